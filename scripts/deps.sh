@@ -1,0 +1,14 @@
+#!/bin/sh
+# Installs the Debian 12 packages Kavlor builds, runs and tests with.
+set -e
+PACKAGES="cmake ninja-build g++ clang pkg-config qt6-base-dev libgl-dev libfftw3-dev libliquid-dev \
+portaudio19-dev libsndfile1-dev libgtest-dev libbenchmark-dev xvfb xauth"
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+$SUDO apt-get update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing

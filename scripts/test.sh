@@ -1,0 +1,10 @@
+#!/bin/sh
+# Installs the dependencies, builds Kavlor with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs the whole test suite.
+set -e
+cd "$(dirname "$0")/.."
+sh scripts/deps.sh
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAVLOR_SANITIZE=ON -DKAVLOR_TESTS=ON
+cmake --build build-test
+cd build-test
+QT_QPA_PLATFORM=offscreen KAVLOR_SOUND=null ctest --output-on-failure -j"$(nproc)"

@@ -1,0 +1,48 @@
+#pragma once
+// A read-only binary stream on a file: 64-bit positions, little-endian
+// readers, short reads at the end of the file. It can never write, truncate
+// or rename the file it reads.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class BinaryStream {
+public:
+    // Opens `path` read-only; nullptr when it cannot be opened (errorText says why).
+    static std::unique_ptr<BinaryStream> openReadOnly(const std::filesystem::path& path, std::string* errorText = nullptr);
+    ~BinaryStream();
+    BinaryStream(const BinaryStream&) = delete;
+    BinaryStream& operator=(const BinaryStream&) = delete;
+
+    uint64_t length() const { return length_; }
+    uint64_t position() const { return position_; }
+    // Positions past the end are allowed (as for a file); reads there return nothing.
+    void setPosition(uint64_t pos) { position_ = pos; }
+    bool atEnd() const { return position_ >= length_; }
+
+    // Reads up to n bytes from the current position and advances by the bytes read.
+    std::vector<uint8_t> read(uint64_t n);
+    // Reads into `out` (up to n bytes); returns the count read.
+    uint64_t readInto(uint8_t* out, uint64_t n);
+
+    uint8_t readUInt8();
+    uint16_t readUInt16();
+    uint32_t readUInt32();
+    uint64_t readUInt64();
+    int32_t readInt32();
+
+private:
+    BinaryStream(int fd, uint64_t length) : fd_(fd), length_(length) {}
+    int fd_ = -1;
+    uint64_t length_ = 0;
+    uint64_t position_ = 0;
+};
+
+// Little-endian helpers over a byte block; out-of-range reads yield 0.
+uint32_t readLE32(const std::vector<uint8_t>& b, size_t at);
+int32_t readLE32s(const std::vector<uint8_t>& b, size_t at);
+uint16_t readLE16(const std::vector<uint8_t>& b, size_t at);
+uint64_t readLE64(const std::vector<uint8_t>& b, size_t at);
+std::string readText(const std::vector<uint8_t>& b, size_t at, size_t n);
