@@ -1,12 +1,75 @@
 #pragma once
-// libsolkat: the program's signal-processing library. Every entry is a plain
-// C function that the program binds by name at run time.
+/* libsolkat: the program's signal-processing library. Every entry is a plain
+ * C function that the program binds by name at run time (src/dsp/).
+ *
+ * Integers are signed 64-bit unless marked 32; flags are 1 or 0; paths are
+ * NUL-terminated native paths, valid during the call only (the library copies
+ * them); blocks belong to the caller and are only touched during the call,
+ * except the waterfall bitmap, kept until the next SetWaterfallBitmap. No
+ * handle is passed: one waterfall, one FFT worker, one sound playback and one
+ * file output at a time. Every entry may be called from the GUI thread while
+ * the library's own threads run; the library locks inside. */
+#include <stdint.h>
+
+#define SOLKAT_API __attribute__((visibility("default")))
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-// Library version, for diagnostics.
-__attribute__((visibility("default"))) const char* solkat_version(void);
+SOLKAT_API const char* solkat_version(void);
+
+/* library threads */
+SOLKAT_API void CreateOstrelBackgroundThread(void); /* playback/file-output thread */
+SOLKAT_API void QuitOstrelThread(void);
+SOLKAT_API void CreateOstrelFftBackgroundThread(void); /* FFT worker, once per feeder run */
+SOLKAT_API void QuitOstrelFftThread(void);
+
+/* waterfall */
+SOLKAT_API void SetWaterfallBitmap(void* row0, int64_t rowBytes, int64_t pixelBytes, int64_t width, int64_t height,
+                                   int64_t bandwidthHz, double minDb, double maxDb);
+SOLKAT_API int32_t set_up_display_fft(int32_t fftLength, int32_t sampleRate);
+SOLKAT_API int64_t GetNumBufsWaitingProcessing(int64_t zero);
+SOLKAT_API void ProcessWaterfallData(int32_t fftLength, const void* block, int32_t row, uint32_t bitsPerSample);
+SOLKAT_API int64_t GetFftBackgroundTaskDone(void);
+SOLKAT_API void set_color_mode(int64_t colour);
+SOLKAT_API void ReplotWaterfallFromData(double minDb, double maxDb);
+SOLKAT_API int64_t CopyWaterfallDbBuffer(float* dbValues, uint32_t* counts512, int64_t valuesPerRow, int64_t rows);
+
+/* sound output */
+SOLKAT_API int64_t BuildSoundDeviceList(void);
+SOLKAT_API int64_t GetSoundDeviceInfo(int64_t index, void* info1024, char* name1024);
+SOLKAT_API int64_t StartSoundOutput(int64_t outputRow, double volume01);
+SOLKAT_API int64_t StopSoundOutput(void);
+SOLKAT_API int64_t setSoundOutputVolume(double volume01);
+
+/* AGC */
+SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thresholdDb, int64_t manualDb,
+                                    int64_t slopeDb, int64_t decayMs);
+
+/* playback and file output; outPath "" plays on the sound output */
+SOLKAT_API int64_t SetPlaybackFile(const char* inPath, const char* outPath, int64_t bitsPerSample, int64_t dataStart,
+                                   int64_t startSecond, int64_t endSecond, double lowKHz, double highKHz,
+                                   double pbtKHz, double centreHz, double sampleRate, int64_t mode);
+SOLKAT_API int64_t SetPlaybackChainFile(const void* chainBlock /* 1,000,000 bytes */, const char* outPath,
+                                        int64_t bitsPerSample, int64_t dataStart, int64_t startSecond,
+                                        int64_t endSecond, double lowKHz, double highKHz, double pbtKHz,
+                                        double centreHz, double sampleRate, int64_t mode);
+SOLKAT_API void StopPlaybackFile(void);
+SOLKAT_API int64_t SetPlaybackPause(int64_t paused);
+SOLKAT_API int64_t SetPlaybackTimeIntoFile(int64_t second);
+SOLKAT_API int64_t GetPlaybackOK(void);
+SOLKAT_API int64_t GetOstrelFileOutputStatus(void* status8);
+
+/* readouts */
+SOLKAT_API int64_t GetPlaybackSeconds(void);
+SOLKAT_API double GetPlaybackCarrierFreq(void);
+SOLKAT_API double GetPlaybackSmeterAverage(void);
+SOLKAT_API void GetPlaybackCarrierSpectrumBuf(int64_t bins, double* levels, double* freqTerm1Hz, double* freqTerm2Hz,
+                                              double* spanHz);
+
+/* log: pending log text, drained by each call; at most 1,100,000 bytes */
+SOLKAT_API int64_t get_syslog_text(char* block);
 
 #ifdef __cplusplus
 }
