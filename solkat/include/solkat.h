@@ -68,6 +68,10 @@ SOLKAT_API double GetPlaybackSmeterAverage(void);
 SOLKAT_API void GetPlaybackCarrierSpectrumBuf(int64_t bins, double* levels, double* freqTerm1Hz, double* freqTerm2Hz,
                                               double* spanHz);
 
+/* Encoding of 32-bit samples of the recording about to be loaded or played:
+ * 1 IEEE float, 0 signed integer (8, 16 and 24-bit samples need no hint). */
+SOLKAT_API void SetSampleEncoding(int64_t floatSamples);
+
 /* log: pending log text, drained by each call; at most 1,100,000 bytes */
 SOLKAT_API int64_t get_syslog_text(char* block);
 
