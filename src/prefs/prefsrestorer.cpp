@@ -1,6 +1,6 @@
 #include "prefs/prefsrestorer.h"
 
-#include "prefs/prefsrules.h"
+#include "prefs/format/prefsrules.h"
 
 namespace {
 QString qText(const std::string& s)

@@ -2,7 +2,7 @@
 // Moves the main window's part of the preferences between PrefsData and the
 // window: its folders, colour mode and control values (fields 14 to 29, 33
 // and 40 to 42 of "Kavlor-Prefs").
-#include "prefs/prefsdata.h"
+#include "prefs/format/prefsdata.h"
 #include "prefs/prefswindow.h"
 
 class PrefsRestorer {
