@@ -13,6 +13,7 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "recording/recordingfileclass.h"
@@ -63,6 +64,42 @@ inline void expectConsistentTimes(const RecordingFileClass& r, int64_t utcOffset
     EXPECT_EQ(r.dt2.totalSeconds(), r.dt1.totalSeconds() + static_cast<int64_t>(r.numberSeconds));
     ASSERT_TRUE(r.ReadStream);
     EXPECT_EQ(r.ReadStream->position(), r.dataStartPositon);
+}
+
+// One row of a reader's table of names.
+struct NameCase {
+    const char* name;
+    const char* start;  // "YYYY-MM-DD HH:MM:SS" of dt1; nullptr: the name does not fit the scheme
+    uint64_t hz;
+};
+
+// Opens a fresh recording of `bytes` with `open(r, block, name)` (which says
+// whether the reader took the file) for every case. A name that fits must give
+// its start, frequency and `formatName` with consistent times, then `accepted`
+// checks the rest; one that does not must leave numberSeconds 0, no format
+// and the stream where the dispatcher left it, then `rejected` checks the rest.
+template <class Open, class Accepted, class Rejected>
+void checkNames(const ScratchFolder& folder, std::initializer_list<NameCase> cases, const std::vector<uint8_t>& bytes,
+                const char* formatName, Open open, Accepted accepted, Rejected rejected)
+{
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingFileClass r;
+        const auto block = prepare(r, folder, "f", bytes);
+        EXPECT_EQ(open(r, block, c.name), c.start != nullptr);
+        if (!c.start) {
+            EXPECT_EQ(r.numberSeconds, 0u);
+            EXPECT_EQ(r.formatName, "");
+            EXPECT_EQ(r.ReadStream->position(), 3000u);
+            rejected(r);
+            continue;
+        }
+        EXPECT_EQ(clockText(r.dt1), c.start);
+        EXPECT_EQ(r.CenterFreq, c.hz);
+        EXPECT_EQ(r.formatName, formatName);
+        expectConsistentTimes(r);
+        accepted(r);
+    }
 }
 
 // Settings reset before and after each test.

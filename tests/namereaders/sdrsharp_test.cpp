@@ -6,17 +6,11 @@ namespace {
 constexpr uint32_t kRate = 1000;        // 16-bit I/Q: 4000 bytes a second
 constexpr size_t kFile = 46 + 3 * 4000 + 100;
 
-struct NameCase {
-    const char* name;
-    const char* start;  // nullptr: the name does not fit the scheme
-    uint64_t hz;
-};
-
 class SdrSharpReader : public ReaderTest {};
 
 TEST_F(SdrSharpReader, NamesByCharacterPosition)
 {
-    const NameCase cases[] = {
+    checkNames(folder, {
         {"SDRSharp_20230101_123456Z_7100000Hz_IQ.wav", "2023-01-01 12:34:56", 7100000},
         {"SDRSharp_20240229_000000Z_14074000.9Hz_IQ.wav", "2024-02-29 00:00:00", 14074000},  // leap day; fraction cut
         {"SDRSharp_20230101_123456Z_Hz_IQ.wav", "2023-01-01 12:34:56", 0},  // 35 characters: empty frequency
@@ -32,23 +26,12 @@ TEST_F(SdrSharpReader, NamesByCharacterPosition)
         {"SDRSharp_.wav", nullptr, 0},
         {"recording.wav", nullptr, 0},
         {"", nullptr, 0},
-    };
-    for (const NameCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        RecordingFileClass r;
-        const auto block = prepare(r, folder, "f.wav", wavFile(kFile, kRate, 16, 18).bytes);
-        r.OpenSdrSharpFile(block, c.name);
-        if (!c.start) {
-            EXPECT_EQ(r.numberSeconds, 0u);
-            EXPECT_EQ(r.formatName, "");
-            EXPECT_EQ(r.ReadStream->position(), 3000u);  // stream untouched
-            continue;
-        }
-        EXPECT_EQ(clockText(r.dt1), c.start);
-        EXPECT_EQ(r.CenterFreq, c.hz);
-        EXPECT_EQ(r.formatName, "SDR#");
-        expectConsistentTimes(r);
-    }
+        }, wavFile(kFile, kRate, 16, 18).bytes, "SDR#",
+        [](RecordingFileClass& r, const auto& block, const char* name) {
+            r.OpenSdrSharpFile(block, name);
+            return !r.formatName.empty();
+        },
+        [](const RecordingFileClass&) {}, [](const RecordingFileClass&) {});
 }
 
 TEST_F(SdrSharpReader, HeaderFieldsAndLength)

@@ -41,6 +41,7 @@ void RecordingFileClass::OpenSdrppFile(const Block& block, const std::string& na
     numberSeconds = recordingtimes::wholeSecondsHeld(filelength, avg_bytes_per_sec, filelength, first);
     Bandwidth = samples_per_sec;
     recordingtimes::setTimes(*this, *start, recordingSettings().prefsUtcOffset.load());
+    endTimestamp = endTimestsamp;  // this format has always filled both end fields
     recordingtimes::moveToDataStart(*this, first);
     formatName = "SDR++";
 }

@@ -14,17 +14,13 @@ constexpr uint64_t kHeaderBytes = 44;
 constexpr int64_t kCharsBeforeFrequency = 9;
 constexpr int64_t kCharsAroundFrequency = 15;  // 9 in front, "Hz.wav" after
 
-// The moment recording began. The birth time is that moment as an instant
-// (Unix seconds are UTC), which is what a fixed shift of the local clock
-// approximates only in one time zone. Where the file system keeps no birth
-// time, the modification time marks the last write, that is the end of the
-// recording, so the length is taken off it.
+// The moment recording began, from the file system (see startFromFileTime).
 std::optional<int64_t> recordingStart(const std::filesystem::path& path, uint64_t lengthSeconds)
 {
     const std::optional<FileTime> t = fileCreationTime(path);
     if (!t)
         return std::nullopt;
-    return t->isBirthTime ? t->unixSeconds : t->unixSeconds - static_cast<int64_t>(std::min<uint64_t>(lengthSeconds, INT32_MAX));
+    return recordingtimes::startFromFileTime(*t, lengthSeconds);
 }
 }
 
