@@ -51,6 +51,9 @@ public:
             };
         }
     }
+    // Low level: a handler made by a function (tests, generated tables).
+    using HandlerMaker = std::function<std::any(QObject* control, std::string& error)>;
+    void addHandlerMaker(const std::string& name, HandlerMaker make) { handlers_[name] = std::move(make); }
     bool hasHandler(const std::string& name) const { return handlers_.count(name) != 0; }
     // The handler for `control`; an empty std::any and `error` when there is none.
     std::any makeHandler(const std::string& name, QObject* control, std::string& error) const;
@@ -89,5 +92,5 @@ private:
     ControlRegistry controls_;
     std::unique_ptr<EdgeLockLayout> edgeLocks_;
     QSize designSize_;
-    std::map<std::string, std::function<std::any(QObject*, std::string&)>> handlers_;
+    std::map<std::string, HandlerMaker> handlers_;
 };
