@@ -60,8 +60,12 @@ App::App(Services services, QObject* parent)
 
 App::~App()
 {
-    if (gApp == this)
-        gApp = nullptr;
+    if (gApp != this)
+        return;
+    gApp = nullptr;
+    MenuDispatcher& dispatcher = MainMenuBar::instance()->dispatcher();
+    if (dispatcher.applicationHost() == this)
+        dispatcher.setApplicationHost(nullptr);
 }
 
 App* App::instance()

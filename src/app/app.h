@@ -81,6 +81,7 @@ public:
 
     // The help document's content, read once per run.
     QByteArray KavlorDocs();
+    bool helpDocumentLoaded() const { return docs_.loaded(); }
 
     // --- main window ---
     // Makes the one main window (its construction runs its Open event) and

@@ -2,29 +2,11 @@
 // work, and the loop until the quit request ends it.
 #include "app/app.h"
 #include "app/guardedapplication.h"
+#include "app/mainwindowfactory.h"
 #include "app/quitsignalwatcher.h"
-#include "menus/mainmenubar.h"
 #include "platform/sys/boundary.h"
 
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QTimer>
-
-namespace {
-
-// TODO: the real MainWindow replaces this stand-in once it exists; until
-// then the window is an empty frame of the design size with the menu bar.
-QWidget* makeMainWindow()
-{
-    auto* window = new QMainWindow;
-    window->setWindowTitle(QStringLiteral("Untitled"));
-    MainMenuBar::instance()->installOn(window->menuBar());
-    window->resize(1200, 902);
-    window->show();
-    return window;
-}
-
-}
 
 int main(int argc, char** argv)
 {
