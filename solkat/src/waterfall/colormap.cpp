@@ -1,0 +1,132 @@
+#include "waterfall/colormap.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int kSteps = 1024;
+
+// Polynomial fit of a turbo-like ramp: dark blue, cyan, green, yellow, red.
+double ramp(double x, const double (&c)[6])
+{
+    return c[0] + x * (c[1] + x * (c[2] + x * (c[3] + x * (c[4] + x * c[5]))));
+}
+
+uint32_t pack(double r, double g, double b)
+{
+    auto byte = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+    return 0xff000000u | (byte(r) << 16) | (byte(g) << 8) | byte(b);
+}
+
+uint32_t colourAt(double x)
+{
+    static constexpr double kr[6] = {0.13572138, 4.61539260, -42.66032258, 132.13108234, -152.94239396, 59.28637943};
+    static constexpr double kg[6] = {0.09140261, 2.19418839, 4.84296658, -14.18503333, 4.27729857, 2.82956604};
+    static constexpr double kb[6] = {0.10667330, 12.64194608, -60.58204836, 110.36276771, -89.90310912, 27.34824973};
+    return pack(ramp(x, kr), ramp(x, kg), ramp(x, kb));
+}
+
+uint32_t greyAt(double x)
+{
+    return pack(x, x, x);
+}
+
+}
+
+struct solkat_cmap_s {
+    int64_t mode = 1;
+    std::array<uint32_t, kSteps> table{};
+    // index = (db - minDb) * scale, clamped; scale 0 marks an empty range
+    double minDb = -130.0;
+    double scale = 0.0;
+};
+
+namespace {
+
+void fillTable(solkat_cmap _q)
+{
+    for (int i = 0; i < kSteps; ++i) {
+        const double x = static_cast<double>(i) / (kSteps - 1);
+        _q->table[static_cast<size_t>(i)] = _q->mode >= 1 ? colourAt(x) : greyAt(x);
+    }
+}
+
+inline uint32_t lookup(const solkat_cmap_s* _q, float _db)
+{
+    if (_q->scale == 0.0)
+        return _q->table[_db < _q->minDb ? 0 : kSteps - 1];
+    const double pos = (static_cast<double>(_db) - _q->minDb) * _q->scale;
+    if (!(pos > 0.0)) // also NaN
+        return _q->table[0];
+    if (pos >= kSteps - 1)
+        return _q->table[kSteps - 1];
+    return _q->table[static_cast<size_t>(pos)];
+}
+
+}
+
+solkat_cmap solkat_cmap_create(void)
+{
+    auto q = new solkat_cmap_s;
+    fillTable(q);
+    solkat_cmap_set_range(q, -130.0, 20.0);
+    return q;
+}
+
+void solkat_cmap_destroy(solkat_cmap _q)
+{
+    delete _q;
+}
+
+int solkat_cmap_set_mode(solkat_cmap _q, int64_t _mode)
+{
+    if (!_q)
+        return -1;
+    _q->mode = _mode >= 1 ? 1 : 0;
+    fillTable(_q);
+    return 0;
+}
+
+int64_t solkat_cmap_get_mode(solkat_cmap _q)
+{
+    return _q ? _q->mode : 0;
+}
+
+int solkat_cmap_set_range(solkat_cmap _q, double _minDb, double _maxDb)
+{
+    if (!_q)
+        return -1;
+    _q->minDb = std::isfinite(_minDb) ? _minDb : 0.0;
+    const double span = _maxDb - _minDb;
+    // A span this small (or not finite) would give an infinite scale.
+    _q->scale = (std::isfinite(span) && std::fabs(span) > 1e-9) ? (kSteps - 1) / span : 0.0;
+    return 0;
+}
+
+uint32_t solkat_cmap_pixel(solkat_cmap _q, float _db)
+{
+    return _q ? lookup(_q, _db) : 0xff000000u;
+}
+
+int solkat_cmap_execute_block(solkat_cmap _q, const float* _db, size_t _n, uint8_t* _row, int64_t _pixelBytes)
+{
+    if (!_q || !_db || !_row || _pixelBytes <= 0)
+        return -1;
+    if (_pixelBytes == 4) {
+        for (size_t i = 0; i < _n; ++i) {
+            const uint32_t px = lookup(_q, _db[i]);
+            std::memcpy(_row + 4 * i, &px, 4);
+        }
+        return 0;
+    }
+    const size_t pb = static_cast<size_t>(_pixelBytes);
+    const size_t copy = std::min<size_t>(pb, 4);
+    for (size_t i = 0; i < _n; ++i) {
+        const uint32_t px = lookup(_q, _db[i]);
+        std::memcpy(_row + pb * i, &px, copy);
+    }
+    return 0;
+}

@@ -1,0 +1,121 @@
+#include "waterfall/dbstore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <vector>
+
+namespace {
+// Beyond this the store is not kept (16 GiB of levels); rows are still painted.
+constexpr int64_t kMaxCells = int64_t(1) << 32;
+constexpr int kBins = 512;
+constexpr int kLowestBinDb = -256;
+}
+
+struct solkat_dbstore_s {
+    int64_t width = 0;
+    int64_t height = 0;
+    std::vector<float> levels;
+    std::vector<uint8_t> filled;
+};
+
+solkat_dbstore solkat_dbstore_create(int64_t _width, int64_t _height)
+{
+    if (_width < 1 || _height < 1 || _width > kMaxCells / _height)
+        return nullptr;
+    auto q = new (std::nothrow) solkat_dbstore_s;
+    if (!q)
+        return nullptr;
+    try {
+        q->levels.assign(static_cast<size_t>(_width * _height), kSolkatMissingDb);
+        q->filled.assign(static_cast<size_t>(_height), 0);
+    } catch (const std::bad_alloc&) {
+        delete q;
+        return nullptr;
+    }
+    q->width = _width;
+    q->height = _height;
+    return q;
+}
+
+void solkat_dbstore_destroy(solkat_dbstore _q)
+{
+    delete _q;
+}
+
+int64_t solkat_dbstore_width(solkat_dbstore _q)
+{
+    return _q ? _q->width : 0;
+}
+
+int64_t solkat_dbstore_height(solkat_dbstore _q)
+{
+    return _q ? _q->height : 0;
+}
+
+int solkat_dbstore_write_row(solkat_dbstore _q, int64_t _row, const float* _db)
+{
+    if (!_q || !_db || _row < 0 || _row >= _q->height)
+        return -1;
+    std::memcpy(_q->levels.data() + _row * _q->width, _db, static_cast<size_t>(_q->width) * sizeof(float));
+    _q->filled[static_cast<size_t>(_row)] = 1;
+    return 0;
+}
+
+const float* solkat_dbstore_row(solkat_dbstore _q, int64_t _row)
+{
+    if (!_q || _row < 0 || _row >= _q->height || !_q->filled[static_cast<size_t>(_row)])
+        return nullptr;
+    return _q->levels.data() + _row * _q->width;
+}
+
+namespace {
+
+inline int binOf(float db)
+{
+    const float f = std::floor(db);
+    if (!(f > kLowestBinDb)) // also NaN
+        return 0;
+    if (f >= kLowestBinDb + kBins - 1)
+        return kBins - 1;
+    return static_cast<int>(f) - kLowestBinDb;
+}
+
+void copyRow(const float* src, int64_t width, float* out, int64_t valuesPerRow, uint32_t* counts)
+{
+    for (int64_t c = 0; c < valuesPerRow; ++c) {
+        const int64_t from = (valuesPerRow == width) ? c : (c * width) / valuesPerRow;
+        const float v = src[from];
+        out[c] = v;
+        if (counts)
+            ++counts[binOf(v)];
+    }
+}
+
+}
+
+int64_t solkat_dbstore_copy(solkat_dbstore _q, float* _out, uint32_t* _counts512, int64_t _valuesPerRow, int64_t _rows)
+{
+    if (_valuesPerRow < 0 || _rows < 0 ||
+        (_valuesPerRow > 0 && _rows > std::numeric_limits<int64_t>::max() / _valuesPerRow / int64_t(sizeof(float))))
+        return 0;
+    if (_counts512)
+        std::fill(_counts512, _counts512 + kBins, 0u);
+    if (!_out)
+        return 0;
+    for (int64_t r = 0; r < _rows; ++r) {
+        float* out = _out + r * _valuesPerRow;
+        const float* src = solkat_dbstore_row(_q, r);
+        if (src)
+            copyRow(src, _q->width, out, _valuesPerRow, _counts512);
+        else
+            std::fill(out, out + _valuesPerRow, kSolkatMissingDb);
+    }
+    int64_t total = 0;
+    if (_counts512)
+        for (int k = 0; k < kBins; ++k)
+            total += _counts512[k];
+    return total;
+}

@@ -1,0 +1,268 @@
+#include "waterfall/fftworker.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "common/fftplanner.h"
+#include "common/log.h"
+#include "common/samples.h"
+#include "waterfall/spectrum.h"
+
+namespace {
+
+// The feeder's own rule: it holds back while this much is queued, counting
+// 16 bytes per complex sample. Past it, process waits instead of growing.
+constexpr uint64_t kQueueLimitBytes = uint64_t(1) << 30;
+// Blocks kept for reuse when a run ends; more are released.
+constexpr size_t kKeptBlocks = 8;
+
+struct Block {
+    std::vector<uint8_t> bytes;
+};
+
+// One queue entry: a block to paint, or (block == nullptr) the end of a run.
+struct Item {
+    Block* block = nullptr;
+    int32_t row = 0;
+    int32_t n = 0;
+    solkat::SampleWord word = solkat::SampleWord::Invalid;
+    uint64_t generation = 0;
+};
+
+}
+
+struct solkat_fftworker_s {
+    solkat_wfview view = nullptr;
+    std::thread thread;
+
+    std::mutex mutex;
+    std::condition_variable wake; // the thread: an item is queued, or stop
+    std::condition_variable room; // feeders: the queue has room again
+    bool stop = false;            // guarded by mutex
+    std::vector<Item> ring;       // circular queue, grown by the feeders only
+    size_t head = 0;
+    size_t count = 0;
+    uint64_t queuedBytes = 0; // as the program counts them (16 per sample)
+    std::vector<std::unique_ptr<Block>> blocks;
+    std::vector<Block*> freeBlocks;
+
+    std::atomic<int64_t> waiting{0};
+    std::atomic<int64_t> completions{0};
+
+    // Owned by the thread.
+    solkat_wfspec spec = nullptr;
+    std::vector<float> power;
+};
+
+namespace {
+
+void pushItem(solkat_fftworker_s* q, const Item& it)
+{
+    if (q->count == q->ring.size()) {
+        std::vector<Item> grown(std::max<size_t>(16, q->ring.size() * 2));
+        for (size_t i = 0; i < q->count; ++i)
+            grown[i] = q->ring[(q->head + i) % q->ring.size()];
+        q->ring.swap(grown);
+        q->head = 0;
+    }
+    q->ring[(q->head + q->count) % q->ring.size()] = it;
+    ++q->count;
+}
+
+Item popItem(solkat_fftworker_s* q)
+{
+    Item it = q->ring[q->head];
+    q->head = (q->head + 1) % q->ring.size();
+    --q->count;
+    return it;
+}
+
+Block* takeBlock(solkat_fftworker_s* q, size_t bytes)
+{
+    Block* b = nullptr;
+    if (!q->freeBlocks.empty()) {
+        b = q->freeBlocks.back();
+        q->freeBlocks.pop_back();
+    } else {
+        q->blocks.push_back(std::make_unique<Block>());
+        b = q->blocks.back().get();
+    }
+    if (b->bytes.size() < bytes)
+        b->bytes.resize(bytes);
+    return b;
+}
+
+void releaseSpareBlocks(solkat_fftworker_s* q)
+{
+    while (q->freeBlocks.size() > kKeptBlocks) {
+        Block* b = q->freeBlocks.back();
+        q->freeBlocks.pop_back();
+        q->blocks.erase(std::find_if(q->blocks.begin(), q->blocks.end(), [b](const auto& p) { return p.get() == b; }));
+    }
+}
+
+// The thread's transform, redone only when a block of another length arrives.
+bool prepareLength(solkat_fftworker_s* q, int n)
+{
+    if (q->spec && solkat_wfspec_length(q->spec) == n)
+        return true;
+    solkat_wfspec_destroy(q->spec);
+    q->spec = solkat_wfspec_create(n);
+    if (!q->spec)
+        return false;
+    q->power.resize(static_cast<size_t>(n));
+    return true;
+}
+
+void paint(solkat_fftworker_s* q, const Item& it)
+{
+    if (!prepareLength(q, it.n)) {
+        solkat::logLine("waterfall: no transform of length " + std::to_string(it.n));
+        return;
+    }
+    solkat_wfspec_execute(q->spec, it.word, it.block->bytes.data(), q->power.data());
+    solkat_wfview_put_row(q->view, it.generation, it.row, q->power.data(), it.n);
+}
+
+void finishItem(solkat_fftworker_s* q, const Item& it)
+{
+    std::lock_guard<std::mutex> lock(q->mutex);
+    if (!it.block) {
+        q->completions.fetch_add(1);
+        return;
+    }
+    q->freeBlocks.push_back(it.block);
+    q->queuedBytes -= uint64_t(16) * static_cast<uint64_t>(it.n);
+    q->waiting.fetch_sub(1);
+    q->room.notify_all();
+}
+
+void threadMain(solkat_fftworker_s* q)
+{
+    for (;;) {
+        Item it;
+        {
+            std::unique_lock<std::mutex> lock(q->mutex);
+            q->wake.wait(lock, [q] { return q->stop || q->count > 0; });
+            if (q->stop)
+                return;
+            it = popItem(q);
+        }
+        if (it.block) {
+            try {
+                paint(q, it);
+            } catch (...) {
+                solkat::logLine("waterfall: row " + std::to_string(it.row) + " not painted");
+            }
+        }
+        finishItem(q, it);
+    }
+}
+
+}
+
+solkat_fftworker solkat_fftworker_create(solkat_wfview _view)
+{
+    if (!_view)
+        return nullptr;
+    auto q = new solkat_fftworker_s;
+    q->view = _view;
+    q->ring.resize(64);
+    q->freeBlocks.reserve(64);
+    q->thread = std::thread(threadMain, q);
+    return q;
+}
+
+void solkat_fftworker_destroy(solkat_fftworker _q)
+{
+    if (!_q)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(_q->mutex);
+        _q->stop = true;
+    }
+    _q->wake.notify_all();
+    _q->room.notify_all();
+    if (_q->thread.joinable())
+        _q->thread.join();
+    solkat_wfspec_destroy(_q->spec);
+    delete _q;
+}
+
+int solkat_fftworker_run_begin(solkat_fftworker _q)
+{
+    // Nothing to start: the thread lives as long as the worker. A begin while
+    // another run goes on is the same as one without.
+    return _q ? 0 : -1;
+}
+
+int solkat_fftworker_run_end(solkat_fftworker _q)
+{
+    if (!_q)
+        return -1;
+    {
+        std::lock_guard<std::mutex> lock(_q->mutex);
+        pushItem(_q, Item{});
+        releaseSpareBlocks(_q);
+    }
+    _q->wake.notify_one();
+    return 0;
+}
+
+int solkat_fftworker_process(solkat_fftworker _q, int32_t _fftLength, const void* _block, int32_t _row,
+                             uint32_t _bits, bool _floatSamples)
+{
+    if (!_q || !_block || _fftLength < 1 || _fftLength > solkat::kMaxFftLength || _row < 0)
+        return -1;
+    const solkat::SampleWord word = solkat::sampleWordFor(_bits, _floatSamples);
+    const size_t bytes = solkat::complexSampleBytes(word) * static_cast<size_t>(_fftLength);
+    if (bytes == 0)
+        return -1;
+    const uint64_t counted = uint64_t(16) * static_cast<uint64_t>(_fftLength);
+    Block* b = nullptr;
+    {
+        std::unique_lock<std::mutex> lock(_q->mutex);
+        _q->room.wait(lock, [&] { return _q->stop || _q->queuedBytes == 0 || _q->queuedBytes + counted <= kQueueLimitBytes; });
+        if (_q->stop)
+            return -1;
+        b = takeBlock(_q, bytes);
+        _q->queuedBytes += counted;
+    }
+    // The copy runs unlocked so the thread keeps painting meanwhile.
+    std::memcpy(b->bytes.data(), _block, bytes);
+    Item it;
+    it.block = b;
+    it.row = _row;
+    it.n = _fftLength;
+    it.word = word;
+    it.generation = solkat_wfview_generation(_q->view);
+    {
+        std::lock_guard<std::mutex> lock(_q->mutex);
+        pushItem(_q, it);
+        _q->waiting.fetch_add(1);
+    }
+    _q->wake.notify_one();
+    return 0;
+}
+
+int64_t solkat_fftworker_num_waiting(solkat_fftworker _q)
+{
+    return _q ? _q->waiting.load() : 0;
+}
+
+int64_t solkat_fftworker_take_completion(solkat_fftworker _q)
+{
+    if (!_q)
+        return 0;
+    int64_t n = _q->completions.load();
+    while (n > 0)
+        if (_q->completions.compare_exchange_weak(n, n - 1))
+            return 1;
+    return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// solkat_fftworker: the waterfall's FFT worker. Feeders hand it blocks of
+// sample words (copied at the call into preallocated, reused blocks); one
+// thread of its own transforms each block and puts the row into the view.
+//
+// A feeder run is begin ... blocks ... end. `end` queues a marker behind the
+// run's blocks; when the thread reaches it (every block queued before it
+// painted) it counts one completion, which take_completion hands out once.
+// So every run that ends yields exactly one completion, also a run that fed
+// nothing, and overlapping runs (a second begin while the worker lives) are
+// each counted. The thread lives from create to destroy.
+#include <cstdint>
+
+#include "solkat.h"
+#include "waterfall/waterfallview.h"
+
+typedef struct solkat_fftworker_s* solkat_fftworker;
+
+// _view : the view rows are put into; borrowed, must outlive the worker
+SOLKAT_API solkat_fftworker solkat_fftworker_create(solkat_wfview _view);
+// Stops the thread (blocks still queued are dropped) and joins it.
+SOLKAT_API void solkat_fftworker_destroy(solkat_fftworker _q);
+
+SOLKAT_API int solkat_fftworker_run_begin(solkat_fftworker _q);
+SOLKAT_API int solkat_fftworker_run_end(solkat_fftworker _q);
+
+// Queues one block; returns at once unless more than 1 GiB (counted as the
+// program counts it: 16 bytes per sample) is already queued, then waits for room.
+//  _fftLength : complex samples in the block, 1 ... solkat::kMaxFftLength
+//  _block     : the samples, I then Q, each of _bits bits [size: _fftLength * _bits / 4 bytes]
+//  _row       : bitmap row of the block
+//  _bits      : 8, 16, 24 or 32; any other width queues nothing
+//  _floatSamples : 32-bit words are IEEE float (else signed integer)
+// returns 0 when queued, -1 when dropped for an invalid argument.
+SOLKAT_API int solkat_fftworker_process(solkat_fftworker _q, int32_t _fftLength, const void* _block, int32_t _row,
+                                        uint32_t _bits, bool _floatSamples);
+
+// Blocks queued and not yet painted.
+SOLKAT_API int64_t solkat_fftworker_num_waiting(solkat_fftworker _q);
+// 1 (and one completion consumed) when a run has completed, else 0.
+SOLKAT_API int64_t solkat_fftworker_take_completion(solkat_fftworker _q);

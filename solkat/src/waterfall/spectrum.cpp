@@ -1,0 +1,98 @@
+#include "waterfall/spectrum.h"
+
+#include <cmath>
+#include <complex>
+#include <fftw3.h>
+#include <vector>
+
+#include "common/fftplanner.h"
+
+struct solkat_wfspec_s {
+    int n = 0;
+    fftwf_plan plan = nullptr;
+    fftwf_complex* in = nullptr;
+    fftwf_complex* out = nullptr;
+    std::vector<float> window;
+    float norm = 1.0f; // 1 / (sum of the window)^2: a full-scale tone on a bin reads 1.0
+};
+
+namespace {
+
+void fillBlackmanHarris(std::vector<float>& w)
+{
+    const size_t n = w.size();
+    if (n == 1) {
+        w[0] = 1.0f;
+        return;
+    }
+    constexpr double a0 = 0.35875, a1 = 0.48829, a2 = 0.14128, a3 = 0.01168;
+    const double step = 2.0 * M_PI / static_cast<double>(n); // periodic window: exact for spectral use
+    for (size_t i = 0; i < n; ++i) {
+        const double x = step * static_cast<double>(i);
+        w[i] = static_cast<float>(a0 - a1 * std::cos(x) + a2 * std::cos(2 * x) - a3 * std::cos(3 * x));
+    }
+}
+
+}
+
+solkat_wfspec solkat_wfspec_create(int _n)
+{
+    fftwf_plan plan = solkat::fftPlanForward(_n);
+    if (!plan)
+        return nullptr;
+    auto q = new solkat_wfspec_s;
+    q->n = _n;
+    q->plan = plan;
+    q->in = fftwf_alloc_complex(static_cast<size_t>(_n));
+    q->out = fftwf_alloc_complex(static_cast<size_t>(_n));
+    if (!q->in || !q->out) {
+        solkat_wfspec_destroy(q);
+        return nullptr;
+    }
+    q->window.resize(static_cast<size_t>(_n));
+    fillBlackmanHarris(q->window);
+    double sum = 0.0;
+    for (float v : q->window)
+        sum += v;
+    q->norm = static_cast<float>(1.0 / (sum * sum));
+    return q;
+}
+
+void solkat_wfspec_destroy(solkat_wfspec _q)
+{
+    if (!_q)
+        return;
+    fftwf_free(_q->in);
+    fftwf_free(_q->out);
+    delete _q;
+}
+
+int solkat_wfspec_length(solkat_wfspec _q)
+{
+    return _q ? _q->n : 0;
+}
+
+int solkat_wfspec_execute(solkat_wfspec _q, solkat::SampleWord _w, const uint8_t* _x, float* _power)
+{
+    if (!_q || !_x || !_power)
+        return -1;
+    const size_t n = static_cast<size_t>(_q->n);
+    auto* in = reinterpret_cast<std::complex<float>*>(_q->in);
+    solkat::convertSamples(_w, _x, n, in);
+    const float* w = _q->window.data();
+    for (size_t i = 0; i < n; ++i)
+        in[i] *= w[i];
+    fftwf_execute_dft(_q->plan, _q->in, _q->out);
+
+    // Bin k of the transform is frequency k (k < n - n/2) or k - n; place it
+    // at (k + n/2) mod n so the row runs from the lowest frequency up.
+    const size_t half = n / 2;
+    const size_t positive = n - half;
+    const float norm = _q->norm;
+    const fftwf_complex* out = _q->out;
+    for (size_t k = 0; k < positive; ++k)
+        _power[half + k] = (out[k][0] * out[k][0] + out[k][1] * out[k][1]) * norm;
+    for (size_t k = positive; k < n; ++k)
+        _power[k - positive] = (out[k][0] * out[k][0] + out[k][1] * out[k][1]) * norm;
+    return 0;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Property lists of the main window's control kinds, written in the stored
+// order of each kind. Every kind has one function; the values that differ
+// from control to control are its arguments, every shared design value is
+// written inside. Most kinds hold the same frame entries (name, index,
+// place, size, locks) at their head, so one writer serves them all.
+#include "platform/gui/formdescription.h"
+
+#include <initializer_list>
+#include <string>
+
+namespace mainform {
+
+struct Frame {
+    int64_t left, top, width, height;
+};
+
+// Locked edges: a locked edge keeps its distance to the same window edge.
+struct Locks {
+    bool left, top, right, bottom;
+};
+
+inline constexpr Locks kLockLeftTop{true, true, false, false};
+inline constexpr Locks kLockLeftBottom{true, false, false, true};
+
+inline constexpr uint32_t kBlack = 0x00000000;  // stored bytes 00 00 00 00
+inline constexpr uint32_t kWhite = 0x00FFFFFF;  // stored bytes FF FF FF 00
+
+// A control row: kind, name, property list and the events bound in order;
+// each handler is the window method "<name>_<event>".
+ControlDescription row(const std::string& kind, const std::string& name, const std::string& properties,
+                       std::initializer_list<const char*> events = {});
+
+// Pop-up rows joined by carriage returns, as an InitialValue holds them.
+std::string joinRows(std::initializer_list<const char*> rows);
+
+std::string listboxProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex);
+std::string canvasProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex);
+std::string timerProperties(int64_t periodMs);
+std::string scrollBarProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex);
+std::string labelProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex, const std::string& text,
+                            bool transparent);
+std::string popupMenuProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex,
+                                const std::string& initialValue);
+std::string progressBarProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex, int64_t maximum);
+
+struct SliderRange {
+    int64_t value, minimum, maximum;
+};
+std::string sliderProperties(const std::string& name, Frame f, int64_t tabIndex, SliderRange r);
+
+// Text fields carry no InitialParent entry.
+std::string textFieldProperties(const std::string& name, Frame f, int64_t tabIndex);
+
+struct BevelButtonLook {
+    std::string caption;
+    bool enabled;
+    int64_t buttonStyle;  // 0 push, 1 toggle
+};
+std::string bevelButtonProperties(const std::string& name, Frame f, int64_t tabIndex, const BevelButtonLook& look);
+
+std::string checkBoxProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex, const std::string& caption);
+std::string disclosureTriangleProperties(Frame f, int64_t tabIndex);
+std::string splitterProperties(const std::string& name, Frame f, int64_t tabIndex);
+
+// The canvas list followed by the subclass's own entries.
+std::string canvasButtonProperties(const std::string& name, Frame f, int64_t tabIndex);
+std::string carrierSpectrumProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex);
+
+}  // namespace mainform

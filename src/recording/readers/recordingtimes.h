@@ -1,0 +1,42 @@
+#pragma once
+// What the readers of name-stamped formats compute alike once they know the
+// start, the byte rate and where the samples begin: the length in whole
+// seconds, the start and end dates and stamps, and the stream at the first
+// sample.
+#include <cstdint>
+
+#include "platform/io/filetimes.h"
+#include "platform/values/platformdate.h"
+
+class RecordingFileClass;
+
+namespace recordingtimes {
+
+// Byte position of the first sample: the format's header length plus the
+// user's data offset for it (signed, any value); 0 when the sum falls below 0.
+uint64_t dataStart(uint64_t headerBytes, int64_t dataOffset);
+
+// Length in bytes of the file that ReadStream reads (0 without a stream).
+uint64_t streamLength(const RecordingFileClass& r);
+
+// Whole seconds in `claimedBytes` at `bytesPerSecond` (0 when the rate is 0),
+// but never more than the file holds from `dataStart` to its end: a header
+// that claims more than was written (a copy cut short, a size field of all
+// ones) must not make seconds that are not there.
+uint64_t wholeSecondsHeld(uint64_t claimedBytes, uint64_t bytesPerSecond, uint64_t fileLength, uint64_t dataStart);
+
+// dt1 = start, dt2 = start + numberSeconds, and both stamps in Unix seconds,
+// moved by `utcOffsetHours` (the dates keep the name's clock digits). A stamp
+// before 1970 is kept as its 64-bit two's complement, as the field is unsigned.
+void setTimes(RecordingFileClass& r, const PlatformDate& start, int64_t utcOffsetHours);
+
+// The start of a recording whose name holds no date, in Unix seconds. A birth
+// time is that instant (Unix seconds are UTC, so no fixed shift of a local
+// clock is needed). Without one the file system gives the last modification,
+// which a recorder makes when it stops, so the length is taken off it.
+int64_t startFromFileTime(const FileTime& t, uint64_t lengthSeconds);
+
+// Moves ReadStream to `position` and records where it stands in dataStartPositon.
+void moveToDataStart(RecordingFileClass& r, uint64_t position);
+
+}  // namespace recordingtimes
