@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "prefs/prefsdata.h"
+#include "prefs/format/prefsdata.h"
 
 class DemodDirectoryMenuModel {
 public:

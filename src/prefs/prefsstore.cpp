@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "prefs/prefsencoder.h"
+#include "prefs/format/prefsencoder.h"
 
 namespace {
 QString prefsFileIn(const QString& folder)

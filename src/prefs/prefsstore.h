@@ -7,8 +7,8 @@
 // or a full disk mid-write leaves the previous file whole.
 #include <QString>
 
-#include "prefs/folderreference.h"
-#include "prefs/prefsdecoder.h"
+#include "prefs/format/folderreference.h"
+#include "prefs/format/prefsdecoder.h"
 
 class PrefsStore {
 public:

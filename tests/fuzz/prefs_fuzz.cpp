@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "prefs/prefsdecoder.h"
-#include "prefs/prefsencoder.h"
-#include "prefs/prefsrules.h"
+#include "prefs/format/prefsdecoder.h"
+#include "prefs/format/prefsencoder.h"
+#include "prefs/format/prefsrules.h"
 
 namespace {
 // Folders are decided without touching the disk: absolute paths under "/ok" exist.

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "prefs/folderreference.h"
+#include "prefs/format/folderreference.h"
 
 namespace {
 std::vector<uint8_t> bytes(const std::string& s)

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "prefs/prefsdecoder.h"
-#include "prefs/prefsencoder.h"
+#include "prefs/format/prefsdecoder.h"
+#include "prefs/format/prefsencoder.h"
 #include "prefstestdata.h"
 
 using namespace prefstest;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "prefs/prefsencoder.h"
+#include "prefs/format/prefsencoder.h"
 #include "prefstestdata.h"
 
 using namespace prefstest;

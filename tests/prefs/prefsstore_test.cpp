@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
-#include "prefs/prefsencoder.h"
+#include "prefs/format/prefsencoder.h"
 #include "prefs/prefsstore.h"
 #include "prefstestdata.h"
 

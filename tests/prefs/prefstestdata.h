@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "prefs/prefsdata.h"
+#include "prefs/format/prefsdata.h"
 
 namespace prefstest {
 

@@ -1,10 +1,10 @@
-#include "prefs/prefsdecoder.h"
+#include "prefs/format/prefsdecoder.h"
 
 #include <bit>
 #include <cmath>
 #include <cstring>
 
-#include "prefs/prefsrules.h"
+#include "prefs/format/prefsrules.h"
 
 const PrefsDecoder::Step PrefsDecoder::kSteps[] = {
     {3, readFields1To3},    {4, readField4},  {13, readFields5To13}, {14, readField14},

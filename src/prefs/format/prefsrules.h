@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "prefs/prefsdata.h"
+#include "prefs/format/prefsdata.h"
 
 struct DbLimits {
     int64_t min;

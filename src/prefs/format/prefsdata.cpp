@@ -1,4 +1,4 @@
-#include "prefs/prefsdata.h"
+#include "prefs/format/prefsdata.h"
 
 PrefsData PrefsData::firstStartDefaults()
 {

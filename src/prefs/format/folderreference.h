@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "prefs/prefsdata.h"
+#include "prefs/format/prefsdata.h"
 
 class FolderReference {
 public:

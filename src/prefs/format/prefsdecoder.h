@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <string>
 
-#include "prefs/folderreference.h"
-#include "prefs/prefsdata.h"
+#include "prefs/format/folderreference.h"
+#include "prefs/format/prefsdata.h"
 
 struct PrefsReadResult {
     PrefsData data;

@@ -1,4 +1,4 @@
-#include "prefs/prefsrules.h"
+#include "prefs/format/prefsrules.h"
 
 #include <charconv>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "prefs/folderreference.h"
-#include "prefs/prefsdata.h"
+#include "prefs/format/folderreference.h"
+#include "prefs/format/prefsdata.h"
 
 class PrefsEncoder {
 public:

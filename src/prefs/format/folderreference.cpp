@@ -1,4 +1,4 @@
-#include "prefs/folderreference.h"
+#include "prefs/format/folderreference.h"
 
 #include <algorithm>
 #include <cstring>

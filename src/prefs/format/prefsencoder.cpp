@@ -1,4 +1,4 @@
-#include "prefs/prefsencoder.h"
+#include "prefs/format/prefsencoder.h"
 
 #include <bit>
 #include <cstring>

@@ -1,0 +1,141 @@
+#include "agc/agc.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "demod/levels.h"
+
+namespace solkat {
+
+namespace {
+constexpr double kStepMs = 1.0;        // gain computer period
+constexpr int kWindowSteps = 10;       // peak window and audio delay [steps]
+constexpr double kAttackMs = 2.0;
+constexpr double kHangMs = 500.0;
+constexpr double kDecaySettle = 4.0;   // time constants within the decay time
+constexpr float kTiny = 1e-12f;
+}
+
+struct solkat_agc_s {
+    AgcParams p;
+    size_t step = 1;                   // samples per step
+    std::vector<float> delay;          // kWindowSteps + 1 steps of audio
+    size_t delayPos = 0;
+    float stepPeak = 0.0f;
+    size_t stepFill = 0;
+    float peaks[kWindowSteps] = {};
+    int peakPos = 0;
+    double gainDb = 0.0;
+    float gainFrom = 1.0f, gainTo = 1.0f;
+    double hangLeftMs = 0.0;
+};
+
+AgcParams agcParamsFrom(int32_t on, int32_t hang, int64_t thresholdDb, int64_t manualDb, int64_t slopeDb,
+                        int64_t decayMs)
+{
+    AgcParams p;
+    p.on = on != 0;
+    p.hang = hang != 0;
+    p.thresholdDbm = static_cast<double>(std::clamp<int64_t>(thresholdDb, -160, 0));
+    p.manualDb = static_cast<double>(std::clamp<int64_t>(manualDb, 0, 100));
+    p.slopeDb = static_cast<double>(std::clamp<int64_t>(slopeDb, 0, 40));
+    p.decayMs = static_cast<double>(std::clamp<int64_t>(decayMs, 20, 5000));
+    return p;
+}
+
+solkat_agc solkat_agc_create(int rate, const AgcParams& p)
+{
+    if (rate <= 0)
+        return nullptr;
+    auto* q = new solkat_agc_s;
+    q->p = p;
+    q->step = std::max<size_t>(1, static_cast<size_t>(rate * kStepMs / 1000.0));
+    q->delay.assign(q->step * (kWindowSteps + 1), 0.0f);
+    q->gainDb = p.on ? 0.0 : p.manualDb;
+    q->gainFrom = q->gainTo = static_cast<float>(std::pow(10.0, q->gainDb / 20.0));
+    return q;
+}
+
+void solkat_agc_destroy(solkat_agc q)
+{
+    delete q;
+}
+
+void solkat_agc_set(solkat_agc q, const AgcParams& p)
+{
+    if (q)
+        q->p = p;
+}
+
+double solkat_agc_gain_db(solkat_agc q)
+{
+    return q ? q->gainDb : 0.0;
+}
+
+namespace {
+
+// The gain that puts a signal of `levelDbm` at its output level.
+double wantedGainDb(const AgcParams& p, double levelDbm)
+{
+    const double level = std::max(levelDbm, p.thresholdDbm);
+    const double outDbfs = kAgcTargetDbfs + p.slopeDb * (level - p.thresholdDbm) / 100.0;
+    return outDbfs - (level - cal::kDbmAtFullScale);
+}
+
+// Once per step: the new gain from the peak of the last window.
+void updateGain(solkat_agc q)
+{
+    q->peaks[q->peakPos] = q->stepPeak;
+    q->peakPos = (q->peakPos + 1) % kWindowSteps;
+    q->stepPeak = 0.0f;
+    const AgcParams& p = q->p;
+    double g;
+    if (!p.on) {
+        g = p.manualDb;
+        q->hangLeftMs = 0.0;
+    } else {
+        const float peak = *std::max_element(std::begin(q->peaks), std::end(q->peaks));
+        const double want = wantedGainDb(p, 20.0 * std::log10(std::max(peak, kTiny)) + cal::kDbmAtFullScale);
+        g = q->gainDb;
+        if (want < g) {
+            g += (want - g) * (1.0 - std::exp(-kStepMs / kAttackMs));
+            q->hangLeftMs = p.hang ? kHangMs : 0.0;
+        } else if (q->hangLeftMs > 0.0) {
+            q->hangLeftMs -= kStepMs;
+        } else {
+            const double tau = p.decayMs / kDecaySettle;
+            g += (want - g) * (1.0 - std::exp(-kStepMs / tau));
+        }
+    }
+    q->gainDb = g;
+    q->gainFrom = q->gainTo;
+    q->gainTo = static_cast<float>(std::pow(10.0, g / 20.0));
+}
+
+}
+
+void solkat_agc_execute(solkat_agc q, float* x, size_t n)
+{
+    if (!q)
+        return;
+    const size_t len = q->delay.size();
+    const float inv = 1.0f / static_cast<float>(q->step);
+    for (size_t i = 0; i < n; ++i) {
+        const float in = x[i];
+        q->stepPeak = std::max(q->stepPeak, std::fabs(in));
+        const float out = q->delay[q->delayPos];
+        q->delay[q->delayPos] = in;
+        if (++q->delayPos == len)
+            q->delayPos = 0;
+        // gain moves linearly across the step, so it has no steps itself
+        const float t = static_cast<float>(q->stepFill) * inv;
+        const float g = q->gainFrom + (q->gainTo - q->gainFrom) * t;
+        x[i] = std::clamp(out * g, -1.0f, 1.0f);
+        if (++q->stepFill == q->step) {
+            q->stepFill = 0;
+            updateGain(q);
+        }
+    }
+}
+
+}

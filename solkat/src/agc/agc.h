@@ -1,0 +1,49 @@
+#pragma once
+// Receiver AGC on the demodulated audio.
+//  - The level detector takes the peak of |x| over a short window and feeds
+//    the gain computer; the audio goes through a delay of that window, so
+//    the gain is already down when a strong peak arrives (no overshoot).
+//  - Above the threshold the gain holds the output at the target level, the
+//    output rising by `slope` dB for an input 100 dB above the threshold;
+//    below it the gain stays at its largest (weak signals stay weak).
+//  - A falling gain follows at once (attack of 2 ms); a rising gain waits
+//    for the hang time when hang is on, then recovers with `decay`: within
+//    decay ms it is within 2 % (in dB) of its new value.
+//  - AGC off: the manual gain only.
+// Levels are dBm: the audio's dBFS plus the library's calibration offset, so
+// the threshold compares with what the S-meter shows.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace solkat {
+
+struct AgcParams {
+    bool on = true;
+    bool hang = false;
+    double thresholdDbm = -100.0; // -160 .. 0
+    double manualDb = 20.0;      // gain with AGC off, 0 .. 100
+    double slopeDb = 5.0;        // 0 .. 40
+    double decayMs = 100.0;      // 20 .. 5000
+};
+
+// Peak output level the AGC aims at [dBFS].
+inline constexpr double kAgcTargetDbfs = -6.0;
+
+typedef struct solkat_agc_s* solkat_agc;
+
+// rate : audio samples per second, > 0. Returns NULL for a bad rate.
+solkat_agc solkat_agc_create(int rate, const AgcParams& p);
+void solkat_agc_destroy(solkat_agc q);
+// New settings; take effect from the next sample (no reset of the level).
+void solkat_agc_set(solkat_agc q, const AgcParams& p);
+// In place, n samples; output clipped to [-1, 1].
+void solkat_agc_execute(solkat_agc q, float* x, size_t n);
+// Current gain [dB].
+double solkat_agc_gain_db(solkat_agc q);
+
+// Clamps the parameters to their ranges (values from outside the program).
+AgcParams agcParamsFrom(int32_t on, int32_t hang, int64_t thresholdDb, int64_t manualDb, int64_t slopeDb,
+                        int64_t decayMs);
+
+}

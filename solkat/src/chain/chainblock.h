@@ -1,0 +1,31 @@
+#pragma once
+// The chain descriptor block the program hands to SetPlaybackChainFile, read
+// once at the call (the program may release it at any time after):
+//   offset 0        uint32 LE  record count (at most 990 are read)
+//   10000 + 1000 i  record of member i, in chain order:
+//     +0   500 bytes  path, NUL-terminated within the field
+//     +500 double     start within the chain [s]
+//     +508 double     exact length [s]
+//     +516 uint32     byte offset of the first sample in the member file
+//     +520 uint32     start time, +524 end time [Unix s], +528 whole seconds
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace solkat {
+
+inline constexpr size_t kChainBlockBytes = 1000000;
+inline constexpr size_t kChainMaxMembers = 990;
+
+struct ChainMember {
+    std::string path;
+    uint64_t dataStart = 0; // bytes
+    double startSeconds = 0.0;
+    double lengthSeconds = 0.0;
+};
+
+// Copies the members out of a block of kChainBlockBytes bytes. A path field
+// without its NUL is cut at 499 bytes; empty paths are skipped.
+std::vector<ChainMember> parseChainBlock(const uint8_t* block);
+
+}

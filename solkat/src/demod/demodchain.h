@@ -1,0 +1,46 @@
+#pragma once
+// One demodulator chain: shift of the passband to baseband, decimation in
+// half-band stages to a channel rate suited to the passband, the channel
+// filter from the low/high edges (shifted by the passband tuning), the mode's
+// demodulator, and resampling to the audio rate. All frequencies are offsets
+// from the recording's centre frequency [Hz].
+#include <complex>
+#include <cstddef>
+
+#include "demod/demodmode.h"
+
+namespace solkat {
+
+struct DemodConfig {
+    double inRate = 0.0;   // complex samples per second of the recording, > 0
+    double lowHz = 0.0;    // low edge of the passband
+    double highHz = 0.0;   // high edge of the passband
+    double pbtHz = 0.0;    // passband tuning: moves the filter, not the carrier reference
+    DemodMode mode = DemodMode::AM;
+    int audioRate = 48000; // output samples per second, > 0
+};
+
+typedef struct solkat_demod_s* solkat_demod;
+
+// Largest input block accepted by one execute call [complex samples].
+inline constexpr size_t kDemodMaxBlock = 1 << 16;
+
+// Returns NULL (and sets `why`) for a configuration it cannot run.
+solkat_demod solkat_demod_create(const DemodConfig& cfg, const char** why);
+void solkat_demod_destroy(solkat_demod q);
+void solkat_demod_reset(solkat_demod q);
+// Largest audio output of one execute call of n <= kDemodMaxBlock samples.
+size_t solkat_demod_max_output(solkat_demod q);
+// x : n complex samples (n <= kDemodMaxBlock); y : room for
+// solkat_demod_max_output samples; returns the audio samples written.
+size_t solkat_demod_execute(solkat_demod q, const std::complex<float>* x, size_t n, float* y);
+
+// Channel rate [Hz] and the carrier reference the chain demodulates around.
+double solkat_demod_channel_rate(solkat_demod q);
+double solkat_demod_carrier_hz(solkat_demod q);
+// Mean channel power of the last execute call, relative to full scale.
+double solkat_demod_channel_power(solkat_demod q);
+// Channel samples of the last execute call with the carrier reference at 0 Hz.
+const std::complex<float>* solkat_demod_carrier_samples(solkat_demod q, size_t* n);
+
+}

@@ -1,0 +1,285 @@
+// The playback half of libsolkat's C entries: each takes the one engine,
+// checks its arguments, calls it and maps the result. No exception leaves.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "agc/agc.h"
+#include "chain/chainblock.h"
+#include "common/log.h"
+#include "common/samples.h"
+#include "playback/engine.h"
+#include "solkat.h"
+
+using solkat::PlaybackEngine;
+
+namespace {
+
+PlaybackEngine& engine()
+{
+    return PlaybackEngine::instance();
+}
+
+void logFailure(const char* entry)
+{
+    try {
+        solkat::logLine(std::string(entry) + ": internal error");
+    } catch (...) {
+    }
+}
+
+void putU32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+solkat::RunRequest requestFrom(const char* outPath, int64_t bits, int64_t startSecond, int64_t endSecond,
+                               double lowKHz, double highKHz, double pbtKHz, double centreHz, double sampleRate,
+                               int64_t mode)
+{
+    solkat::RunRequest r;
+    r.outPath = outPath ? outPath : "";
+    r.bitsPerSample = bits;
+    r.floatSamples = solkat::floatSamplesSelected();
+    r.startSecond = startSecond;
+    r.endSecond = endSecond;
+    r.lowKHz = lowKHz;
+    r.highKHz = highKHz;
+    r.pbtKHz = pbtKHz;
+    r.centreHz = std::isfinite(centreHz) ? centreHz : 0.0;
+    r.sampleRate = sampleRate;
+    r.mode = mode;
+    return r;
+}
+
+}
+
+extern "C" {
+
+void CreateOstrelBackgroundThread(void)
+{
+    try {
+        engine().startThreads();
+    } catch (...) {
+        logFailure("CreateOstrelBackgroundThread");
+    }
+}
+
+void QuitOstrelThread(void)
+{
+    try {
+        engine().quit();
+    } catch (...) {
+        logFailure("QuitOstrelThread");
+    }
+}
+
+int64_t BuildSoundDeviceList(void)
+{
+    try {
+        return engine().buildDeviceList();
+    } catch (...) {
+        logFailure("BuildSoundDeviceList");
+        return 0;
+    }
+}
+
+int64_t GetSoundDeviceInfo(int64_t index, void* info1024, char* name1024)
+{
+    try {
+        solkat::SoundDevice d;
+        const bool ok = engine().deviceInfo(index, d);
+        if (info1024) {
+            auto* p = static_cast<uint8_t*>(info1024);
+            const uint32_t fields[6] = {ok ? static_cast<uint32_t>(d.paIndex) : 0u, d.inputs, d.outputs,
+                                        d.inputId, d.outputId, 0u};
+            for (int i = 0; i < 6; ++i)
+                putU32(p + 4 * i, fields[i]);
+        }
+        if (name1024) {
+            const size_t n = std::min<size_t>(d.name.size(), 1023);
+            std::memcpy(name1024, d.name.data(), n);
+            name1024[n] = '\0';
+        }
+        return ok ? 1 : 0;
+    } catch (...) {
+        logFailure("GetSoundDeviceInfo");
+        return 0;
+    }
+}
+
+int64_t StartSoundOutput(int64_t outputRow, double volume01)
+{
+    try {
+        engine().startSound(outputRow, volume01);
+        return 1;
+    } catch (...) {
+        logFailure("StartSoundOutput");
+        return 0;
+    }
+}
+
+int64_t StopSoundOutput(void)
+{
+    try {
+        engine().stopSound();
+        return 1;
+    } catch (...) {
+        logFailure("StopSoundOutput");
+        return 0;
+    }
+}
+
+int64_t setSoundOutputVolume(double volume01)
+{
+    try {
+        engine().setVolume(volume01);
+        return 1;
+    } catch (...) {
+        logFailure("setSoundOutputVolume");
+        return 0;
+    }
+}
+
+int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thresholdDb, int64_t manualDb, int64_t slopeDb,
+                         int64_t decayMs)
+{
+    try {
+        engine().setAgc(solkat::agcParamsFrom(agcOn, hangOn, thresholdDb, manualDb, slopeDb, decayMs));
+        return 1;
+    } catch (...) {
+        logFailure("SetAgcParameters");
+        return 0;
+    }
+}
+
+int64_t SetPlaybackFile(const char* inPath, const char* outPath, int64_t bitsPerSample, int64_t dataStart,
+                        int64_t startSecond, int64_t endSecond, double lowKHz, double highKHz, double pbtKHz,
+                        double centreHz, double sampleRate, int64_t mode)
+{
+    try {
+        solkat::RunRequest r = requestFrom(outPath, bitsPerSample, startSecond, endSecond, lowKHz, highKHz, pbtKHz,
+                                           centreHz, sampleRate, mode);
+        if (inPath && *inPath)
+            r.files.push_back({inPath, dataStart > 0 ? static_cast<uint64_t>(dataStart) : 0});
+        engine().start(r);
+        return 1;
+    } catch (...) {
+        logFailure("SetPlaybackFile");
+        return 0;
+    }
+}
+
+int64_t SetPlaybackChainFile(const void* chainBlock, const char* outPath, int64_t bitsPerSample, int64_t dataStart,
+                             int64_t startSecond, int64_t endSecond, double lowKHz, double highKHz, double pbtKHz,
+                             double centreHz, double sampleRate, int64_t mode)
+{
+    (void)dataStart; // each member's own data start travels in its record
+    try {
+        solkat::RunRequest r = requestFrom(outPath, bitsPerSample, startSecond, endSecond, lowKHz, highKHz, pbtKHz,
+                                           centreHz, sampleRate, mode);
+        for (const solkat::ChainMember& m : solkat::parseChainBlock(static_cast<const uint8_t*>(chainBlock)))
+            r.files.push_back({m.path, m.dataStart});
+        engine().start(r);
+        return 1;
+    } catch (...) {
+        logFailure("SetPlaybackChainFile");
+        return 0;
+    }
+}
+
+void StopPlaybackFile(void)
+{
+    try {
+        engine().stopPlayback();
+    } catch (...) {
+        logFailure("StopPlaybackFile");
+    }
+}
+
+int64_t SetPlaybackPause(int64_t paused)
+{
+    try {
+        engine().setPause(paused != 0);
+        return 1;
+    } catch (...) {
+        logFailure("SetPlaybackPause");
+        return 0;
+    }
+}
+
+int64_t SetPlaybackTimeIntoFile(int64_t second)
+{
+    try {
+        engine().seek(second < 0 ? 0 : second);
+        return 1;
+    } catch (...) {
+        logFailure("SetPlaybackTimeIntoFile");
+        return 0;
+    }
+}
+
+int64_t GetPlaybackOK(void)
+{
+    try {
+        return engine().playbackGoing() ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int64_t GetOstrelFileOutputStatus(void* status8)
+{
+    try {
+        uint64_t total = 0;
+        const int64_t left = engine().fileStatus(total);
+        if (status8) {
+            // only 32 bits travel: a larger total reads as the largest one
+            putU32(static_cast<uint8_t*>(status8), total > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(total));
+            putU32(static_cast<uint8_t*>(status8) + 4, 0);
+        }
+        return left;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int64_t GetPlaybackSeconds(void)
+{
+    try {
+        return engine().playbackSeconds();
+    } catch (...) {
+        return 0;
+    }
+}
+
+double GetPlaybackCarrierFreq(void)
+{
+    try {
+        return engine().carrierKHz();
+    } catch (...) {
+        return 0.0;
+    }
+}
+
+double GetPlaybackSmeterAverage(void)
+{
+    try {
+        return engine().smeterDbm();
+    } catch (...) {
+        return -999.0;
+    }
+}
+
+void GetPlaybackCarrierSpectrumBuf(int64_t bins, double* levels, double* freqTerm1Hz, double* freqTerm2Hz,
+                                   double* spanHz)
+{
+    try {
+        engine().carrierSpectrum(bins, levels, freqTerm1Hz, freqTerm2Hz, spanHz);
+    } catch (...) {
+        logFailure("GetPlaybackCarrierSpectrumBuf");
+    }
+}
+
+}

@@ -1,0 +1,120 @@
+#include "playback/carriertap.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "demod/levels.h"
+
+namespace solkat {
+
+namespace {
+
+// FFTW's planner is not thread-safe: every plan of this object is made once
+// under this lock.
+std::mutex& planMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+fftwf_plan planFor(void* in, void* out)
+{
+    static fftwf_plan plan = nullptr;
+    std::lock_guard<std::mutex> lock(planMutex());
+    if (!plan)
+        plan = fftwf_plan_dft_1d(static_cast<int>(CarrierTap::kBins), static_cast<fftwf_complex*>(in),
+                                 static_cast<fftwf_complex*>(out), FFTW_FORWARD, FFTW_ESTIMATE);
+    return plan;
+}
+
+}
+
+CarrierTap::CarrierTap()
+    : ring_(kBins)
+    , window_(kBins)
+{
+    for (size_t i = 0; i < kBins; ++i)
+        window_[i] = static_cast<float>(0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / kBins));
+    in_ = fftwf_malloc(sizeof(fftwf_complex) * kBins);
+    out_ = fftwf_malloc(sizeof(fftwf_complex) * kBins);
+}
+
+CarrierTap::~CarrierTap()
+{
+    fftwf_free(in_);
+    fftwf_free(out_);
+}
+
+void CarrierTap::restart(double rate, double centreHz, double carrierOffsetHz)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    pos_ = filled_ = 0;
+    rate_ = rate;
+    centre_ = centreHz;
+    offset_ = carrierOffsetHz;
+}
+
+void CarrierTap::clear()
+{
+    restart(0.0, 0.0, 0.0);
+}
+
+void CarrierTap::append(const std::complex<float>* x, size_t n)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (n > kBins) {
+        x += n - kBins;
+        n = kBins;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        ring_[pos_] = x[i];
+        pos_ = (pos_ + 1) % kBins;
+    }
+    filled_ = std::min(kBins, filled_ + n);
+}
+
+void CarrierTap::spectrum(int64_t bins, double* levels, double* term1, double* term2, double* span)
+{
+    std::lock_guard<std::mutex> fftLock(fftMutex_);
+    auto* in = static_cast<fftwf_complex*>(in_);
+    size_t filled;
+    double rate;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        filled = filled_;
+        rate = rate_;
+        if (term1)
+            *term1 = centre_;
+        if (term2)
+            *term2 = offset_;
+        // oldest sample first
+        for (size_t i = 0; i < kBins; ++i) {
+            const std::complex<float> v = ring_[(pos_ + i) % kBins];
+            in[i][0] = v.real() * window_[i];
+            in[i][1] = v.imag() * window_[i];
+        }
+    }
+    if (span)
+        *span = rate > 0.0 ? rate : static_cast<double>(kBins);
+    if (!levels || bins <= 0)
+        return;
+    const size_t count = std::min<size_t>(static_cast<size_t>(bins), kBins);
+    const fftwf_plan plan = filled > 0 ? planFor(in_, out_) : nullptr;
+    if (!plan) {
+        std::fill(levels, levels + count, cal::kFloorDbm);
+        return;
+    }
+    fftwf_execute_dft(plan, in, static_cast<fftwf_complex*>(out_));
+    const auto* out = static_cast<const fftwf_complex*>(out_);
+    // a full-scale tone reads 0 dBFS: the Hann window's sum is kBins / 2
+    const double norm = 1.0 / (0.25 * static_cast<double>(kBins) * kBins);
+    for (size_t k = 0; k < count; ++k) {
+        const size_t j = (kBins - k) % kBins;
+        const double p = (static_cast<double>(out[j][0]) * out[j][0] + static_cast<double>(out[j][1]) * out[j][1]) * norm;
+        levels[k] = cal::dbmFromPower(p);
+    }
+}
+
+}

@@ -1,0 +1,167 @@
+#include "playback/engine.h"
+
+#include "audio/soundoutput.h"
+#include "common/log.h"
+#include "playback/carriertap.h"
+
+namespace solkat {
+
+PlaybackEngine::PlaybackEngine()
+    : tap_(std::make_unique<CarrierTap>())
+{
+}
+
+PlaybackEngine::~PlaybackEngine()
+{
+    quit();
+}
+
+PlaybackEngine& PlaybackEngine::instance()
+{
+    static PlaybackEngine* engine = new PlaybackEngine;
+    return *engine;
+}
+
+SoundOutput& PlaybackEngine::sound()
+{
+    // under mutex_
+    if (!sound_)
+        sound_ = std::make_unique<SoundOutput>();
+    return *sound_;
+}
+
+void PlaybackEngine::startThreads()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    sound();
+}
+
+void PlaybackEngine::quit()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    playRun_.reset();
+    if (fileRun_) {
+        fileRun_.reset();
+        logLine("File output: stopped at quit; the file holds what was written");
+    }
+    sound_.reset();
+    shared_.smeterDbm.store(-999.0);
+}
+
+int64_t PlaybackEngine::buildDeviceList()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return devices_.build();
+}
+
+bool PlaybackEngine::deviceInfo(int64_t index, SoundDevice& out) const
+{
+    return devices_.at(index, out);
+}
+
+void PlaybackEngine::startSound(int64_t outputRow, double volume01)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    sound().start(devices_, outputRow, volume01);
+}
+
+void PlaybackEngine::stopSound()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    sound().stop();
+}
+
+void PlaybackEngine::setVolume(double volume01)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    sound().setVolume(volume01);
+}
+
+void PlaybackEngine::setAgc(const AgcParams& p)
+{
+    shared_.setAgc(p);
+}
+
+void PlaybackEngine::start(const RunRequest& r)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (r.outPath.empty()) {
+        playRun_.reset();
+        SoundOutput& out = sound();
+        out.ring().requestDiscard();
+        playRun_ = std::make_unique<PlaybackRun>(r, shared_, &out, tap_.get());
+        if (!playRun_->active())
+            shared_.smeterDbm.store(-999.0);
+        return;
+    }
+    if (fileRun_ && fileRun_->active())
+        logLine("File output: a new output replaces the one being written; that file keeps what was written");
+    fileRun_.reset();
+    fileRun_ = std::make_unique<PlaybackRun>(r, shared_, nullptr, nullptr);
+}
+
+void PlaybackEngine::stopPlayback()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    playRun_.reset();
+    if (sound_)
+        sound_->ring().requestDiscard();
+    shared_.paused.store(false);
+    shared_.smeterDbm.store(-999.0);
+    tap_->clear();
+}
+
+void PlaybackEngine::setPause(bool paused)
+{
+    shared_.paused.store(paused);
+}
+
+void PlaybackEngine::seek(int64_t second)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (playRun_ && playRun_->active())
+        playRun_->seek(second);
+}
+
+bool PlaybackEngine::playbackGoing()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const bool going = playRun_ && playRun_->active();
+    if (!going)
+        shared_.smeterDbm.store(-999.0);
+    return going;
+}
+
+int64_t PlaybackEngine::fileStatus(uint64_t& total)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!fileRun_) {
+        total = 0;
+        return 0;
+    }
+    total = fileRun_->totalBytes();
+    return fileRun_->remainingBytes();
+}
+
+int64_t PlaybackEngine::playbackSeconds() const
+{
+    return shared_.positionSeconds.load();
+}
+
+double PlaybackEngine::carrierKHz()
+{
+    return shared_.carrierKHz.load();
+}
+
+double PlaybackEngine::smeterDbm()
+{
+    playbackGoing();
+    return shared_.smeterDbm.load();
+}
+
+void PlaybackEngine::carrierSpectrum(int64_t bins, double* levels, double* term1, double* term2, double* span)
+{
+    tap_->spectrum(bins, levels, term1, term2, span);
+}
+
+}

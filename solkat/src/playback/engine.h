@@ -1,0 +1,71 @@
+#pragma once
+// The library's playback side as the entries see it: one sound playback and
+// one file output, each its own run, so neither ever cuts the other; the
+// sound output and device list; the AGC settings every later run (and the
+// runs going) use; and the readouts of the sound playback.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "audio/sounddevices.h"
+#include "playback/playbackrun.h"
+
+namespace solkat {
+
+class SoundOutput;
+class CarrierTap;
+
+class PlaybackEngine {
+public:
+    PlaybackEngine();
+    ~PlaybackEngine();
+
+    // The one instance the entries use (never destroyed: library threads
+    // may still run while the process exits).
+    static PlaybackEngine& instance();
+
+    void startThreads();
+    // Stops both runs (a file being written is finalised) and the sound output.
+    void quit();
+
+    int64_t buildDeviceList();
+    bool deviceInfo(int64_t index, SoundDevice& out) const;
+    void startSound(int64_t outputRow, double volume01);
+    void stopSound();
+    void setVolume(double volume01);
+
+    void setAgc(const AgcParams& p);
+    // Starts a run: sound when r.outPath is empty, else a file output.
+    void start(const RunRequest& r);
+    void stopPlayback();
+    void setPause(bool paused);
+    void seek(int64_t second);
+    bool playbackGoing();
+    // Bytes left of the file output (<= 0: complete and closed) and its total.
+    int64_t fileStatus(uint64_t& total);
+
+    int64_t playbackSeconds() const;
+    double carrierKHz();
+    double smeterDbm();
+    void carrierSpectrum(int64_t bins, double* levels, double* term1, double* term2, double* span);
+
+    // Runs f on the sound output under the engine's lock (tests).
+    template <typename F> void withSound(F f)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        f(sound());
+    }
+
+private:
+    SoundOutput& sound();
+    std::mutex mutex_; // runs, sound output, device list: entry against entry
+    RunShared shared_;
+    SoundDevices devices_;
+    std::unique_ptr<SoundOutput> sound_;
+    std::unique_ptr<CarrierTap> tap_;
+    std::unique_ptr<PlaybackRun> playRun_;
+    std::unique_ptr<PlaybackRun> fileRun_;
+};
+
+}

@@ -1,0 +1,232 @@
+#include "playback/playbackrun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "audio/soundoutput.h"
+#include "common/log.h"
+#include "demod/levels.h"
+#include "playback/carriertap.h"
+#include "wav/wavwriter.h"
+
+namespace solkat {
+
+namespace {
+constexpr double kSoundBlockSeconds = 0.02;
+constexpr double kSoundQueueSeconds = 0.15;
+constexpr double kSmeterSeconds = 0.5;
+constexpr auto kIdle = std::chrono::milliseconds(5);
+
+uint64_t sampleAt(int64_t second, double rate)
+{
+    if (second <= 0)
+        return 0;
+    const double s = static_cast<double>(second) * rate;
+    return s >= 1.8e19 ? UINT64_MAX : static_cast<uint64_t>(s);
+}
+}
+
+AgcParams RunShared::agcParams() const
+{
+    std::lock_guard<std::mutex> lock(agcMutex_);
+    return agc_;
+}
+
+void RunShared::setAgc(const AgcParams& p)
+{
+    {
+        std::lock_guard<std::mutex> lock(agcMutex_);
+        agc_ = p;
+    }
+    agcGeneration.fetch_add(1);
+}
+
+PlaybackRun::PlaybackRun(const RunRequest& r, RunShared& shared, SoundOutput* sound, CarrierTap* tap)
+    : shared_(shared)
+    , sound_(sound)
+    , tap_(tap)
+    , toFile_(!r.outPath.empty())
+{
+    if (!open(r)) {
+        finish();
+        return;
+    }
+    active_.store(true);
+    thread_ = std::thread([this] { loop(); });
+}
+
+PlaybackRun::~PlaybackRun()
+{
+    stop();
+    if (thread_.joinable())
+        thread_.join();
+    finish();
+    solkat_source_destroy(source_);
+    solkat_demod_destroy(demod_);
+    solkat_agc_destroy(agc_);
+}
+
+void PlaybackRun::stop()
+{
+    stop_.store(true);
+}
+
+void PlaybackRun::seek(int64_t second)
+{
+    const uint64_t length = solkat_source_length(source_);
+    const uint64_t s = std::min(sampleAt(second, rate_), length);
+    seekTo_.store(static_cast<int64_t>(s));
+    shared_.positionSeconds.store(static_cast<int64_t>(static_cast<double>(s) / rate_));
+}
+
+bool PlaybackRun::open(const RunRequest& r)
+{
+    const std::string what = toFile_ ? "File output" : "Playback";
+    std::string why;
+    rate_ = r.sampleRate;
+    source_ = solkat_source_create(r.files, sampleWordFor(r.bitsPerSample, r.floatSamples), why);
+    const char* dwhy = "";
+    audioRate_ = toFile_ ? kFileAudioRate : sound_->rate();
+    demodCfg_.inRate = r.sampleRate;
+    demodCfg_.lowHz = r.lowKHz * 1000.0 - r.centreHz;
+    demodCfg_.highHz = r.highKHz * 1000.0 - r.centreHz;
+    demodCfg_.pbtHz = r.pbtKHz * 1000.0;
+    demodCfg_.mode = demodModeFrom(r.mode);
+    demodCfg_.audioRate = audioRate_;
+    if (source_)
+        demod_ = solkat_demod_create(demodCfg_, &dwhy);
+    if (!source_ || !demod_) {
+        logLine(what + ": not started: " + (source_ ? std::string(dwhy) : why));
+        return false;
+    }
+    if (demodCfg_.mode == DemodMode::Unknown)
+        logLine(what + ": mode " + std::to_string(r.mode) + " is not known, playing silence");
+    agc_ = solkat_agc_create(audioRate_, shared_.agcParams());
+    agcSeen_ = shared_.agcGeneration.load();
+    const uint64_t length = solkat_source_length(source_);
+    const uint64_t first = std::min(sampleAt(r.startSecond, rate_), length);
+    endSample_ = std::max(first, std::min(sampleAt(r.endSecond, rate_), length));
+    solkat_source_seek(source_, first);
+    in_.resize(kDemodMaxBlock);
+    audio_.resize(solkat_demod_max_output(demod_));
+    if (toFile_) {
+        wav_ = solkat_wav_create(r.outPath, audioRate_, why);
+        if (!wav_) {
+            logLine("File output: cannot write \"" + r.outPath + "\": " + why);
+            return false;
+        }
+        const double frames = std::ceil(static_cast<double>(endSample_ - first) / rate_ * audioRate_);
+        total_.store(solkat_wav_file_bytes(static_cast<uint64_t>(frames)));
+        remaining_.store(static_cast<int64_t>(total_.load()));
+    } else {
+        const double carrierHz = solkat_demod_carrier_hz(demod_);
+        shared_.carrierKHz.store((r.centreHz + carrierHz) / 1000.0);
+        shared_.positionSeconds.store(static_cast<int64_t>(static_cast<double>(first) / rate_));
+        tap_->restart(solkat_demod_channel_rate(demod_), r.centreHz, carrierHz);
+    }
+    return true;
+}
+
+void PlaybackRun::finish()
+{
+    if (toFile_) {
+        solkat_wav_destroy(wav_);
+        wav_ = nullptr;
+        remaining_.store(0);
+    } else if (sound_) {
+        sound_->setProducerActive(false);
+    }
+    active_.store(false);
+}
+
+bool PlaybackRun::deliver(const float* audio, size_t n)
+{
+    if (toFile_) {
+        if (!solkat_wav_write(wav_, audio, n)) {
+            logLine("File output: write failed, output ends here");
+            return false;
+        }
+        const uint64_t written = solkat_wav_file_bytes(solkat_wav_frames(wav_));
+        const uint64_t total = total_.load();
+        remaining_.store(written < total ? static_cast<int64_t>(total - written) : 1);
+        return true;
+    }
+    AudioRing& ring = sound_->ring();
+    size_t done = 0;
+    while (done < n && !stop_.load() && seekTo_.load() < 0) {
+        done += ring.write(audio + done, n - done);
+        if (done < n)
+            std::this_thread::sleep_for(kIdle);
+    }
+    return true;
+}
+
+// Reads, demodulates and delivers up to n samples; false ends the run.
+bool PlaybackRun::pump(size_t n)
+{
+    const uint64_t gen = shared_.agcGeneration.load();
+    if (gen != agcSeen_) {
+        agcSeen_ = gen;
+        solkat_agc_set(agc_, shared_.agcParams());
+    }
+    const size_t got = solkat_source_read(source_, in_.data(), n);
+    if (got == 0)
+        return false;
+    const size_t na = solkat_demod_execute(demod_, in_.data(), got, audio_.data());
+    solkat_agc_execute(agc_, audio_.data(), na);
+    if (!toFile_) {
+        size_t nc = 0;
+        const std::complex<float>* c = solkat_demod_carrier_samples(demod_, &nc);
+        tap_->append(c, nc);
+        const double p = solkat_demod_channel_power(demod_);
+        const double a = 1.0 - std::exp(-static_cast<double>(got) / rate_ / kSmeterSeconds);
+        smeterPower_ = smeterPower_ < 0.0 ? p : smeterPower_ + a * (p - smeterPower_);
+        shared_.smeterDbm.store(cal::dbmFromPower(smeterPower_));
+    }
+    return deliver(audio_.data(), na);
+}
+
+void PlaybackRun::loop()
+{
+    const size_t block = toFile_ ? kDemodMaxBlock
+                                 : std::clamp<size_t>(static_cast<size_t>(rate_ * kSoundBlockSeconds), 256, kDemodMaxBlock);
+    for (;;) {
+        while (!stop_.load()) {
+            const int64_t to = seekTo_.exchange(-1);
+            if (to >= 0) {
+                solkat_source_seek(source_, static_cast<uint64_t>(to));
+                // a seek past the span's end plays on to the recording's end
+                if (static_cast<uint64_t>(to) >= endSample_)
+                    endSample_ = solkat_source_length(source_);
+                sound_->ring().requestDiscard();
+            }
+            if (!toFile_) {
+                const bool paused = shared_.paused.load();
+                sound_->setProducerActive(!paused);
+                const double queued = static_cast<double>(sound_->ring().readable()) / audioRate_;
+                if (paused || queued >= kSoundQueueSeconds) {
+                    std::this_thread::sleep_for(kIdle);
+                    continue;
+                }
+                const double heard = static_cast<double>(solkat_source_position(source_)) / rate_ - queued;
+                shared_.positionSeconds.store(static_cast<int64_t>(std::max(0.0, heard)));
+            }
+            const uint64_t pos = solkat_source_position(source_);
+            if (pos >= endSample_)
+                break;
+            if (!pump(static_cast<size_t>(std::min<uint64_t>(block, endSample_ - pos))))
+                break;
+        }
+        if (toFile_)
+            break;
+        // let the last audio play out; a seek meanwhile goes on playing
+        while (!stop_.load() && seekTo_.load() < 0 && (sound_->ring().readable() > 0 || shared_.paused.load()))
+            std::this_thread::sleep_for(kIdle);
+        if (stop_.load() || seekTo_.load() < 0)
+            break;
+    }
+    finish();
+}
+
+}

@@ -1,0 +1,104 @@
+#pragma once
+// One run: a recording (or chain) span read, demodulated, AGC'd and sent to
+// the sound output or to a WAV file, on a worker thread of its own. The
+// run's state is complete when create returns: it counts as going (and a file
+// output has its total) before the caller polls it.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "agc/agc.h"
+#include "demod/demodchain.h"
+#include "playback/source.h"
+
+namespace solkat {
+
+class SoundOutput;
+class CarrierTap;
+
+// What the runs share with the entries: AGC settings, pause, readouts.
+struct RunShared {
+    std::atomic<uint64_t> agcGeneration{0};
+    std::atomic<bool> paused{false};
+    std::atomic<int64_t> positionSeconds{0};
+    std::atomic<double> smeterDbm{-999.0};
+    std::atomic<double> carrierKHz{0.0};
+    AgcParams agcParams() const;
+    void setAgc(const AgcParams& p);
+
+private:
+    mutable std::mutex agcMutex_;
+    AgcParams agc_;
+};
+
+struct RunRequest {
+    std::vector<SourceFile> files;
+    int64_t bitsPerSample = 0;
+    bool floatSamples = false;
+    int64_t startSecond = 0;
+    int64_t endSecond = 0; // exclusive
+    double centreHz = 0.0;
+    double sampleRate = 0.0;
+    double lowKHz = 0.0, highKHz = 0.0, pbtKHz = 0.0;
+    int64_t mode = 0;
+    std::string outPath; // "" = sound output
+};
+
+// Audio rate of file outputs [Hz].
+inline constexpr int kFileAudioRate = 48000;
+
+class PlaybackRun {
+public:
+    // Sound run: `sound` and `tap` must outlive the run.
+    PlaybackRun(const RunRequest& r, RunShared& shared, SoundOutput* sound, CarrierTap* tap);
+    ~PlaybackRun(); // stops and joins; a file is finalised
+    PlaybackRun(const PlaybackRun&) = delete;
+    PlaybackRun& operator=(const PlaybackRun&) = delete;
+
+    // Going: started and neither at its end nor stopped (pause included).
+    bool active() const { return active_.load(); }
+    void stop();
+    // Moves the sound playback to `second` (from the recording's start).
+    void seek(int64_t second);
+    // File output: bytes of the whole file and bytes still to be written.
+    uint64_t totalBytes() const { return total_.load(); }
+    int64_t remainingBytes() const { return remaining_.load(); }
+
+private:
+    bool open(const RunRequest& r);
+    void loop();
+    bool pump(size_t n);
+    bool deliver(const float* audio, size_t n);
+    void finish();
+
+    RunShared& shared_;
+    SoundOutput* sound_ = nullptr;
+    CarrierTap* tap_ = nullptr;
+    bool toFile_ = false;
+    double rate_ = 0.0;
+    DemodConfig demodCfg_;
+    int audioRate_ = 0;
+
+    solkat_source source_ = nullptr;
+    solkat_demod demod_ = nullptr;
+    solkat_agc agc_ = nullptr;
+    struct solkat_wav_s* wav_ = nullptr;
+    uint64_t agcSeen_ = 0;
+    uint64_t endSample_ = 0;
+    double smeterPower_ = -1.0;
+    std::vector<std::complex<float>> in_;
+    std::vector<float> audio_;
+
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> active_{false};
+    std::atomic<int64_t> seekTo_{-1};
+    std::atomic<uint64_t> total_{0};
+    std::atomic<int64_t> remaining_{0};
+    std::thread thread_;
+};
+
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The samples of a run: one recording, or the members of a chain placed end
+// to end, read as complex floats. Opened once at the run's start (so a
+// missing file is known at once); reads never run past a member's data.
+#include <complex>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/samples.h"
+
+namespace solkat {
+
+struct SourceFile {
+    std::string path;
+    uint64_t dataStart = 0; // bytes before the first sample
+};
+
+typedef struct solkat_source_s* solkat_source;
+
+// files : members in play order (one for a plain recording);
+// word : sample word of every member. Returns NULL (and sets `why`) when no
+// member can be opened or the word is unknown. Members that cannot be
+// opened are skipped with a log line.
+solkat_source solkat_source_create(const std::vector<SourceFile>& files, SampleWord word, std::string& why);
+void solkat_source_destroy(solkat_source q);
+// Complex samples in all members together.
+uint64_t solkat_source_length(solkat_source q);
+// Moves to sample index `pos` (clamped to the length).
+void solkat_source_seek(solkat_source q, uint64_t pos);
+uint64_t solkat_source_position(solkat_source q);
+// Reads up to n samples into y; returns how many (0 at the end).
+size_t solkat_source_read(solkat_source q, std::complex<float>* y, size_t n);
+
+}

@@ -1,0 +1,34 @@
+#include "playback/testhooks.h"
+
+#include "audio/soundoutput.h"
+#include "playback/engine.h"
+
+namespace solkat::testing {
+
+void captureSound(bool on)
+{
+    PlaybackEngine::instance().withSound([on](SoundOutput& s) { s.setCapture(on); });
+}
+
+std::vector<float> takeSoundCapture()
+{
+    std::vector<float> out;
+    PlaybackEngine::instance().withSound([&out](SoundOutput& s) { out = s.takeCapture(); });
+    return out;
+}
+
+int soundRate()
+{
+    int r = 0;
+    PlaybackEngine::instance().withSound([&r](SoundOutput& s) { r = s.rate(); });
+    return r;
+}
+
+unsigned long long soundUnderruns()
+{
+    unsigned long long u = 0;
+    PlaybackEngine::instance().withSound([&u](SoundOutput& s) { u = s.underruns(); });
+    return u;
+}
+
+}

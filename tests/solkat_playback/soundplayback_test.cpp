@@ -1,0 +1,113 @@
+// Sound playback on the null output (no sound card): it runs in real time,
+// its clock advances, and what it would have played is the demodulated tone.
+#include <gtest/gtest.h>
+
+#include "playback/testhooks.h"
+#include "playbackfixture.h"
+
+using namespace playbacktest;
+
+namespace {
+
+constexpr double kCentreHz = 10000000.0;
+constexpr double kRate = 48000.0;
+
+Recording usbToneRecording()
+{
+    return writeRecording("sound-usb.iq", kRate, 2.0, [](double t) { return std::polar(0.3, 2 * M_PI * 6000.0 * t); });
+}
+
+void startUsb(const Recording& rec, int64_t start, int64_t end)
+{
+    SetPlaybackFile(rec.path.c_str(), "", rec.bits, rec.dataStart, start, end, (kCentreHz + 5000) / 1000,
+                    (kCentreHz + 7800) / 1000, 0, kCentreHz, rec.rate, 4);
+}
+
+void waitUntilEnded()
+{
+    for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+TEST(SoundPlayback, NullOutputPlaysInRealTimeAndTheClockAdvances)
+{
+    const Recording rec = usbToneRecording();
+    CreateOstrelBackgroundThread();
+    StopSoundOutput();
+    setSoundOutputVolume(1.0);
+    agcForTones();
+    solkat::testing::captureSound(true);
+    const auto t0 = std::chrono::steady_clock::now();
+    startUsb(rec, 0, 2);
+    EXPECT_NE(GetPlaybackOK(), 0) << "a run counts as going once its start returns";
+    EXPECT_EQ(GetPlaybackSeconds(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    EXPECT_GE(GetPlaybackSeconds(), 1);
+    EXPECT_NE(GetPlaybackOK(), 0);
+    EXPECT_GT(GetPlaybackSmeterAverage(), -999.0);
+    EXPECT_NEAR(GetPlaybackCarrierFreq(), (kCentreHz + 5000) / 1000, 1e-9);
+    waitUntilEnded();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_EQ(GetPlaybackOK(), 0);
+    EXPECT_GE(took, 1.9) << "two seconds of recording take two seconds to play";
+    const std::vector<float> heard = solkat::testing::takeSoundCapture();
+    solkat::testing::captureSound(false);
+    ASSERT_GT(heard.size(), 48000u);
+    size_t first = 0;
+    while (first < heard.size() && heard[first] == 0.0f)
+        ++first;
+    ASSERT_LT(first + 48000, heard.size());
+    const Tone t = measureTone(heard, solkat::testing::soundRate(), first + 9600, first + 48000);
+    EXPECT_NEAR(t.frequency, 1000.0, 2.0);
+    EXPECT_GE(t.snrDb, 40.0);
+    EXPECT_EQ(GetPlaybackSmeterAverage(), -999.0) << "no level when nothing plays";
+    QuitOstrelThread();
+}
+
+TEST(SoundPlayback, PauseHoldsTheClockAndStopEndsTheRun)
+{
+    const Recording rec = usbToneRecording();
+    CreateOstrelBackgroundThread();
+    startUsb(rec, 0, 2);
+    SetPlaybackPause(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_NE(GetPlaybackOK(), 0) << "a paused run is still going";
+    EXPECT_EQ(GetPlaybackSeconds(), 0);
+    SetPlaybackPause(0);
+    SetPlaybackTimeIntoFile(1);
+    EXPECT_EQ(GetPlaybackSeconds(), 1);
+    StopPlaybackFile();
+    EXPECT_EQ(GetPlaybackOK(), 0);
+    QuitOstrelThread();
+}
+
+TEST(SoundPlayback, DegenerateStartsNeverCrashOrHang)
+{
+    const Recording rec = usbToneRecording();
+    struct Case {
+        const char* why;
+        const char* path;
+        int64_t bits, start, end;
+        double rate;
+        int64_t mode;
+    };
+    const Case cases[] = {
+        {"missing file", "/nonexistent/kavlor.iq", 16, 0, 2, kRate, 4},
+        {"bits 0", rec.path.c_str(), 0, 0, 2, kRate, 4},
+        {"rate 0", rec.path.c_str(), 16, 0, 2, 0.0, 4},
+        {"start after end", rec.path.c_str(), 16, 2, 1, kRate, 4},
+        {"negative end", rec.path.c_str(), 16, 0, -5, kRate, 4},
+        {"unknown mode", rec.path.c_str(), 16, 0, 1, kRate, -1},
+        {"mode none", rec.path.c_str(), 16, 0, 1, kRate, 8},
+    };
+    for (const Case& c : cases) {
+        SetPlaybackFile(c.path, "", c.bits, 100, c.start, c.end, 10005, 10005, 0, kCentreHz, c.rate, c.mode);
+        GetPlaybackSeconds();
+        GetPlaybackSmeterAverage();
+        StopPlaybackFile();
+        EXPECT_EQ(GetPlaybackOK(), 0) << c.why;
+    }
+    QuitOstrelThread();
+}
+
+}
