@@ -4,6 +4,7 @@
 #include "app/demoddirectorymenuitemclass.h"
 #include "app/helpcommand.h"
 #include "menus/mainmenubar.h"
+#include "platform/gui/kwindow.h"
 #include "platform/io/specialfolders.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/urlopener.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 #include <iterator>
 
@@ -34,6 +36,15 @@ const AppMenuHandler kAppMenuHandlers[] = {
     {"EditDemodulateMultipleFiles", &App::_EditDemodulateMultipleFiles_Action},
     {"FileMakeWaterfallFromMultipleFiles", &App::_FileMakeWaterfallFromMultipleFiles_Action},
 };
+
+// A document window's close handler learns that the application quits.
+void closeForQuit(QWidget* window)
+{
+    if (auto* documentWindow = qobject_cast<KWindow*>(window))
+        documentWindow->closeForQuit();
+    else
+        window->close();
+}
 
 bool isToolWindow(const QWidget* widget, const QWidget* mainWindow)
 {
@@ -78,6 +89,12 @@ void App::startUp()
     QCoreApplication::setApplicationName(QStringLiteral("Kavlor"));
     QCoreApplication::setApplicationVersion(kShortVersion);
     MainMenuBar* bar = MainMenuBar::instance();
+    // Every document window shows the shared menus in a bar of its own.
+    KWindow::menuBarProvider() = [] {
+        auto* windowBar = new QMenuBar;
+        MainMenuBar::instance()->installOn(windowBar);
+        return windowBar;
+    };
     gApp = this;
     bar->dispatcher().setApplicationHost(this);
     bar->dispatcher().setQuitHandler([] {
@@ -198,7 +215,7 @@ void App::requestQuit()
     boundary::guarded("writing the preferences at quit", [this] { Event_CancelClose(); });
     boundary::guarded("closing the main window at quit", [this] {
         if (mainWindowWidget_)
-            mainWindowWidget_->close();
+            closeForQuit(mainWindowWidget_);
     });
     stopThreads();
     QCoreApplication::quit();
@@ -208,7 +225,7 @@ void App::closeToolWindows()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (isToolWindow(widget, mainWindowWidget_))
-            widget->close();
+            closeForQuit(widget);
 }
 
 int App::addThreadStopper(std::function<void()> stopAndJoin)
