@@ -5,6 +5,7 @@
 #include "app/helpcommand.h"
 #include "menus/mainmenubar.h"
 #include "platform/gui/kwindow.h"
+#include "prefs/demoddirectorymenumodel.h"
 #include "platform/io/specialfolders.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/urlopener.h"
@@ -186,9 +187,17 @@ void App::SetDemodDirectoryMenuItems()
         submenu->removeAction(first);
         first->deleteLater();
     }
-    for (const QString& path : saveDemodDirectories)
-        if (path.size() >= 2)
-            submenu->addAction(new DemodDirectoryMenuItemClass(path, submenu));
+    for (const QString& path : DemodDirectoryMenuModel::entriesFor(saveDemodDirectories))
+        submenu->addAction(new DemodDirectoryMenuItemClass(path, submenu));
+}
+
+void App::SetDemodDirectoryFromPath(const QString& path)
+{
+    const FolderRef folder = DemodDirectoryMenuModel::directoryFromPath(path);
+    if (!folder || !w)
+        return;
+    // TODO: make `folder` the main window's demod directory once the main
+    // window keeps one; until then a chosen entry changes nothing.
 }
 
 QByteArray App::KavlorDocs()
