@@ -15,7 +15,7 @@ namespace {
 // destroyed (its thread joined) before it.
 struct Waterfall {
     solkat_wfview view = solkat_wfview_create();
-    solkat_fftworker worker = solkat_fftworker_create(view);
+    solkat_fftworker worker = solkat_fftworker_create(view, 0);
     ~Waterfall()
     {
         solkat_fftworker_destroy(worker);

@@ -6,6 +6,8 @@
 // They live until the process ends (a worker may still run one at exit).
 #include <fftw3.h>
 
+#include "solkat.h"
+
 namespace solkat {
 
 // Largest FFT length the library plans (the program offers up to 1,048,576).
@@ -14,6 +16,6 @@ inline constexpr int kMaxFftLength = 1 << 22;
 // Forward complex plan of length n, 1 <= n <= kMaxFftLength; nullptr otherwise
 // or when FFTW cannot plan it. Long plans are estimated, not measured, so a
 // first use never stalls the caller for seconds.
-fftwf_plan fftPlanForward(int n);
+SOLKAT_API fftwf_plan fftPlanForward(int n);
 
 }

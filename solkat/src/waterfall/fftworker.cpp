@@ -37,14 +37,24 @@ struct Item {
 
 }
 
+// What one thread of the worker owns: its transform and its row of powers.
+struct Transform {
+    solkat_wfspec spec = nullptr;
+    std::vector<float> power;
+    ~Transform() { solkat_wfspec_destroy(spec); }
+};
+
 struct solkat_fftworker_s {
     solkat_wfview view = nullptr;
-    std::thread thread;
+    std::vector<std::thread> threads;
 
     std::mutex mutex;
     std::condition_variable wake; // the thread: an item is queued, or stop
     std::condition_variable room; // feeders: the queue has room again
-    bool stop = false;            // guarded by mutex
+    std::condition_variable drained; // the run's end marker: every earlier block is painted
+    bool stop = false;               // guarded by mutex
+    bool barrier = false;            // a run's end waits for blocks in flight; nothing is taken meanwhile
+    int inFlight = 0;                // blocks taken by a thread and not yet painted
     std::vector<Item> ring;       // circular queue, grown by the feeders only
     size_t head = 0;
     size_t count = 0;
@@ -54,10 +64,6 @@ struct solkat_fftworker_s {
 
     std::atomic<int64_t> waiting{0};
     std::atomic<int64_t> completions{0};
-
-    // Owned by the thread.
-    solkat_wfspec spec = nullptr;
-    std::vector<float> power;
 };
 
 namespace {
@@ -108,66 +114,87 @@ void releaseSpareBlocks(solkat_fftworker_s* q)
 }
 
 // The thread's transform, redone only when a block of another length arrives.
-bool prepareLength(solkat_fftworker_s* q, int n)
+bool prepareLength(Transform& t, int n)
 {
-    if (q->spec && solkat_wfspec_length(q->spec) == n)
+    if (t.spec && solkat_wfspec_length(t.spec) == n)
         return true;
-    solkat_wfspec_destroy(q->spec);
-    q->spec = solkat_wfspec_create(n);
-    if (!q->spec)
+    solkat_wfspec_destroy(t.spec);
+    t.spec = solkat_wfspec_create(n);
+    if (!t.spec)
         return false;
-    q->power.resize(static_cast<size_t>(n));
+    t.power.resize(static_cast<size_t>(n));
     return true;
 }
 
-void paint(solkat_fftworker_s* q, const Item& it)
+void paint(solkat_fftworker_s* q, Transform& t, const Item& it)
 {
-    if (!prepareLength(q, it.n)) {
+    if (!prepareLength(t, it.n)) {
         solkat::logLine("waterfall: no transform of length " + std::to_string(it.n));
         return;
     }
-    solkat_wfspec_execute(q->spec, it.word, it.block->bytes.data(), q->power.data());
-    solkat_wfview_put_row(q->view, it.generation, it.row, q->power.data(), it.n);
+    solkat_wfspec_execute(t.spec, it.word, it.block->bytes.data(), t.power.data());
+    solkat_wfview_put_row(q->view, it.generation, it.row, t.power.data(), it.n);
 }
 
-void finishItem(solkat_fftworker_s* q, const Item& it)
+void finishBlock(solkat_fftworker_s* q, const Item& it)
 {
     std::lock_guard<std::mutex> lock(q->mutex);
-    if (!it.block) {
-        q->completions.fetch_add(1);
-        return;
-    }
     q->freeBlocks.push_back(it.block);
     q->queuedBytes -= uint64_t(16) * static_cast<uint64_t>(it.n);
     q->waiting.fetch_sub(1);
+    if (--q->inFlight == 0)
+        q->drained.notify_all();
     q->room.notify_all();
+}
+
+// A run's end: blocks queued before it may still be painted by the other
+// threads; its completion counts only once they are done.
+void finishRun(solkat_fftworker_s* q, std::unique_lock<std::mutex>& lock)
+{
+    q->barrier = true;
+    q->drained.wait(lock, [q] { return q->stop || q->inFlight == 0; });
+    q->barrier = false;
+    q->completions.fetch_add(1);
+    q->wake.notify_all();
 }
 
 void threadMain(solkat_fftworker_s* q)
 {
+    Transform t;
     for (;;) {
         Item it;
         {
             std::unique_lock<std::mutex> lock(q->mutex);
-            q->wake.wait(lock, [q] { return q->stop || q->count > 0; });
+            q->wake.wait(lock, [q] { return q->stop || (q->count > 0 && !q->barrier); });
             if (q->stop)
                 return;
             it = popItem(q);
-        }
-        if (it.block) {
-            try {
-                paint(q, it);
-            } catch (...) {
-                solkat::logLine("waterfall: row " + std::to_string(it.row) + " not painted");
+            if (!it.block) {
+                finishRun(q, lock);
+                continue;
             }
+            ++q->inFlight;
         }
-        finishItem(q, it);
+        try {
+            paint(q, t, it);
+        } catch (...) {
+            solkat::logLine("waterfall: row " + std::to_string(it.row) + " not painted");
+        }
+        finishBlock(q, it);
     }
 }
 
+int threadCount()
+{
+    // Rows are independent; a few threads keep a load ahead of a single
+    // transform without taking the whole machine from the playback.
+    const unsigned hw = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(hw / 2, 1u, 4u));
 }
 
-solkat_fftworker solkat_fftworker_create(solkat_wfview _view)
+}
+
+solkat_fftworker solkat_fftworker_create(solkat_wfview _view, int _threads)
 {
     if (!_view)
         return nullptr;
@@ -175,7 +202,9 @@ solkat_fftworker solkat_fftworker_create(solkat_wfview _view)
     q->view = _view;
     q->ring.resize(64);
     q->freeBlocks.reserve(64);
-    q->thread = std::thread(threadMain, q);
+    const int threads = _threads > 0 ? std::min(_threads, 16) : threadCount();
+    for (int i = 0; i < threads; ++i)
+        q->threads.emplace_back(threadMain, q);
     return q;
 }
 
@@ -189,9 +218,9 @@ void solkat_fftworker_destroy(solkat_fftworker _q)
     }
     _q->wake.notify_all();
     _q->room.notify_all();
-    if (_q->thread.joinable())
-        _q->thread.join();
-    solkat_wfspec_destroy(_q->spec);
+    _q->drained.notify_all();
+    for (auto& t : _q->threads)
+        t.join();
     delete _q;
 }
 

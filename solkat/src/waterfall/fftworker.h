@@ -8,7 +8,7 @@
 // painted) it counts one completion, which take_completion hands out once.
 // So every run that ends yields exactly one completion, also a run that fed
 // nothing, and overlapping runs (a second begin while the worker lives) are
-// each counted. The thread lives from create to destroy.
+// each counted. The threads live from create to destroy.
 #include <cstdint>
 
 #include "solkat.h"
@@ -16,9 +16,10 @@
 
 typedef struct solkat_fftworker_s* solkat_fftworker;
 
-// _view : the view rows are put into; borrowed, must outlive the worker
-SOLKAT_API solkat_fftworker solkat_fftworker_create(solkat_wfview _view);
-// Stops the thread (blocks still queued are dropped) and joins it.
+// _view    : the view rows are put into; borrowed, must outlive the worker
+// _threads : transform threads, 1 ... 16; 0 picks a share of the machine's cores
+SOLKAT_API solkat_fftworker solkat_fftworker_create(solkat_wfview _view, int _threads);
+// Stops the threads (blocks still queued are dropped) and joins them.
 SOLKAT_API void solkat_fftworker_destroy(solkat_fftworker _q);
 
 SOLKAT_API int solkat_fftworker_run_begin(solkat_fftworker _q);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -86,15 +87,39 @@ void buildColumnMap(solkat_wfview_s* q, int n)
     q->mapValid = true;
 }
 
+// 10 log10(p) for p >= 1e-20, within 1e-4 dB: the exponent from the float's
+// bits, log2 of the mantissa m from the series of atanh((m - 1) / (m + 1)).
+// One std::log10 per column cost as much as the transform itself.
+inline float tenLog10(float p)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &p, 4);
+    const int e = static_cast<int>((bits >> 23) & 0xffu) - 127;
+    bits = (bits & 0x007fffffu) | 0x3f800000u;
+    float m = 1.0f;
+    std::memcpy(&m, &bits, 4);
+    const float t = (m - 1.0f) / (m + 1.0f);
+    const float t2 = t * t;
+    const float log2m = 2.8853900817779268f * t * (1.0f + t2 * (1.0f / 3 + t2 * (1.0f / 5 + t2 * (1.0f / 7 + t2 / 9))));
+    return 3.0102999566398120f * (static_cast<float>(e) + log2m);
+}
+
 void columnLevels(solkat_wfview_s* q, const float* power)
 {
+    // Levels below the floor are clamped anyway; this keeps p a normal float.
+    constexpr float kFloorPower = 1e-20f;
+    const float offset = static_cast<float>(solkat::kDbmAtFullScale);
+    const float floorDb = static_cast<float>(solkat::kFloorDbm);
     const size_t w = static_cast<size_t>(q->width);
+    float* out = q->rowDb.data();
     for (size_t c = 0; c < w; ++c) {
-        float peak = 0.0f;
+        float peak = kFloorPower;
         for (int32_t b = q->colBin[c]; b < q->colEnd[c]; ++b)
             peak = std::max(peak, power[b]);
-        q->rowDb[c] = static_cast<float>(solkat::dbmFromPower(peak));
+        out[c] = peak;
     }
+    for (size_t c = 0; c < w; ++c)
+        out[c] = std::max(tenLog10(out[c]) + offset, floorDb);
 }
 
 void paintRow(solkat_wfview_s* q, int64_t row, const float* db)

@@ -1,0 +1,143 @@
+// Waterfall speed: the FFT worker's rows per second through the entries, with
+// a bare FFTW of the same length in the same run as the baseline, and the
+// full recolour of an hour-long waterfall.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <fftw3.h>
+#include <thread>
+#include <vector>
+
+#include "common/fftplanner.h"
+#include "solkat.h"
+#include "waterfall/fftworker.h"
+#include "waterfall/waterfallview.h"
+
+namespace {
+
+constexpr int kWidth = 2048;
+constexpr int kRowsPerBatch = 64;
+
+std::vector<uint8_t> toneBlock16(int n)
+{
+    std::vector<uint8_t> b(4 * static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const int16_t iq[2] = {static_cast<int16_t>(9000 * std::cos(0.37 * i) + (i * 7919) % 200),
+                               static_cast<int16_t>(9000 * std::sin(0.37 * i) + (i * 104729) % 200)};
+        std::memcpy(b.data() + 4 * i, iq, 4);
+    }
+    return b;
+}
+
+void awaitOneCompletion()
+{
+    while (GetFftBackgroundTaskDone() <= 0)
+        std::this_thread::yield();
+}
+
+void countRows(benchmark::State& state)
+{
+    state.SetItemsProcessed(state.iterations() * kRowsPerBatch);
+    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kRowsPerBatch),
+                                                  benchmark::Counter::kIsRate);
+}
+
+// One feeder run of kRowsPerBatch rows per iteration through the entries (the
+// library's worker with its default threads), queued as the feeder queues
+// them, timed until its completion report.
+void BM_FftWorkerRows(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<uint32_t> bitmap(static_cast<size_t>(kWidth) * kRowsPerBatch);
+    SetWaterfallBitmap(bitmap.data(), kWidth * 4, 4, kWidth, kRowsPerBatch, 2000000, -130, 20);
+    set_up_display_fft(n, 2000000);
+    const auto block = toneBlock16(n);
+    for (auto _ : state) {
+        CreateOstrelFftBackgroundThread();
+        for (int r = 0; r < kRowsPerBatch; ++r)
+            ProcessWaterfallData(n, block.data(), r, 16);
+        QuitOstrelFftThread();
+        awaitOneCompletion();
+    }
+    SetWaterfallBitmap(nullptr, 0, 0, 0, 0, 0, 0, 0);
+    countRows(state);
+}
+
+// The same with a worker of one transform thread, to compare like with like.
+void BM_FftWorkerRowsOneThread(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<uint32_t> bitmap(static_cast<size_t>(kWidth) * kRowsPerBatch);
+    solkat_wfview view = solkat_wfview_create();
+    solkat_fftworker worker = solkat_fftworker_create(view, 1);
+    solkat_wfview_set_bitmap(view, bitmap.data(), kWidth * 4, 4, kWidth, kRowsPerBatch, 2000000, -130, 20);
+    solkat_wfview_set_display(view, n, 2000000);
+    const auto block = toneBlock16(n);
+    for (auto _ : state) {
+        solkat_fftworker_run_begin(worker);
+        for (int r = 0; r < kRowsPerBatch; ++r)
+            solkat_fftworker_process(worker, n, block.data(), r, 16, false);
+        solkat_fftworker_run_end(worker);
+        while (solkat_fftworker_take_completion(worker) <= 0)
+            std::this_thread::yield();
+    }
+    solkat_fftworker_destroy(worker);
+    solkat_wfview_destroy(view);
+    countRows(state);
+}
+
+// The baseline: the same transform alone, with a plan made the same way.
+void BM_BareFftw(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    fftwf_complex* in = fftwf_alloc_complex(static_cast<size_t>(n));
+    fftwf_complex* out = fftwf_alloc_complex(static_cast<size_t>(n));
+    fftwf_plan plan = solkat::fftPlanForward(n);
+    for (int i = 0; i < n; ++i) {
+        in[i][0] = std::cos(0.37f * i);
+        in[i][1] = std::sin(0.37f * i);
+    }
+    for (auto _ : state) {
+        for (int r = 0; r < kRowsPerBatch; ++r)
+            fftwf_execute_dft(plan, in, out);
+        benchmark::DoNotOptimize(out[0][0]);
+    }
+    fftwf_free(in);
+    fftwf_free(out);
+    countRows(state);
+}
+
+// Recolour of 3600 rows x 2048 columns (an hour of recording), as a dB
+// slider drag asks for at every step.
+void BM_ReplotHour(benchmark::State& state)
+{
+    constexpr int rows = 3600;
+    const int n = 1024;
+    std::vector<uint32_t> bitmap(static_cast<size_t>(kWidth) * rows);
+    SetWaterfallBitmap(bitmap.data(), kWidth * 4, 4, kWidth, rows, 2000000, -130, 20);
+    set_up_display_fft(n, 2000000);
+    const auto block = toneBlock16(n);
+    CreateOstrelFftBackgroundThread();
+    for (int r = 0; r < rows; ++r)
+        ProcessWaterfallData(n, block.data(), r, 16);
+    QuitOstrelFftThread();
+    awaitOneCompletion();
+    set_color_mode(state.range(0));
+    int step = 0;
+    for (auto _ : state) {
+        ReplotWaterfallFromData(-130.0 + (step % 20), -20.0);
+        ++step;
+        benchmark::DoNotOptimize(bitmap[static_cast<size_t>(step) % bitmap.size()]);
+    }
+    SetWaterfallBitmap(nullptr, 0, 0, 0, 0, 0, 0, 0);
+}
+
+}
+
+BENCHMARK(BM_FftWorkerRows)->Arg(1024)->Arg(8192)->Arg(65536)->Arg(524288)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FftWorkerRowsOneThread)->Arg(1024)->Arg(8192)->Arg(65536)->Arg(524288)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareFftw)->Arg(1024)->Arg(8192)->Arg(65536)->Arg(524288)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReplotHour)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
