@@ -53,7 +53,7 @@ public:
     Block& ReadBytesAtPosition(uint64_t n, uint64_t pos);
     bool AtEndofFile() const;
     void GoToSecond(int64_t s);
-    uint64_t GetPositionInSeconds() const;
+    int64_t GetPositionInSeconds() const;  // signed: negative before the data start
     void PrintFileInfo();
     void DumpTestInfo(const Block& block);
     void SetTitleInfo(const std::string& text);
@@ -78,4 +78,45 @@ public:
     void OpenGqrxFile(const Block& block, const std::string& name);
     void OpenSdrppFile(const Block& block, const std::string& name);
     void OpenSDRconnectFile(const Block& block, const std::string& name, const FileRef& f);
+
+private:
+    // Shared by the readers (each defined in its own file).
+
+    // Length of the open file in bytes; 0 without a stream.
+    uint64_t fileLength() const;
+    // `n` bytes at file offset `at`: from the header block when they lie in
+    // it, otherwise from the file (the stream position is kept). Shorter, or
+    // empty, where the file ends.
+    Block bytesAt(const Block& block, uint64_t at, uint64_t n) const;
+    // Puts the stream at base + data offset `offsetIndex` (never below 0,
+    // never wrapping) and stores that position in `dataStartPositon`.
+    void seekDataStart(uint64_t base, int offsetIndex);
+    // A header may claim more data than the file holds (a recording cut
+    // short, a damaged header): `data_len` is held to the file's length and
+    // `numberSeconds` to the seconds that begin inside the file after
+    // `dataStartPositon`; the end time follows a reduced length.
+    void limitToFile();
+    // Sets `dt1`, `dt2`, `startTimestamp` and `endTimestsamp` from a start
+    // in Unix seconds and a length in seconds.
+    void setTimesFromStart(uint64_t startUnix, uint64_t seconds);
+    // Sets `dt1`/`dt2` and both timestamps from the date-time record pair at
+    // `at` (RFSpace, ELAD, Studio1 format 2); returns false when either
+    // record is no calendar date or the stop lies before the start.
+    bool setTimesFromDatePair(const Block& block, size_t at);
+
+    // True when `bytes` hold "data" at `at`; otherwise "Bad data chunk ID"
+    // is shown (unless silent) and false returned.
+    bool dataChunkIdAt(const Block& bytes, uint64_t at);
+    // The fmt chunk's fields at their fixed offsets: `filelength` (U32 at 4),
+    // `samples_per_sec` (24), `avg_bytes_per_sec` (28), `bits_per_sample` (U16 at 34).
+    void readWaveHeaderFields(const Block& block);
+    // ELAD and SDRuno: dates from the record pair at `at`, the byte rate
+    // recomputed from the word size (4 bytes per pair at 16 bits, else 6)
+    // and the length from the two dates, or from the data when they are
+    // unusable.
+    void setLengthFromDatePair(const Block& block, size_t at);
+
+    // The dispatcher's steps after the header block was read.
+    void runCascade(const Block& header, const std::string& name);
+    void dumpUnknownHeader(const Block& header) const;
 };

@@ -93,7 +93,7 @@ std::map<std::string, Entry> byName(const std::vector<Entry>& entries)
 std::vector<ControlDescription> allRows()
 {
     std::vector<ControlDescription> rows;
-    for (auto group : {mainWindowGroup0(), mainWindowGroup1(), mainWindowGroup2()})
+    for (auto group : {mainwindowform::group0(), mainwindowform::group1(), mainwindowform::group2()})
         rows.insert(rows.end(), group.begin(), group.end());
     return rows;
 }
@@ -121,9 +121,9 @@ std::string rowsText(const std::string& initialValue)
 
 TEST(MainFormData, GroupsHoldThirtyThirtyAndTwentyThree)
 {
-    EXPECT_EQ(mainWindowGroup0().size(), 30u);
-    EXPECT_EQ(mainWindowGroup1().size(), 30u);
-    EXPECT_EQ(mainWindowGroup2().size(), 23u);
+    EXPECT_EQ(mainwindowform::group0().size(), 30u);
+    EXPECT_EQ(mainwindowform::group1().size(), 30u);
+    EXPECT_EQ(mainwindowform::group2().size(), 23u);
 }
 
 TEST(MainFormData, EveryControlInCreationOrderWithItsDesignValues)
@@ -238,7 +238,7 @@ TEST(MainFormData, ListsKeepTheStoredOrderOfTheirKind)
 
 TEST(MainFormData, IndexIsStoredAsTheNoArrayValue)
 {
-    const std::string list = mainWindowGroup0().front().properties;
+    const std::string list = mainwindowform::group0().front().properties;
     const std::string entry = std::string("Index ") + std::string("\x00\x00\x00\x80\xFF\xFF\xFF\xFF", 8);
     EXPECT_NE(list.find(entry), std::string::npos);
 }

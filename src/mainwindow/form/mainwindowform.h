@@ -4,14 +4,10 @@
 // list in stored order and event bindings in binding order.
 #include "platform/gui/formdescription.h"
 
-namespace mainform {
+namespace mainwindowform {
 
-CreationGroup mainWindowGroup0();
-CreationGroup mainWindowGroup1();
-CreationGroup mainWindowGroup2();
+CreationGroup group0();
+CreationGroup group1();
+CreationGroup group2();
 
-}  // namespace mainform
-
-using mainform::mainWindowGroup0;
-using mainform::mainWindowGroup1;
-using mainform::mainWindowGroup2;
+}  // namespace mainwindowform

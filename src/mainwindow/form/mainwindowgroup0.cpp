@@ -22,8 +22,13 @@ ControlDescription field(const char* name, int64_t left, int64_t top, int64_t ta
 
 }  // namespace
 
-CreationGroup mainWindowGroup0()
+}  // namespace mainform
+
+namespace mainwindowform {
+
+CreationGroup group0()
 {
+    using namespace mainform;
     const Locks all{true, true, true, true};
     return {
         row("Listbox", "ListboxFileList",
@@ -75,4 +80,4 @@ CreationGroup mainWindowGroup0()
     };
 }
 
-}  // namespace mainform
+}  // namespace mainwindowform

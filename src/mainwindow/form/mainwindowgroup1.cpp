@@ -40,8 +40,13 @@ ControlDescription label(const char* name, Frame f, int64_t tabIndex, const char
 
 }  // namespace
 
-CreationGroup mainWindowGroup1()
+}  // namespace mainform
+
+namespace mainwindowform {
+
+CreationGroup group1()
 {
+    using namespace mainform;
     return {
         seek("BevelButtonMinus30s", 513, 23, "-30"),
         seek("BevelButtonMinus5m", 409, 21, "-5m"),
@@ -80,4 +85,4 @@ CreationGroup mainWindowGroup1()
     };
 }
 
-}  // namespace mainform
+}  // namespace mainwindowform

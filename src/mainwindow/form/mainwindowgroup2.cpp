@@ -32,8 +32,13 @@ ControlDescription canvasButton(const char* name, int64_t left, int64_t tabIndex
 
 }  // namespace
 
-CreationGroup mainWindowGroup2()
+}  // namespace mainform
+
+namespace mainwindowform {
+
+CreationGroup group2()
 {
+    using namespace mainform;
     return {
         label("LabelAgcSlope1", {20, 415, 60, 20}, kLockLeftTop, 62, "Slope:", true),
         label("LabelAgcManual1", {20, 450, 60, 20}, kLockLeftTop, 63, "Manual:", true),
@@ -65,4 +70,4 @@ CreationGroup mainWindowGroup2()
     };
 }
 
-}  // namespace mainform
+}  // namespace mainwindowform

@@ -1,0 +1,10 @@
+#include "mainwindow/mainwindowform.h"
+
+namespace mainwindowform {
+
+CreationGroup group0()
+{
+    return {};
+}
+
+}  // namespace mainwindowform

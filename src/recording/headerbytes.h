@@ -1,0 +1,41 @@
+#pragma once
+// Small helpers the dispatcher and the readers share for reading header
+// blocks and turning header numbers into the unsigned recording fields.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/values/platformdate.h"
+
+namespace headerbytes {
+
+// Text equality with ASCII letter case ignored: used for every file-name
+// part and chunk identifier the recording layer compares.
+bool sameText(const std::string& a, const std::string& b);
+bool beginsWith(const std::string& text, const std::string& prefix);  // case ignored
+bool endsWith(const std::string& text, const std::string& suffix);    // case ignored
+
+// True when the 4 bytes at `at` are `id` (case ignored); false beyond the block.
+bool idAt(const std::vector<uint8_t>& block, uint64_t at, const char* id);
+
+// A real number truncated toward zero into an unsigned field: NaN and
+// negatives give 0, values of 2^64 and more give UINT64_MAX.
+uint64_t truncToU64(double v);
+// Whole part of num / den divided in double precision; 0 when den is 0.
+uint64_t wholeQuotient(uint64_t num, uint64_t den);
+// a * b, or UINT64_MAX when the product does not fit.
+uint64_t saturatingMul(uint64_t a, uint64_t b);
+// a + b, or UINT64_MAX when the sum does not fit.
+uint64_t saturatingAdd(uint64_t a, uint64_t b);
+
+// A 16-byte date-time record (eight U16: year, month, day of week, day,
+// hour, minute, second, milliseconds); day of week and milliseconds are not
+// read. No date when the fields are no calendar date.
+std::optional<PlatformDate> dateRecordAt(const std::vector<uint8_t>& block, uint64_t at);
+
+// The decimal number a text begins with (optional sign, digits, point,
+// exponent), 0 when it begins with none. Locale-independent.
+double leadingNumber(const std::string& text);
+
+}

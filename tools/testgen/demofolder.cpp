@@ -1,0 +1,61 @@
+#include "testgen/demofolder.h"
+
+#include "testgen/formatwriter.h"
+
+namespace testgen {
+
+std::vector<RecordingSpec> demoSpecs()
+{
+    struct Row {
+        const char* format;
+        uint32_t rate;
+        int bits;
+        bool isFloat;
+        uint64_t centre;
+        Modulation mod;
+        double offset;
+    };
+    // Modest rates and a few seconds each: the whole folder stays small.
+    const Row rows[] = {
+        {"perseus", 125000, 16, false, 7100000, Modulation::AM, 15000},
+        {"studio1", 96000, 16, false, 9650000, Modulation::AM, -12000},
+        {"studio1format2", 62500, 16, false, 3630000, Modulation::LSB, 8000},
+        {"elad", 48000, 24, false, 14200000, Modulation::USB, 6000},
+        {"rfspace", 50000, 16, false, 5000000, Modulation::None, 5000},
+        {"rfspace1", 48000, 16, false, 0, Modulation::FM, 9000},
+        {"sdrconsole", 48000, 32, true, 145500000, Modulation::FM, 12500},
+        {"sdrconsolerf64", 48000, 16, false, 10000000, Modulation::AM, -5000},
+        {"linrad", 48000, 16, false, 1296000000, Modulation::USB, 3000},
+        {"winradio", 48000, 16, false, 6000000, Modulation::None, 1000},
+    };
+    std::vector<RecordingSpec> specs;
+    int64_t start = 1700000000;
+    for (const Row& r : rows) {
+        RecordingSpec s;
+        s.format = r.format;
+        s.sampleRate = r.rate;
+        s.sample.bits = r.bits;
+        s.sample.isFloat = r.isFloat;
+        s.centerFreqHz = r.centre;
+        s.startUnix = start;
+        s.seconds = 4;
+        s.signal.modulation = r.mod;
+        s.signal.offsetHz = r.offset;
+        s.signal.audioHz = 800;
+        s.signal.deviationHz = 2500;
+        s.signal.noiseRms = 0.01;
+        specs.push_back(s);
+        start += 3600;
+    }
+    return specs;
+}
+
+std::vector<GeneratedRecording> writeDemoFolder(const std::filesystem::path& folder)
+{
+    std::vector<GeneratedRecording> out;
+    for (const RecordingSpec& s : demoSpecs())
+        out.push_back(writeRecording(s, folder));
+    return out;
+}
+
+}

@@ -1,0 +1,49 @@
+// RFSpace (SpectraVue): RIFF/WAVE with an 18-byte fmt chunk and a 68-byte
+// "auxi" chunk at 38 (start and stop date-time records at 46 and 62, centre
+// frequency at 78, bandwidth at 90), then "data" at 114; samples at 122.
+// The plain variant is a bare 16-byte-fmt WAV with "data" at 36.
+#include <cmath>
+
+#include "testgen/bytewriter.h"
+#include "testgen/formats/formats.h"
+
+namespace testgen::formats {
+
+namespace {
+
+std::string check(const RecordingSpec& s)
+{
+    return checkWordSize(s, {16, 24, 32}, true);
+}
+
+std::string name(const RecordingSpec& s)
+{
+    return "rfspace_" + dateStamp(s.startUnix) + "_" + timeStamp(s.startUnix) + "_" + std::to_string(s.centerFreqHz) + ".wav";
+}
+
+std::string plainName(const RecordingSpec& s)
+{
+    return "iq_" + dateStamp(s.startUnix) + "_" + timeStamp(s.startUnix) + ".wav";
+}
+
+std::vector<uint8_t> header(const RecordingSpec& s, uint64_t dataBytes)
+{
+    ByteWriter w;
+    riffWaveStart(w, s, 122, dataBytes, true);
+    w.text("auxi").u32(68);
+    const int64_t seconds = static_cast<int64_t>(std::floor(static_cast<double>(dataBytes) / static_cast<double>(bytesPerSecond(s))));
+    dateRecord(w, s.startUnix);
+    dateRecord(w, s.startUnix + seconds);
+    const uint32_t bandwidth = static_cast<uint32_t>(s.sampleRate * 0.8);
+    w.u32(static_cast<uint32_t>(s.centerFreqHz)).u32(0).u32(0).u32(bandwidth);
+    w.padTo(114);
+    w.text("data").u32(static_cast<uint32_t>(dataBytes));
+    return w.take();
+}
+
+}
+
+const FormatWriter kRfSpace{"rfspace", "RFSpace WAV with 68-byte auxi chunk", check, name, header};
+const FormatWriter kRfSpacePlain{"rfspace1", "plain I/Q WAV (data chunk at 36), read as RFSpace kind 1", check, plainName, plainWavHeader};
+
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The table of recording formats the generator can write. Each format lives
+// in its own file under testgen/formats/ and contributes one row; a new
+// format adds its file and one line to the table in formatwriters.cpp.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testgen/recordingspec.h"
+
+namespace testgen {
+
+struct FormatWriter {
+    const char* id;           // "perseus", "sdrconsole", ... (the CLI's --format)
+    const char* description;  // one line for --list
+    // Empty when the spec can be written in this format, else why not.
+    std::string (*check)(const RecordingSpec& spec);
+    // The name the recording program gives such a file.
+    std::string (*fileName)(const RecordingSpec& spec);
+    // Every byte before the samples, for `dataBytes` bytes of samples.
+    std::vector<uint8_t> (*header)(const RecordingSpec& spec, uint64_t dataBytes);
+};
+
+const std::vector<FormatWriter>& formatWriters();
+const FormatWriter* findFormatWriter(const std::string& id);
+
+// Writes a recording into `folder` (created when missing) under the spec's
+// file name or the format's usual one. Throws std::runtime_error on an
+// unknown format, a spec the format cannot hold or an I/O failure.
+GeneratedRecording writeRecording(const RecordingSpec& spec, const std::filesystem::path& folder);
+
+// Helpers the format files share.
+std::string checkWordSize(const RecordingSpec& spec, std::initializer_list<int> intBits, bool floatAllowed);
+// "YYYYMMDD" and "HHMMSS" of a Unix time (UTC).
+std::string dateStamp(int64_t unixSeconds);
+std::string timeStamp(int64_t unixSeconds);
+// The 16- or 18-byte "fmt " chunk (header included) for interleaved I/Q.
+std::vector<uint8_t> fmtChunk(const RecordingSpec& spec, bool withExtensionSize);
+// "RIFF", the form size for a header of `dataStart` bytes and `dataBytes`
+// of samples, "WAVE" and the fmt chunk (16 or 18 bytes).
+class ByteWriter;
+void riffWaveStart(ByteWriter& w, const RecordingSpec& spec, uint64_t dataStart, uint64_t dataBytes, bool fmt18);
+// A bare 44-byte WAV header: fmt chunk, then "data".
+std::vector<uint8_t> plainWavHeader(const RecordingSpec& spec, uint64_t dataBytes);
+// Bytes of samples per second of recording.
+uint64_t bytesPerSecond(const RecordingSpec& spec);
+
+}

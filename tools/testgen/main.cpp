@@ -1,0 +1,115 @@
+// kavlor-testgen: writes synthetic I/Q recordings in the formats Kavlor reads.
+//
+//   kavlor-testgen --format perseus --rate 125000 --bits 16 --freq 7100000
+//                  --start 1700000000 --seconds 2 --offset 15000 --mod am --out DIR
+//   kavlor-testgen --demo-folder DIR
+//   kavlor-testgen --list
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "testgen/demofolder.h"
+#include "testgen/formatwriter.h"
+
+namespace {
+
+void usage()
+{
+    std::cout << "usage: kavlor-testgen --format ID [--out DIR] [--name FILE] [--rate HZ] [--bits 8|16|24|32] [--float]\n"
+                 "                      [--freq HZ] [--start UNIX] [--seconds S] [--channels N] [--sparse BYTES]\n"
+                 "                      [--offset HZ] [--amplitude A] [--mod none|am|fm|usb|lsb] [--audio HZ]\n"
+                 "                      [--depth M] [--deviation HZ] [--noise RMS]\n"
+                 "       kavlor-testgen --demo-folder DIR\n"
+                 "       kavlor-testgen --list\n";
+}
+
+bool parseModulation(const std::string& text, testgen::Modulation& out)
+{
+    static const std::map<std::string, testgen::Modulation> kNames = {
+        {"none", testgen::Modulation::None}, {"am", testgen::Modulation::AM}, {"fm", testgen::Modulation::FM},
+        {"usb", testgen::Modulation::USB},   {"lsb", testgen::Modulation::LSB},
+    };
+    const auto it = kNames.find(text);
+    if (it == kNames.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
+int run(int argc, char** argv)
+{
+    testgen::RecordingSpec spec;
+    std::string out = ".";
+    bool haveFormat = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                throw std::runtime_error(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--list") {
+            for (const auto& w : testgen::formatWriters())
+                std::cout << w.id << "\t" << w.description << "\n";
+            return 0;
+        }
+        if (a == "--demo-folder") {
+            for (const auto& g : testgen::writeDemoFolder(value()))
+                std::cout << g.path.string() << "\n";
+            return 0;
+        }
+        if (a == "--help" || a == "-h") {
+            usage();
+            return 0;
+        }
+        if (a == "--format") {
+            spec.format = value();
+            haveFormat = true;
+        } else if (a == "--out") out = value();
+        else if (a == "--name") spec.fileName = value();
+        else if (a == "--rate") spec.sampleRate = static_cast<uint32_t>(std::stoul(value()));
+        else if (a == "--bits") spec.sample.bits = std::stoi(value());
+        else if (a == "--float") spec.sample.isFloat = true;
+        else if (a == "--freq") spec.centerFreqHz = std::stoull(value());
+        else if (a == "--start") spec.startUnix = std::stoll(value());
+        else if (a == "--seconds") spec.seconds = std::stod(value());
+        else if (a == "--channels") spec.channels = std::stoi(value());
+        else if (a == "--sparse") spec.sparseDataBytes = std::stoull(value());
+        else if (a == "--offset") spec.signal.offsetHz = std::stod(value());
+        else if (a == "--amplitude") spec.signal.amplitude = std::stod(value());
+        else if (a == "--audio") spec.signal.audioHz = std::stod(value());
+        else if (a == "--depth") spec.signal.depth = std::stod(value());
+        else if (a == "--deviation") spec.signal.deviationHz = std::stod(value());
+        else if (a == "--noise") spec.signal.noiseRms = std::stod(value());
+        else if (a == "--mod") {
+            if (!parseModulation(value(), spec.signal.modulation))
+                throw std::runtime_error("unknown modulation");
+        } else {
+            usage();
+            return 2;
+        }
+    }
+    if (!haveFormat) {
+        usage();
+        return 2;
+    }
+    const testgen::GeneratedRecording g = testgen::writeRecording(spec, out);
+    std::cout << g.path.string() << "\n";
+    return 0;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "kavlor-testgen: " << e.what() << "\n";
+        return 1;
+    }
+}
