@@ -4,6 +4,8 @@
 #include "app/demoddirectorymenuitemclass.h"
 #include "app/helpcommand.h"
 #include "menus/mainmenubar.h"
+#include "platform/gui/kwindow.h"
+#include "prefs/demoddirectorymenumodel.h"
 #include "platform/io/specialfolders.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/urlopener.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 #include <iterator>
 
@@ -34,6 +37,15 @@ const AppMenuHandler kAppMenuHandlers[] = {
     {"EditDemodulateMultipleFiles", &App::_EditDemodulateMultipleFiles_Action},
     {"FileMakeWaterfallFromMultipleFiles", &App::_FileMakeWaterfallFromMultipleFiles_Action},
 };
+
+// A document window's close handler learns that the application quits.
+void closeForQuit(QWidget* window)
+{
+    if (auto* documentWindow = qobject_cast<KWindow*>(window))
+        documentWindow->closeForQuit();
+    else
+        window->close();
+}
 
 bool isToolWindow(const QWidget* widget, const QWidget* mainWindow)
 {
@@ -78,12 +90,21 @@ void App::startUp()
     QCoreApplication::setApplicationName(QStringLiteral("Kavlor"));
     QCoreApplication::setApplicationVersion(kShortVersion);
     MainMenuBar* bar = MainMenuBar::instance();
+    // Every document window shows the shared menus in a bar of its own.
+    KWindow::menuBarProvider() = [] {
+        auto* windowBar = new QMenuBar;
+        MainMenuBar::instance()->installOn(windowBar);
+        return windowBar;
+    };
     gApp = this;
     bar->dispatcher().setApplicationHost(this);
     bar->dispatcher().setQuitHandler([] {
         if (App* app = App::instance())
             app->requestQuit();
     });
+    // Whatever else ends the event loop still runs the quit steps.
+    if (QCoreApplication* qapp = QCoreApplication::instance())
+        connect(qapp, &QCoreApplication::aboutToQuit, this, &App::requestQuit);
     for (const AppMenuHandler& h : kAppMenuHandlers)
         _AddMenuHandler(QString::fromLatin1(h.itemName), [this, run = h.handler] { return (this->*run)(); });
 }
@@ -169,9 +190,17 @@ void App::SetDemodDirectoryMenuItems()
         submenu->removeAction(first);
         first->deleteLater();
     }
-    for (const QString& path : saveDemodDirectories)
-        if (path.size() >= 2)
-            submenu->addAction(new DemodDirectoryMenuItemClass(path, submenu));
+    for (const QString& path : DemodDirectoryMenuModel::entriesFor(saveDemodDirectories))
+        submenu->addAction(new DemodDirectoryMenuItemClass(path, submenu));
+}
+
+void App::SetDemodDirectoryFromPath(const QString& path)
+{
+    const FolderRef folder = DemodDirectoryMenuModel::directoryFromPath(path);
+    if (!folder || !w)
+        return;
+    // TODO: make `folder` the main window's demod directory once the main
+    // window keeps one; until then a chosen entry changes nothing.
 }
 
 QByteArray App::KavlorDocs()
@@ -198,7 +227,7 @@ void App::requestQuit()
     boundary::guarded("writing the preferences at quit", [this] { Event_CancelClose(); });
     boundary::guarded("closing the main window at quit", [this] {
         if (mainWindowWidget_)
-            mainWindowWidget_->close();
+            closeForQuit(mainWindowWidget_);
     });
     stopThreads();
     QCoreApplication::quit();
@@ -208,7 +237,7 @@ void App::closeToolWindows()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (isToolWindow(widget, mainWindowWidget_))
-            widget->close();
+            closeForQuit(widget);
 }
 
 int App::addThreadStopper(std::function<void()> stopAndJoin)

@@ -1,36 +1,44 @@
 #include "app/mainwindowfactory.h"
 
 #include "app/app.h"
-#include "menus/mainmenubar.h"
-
-#include <QCloseEvent>
-#include <QMainWindow>
-#include <QMenuBar>
-#include <QTimer>
+#include "mainwindow/mainwindow.h"
+#include "platform/sys/boundary.h"
 
 namespace {
 
-// TODO: the real MainWindow replaces this stand-in once it exists: an empty
-// frame of the design size with the menu bar, whose close quits.
-class StandInMainWindow : public QMainWindow {
+// The frame of the main window without its controls: the menu bar and the
+// window's own properties (1200 x 902, no close button).
+class MainWindowFrame : public KWindow {
 protected:
-    void closeEvent(QCloseEvent* event) override
+    void Layout() override
     {
-        event->accept();
-        App* app = App::instance();
-        if (app && !app->isQuitting())
-            QTimer::singleShot(0, app, [app] { app->requestQuit(); });
+        installSharedMenuBar();
+        applyWindowProperties(MainWindow::windowPropertyList());
     }
+    bool closingQuitsApplication() const override { return true; }
 };
+
+void quitWhenClosed(KWindow* window)
+{
+    QObject::connect(window, &KWindow::quitRequested, window, [] {
+        if (App* app = App::instance())
+            app->requestQuit();
+    }, Qt::UniqueConnection);
+}
 
 }
 
 QWidget* makeMainWindow()
 {
-    auto* window = new StandInMainWindow;
-    window->setWindowTitle(QStringLiteral("Untitled"));
-    MainMenuBar::instance()->installOn(window->menuBar());
-    window->resize(1200, 902);
-    window->show();
+    KWindow* window = nullptr;
+    // TODO: drop the frame once every control of the main window builds: a
+    // window whose build fails would otherwise leave a run with no window
+    // at all, and the menus (Quit included) out of reach.
+    if (!boundary::guarded("building the main window", [&] { window = MainWindow::instance(); })) {
+        auto* frame = new MainWindowFrame;
+        frame->build();
+        window = frame;
+    }
+    quitWhenClosed(window);
     return window;
 }

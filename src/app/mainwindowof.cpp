@@ -1,9 +1,7 @@
 #include "app/app.h"
+#include "mainwindow/mainwindow.h"
 
 MainWindow* mainWindowOf(QWidget* widget)
 {
-    // TODO: dynamic_cast<MainWindow*>(widget) once the main window class
-    // exists; until then App::w stays nullptr.
-    (void)widget;
-    return nullptr;
+    return dynamic_cast<MainWindow*>(widget);
 }

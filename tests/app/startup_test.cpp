@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "app/mainwindowfactory.h"
+#include "mainwindow/mainwindow.h"
 #include "menus/mainmenubar.h"
 #include "platform/sys/sleepinhibitor.h"
 #include "support/fakedialogs.h"
@@ -33,10 +34,12 @@ TEST(StartUp, ShowsTheMainWindowWithItsMenusAndQuitsCleanly)
     app.startUp();
     app.Event_Open();
 
-    QWidget* window = app.mainWindowWidget();
+    auto* window = qobject_cast<KWindow*>(app.mainWindowWidget());
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(app.w, dynamic_cast<MainWindow*>(window));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->size(), QSize(1200, 902));
+    EXPECT_EQ(window->contentWidth(), 1200);
+    EXPECT_EQ(window->contentHeight(), 902);
     const auto* bar = window->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     QStringList titles;
@@ -48,5 +51,5 @@ TEST(StartUp, ShowsTheMainWindowWithItsMenusAndQuitsCleanly)
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(app.isQuitting());
     EXPECT_FALSE(window->isVisible());
-    delete window;
+    EXPECT_TRUE(window->isClosed());
 }
