@@ -1,0 +1,41 @@
+#pragma once
+// A folder item: a file or folder of the file system, held by shared
+// reference. Null is "none". Two items for the same path are different
+// objects; the open-folder list tells its entries apart by object, not path.
+#include <QString>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+using FolderItem = std::shared_ptr<const std::filesystem::path>;
+
+inline FolderItem makeFolderItem(const std::filesystem::path& p)
+{
+    return std::make_shared<const std::filesystem::path>(p);
+}
+
+inline FolderItem folderItemFrom(const std::optional<std::filesystem::path>& p)
+{
+    return p ? makeFolderItem(*p) : FolderItem();
+}
+
+inline std::optional<std::filesystem::path> folderRefOf(const FolderItem& f)
+{
+    return f ? std::optional<std::filesystem::path>(*f) : std::nullopt;
+}
+
+// A name as shown: the bytes of the file system decoded the way Qt decodes
+// file names, so a name that is not UTF-8 still shows (with replacements).
+inline QString displayName(const std::filesystem::path& p)
+{
+    const std::string& bytes = p.filename().native();
+    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+inline QString nativePath(const FolderItem& f)
+{
+    if (!f)
+        return {};
+    const std::string& bytes = f->native();
+    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}

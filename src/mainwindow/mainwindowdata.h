@@ -1,0 +1,71 @@
+#pragma once
+// The main window's own values, beside its controls. Every value starts as
+// zero, false, empty or none, except the waterfall's first painted line,
+// which Open sets to -1, and the current recording, which Open makes.
+// All of them live on the GUI thread only.
+#include "mainwindow/folderitem.h"
+#include "mainwindow/itemclass.h"
+
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class RecordingFileClass;
+class ProcessRecordingFileWaterfallThread;
+
+struct SoundDeviceClass {
+    int64_t deviceId = 0;
+    int64_t hostApiId = 0;
+    int64_t inputChannels = 0;
+    int64_t outputChannels = 0;
+    QString name;
+    bool variableGain = false;
+};
+
+struct MainWindowData {
+    // Current recording and waterfall load.
+    std::shared_ptr<RecordingFileClass> currentRecordingFile;
+    std::shared_ptr<QImage> waterfallPicture;
+    int64_t fftSize = 0;
+    std::shared_ptr<ProcessRecordingFileWaterfallThread> recordingProcessWaterfallThread;
+    bool waterFallTaskIsDone = false;
+    int64_t waterfallPaintFirstLine = 0;
+    int64_t waterfallPaintLastLine = 0;
+    int64_t colorMode = 0;
+    std::vector<float> dbBuffer;
+    std::vector<uint32_t> dbCounts;
+    int64_t autoSetMaxDb = 0;
+    int64_t autoSetMinDb = 0;
+    std::vector<double> carrierSpectrumMB;
+
+    // Recording folder and list.
+    FolderItem baseDirectory;
+    std::vector<FolderItem> directoriesToOpen;
+    std::vector<FolderItem> openDirectories;
+    std::vector<ItemRef> items;
+    bool dontLoadFile = false;
+    int64_t lastPlayedRowNum = 0;
+
+    // UI lock: while set, a list selection loads nothing.
+    bool preventUiStuff = false;
+
+    // Sound devices and playback.
+    std::vector<SoundDeviceClass> soundDevices;
+    std::vector<int64_t> soundInputDeviceIDs;
+    std::vector<int64_t> soundOutputDeviceIDs;
+    int64_t currentPlaybackSeconds = 0;
+    FolderItem demodDirectory;
+    QString lastTimestampedFilePath;
+
+    // Selection on the waterfall.
+    int64_t mouseStartX = 0, mouseStartY = 0;
+    int64_t mouseEndX = 0, mouseEndY = 0;
+    double mouseStartFreq = 0, mouseEndFreq = 0;
+    int64_t mouseStartTime = 0, mouseEndTime = 0;
+    double swallowMouseDragsTimestamp = 0;
+
+    // Window geometry: Moved and Resized store nothing until Open placed the window.
+    bool didSetOurPositionFromSaved = false;
+};
