@@ -1,6 +1,6 @@
 #include "mainwindow/mainwindow.h"
 
-#include "mainwindow/mainwindowform.h"
+#include "mainwindow/form/mainwindowform.h"
 #include "platform/gui/singlewindow.h"
 
 #include "controls/controlkinds.h"

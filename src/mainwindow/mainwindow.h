@@ -2,7 +2,7 @@
 // The main window: the recording list, the waterfall and everything around
 // it. Built once per run from its form description: the shared menu bar and
 // the window's own list (1200 x 902 content, no close button), then three
-// creation groups of controls (mainwindowform.h), then the menu handlers.
+// creation groups of controls (form/mainwindowform.h), then the menu handlers.
 // Closing it by the window manager asks the application to quit.
 //
 // Event handlers of the controls are member functions listed in

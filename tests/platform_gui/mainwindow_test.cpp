@@ -8,6 +8,13 @@
 
 namespace {
 
+// The frame alone: the control table and its handlers come with the window's
+// controls and are tested there.
+class FrameOnly : public MainWindow {
+protected:
+    void CreateControls() override {}
+};
+
 TEST(MainWindowFrame, WindowListHas22EntriesIn375Bytes)
 {
     const std::string list = MainWindow::windowPropertyList();
@@ -29,11 +36,9 @@ TEST(MainWindowFrame, BuiltWithDesignSizeTitleAndNoCloseButton)
         bar->addMenu("File");
         return bar;
     };
-    MainWindow* w = MainWindow::instance();
+    auto* w = new FrameOnly;
+    w->build();
     KWindow::menuBarProvider() = nullptr;
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(MainWindow::instance(), w);
-    EXPECT_EQ(MainWindow::existing(), w);
     EXPECT_EQ(barsMade, 1);
     EXPECT_NE(w->menuBar(), nullptr);
     EXPECT_EQ(w->windowTitle(), "Untitled");
@@ -51,10 +56,9 @@ TEST(MainWindowFrame, BuiltWithDesignSizeTitleAndNoCloseButton)
     EXPECT_FALSE(w->close());
     EXPECT_EQ(quitRequests, 1);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(MainWindow::existing(), w);
 
     EXPECT_TRUE(w->closeForQuit());
-    EXPECT_EQ(MainWindow::existing(), nullptr);
+    EXPECT_TRUE(w->isClosed());
     delete w;
 }
 
