@@ -14,6 +14,9 @@
 #include <string>
 
 // ---- form: the control and menu-item classes the accessors return ----
+#include "controls/canvascarrierspectrumclass.h"
+#include "controls/imsplitter.h"
+#include "controls/mycanvasasbezelbuttonclass.h"
 #include "platform/gui/xbevelbutton.h"
 #include "platform/gui/xcanvas.h"
 #include "platform/gui/xcheckbox.h"
@@ -28,9 +31,6 @@
 #include "platform/gui/xtimer.h"
 #include <QAction>
 class QPainter;
-class imSplitter;
-class MyCanvasAsBezelButtonClass;
-class CanvasCarrierSpectrumClass;
 // ---- end form ----
 
 class MainWindow : public KWindow {

@@ -4,10 +4,7 @@
 // playback and selection logic are empty here and say so.
 #include "mainwindow/mainwindow.h"
 
-#if __has_include("app/app.h")
 #include "app/app.h"
-#define KAVLOR_HAVE_APP 1
-#endif
 #include "controls/bevelpictures.h"
 #include "controls/canvascarrierspectrumclass.h"
 #include "controls/imsplitter.h"
@@ -27,12 +24,8 @@ QString plainNumber(double v)
 
 bool wheelInverted()
 {
-#ifdef KAVLOR_HAVE_APP
     const App* app = App::instance();
     return app && app->prefsInvertScrollWheelPolarity;
-#else
-    return false;
-#endif
 }
 
 }  // namespace
