@@ -5,6 +5,7 @@
 #include "app/helpcommand.h"
 #include "menus/mainmenubar.h"
 #include "platform/gui/kwindow.h"
+#include "prefs/demoddirectorymenumodel.h"
 #include "platform/io/specialfolders.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/urlopener.h"
@@ -101,6 +102,9 @@ void App::startUp()
         if (App* app = App::instance())
             app->requestQuit();
     });
+    // Whatever else ends the event loop still runs the quit steps.
+    if (QCoreApplication* qapp = QCoreApplication::instance())
+        connect(qapp, &QCoreApplication::aboutToQuit, this, &App::requestQuit);
     for (const AppMenuHandler& h : kAppMenuHandlers)
         _AddMenuHandler(QString::fromLatin1(h.itemName), [this, run = h.handler] { return (this->*run)(); });
 }
@@ -186,9 +190,17 @@ void App::SetDemodDirectoryMenuItems()
         submenu->removeAction(first);
         first->deleteLater();
     }
-    for (const QString& path : saveDemodDirectories)
-        if (path.size() >= 2)
-            submenu->addAction(new DemodDirectoryMenuItemClass(path, submenu));
+    for (const QString& path : DemodDirectoryMenuModel::entriesFor(saveDemodDirectories))
+        submenu->addAction(new DemodDirectoryMenuItemClass(path, submenu));
+}
+
+void App::SetDemodDirectoryFromPath(const QString& path)
+{
+    const FolderRef folder = DemodDirectoryMenuModel::directoryFromPath(path);
+    if (!folder || !w)
+        return;
+    // TODO: make `folder` the main window's demod directory once the main
+    // window keeps one; until then a chosen entry changes nothing.
 }
 
 QByteArray App::KavlorDocs()

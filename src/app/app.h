@@ -78,6 +78,9 @@ public:
     virtual void ReadPrefs();
     virtual void WritePrefs();
     virtual void SetDemodDirectoryMenuItems();
+    // A chosen submenu entry: the folder at `path`, when it exists, becomes
+    // the main window's demod directory; otherwise nothing changes.
+    void SetDemodDirectoryFromPath(const QString& path);
 
     // The help document's content, read once per run.
     QByteArray KavlorDocs();

@@ -1,9 +1,10 @@
 #include "app/demoddirectorymenuitemclass.h"
 
 #include "app/app.h"
+#include "prefs/demoddirectorymenumodel.h"
 
 DemodDirectoryMenuItemClass::DemodDirectoryMenuItemClass(const QString& path, QObject* parent)
-    : QAction(QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")), parent)
+    : QAction(DemodDirectoryMenuModel::captionFor(path), parent)
     , path_(path)
 {
     connect(this, &QAction::triggered, this, [this] { Event_Action(); });
@@ -11,7 +12,7 @@ DemodDirectoryMenuItemClass::DemodDirectoryMenuItemClass(const QString& path, QO
 
 bool DemodDirectoryMenuItemClass::Event_Action()
 {
-    // TODO: App::SetDemodDirectoryFromPath(path_) once the main window holds
-    // its demod directory; until then choosing an entry changes nothing.
+    if (App* app = App::instance())
+        app->SetDemodDirectoryFromPath(path_);
     return false;
 }
