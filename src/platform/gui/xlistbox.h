@@ -62,7 +62,7 @@ public:
     int64_t rowFromXY(int64_t x, int64_t y) const;
     int64_t columnFromXY(int64_t x, int64_t y) const;
 
-    // How a contextual menu is shown and answered; tests replace it.
+    // How a contextual menu is shown and answered; tests replace it (null: the real menu).
     using MenuPresenter = std::function<QAction*(QMenu& menu, const QPoint& globalPos)>;
     static void setMenuPresenter(MenuPresenter presenter);
 
