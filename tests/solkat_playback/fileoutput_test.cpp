@@ -125,11 +125,12 @@ TEST(FileOutput, EmptySpansGiveAnEmptyValidWav)
 
 TEST(FileOutput, RunsBesideTheSoundPlaybackWithoutCuttingIt)
 {
-    const Recording rec = usbRecording("fo-beside.iq", 2.0);
+    const Recording rec = usbRecording("fo-beside.iq", 1.0);
+    const Recording longer = usbRecording("fo-beside-long.iq", 30.0);
     StopSoundOutput();
-    SetPlaybackFile(rec.path.c_str(), "", 16, 100, 0, 2, 14020, 14022.8, 0, kCentreHz, kRate, 4);
+    SetPlaybackFile(longer.path.c_str(), "", 16, 100, 0, 30, 14020, 14022.8, 0, kCentreHz, kRate, 4);
     const std::string out = tempPath("fo-beside.wav");
-    startUsbFile(rec, out, 2);
+    startUsbFile(rec, out, 1);
     EXPECT_NE(GetPlaybackOK(), 0) << "a file output leaves the playback going";
     ASSERT_TRUE(waitForFileOutput());
     EXPECT_NE(GetPlaybackOK(), 0);
