@@ -1,16 +1,69 @@
 #include "controls/imsplitter.h"
 
 #include "controls/controlcolor.h"
+#include "controls/formcontroltarget.h"
 #include "platform/gui/kindregistry.h"
+#include "platform/gui/kwindow.h"
 
+#include <QCursor>
+#include <QMainWindow>
 #include <QPainter>
 
-imSplitter::imSplitter(QWidget* parent) : XCanvas(parent)
+// The bar's place, its window's content size and the pointer.
+class imSplitter::Bar : public SplitterMotion::Bar {
+public:
+    explicit Bar(imSplitter& s) : s_(s) {}
+    int64_t left() const override { return s_.controlLeft(); }
+    int64_t top() const override { return s_.controlTop(); }
+    int64_t width() const override { return s_.controlWidth(); }
+    int64_t height() const override { return s_.controlHeight(); }
+    void setLeft(int64_t v) override { s_.setControlLeft(v); }
+    void setTop(int64_t v) override { s_.setControlTop(v); }
+    int64_t windowWidth() const override
+    {
+        if (const auto* w = dynamic_cast<const KWindow*>(s_.window()))
+            return w->contentWidth();
+        return content() ? content()->width() : 0;
+    }
+    int64_t windowHeight() const override
+    {
+        if (const auto* w = dynamic_cast<const KWindow*>(s_.window()))
+            return w->contentHeight();
+        return content() ? content()->height() : 0;
+    }
+    int64_t mouseX() const override { return QCursor::pos().x(); }
+    int64_t mouseY() const override { return QCursor::pos().y(); }
+
+private:
+    const QWidget* content() const
+    {
+        if (const auto* w = qobject_cast<const QMainWindow*>(s_.window()); w && w->centralWidget())
+            return w->centralWidget();
+        return s_.parentWidget();
+    }
+    imSplitter& s_;
+};
+
+imSplitter::imSplitter(QWidget* parent) : XCanvas(parent), bar_(std::make_unique<Bar>(*this)), motion_(*bar_)
 {
+    motion_.onSplitterMoved = [this](int64_t, int64_t) {
+        if (onSplitterMoved)
+            onSplitterMoved();
+    };
+    motion_.onDocked = [this](bool) {
+        if (onDocked)
+            onDocked();
+    };
+    motion_.onUndocked = [this](bool) {
+        if (onUndocked)
+            onUndocked();
+    };
     events_.declare("SplitterMoved", onSplitterMoved);
     events_.declare("Docked", onDocked);
     events_.declare("Undocked", onUndocked);
 }
+
+imSplitter::~imSplitter() = default;
 
 PropertyTypes imSplitter::declaredTypes()
 {
@@ -56,4 +109,67 @@ void imSplitter::paint(QPainter& g)
     if (HasBackColor)
         g.fillRect(rect(), controlColor(BackColor));
     XCanvas::paint(g);
+}
+
+void imSplitter::syncSettings()
+{
+    motion_.MinBeforeArea = MinBeforeArea;
+    motion_.MinAfterArea = MinAfterArea;
+    motion_.DockBeforeSize = DockBeforeSize;
+    motion_.DockAfterSize = DockAfterSize;
+    motion_.DoubleClickAction = DoubleClickAction;
+}
+
+void imSplitter::endProperties()
+{
+    XCanvas::endProperties();
+    motion_.open();
+    setCursor(motion_.isHorizontal() ? Qt::SizeVerCursor : Qt::SizeHorCursor);
+}
+
+void imSplitter::AddControl(FormControl* c, bool beforeSide)
+{
+    if (!c)
+        return;
+    targets_.push_back(std::make_unique<FormControlTarget>(*c));
+    motion_.AddControl(targets_.back().get(), beforeSide);
+}
+
+void imSplitter::AddControlNoResize(FormControl* c, bool beforeSide)
+{
+    if (!c)
+        return;
+    targets_.push_back(std::make_unique<FormControlTarget>(*c));
+    motion_.AddControlNoResize(targets_.back().get(), beforeSide);
+}
+
+bool imSplitter::mouseDown(int64_t x, int64_t y)
+{
+    syncSettings();
+    motion_.mouseDown();
+    XCanvas::mouseDown(x, y);
+    return true;
+}
+
+void imSplitter::mouseDrag(int64_t x, int64_t y)
+{
+    syncSettings();
+    motion_.mouseDrag();
+    XCanvas::mouseDrag(x, y);
+}
+
+void imSplitter::mouseUp(int64_t x, int64_t y)
+{
+    XCanvas::mouseUp(x, y);
+    syncSettings();
+    motion_.mouseUp();
+}
+
+void imSplitter::doubleClick(int64_t x, int64_t y)
+{
+    if (motion_.IsDocked())
+        return;
+    syncSettings();
+    motion_.doubleClick();
+    XCanvas::doubleClick(x, y);
 }

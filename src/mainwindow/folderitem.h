@@ -28,7 +28,7 @@ inline std::optional<std::filesystem::path> folderRefOf(const FolderItem& f)
 // file names, so a name that is not UTF-8 still shows (with replacements).
 inline QString displayName(const std::filesystem::path& p)
 {
-    const std::string& bytes = p.filename().native();
+    const std::string bytes = p.filename().native();
     return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 

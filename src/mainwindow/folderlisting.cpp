@@ -58,6 +58,6 @@ bool FolderListing::isFolder(const fs::path& p)
 
 bool FolderListing::isHiddenFile(const FolderEntry& e)
 {
-    const std::string& name = e.path.filename().native();
+    const std::string name = e.path.filename().native();
     return !e.isDirectory && !name.empty() && name.front() == '.';
 }

@@ -1,4 +1,6 @@
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/folderlistcommands.h"
+#include "mainwindow/recordingfolderlist.h"
 
 #include "mainwindow/form/mainwindowform.h"
 #include "platform/gui/singlewindow.h"
@@ -11,7 +13,7 @@ MainWindow::MainWindow()
     addHandlers(*this, handlerTable());
 }
 
-MainWindow::~MainWindow() = default;
+
 
 MainWindow* MainWindow::instance()
 {
@@ -79,13 +81,4 @@ void MainWindow::_CreateControls2()
     createGroup(mainwindowform::group2());
 }
 
-void MainWindow::Event_Open() {}
-
-bool MainWindow::Event_CancelClose(bool)
-{
-    return false;
-}
-
-void MainWindow::Event_Moved() {}
-
-void MainWindow::Event_Resized() {}
+// The window events are in mainwindow_lifecycle.cpp.

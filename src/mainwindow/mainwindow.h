@@ -8,9 +8,11 @@
 // Event handlers of the controls are member functions listed in
 // handlerTable() (mainwindowhandlers.cpp) by the name the control table
 // binds them under, e.g. {"Timer1_Action", &MainWindow::Timer1_Action}.
+#include "mainwindow/mainwindowdata.h"
 #include "platform/gui/kwindow.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 // ---- form: the control and menu-item classes the accessors return ----
@@ -33,7 +35,11 @@
 class QPainter;
 // ---- end form ----
 
-class MainWindow : public KWindow {
+class RecordingFolderList;
+class FolderListCommands;
+
+// The window's own values are the members of MainWindowData (mainwindowdata.h).
+class MainWindow : public KWindow, public MainWindowData {
     Q_OBJECT
 public:
     MainWindow();
@@ -356,4 +362,25 @@ private:
     bool moveSliderByWheel(XSlider& slider, int64_t deltaY);
     void paintCanvasButton(MyCanvasAsBezelButtonClass& button, QPainter& g, int picture);
     // ==== end form ====
+
+public:
+    // ==== recording list, window state and lifecycle (mainwindow_lifecycle.cpp) ====
+    // Start-up's last step: lists the recording folder, expands the folders
+    // open at the last quit, applies the colour mode and the volume.
+    void init();
+    void PopulateListBox();
+    QString GetRecFileInfoForList(const FolderItem& f) const;
+    // Loads the recording of a list row (mainwindow_showfile.cpp).
+    void ShowFile(const FolderItem& f, int64_t row);
+    void StartSoundStuff();
+    void StartDemodThread();
+    void StopDemodThread();
+    void SetOurPositionFromSaved();
+    RecordingFolderList& recordingList();
+
+private:
+    void storeGeometry();
+    std::unique_ptr<RecordingFolderList> recordingList_;
+    std::unique_ptr<FolderListCommands> folderCommands_;
+    // ==== end recording list ====
 };

@@ -45,13 +45,6 @@ bool MainWindow::isPlaying() const
 
 // ---- recording list, waterfall, timer, scroll bar, frequency axis ----
 
-void MainWindow::ListboxFileList_ExpandRow(int64_t) {}    // recording list: a later step fills it
-void MainWindow::ListboxFileList_CollapseRow(int64_t) {}  // recording list: a later step
-void MainWindow::ListboxFileList_Change() {}              // recording list: a later step
-bool MainWindow::ListboxFileList_CellClick(int64_t, int64_t, int64_t, int64_t)
-{
-    return false;  // recording list: a later step
-}
 void MainWindow::CanvasWaterfall_Paint(QPainter&) {}  // waterfall display: a later step
 bool MainWindow::CanvasWaterfall_MouseWheel(int64_t, int64_t, int64_t, int64_t)
 {
@@ -76,8 +69,6 @@ void MainWindow::CanvasFrequencyAxis_Paint(QPainter&) {}  // waterfall display: 
 
 // ---- readouts, pop-ups, volume, fields ----
 
-void MainWindow::SoundOutputPopupMenu_Change() {}    // sound output: a later step
-void MainWindow::OutputVolumeSlider_ValueChanged() {}  // sound output: a later step
 bool MainWindow::OutputVolumeSlider_MouseWheel(int64_t, int64_t, int64_t, int64_t deltaY)
 {
     return moveSliderByWheel(OutputVolumeSlider(), deltaY);
@@ -120,7 +111,6 @@ void MainWindow::ImSplitter1_Paint(QPainter& g)
 {
     g.fillRect(ImSplitter1().rect(), QColor(150, 150, 150));
 }
-void MainWindow::ImSplitter1_Open() {}  // recording list: a later step registers the controls it moves
 
 // ---- transport row ----
 

@@ -15,11 +15,13 @@
 class RecordingFileClass;
 class ProcessRecordingFileWaterfallThread;
 
+// One sound device as libsolkat reports it.
 struct SoundDeviceClass {
-    int64_t deviceId = 0;
-    int64_t hostApiId = 0;
+    int64_t deviceIndex = 0;
     int64_t inputChannels = 0;
     int64_t outputChannels = 0;
+    int64_t inputId = 0;
+    int64_t outputId = 0;
     QString name;
     bool variableGain = false;
 };

@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QTimeZone>
 #include <system_error>
 
 QString RecordingRowText::GetRecFileInfoForList(const FolderItem& f, bool startTimeInList)
@@ -28,7 +27,7 @@ QString RecordingRowText::GetRecFileInfoForList(const FolderItem& f, bool startT
 QString RecordingRowText::summary(const RecordingFileClass& r)
 {
     const int64_t start = static_cast<int64_t>(r.startTimestamp);
-    const QDateTime t = QDateTime::fromSecsSinceEpoch(start, QTimeZone::UTC);
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(start, Qt::UTC);
     if (!t.isValid())
         return {};
     const QString date = QLocale::system().toString(t.date(), QLocale::ShortFormat);

@@ -41,7 +41,8 @@ TEST(SavedGeometry, PlacementRule)
         {"second screen at the left", {1200, 800, -1800, 100}, two, false, -1800, 100, 1200, 800},
         {"second screen detached", {1200, 800, -1800, 100}, one, false, no, no, no, no},
         {"gap between screens is inside the bounds", {1200, 800, -1800, 950}, two, false, -1800, 950, 1200, 800},
-        {"no screens: bounds around 0,0", {1200, 800, -100, 40}, {}, false, -100, 40, 1200, 800},
+        {"no screens: bounds around 0,0", {1200, 800, -100, -100}, {}, false, -100, no, 1200, 800},
+        {"no screens, farther out", {1200, 800, -100, 40}, {}, false, no, no, no, no},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,253 @@
+// The real main window: what Open sets up, init's listing and re-expansion,
+// choosing a row, the saved geometry and the splitter between list and waterfall.
+#include "app/app.h"
+#include "mainwindow/mainwindow.h"
+#include "platform/services/screenprovider.h"
+#include "recording/recordingfileclass.h"
+#include "support/fakedialogs.h"
+#include "testgen/demofolder.h"
+#include "testgen/formatwriter.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class OneScreen : public ScreenProvider {
+public:
+    OneScreen() { previous_ = ScreenProvider::install(this); }
+    ~OneScreen() override { ScreenProvider::install(previous_); }
+    QList<ScreenBounds> screens() const override { return {{0, 0, 1920, 1200}}; }
+
+private:
+    ScreenProvider* previous_ = nullptr;
+};
+
+class MainWindowLife : public ::testing::Test {
+protected:
+    FakeDialogs dialogs{false};
+    OneScreen screen;
+    std::unique_ptr<App> app;
+    std::unique_ptr<MainWindow> w;
+    QTemporaryDir tmp;
+    fs::path root{tmp.path().toStdString()};
+
+    void SetUp() override
+    {
+        App::Services s;
+        s.dialogs = &dialogs;
+        app = std::make_unique<App>(s);
+        app->startUp();
+        Dialogs::install(&dialogs);
+    }
+    void TearDown() override
+    {
+        w.reset();
+        Dialogs::install(nullptr);
+    }
+    void open()
+    {
+        w = std::make_unique<MainWindow>();
+        w->build();
+    }
+    fs::path recording(const std::string& name, const fs::path& folder)
+    {
+        testgen::RecordingSpec spec;
+        spec.format = "perseus";
+        spec.centerFreqHz = 7100000;
+        spec.fileName = name;
+        return testgen::writeRecording(spec, folder).path;
+    }
+};
+
+TEST_F(MainWindowLife, OpenMakesAnEmptyRecordingAndPlacesTheWindow)
+{
+    app->savedWidth = 1000;
+    app->savedHeight = 700;
+    app->savedXPos = 100;
+    app->savedYPos = 80;
+    open();
+    EXPECT_EQ(w->waterfallPaintFirstLine, -1);
+    ASSERT_TRUE(w->currentRecordingFile);
+    EXPECT_TRUE(w->currentRecordingFile->file.has_value());
+    EXPECT_EQ(w->currentRecordingFile->numberSeconds, 0u);
+    EXPECT_TRUE(w->didSetOurPositionFromSaved);
+    EXPECT_EQ(w->contentWidth(), 1000);
+    EXPECT_EQ(w->contentHeight(), 700);
+    EXPECT_EQ(w->contentLeft(), 100);
+    EXPECT_EQ(w->contentTop(), 80);
+    EXPECT_EQ(static_cast<int64_t>(w->soundOutputDeviceIDs.size()), w->SoundOutputPopupMenu().listCount());
+
+    // After Open, a resize stores all four values.
+    w->setContentRect(150, 90, 900, 650);
+    EXPECT_EQ(app->savedWidth, 900);
+    EXPECT_EQ(app->savedHeight, 650);
+    EXPECT_EQ(app->savedXPos, 150);
+    EXPECT_EQ(app->savedYPos, 90);
+}
+
+TEST_F(MainWindowLife, NothingSavedRecordsTheDesignGeometry)
+{
+    open();
+    EXPECT_EQ(app->savedWidth, 1200);
+    EXPECT_EQ(app->savedHeight, 902);
+}
+
+TEST_F(MainWindowLife, InitListsReexpandsAndSetsTheVolume)
+{
+    fs::create_directories(root / "day1" / "evening");
+    recording("a.raw", root);
+    recording("b.raw", root / "day1");
+    open();
+    w->baseDirectory = makeFolderItem(root);
+    w->directoriesToOpen = {makeFolderItem(root / "day1"), nullptr, makeFolderItem(root / "gone")};
+    app->prefsVolume = 500.7;
+    w->init();
+    XListBox& l = w->ListboxFileList();
+    EXPECT_EQ(w->items.size(), 1u);
+    ASSERT_EQ(l.listCount(), 4);
+    EXPECT_EQ(l.cell(0, 0), "a.raw");
+    EXPECT_EQ(l.cell(1, 0), "day1");
+    EXPECT_EQ(l.rowDepth(2), 1);
+    ASSERT_EQ(w->openDirectories.size(), 1u);
+    EXPECT_EQ(*w->openDirectories[0], root / "day1");
+    EXPECT_EQ(w->OutputVolumeSlider().value64(), 500);
+    EXPECT_EQ(app->prefsVolume, 500.0);
+}
+
+TEST_F(MainWindowLife, ChoosingRowsLoadsRecordingsOnly)
+{
+    const fs::path rec = recording("a.raw", root);
+    fs::create_directories(root / "b");
+    open();
+    w->baseDirectory = makeFolderItem(root);
+    w->init();
+    XListBox& l = w->ListboxFileList();
+    const auto before = w->currentRecordingFile;
+
+    struct Case {
+        const char* name;
+        bool locked;
+        int64_t row;
+        bool loads;
+    };
+    const Case cases[] = {{"folder", false, 1, false}, {"file while locked", true, 0, false}, {"file", false, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        l.setListIndex(-1);
+        w->preventUiStuff = c.locked;
+        l.setListIndex(c.row);
+        EXPECT_EQ(w->currentRecordingFile != before, c.loads);
+    }
+    ASSERT_TRUE(w->currentRecordingFile->file);
+    EXPECT_EQ(*w->currentRecordingFile->file, rec);
+    EXPECT_GT(w->currentRecordingFile->numberSeconds, 0u);
+    EXPECT_EQ(w->lastPlayedRowNum, 0);
+    EXPECT_TRUE(w->windowTitle().contains("7100.000")) << w->windowTitle().toStdString();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(MainWindowLife, MenuCommandsReachTheList)
+{
+    recording("a.raw", root);
+    recording("b.raw", root);
+    open();
+    dialogs.folderReplies.push_back(tmp.path());
+    EXPECT_TRUE(w->handleMenuItem("FileSetRecordingFolder"));
+    EXPECT_EQ(w->ListboxFileList().listCount(), 2);
+    w->preventUiStuff = true;
+    EXPECT_TRUE(w->handleMenuItem("SetupNextFile"));
+    EXPECT_EQ(w->ListboxFileList().listIndex(), 0);
+    EXPECT_EQ(w->currentRecordingFile->numberSeconds, 0u);
+    EXPECT_TRUE(w->handleMenuItem("SetupUnlockUI"));
+    EXPECT_FALSE(w->preventUiStuff);
+    EXPECT_TRUE(w->handleMenuItem("SetupNextFile"));
+    EXPECT_GT(w->currentRecordingFile->numberSeconds, 0u);
+    EXPECT_TRUE(w->handleMenuItem("SetupRefreshFileList"));
+    EXPECT_TRUE(w->handleMenuItem("SetupScrolltoEndofRecordingFiles"));
+}
+
+TEST_F(MainWindowLife, SplitterMovesTheListWaterfallAxisAndLabel)
+{
+    open();
+    imSplitter& s = w->ImSplitter1();
+    EXPECT_FALSE(s.IsHorizontalSplitter());
+    EXPECT_EQ(s.IsDockedPosition(), SplitterMotion::NotDocked);
+    struct Case {
+        const char* name;
+        int64_t dx;
+        int64_t expectedLeft;
+    };
+    const Case cases[] = {
+        {"right 10", 10, 384}, {"to the before limit", -14, 370}, {"past it", -1, 370}, {"to the after limit", 330, 700},
+        {"past it", 1, 700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t d = c.expectedLeft - s.controlLeft();
+        const int64_t listW = w->ListboxFileList().controlWidth();
+        const int64_t wfL = w->CanvasWaterfall().controlLeft(), wfW = w->CanvasWaterfall().controlWidth();
+        const int64_t axL = w->CanvasFrequencyAxis().controlLeft(), axW = w->CanvasFrequencyAxis().controlWidth();
+        const int64_t lbL = w->Label1z().controlLeft(), lbW = w->Label1z().controlWidth();
+        s.MoveSplitter(c.dx, 0);
+        EXPECT_EQ(s.controlLeft(), c.expectedLeft);
+        EXPECT_EQ(w->ListboxFileList().controlWidth(), listW + d);
+        EXPECT_EQ(w->CanvasWaterfall().controlLeft(), wfL + d);
+        EXPECT_EQ(w->CanvasWaterfall().controlWidth(), wfW - d);
+        EXPECT_EQ(w->CanvasFrequencyAxis().controlLeft(), axL + d);
+        EXPECT_EQ(w->CanvasFrequencyAxis().controlWidth(), axW - d);
+        EXPECT_EQ(w->Label1z().controlLeft(), lbL + d);
+        EXPECT_EQ(w->Label1z().controlWidth(), lbW);
+    }
+    s.Dock(true);
+    EXPECT_TRUE(s.IsDocked());
+    EXPECT_EQ(s.controlLeft(), 370);
+}
+
+TEST_F(MainWindowLife, CancelCloseNeverRefuses)
+{
+    open();
+    EXPECT_TRUE(w->closeForQuit());
+}
+
+// The demo folder in the window, a recording chosen: its summary shows in
+// the title. With KAVLOR_SCREENSHOT set (tools/check-folder-list.sh) the
+// window is shown and saved there as a picture.
+TEST_F(MainWindowLife, DemoFolderShownAndARecordingChosen)
+{
+    fs::create_directories(root / "demo");
+    testgen::writeDemoFolder(root / "demo");
+    fs::create_directories(root / "demo" / "more");
+    recording("nested.raw", root / "demo" / "more");
+    app->prefsFileStartTimeInList = true;
+    open();
+    w->baseDirectory = makeFolderItem(root / "demo");
+    w->directoriesToOpen = {makeFolderItem(root / "demo" / "more")};
+    w->init();
+    XListBox& l = w->ListboxFileList();
+    ASSERT_GT(l.listCount(), 3);
+    int64_t chosen = -1;
+    for (int64_t r = 0; r < l.listCount() && chosen < 0; ++r)
+        if (l.cell(r, 0).endsWith(" kHz"))
+            chosen = r;
+    ASSERT_GE(chosen, 0);
+    l.setListIndex(chosen);
+    EXPECT_GT(w->currentRecordingFile->numberSeconds, 0u);
+    EXPECT_TRUE(w->windowTitle().endsWith(" kHz")) << w->windowTitle().toStdString();
+
+    const QByteArray shot = qgetenv("KAVLOR_SCREENSHOT");
+    if (!shot.isEmpty()) {
+        w->show();
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(shot)));
+    }
+}
+
+}  // namespace

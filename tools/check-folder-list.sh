@@ -1,0 +1,22 @@
+#!/bin/sh
+# Shows the main window on a virtual X display (Xvfb, the xcb platform) with
+# the generated demo folder listed (start times on, one nested folder
+# re-expanded) and a recording chosen, checks that its summary reaches the
+# title, and saves the window as a picture to look at.
+#   sh tools/check-folder-list.sh [build-dir] [picture]   (default: build, folder-list.png)
+set -e
+cd "$(dirname "$0")/.."
+BUILD="${1:-build}"
+SHOT="${2:-folder-list.png}"
+[ -x "$BUILD/bin/test_mainlife" ] || { echo "no $BUILD/bin/test_mainlife: build first"; exit 1; }
+
+if [ -z "$KAVLOR_CHECK_ON_DISPLAY" ]; then
+    export KAVLOR_CHECK_ON_DISPLAY=1
+    exec xvfb-run -a -s "-screen 0 1920x1200x24" sh "$0" "$@"
+fi
+
+export QT_QPA_PLATFORM=xcb KAVLOR_SOUND=null ASAN_OPTIONS=detect_leaks=0
+KAVLOR_SCREENSHOT="$(realpath -m "$SHOT")" "$BUILD/bin/test_mainlife" --gtest_brief=1 \
+    --gtest_filter='MainWindowLife.DemoFolderShownAndARecordingChosen'
+[ -s "$SHOT" ] || { echo "FAIL: no picture at $SHOT"; exit 1; }
+echo "ok: demo folder listed, a recording chosen; picture in $SHOT"
