@@ -177,7 +177,7 @@ TEST(ListBox, RequiresSelectionKeepsTheLastRow)
 TEST(ListBox, ColumnWidthTexts)
 {
     struct Case {
-        const char* spec;
+        const char* widthText;
         int columns;
         int width;
         std::vector<int> expected;
@@ -192,7 +192,7 @@ TEST(ListBox, ColumnWidthTexts)
         {"junk,*", 2, 100, {50, 50}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ColumnWidths::resolve(c.spec, c.columns, c.width), c.expected) << c.spec;
+        EXPECT_EQ(ColumnWidths::resolve(c.widthText, c.columns, c.width), c.expected) << c.widthText;
 }
 
 }  // namespace

@@ -338,9 +338,9 @@ void XListBox::setHeading(int64_t column, const QString& text)
         headerItem()->setText(static_cast<int>(column), text);
 }
 
-void XListBox::setColumnWidths(const QString& spec)
+void XListBox::setColumnWidths(const QString& widthText)
 {
-    columnWidths_ = spec;
+    columnWidths_ = widthText;
     applyColumnWidths();
 }
 

@@ -52,7 +52,7 @@ public:
     QString cell(int64_t row, int64_t column) const;
     void setCell(int64_t row, int64_t column, const QString& text);
     void setHeading(int64_t column, const QString& text);
-    void setColumnWidths(const QString& spec);
+    void setColumnWidths(const QString& widthText);
     void setCellEditable(int64_t row, int64_t column, bool editable);
     void setColumnEditable(int64_t column, bool editable);
     void editCell(int64_t row, int64_t column);
