@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -150,6 +151,21 @@ TEST_F(MainWindowBuilt, DesignStatesOfTheSwitches)
     EXPECT_EQ(w->TextFieldMaxDb().focusPolicy() != Qt::NoFocus, true);
     EXPECT_EQ(w->CanvasButton2().focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(w->CanvasCarrierSpectrum().focusPolicy(), Qt::NoFocus);
+}
+
+// Only the design's own overlap: the "BW:" caption runs 4 pixels under its field.
+TEST_F(MainWindowBuilt, NoTwoVisibleControlsOverlapButTheDesignsPair)
+{
+    std::vector<std::string> overlaps;
+    const auto all = w->controls().inCreationOrder();
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j) {
+            QWidget* a = all[i]->widget();
+            QWidget* b = all[j]->widget();
+            if (a && b && a->isVisible() && b->isVisible() && a->geometry().intersects(b->geometry()))
+                overlaps.push_back(all[i]->controlName() + "+" + all[j]->controlName());
+        }
+    EXPECT_EQ(overlaps, std::vector<std::string>{"Label16+TextFieldDefaultBandwidth"});
 }
 
 // A window dn wider and dh taller: a control locked left and right grows by
