@@ -1,27 +1,26 @@
 #pragma once
-// A folder item: a file or folder of the file system, held by shared
-// reference. Null is "none". Two items for the same path are different
-// objects; the open-folder list tells its entries apart by object, not path.
+// A folder item: a file or folder of the file system by its path; nullopt
+// is "none". Items are told apart by path (as the preferences file stores them).
 #include <QString>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
-using FolderItem = std::shared_ptr<const std::filesystem::path>;
+using FolderItem = std::optional<std::filesystem::path>;
 
 inline FolderItem makeFolderItem(const std::filesystem::path& p)
 {
-    return std::make_shared<const std::filesystem::path>(p);
+    return FolderItem(p);
 }
 
 inline FolderItem folderItemFrom(const std::optional<std::filesystem::path>& p)
 {
-    return p ? makeFolderItem(*p) : FolderItem();
+    return p;
 }
 
 inline std::optional<std::filesystem::path> folderRefOf(const FolderItem& f)
 {
-    return f ? std::optional<std::filesystem::path>(*f) : std::nullopt;
+    return f;
 }
 
 // A name as shown: the bytes of the file system decoded the way Qt decodes

@@ -12,8 +12,12 @@
 #include "platform/gui/kwindow.h"
 
 #include <array>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 // ---- form: the control and menu-item classes the accessors return ----
 #include "controls/canvascarrierspectrumclass.h"
@@ -54,6 +58,10 @@ public:
     // The window's own design-time property list.
     static std::string windowPropertyList();
     static const HandlerTable<MainWindow>& handlerTable();
+
+    // The window state kept in the preferences file (baseDirectory,
+    // openDirectories, directoriesToOpen, demodDirectory, colorMode) is in
+    // MainWindowData.
 
 protected:
     void Layout() override;

@@ -42,7 +42,8 @@ struct MainWindowData {
     int64_t autoSetMinDb = 0;
     std::vector<double> carrierSpectrumMB;
 
-    // Recording folder and list.
+    // Recording folder and list; the folders, the open folders, the demod
+    // folder and the colour mode are kept in the preferences file.
     FolderItem baseDirectory;
     std::vector<FolderItem> directoriesToOpen;
     std::vector<FolderItem> openDirectories;

@@ -91,8 +91,9 @@ void RecordingFolderList::ListboxFileList_ExpandRow(int64_t row)
 void RecordingFolderList::ListboxFileList_CollapseRow(int64_t row)
 {
     const ItemRef tag = tagOf(row);
-    if (!tag)
+    if (!tag || !tag->f)
         return;
+    // By path: a folder expanded again after a rebuild leaves no stale entry behind.
     auto& open = data_.openDirectories;
     open.erase(std::remove(open.begin(), open.end(), tag->f), open.end());
 }

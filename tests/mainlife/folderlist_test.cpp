@@ -106,7 +106,7 @@ TEST_F(FolderListTest, BuildListsFoldersAndFilesInOneNameOrderWithoutHiddenFiles
 TEST_F(FolderListTest, NoFolderOrAVanishedOneGivesAnEmptyList)
 {
     touch(root / "a.wav");
-    const FolderItem cases[] = {FolderItem(), makeFolderItem(root / "gone"), makeFolderItem(root / "a.wav")};
+    const FolderItem cases[] = {std::nullopt, makeFolderItem(root / "gone"), makeFolderItem(root / "a.wav")};
     for (const FolderItem& base : cases) {
         data.baseDirectory = base;
         list.PopulateListBox();
@@ -172,10 +172,10 @@ TEST_F(FolderListTest, ExpandAddsChildrenWithBareNamesAndCollapseForgetsByObject
     box.setExpanded(0, true);
     EXPECT_EQ(data.openDirectories.size(), 1u);
 
-    // An entry for the same path held as another object survives the collapse.
+    // A stale entry for the same path (from an earlier build) goes with the collapse too.
     data.openDirectories.push_back(makeFolderItem(root / "sub"));
     box.setExpanded(0, false);
-    EXPECT_EQ(openPaths(), (std::vector<fs::path>{root / "sub"}));
+    EXPECT_TRUE(data.openDirectories.empty());
 }
 
 TEST_F(FolderListTest, ExpandingAFolderThatVanishedAddsAndRemembersNothing)
@@ -343,7 +343,7 @@ TEST_F(FolderListTest, MenuCommands)
 
     // Scroll to end: fine on a full list and on an empty one.
     EXPECT_TRUE(commands._SetupScrolltoEndofRecordingFiles_Action());
-    data.baseDirectory = nullptr;
+    data.baseDirectory = std::nullopt;
     list.PopulateListBox();
     EXPECT_TRUE(commands._SetupScrolltoEndofRecordingFiles_Action());
     EXPECT_EQ(box.scrollPosition(), 0);
@@ -382,7 +382,7 @@ TEST_F(FolderListTest, RowTextShowsStartFrequencyAndBandwidthOfTopLevelRecording
     EXPECT_TRUE(QString::fromStdString(t[2]).endsWith("7100.000  " + bw + " kHz")) << t[2];
 
     // The texts of files that cannot be shown as recordings.
-    EXPECT_EQ(RecordingRowText::GetRecFileInfoForList(nullptr, true), "");
+    EXPECT_EQ(RecordingRowText::GetRecFileInfoForList(std::nullopt, true), "");
     EXPECT_EQ(RecordingRowText::GetRecFileInfoForList(makeFolderItem(root / "gone.raw"), true), "");
     EXPECT_EQ(RecordingRowText::GetRecFileInfoForList(makeFolderItem(root), true),
               QString::fromStdString(root.filename().string()));

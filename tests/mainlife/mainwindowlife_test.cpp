@@ -106,7 +106,7 @@ TEST_F(MainWindowLife, InitListsReexpandsAndSetsTheVolume)
     recording("b.raw", root / "day1");
     open();
     w->baseDirectory = makeFolderItem(root);
-    w->directoriesToOpen = {makeFolderItem(root / "day1"), nullptr, makeFolderItem(root / "gone")};
+    w->directoriesToOpen = {makeFolderItem(root / "day1"), std::nullopt, makeFolderItem(root / "gone")};
     app->prefsVolume = 500.7;
     w->init();
     XListBox& l = w->ListboxFileList();
