@@ -388,6 +388,7 @@ public:
 
 private:
     void storeGeometry();
+    bool hasRecordingList() const;
     std::unique_ptr<RecordingFolderList> recordingList_;
     std::unique_ptr<FolderListCommands> folderCommands_;
     // ==== end recording list ====

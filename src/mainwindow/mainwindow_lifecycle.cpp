@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 bool fileStartTimeInList()
@@ -23,14 +24,13 @@ bool fileStartTimeInList()
     return app && app->prefsFileStartTimeInList;
 }
 
-// The application's four saved values; a window made without an
-// application (tests) keeps them here.
-SavedGeometry::Store savedGeometry()
+// The application's four saved values; none without an application (a
+// window built alone keeps its design geometry and stores nothing).
+std::optional<SavedGeometry::Store> savedGeometry()
 {
     if (App* app = App::instance())
-        return {app->savedWidth, app->savedHeight, app->savedXPos, app->savedYPos};
-    static int64_t width = 0, height = 0, left = 0, top = 0;
-    return {width, height, left, top};
+        return SavedGeometry::Store{app->savedWidth, app->savedHeight, app->savedXPos, app->savedYPos};
+    return std::nullopt;
 }
 
 uint32_t u32At(const uint8_t* p)
@@ -50,6 +50,12 @@ RecordingFolderList& MainWindow::recordingList()
         folderCommands_ = std::make_unique<FolderListCommands>(*recordingList_, *this);
     }
     return *recordingList_;
+}
+
+// A partial form (tests) may lack the list; its commands then do nothing.
+bool MainWindow::hasRecordingList() const
+{
+    return dynamic_cast<XListBox*>(controls().byName("ListboxFileList")) != nullptr;
 }
 
 // ---- window events ----
@@ -83,13 +89,16 @@ void MainWindow::Event_Resized()
 
 void MainWindow::storeGeometry()
 {
-    if (didSetOurPositionFromSaved)
-        SavedGeometry::record(*this, savedGeometry());
+    if (!didSetOurPositionFromSaved)
+        return;
+    if (const auto saved = savedGeometry())
+        SavedGeometry::record(*this, *saved);
 }
 
 void MainWindow::SetOurPositionFromSaved()
 {
-    SavedGeometry::restore(*this, savedGeometry(), ScreenProvider::current().screens());
+    if (const auto saved = savedGeometry())
+        SavedGeometry::restore(*this, *saved, ScreenProvider::current().screens());
     didSetOurPositionFromSaved = true;
 }
 
@@ -143,38 +152,48 @@ bool MainWindow::ListboxFileList_CellClick(int64_t row, int64_t column, int64_t 
 
 bool MainWindow::_FileSetRecordingFolder_Action()
 {
+    if (!hasRecordingList())
+        return true;
     recordingList();
     return folderCommands_->_FileSetRecordingFolder_Action();
 }
 
 bool MainWindow::_SetupRefreshFileList_Action()
 {
+    if (!hasRecordingList())
+        return true;
     recordingList();
     return folderCommands_->_SetupRefreshFileList_Action();
 }
 
 bool MainWindow::_SetupScrolltoEndofRecordingFiles_Action()
 {
+    if (!hasRecordingList())
+        return true;
     recordingList();
     return folderCommands_->_SetupScrolltoEndofRecordingFiles_Action();
 }
 
 bool MainWindow::_SetupNextFile_Action()
 {
+    if (!hasRecordingList())
+        return true;
     recordingList();
     return folderCommands_->_SetupNextFile_Action();
 }
 
 bool MainWindow::_SetupUnlockUI_Action()
 {
-    recordingList();
-    return folderCommands_->_SetupUnlockUI_Action();
+    preventUiStuff = false;
+    return true;
 }
 
 // ---- sound output and the playback thread ----
 
 void MainWindow::StartSoundStuff()
 {
+    // A window built without the pop-up (a partial form) lists the devices only.
+    auto* popup = dynamic_cast<XPopupMenu*>(controls().byName("SoundOutputPopupMenu"));
     const int64_t count = dsp::BuildSoundDeviceList();
     for (int64_t i = 0; i < count; ++i) {
         std::array<uint8_t, 1024> info{};
@@ -194,17 +213,19 @@ void MainWindow::StartSoundStuff()
             soundInputDeviceIDs.push_back(position);
         if (d.outputChannels > 0) {
             soundOutputDeviceIDs.push_back(position);
-            SoundOutputPopupMenu().addRow(d.name);
+            if (popup)
+                popup->addRow(d.name);
         }
     }
-    XPopupMenu& popup = SoundOutputPopupMenu();
+    if (!popup)
+        return;
     const QString saved = App::instance() ? App::instance()->prefsOutputDevice : QString();
     int64_t row = 0;
-    for (int64_t r = 0; r < popup.listCount(); ++r)
-        if (popup.rowText(r) == saved)
+    for (int64_t r = 0; r < popup->listCount(); ++r)
+        if (popup->rowText(r) == saved)
             row = r;
-    if (popup.listCount() > 0)
-        popup.setListIndex(row);
+    if (popup->listCount() > 0)
+        popup->setListIndex(row);
 }
 
 void MainWindow::SoundOutputPopupMenu_Change()
@@ -238,11 +259,16 @@ void MainWindow::StopDemodThread()
 
 // ---- splitter ----
 
+// Registers the list before the bar, the waterfall and its axis after it
+// (moved and resized) and the lock label after it (moved). A partial form
+// registers what it holds.
 void MainWindow::ImSplitter1_Open()
 {
-    imSplitter& s = ImSplitter1();
-    s.AddControl(&ListboxFileList(), true);
-    s.AddControl(&CanvasWaterfall(), false);
-    s.AddControl(&CanvasFrequencyAxis(), false);
-    s.AddControlNoResize(&Label1z(), false);
+    auto* s = dynamic_cast<imSplitter*>(controls().byName("ImSplitter1"));
+    if (!s)
+        return;
+    s->AddControl(dynamic_cast<XListBox*>(controls().byName("ListboxFileList")), true);
+    s->AddControl(controls().byName("CanvasWaterfall"), false);
+    s->AddControl(controls().byName("CanvasFrequencyAxis"), false);
+    s->AddControlNoResize(dynamic_cast<XLabel*>(controls().byName("Label1z")), false);
 }
