@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -150,6 +151,41 @@ TEST_F(MainWindowBuilt, DesignStatesOfTheSwitches)
     EXPECT_EQ(w->TextFieldMaxDb().focusPolicy() != Qt::NoFocus, true);
     EXPECT_EQ(w->CanvasButton2().focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(w->CanvasCarrierSpectrum().focusPolicy(), Qt::NoFocus);
+}
+
+// The Tab key follows TabIndex and never stops on a canvas.
+TEST_F(MainWindowBuilt, TabOrderFollowsTabIndex)
+{
+    auto nextStops = [](QWidget* from, int n) {
+        std::vector<std::string> names;
+        for (QWidget* x = from->nextInFocusChain(); x != from && int(names.size()) < n; x = x->nextInFocusChain()) {
+            auto* c = dynamic_cast<FormControl*>(x);
+            if (c && (x->focusPolicy() & Qt::TabFocus) && x->isVisible() && x->isEnabled())
+                names.push_back(c->controlName());
+        }
+        return names;
+    };
+    EXPECT_EQ(nextStops(&w->TextFieldMaxDb(), 4),
+              (std::vector<std::string>{"SliderDbMax", "TextFieldMinDb", "SliderDbMin", "TextFieldSecStart"}));
+    EXPECT_EQ(nextStops(&w->BevelButtonLoop(), 2), (std::vector<std::string>{"BevelButtonTimestampedDemod", "BevelButtonDemod"}));
+    for (QWidget* x = w->TextFieldMaxDb().nextInFocusChain(); x != &w->TextFieldMaxDb(); x = x->nextInFocusChain())
+        if (dynamic_cast<XCanvas*>(x))
+            EXPECT_FALSE(x->focusPolicy() & Qt::TabFocus) << dynamic_cast<FormControl*>(x)->controlName();
+}
+
+// Only the design's own overlap: the "BW:" caption runs 4 pixels under its field.
+TEST_F(MainWindowBuilt, NoTwoVisibleControlsOverlapButTheDesignsPair)
+{
+    std::vector<std::string> overlaps;
+    const auto all = w->controls().inCreationOrder();
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j) {
+            QWidget* a = all[i]->widget();
+            QWidget* b = all[j]->widget();
+            if (a && b && a->isVisible() && b->isVisible() && a->geometry().intersects(b->geometry()))
+                overlaps.push_back(all[i]->controlName() + "+" + all[j]->controlName());
+        }
+    EXPECT_EQ(overlaps, std::vector<std::string>{"Label16+TextFieldDefaultBandwidth"});
 }
 
 // A window dn wider and dh taller: a control locked left and right grows by
