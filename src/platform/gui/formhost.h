@@ -1,0 +1,93 @@
+#pragma once
+// What a window built from a form description offers the builder: its
+// content widget (the controls' parent), its controls by name, its event
+// handlers by name, and the edge-lock rule. Document windows (KWindow) and
+// dialogs build on it.
+//
+// Handlers come from the window's HandlerTable (handlertable.h):
+//     addHandlers(*this, handlerTable());
+// in the window's constructor, before the form is built.
+#include "platform/gui/controlregistry.h"
+#include "platform/gui/edgelocklayout.h"
+#include "platform/gui/guierrors.h"
+#include "platform/gui/handlertable.h"
+
+#include <QSize>
+
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class FormContent;
+class QWidget;
+
+class FormHost {
+public:
+    explicit FormHost(QWidget* window);
+    virtual ~FormHost();
+    FormHost(const FormHost&) = delete;
+    FormHost& operator=(const FormHost&) = delete;
+
+    QWidget* windowWidget() const { return window_; }
+    FormContent* content() const { return content_; }
+
+    ControlRegistry& controls() { return controls_; }
+    const ControlRegistry& controls() const { return controls_; }
+    EdgeLockLayout& edgeLocks() { return *edgeLocks_; }
+
+    // The size of the content area the controls' design geometry refers to.
+    QSize designSize() const { return designSize_; }
+    void setDesignSize(QSize size);
+
+    template <class W>
+    void addHandlers(W& self, const HandlerTable<W>& table)
+    {
+        for (const auto& row : table.rows()) {
+            auto make = row.make;
+            handlers_[row.name] = [&self, make](QObject* control, std::string& error) {
+                return make(self, control, error);
+            };
+        }
+    }
+    bool hasHandler(const std::string& name) const { return handlers_.count(name) != 0; }
+    // The handler for `control`; an empty std::any and `error` when there is none.
+    std::any makeHandler(const std::string& name, QObject* control, std::string& error) const;
+
+    // The control under `name` as T: null when there is none, IllegalCastException when it is another kind.
+    template <class T>
+    T* control(const std::string& name) const
+    {
+        return castControl<T>(controls_.byName(name), name);
+    }
+    template <class T>
+    T* control(const std::string& name, int64_t index) const
+    {
+        return castControl<T>(controls_.byNameIndex(name, index), name);
+    }
+
+    // After the form exists: keyboard order by TabIndex (creation order among equals).
+    void orderFocusChain();
+    // Every control's Open event, in creation order.
+    void raiseControlOpenEvents();
+
+private:
+    template <class T>
+    static T* castControl(FormControl* c, const std::string& name)
+    {
+        if (!c)
+            return nullptr;
+        T* t = dynamic_cast<T*>(c);
+        if (!t)
+            throw IllegalCastException("control \"" + name + "\" is not of the kind asked for");
+        return t;
+    }
+
+    QWidget* window_;
+    FormContent* content_;
+    ControlRegistry controls_;
+    std::unique_ptr<EdgeLockLayout> edgeLocks_;
+    QSize designSize_;
+    std::map<std::string, std::function<std::any(QObject*, std::string&)>> handlers_;
+};

@@ -1,0 +1,103 @@
+#pragma once
+// List box over QTreeWidget, addressed as the framework does: by the flat
+// index of the visible rows (0 = top row). Rows are plain rows or folder rows
+// that expand and collapse. Rows added while an ExpandRow handler runs become
+// children of the expanding row; collapsing a row removes its descendants
+// (after its CollapseRow handler ran), so every existing row is a visible row.
+//
+// Events: Change (the selection changed, once per change, also by code),
+// ExpandRow(row), CollapseRow(row), CellClick(row, column, x, y) -> true
+// takes the click (x, y in the cell), ConstructContextualMenu(menu, x, y) and
+// ContextualMenuAction(item), Open.
+#include "platform/gui/formcontrol.h"
+
+#include <QTreeWidget>
+
+#include <any>
+#include <functional>
+#include <vector>
+
+class QMenu;
+class QAction;
+
+class XListBox : public QTreeWidget, public FormControl {
+    Q_OBJECT
+public:
+    explicit XListBox(QWidget* parent = nullptr);
+    void applyProperty(const PropertyEntry& entry) override;
+
+    // Rows: appended at the end, or under the expanding row during ExpandRow.
+    void addRow(const QString& text);
+    void addRow(const QStringList& cells);
+    void addFolder(const QString& text);
+    int64_t lastIndex() const { return lastIndex_; }
+    int64_t listCount() const;
+    void removeRow(int64_t row);
+    void removeAllRows();
+
+    // -1: no row. Setting an index outside -1..count-1 changes nothing.
+    int64_t listIndex() const;
+    void setListIndex(int64_t row);
+    bool selected(int64_t row) const;
+    void setSelected(int64_t row, bool on);
+
+    const std::any& rowTag(int64_t row) const;
+    void setRowTag(int64_t row, std::any tag);
+    bool rowIsFolder(int64_t row) const;
+    int64_t rowDepth(int64_t row) const;
+
+    bool expanded(int64_t row) const;
+    void setExpanded(int64_t row, bool open);
+
+    QString cell(int64_t row, int64_t column) const;
+    void setCell(int64_t row, int64_t column, const QString& text);
+    void setHeading(int64_t column, const QString& text);
+    void setColumnWidths(const QString& spec);
+    void setCellEditable(int64_t row, int64_t column, bool editable);
+    void setColumnEditable(int64_t column, bool editable);
+    void editCell(int64_t row, int64_t column);
+
+    int64_t scrollPosition() const;
+    void setScrollPosition(int64_t row);
+    int64_t rowFromXY(int64_t x, int64_t y) const;
+    int64_t columnFromXY(int64_t x, int64_t y) const;
+
+    // How a contextual menu is shown and answered; tests replace it.
+    using MenuPresenter = std::function<QAction*(QMenu& menu, const QPoint& globalPos)>;
+    static void setMenuPresenter(MenuPresenter presenter);
+
+    bool isCellEditable(const QModelIndex& index) const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QTreeWidgetItem* item(int64_t row) const;
+    int64_t rowOf(const QTreeWidgetItem* item) const;
+    const std::vector<QTreeWidgetItem*>& rows() const;
+    void rowsChanged() { rowsDirty_ = true; }
+    void append(QTreeWidgetItem* item);
+    void expandedItem(QTreeWidgetItem* item);
+    void collapsedItem(QTreeWidgetItem* item);
+    void selectionChanged();
+    void applyColumnWidths();
+
+    events::Plain onChange;
+    events::Row onExpandRow;
+    events::Row onCollapseRow;
+    events::CellClick onCellClick;
+    events::ConstructContextualMenu onConstructContextualMenu;
+    events::ContextualMenuAction onContextualMenuAction;
+
+    mutable std::vector<QTreeWidgetItem*> rows_;
+    mutable bool rowsDirty_ = true;
+    QTreeWidgetItem* insertParent_ = nullptr;
+    int64_t lastIndex_ = -1;
+    QString columnWidths_;
+    std::vector<bool> editableColumns_;
+    bool requiresSelection_ = false;
+    bool restoringSelection_ = false;
+    QPersistentModelIndex lastSelected_;
+};
