@@ -1,5 +1,9 @@
 #include "platform/values/platformdate.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QTime>
 #include <cstdio>
 
 // Howard Hinnant's days_from_civil / civil_from_days.
@@ -96,4 +100,27 @@ std::string PlatformDate::sqlTime() const
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hour_, minute_, second_);
     return buf;
+}
+
+QString PlatformDate::shortDate() const
+{
+    return QLocale().toString(QDate(year_, month_, day_), QLocale::ShortFormat);
+}
+
+QString PlatformDate::longDate() const
+{
+    return QLocale().toString(QDate(year_, month_, day_), QLocale::LongFormat);
+}
+
+QString PlatformDate::longTime() const
+{
+    return QLocale().toString(QTime(hour_, minute_, second_), QLocale::LongFormat);
+}
+
+PlatformDate PlatformDate::now()
+{
+    const QDateTime local = QDateTime::currentDateTime();
+    const QDate d = local.date();
+    const QTime t = local.time();
+    return *fromComponents(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
 }

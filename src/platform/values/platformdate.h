@@ -1,6 +1,7 @@
 #pragma once
 // Calendar date and time as the program stores it: a count of seconds from
 // 1904-01-01 00:00:00, broken into UTC components (no time zone applied).
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +32,17 @@ public:
     // "YYYY-MM-DD" and "HH:MM:SS".
     std::string sqlDate() const;
     std::string sqlTime() const;
+
+    // Texts as the user's locale writes them (QLocale's default, which tests
+    // pin to "C"): the short date, the long date and the long time of the
+    // date's own fields, with no time zone applied.
+    QString shortDate() const;
+    QString longDate() const;
+    QString longTime() const;
+
+    // The current moment as the local wall clock shows it, its fields taken
+    // as they are (no daylight-saving arithmetic on the result).
+    static PlatformDate now();
 
     bool operator==(const PlatformDate& o) const { return total_ == o.total_; }
 

@@ -1,0 +1,285 @@
+#include "app/app.h"
+
+#include "app/aboutbox.h"
+#include "app/demoddirectorymenuitemclass.h"
+#include "app/helpcommand.h"
+#include "menus/mainmenubar.h"
+#include "platform/gui/kwindow.h"
+#include "prefs/demoddirectorymenumodel.h"
+#include "platform/io/specialfolders.h"
+#include "platform/services/dialogs.h"
+#include "platform/services/urlopener.h"
+#include "platform/sys/boundary.h"
+#include "platform/sys/sleepinhibitor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+#include <iterator>
+
+namespace {
+
+App* gApp = nullptr;
+
+struct AppMenuHandler {
+    const char* itemName;
+    bool (App::*handler)();
+};
+
+// Registered in this order at start-up; no window binds these names, so
+// they reach App whichever window is in front.
+const AppMenuHandler kAppMenuHandlers[] = {
+    {"SetupAboutOstrel", &App::_SetupAboutOstrel_Action},
+    {"EditPreferences", &App::_EditPreferences_Action},
+    {"SetupHelp", &App::_SetupHelp_Action},
+    {"EditDemodulateMultipleFiles", &App::_EditDemodulateMultipleFiles_Action},
+    {"FileMakeWaterfallFromMultipleFiles", &App::_FileMakeWaterfallFromMultipleFiles_Action},
+};
+
+// A document window's close handler learns that the application quits.
+void closeForQuit(QWidget* window)
+{
+    if (auto* documentWindow = qobject_cast<KWindow*>(window))
+        documentWindow->closeForQuit();
+    else
+        window->close();
+}
+
+bool isToolWindow(const QWidget* widget, const QWidget* mainWindow)
+{
+    return widget != mainWindow && widget->isWindow() && widget->isVisible() && !qobject_cast<const QMenu*>(widget)
+        && widget->windowType() != Qt::Popup && widget->windowType() != Qt::ToolTip;
+}
+
+}
+
+const QString App::kShortVersion = QStringLiteral("2.2.1b3");
+const QString App::kLongVersion = QStringLiteral("Kavlor 2.2.1b3");
+
+App::App()
+    : App(Services{})
+{
+}
+
+App::App(Services services, QObject* parent)
+    : QObject(parent)
+    , services_(std::move(services))
+    , docs_(services_.resourcesFolder.isEmpty() ? specialfolders::resources() : services_.resourcesFolder)
+{
+}
+
+App::~App()
+{
+    if (gApp != this)
+        return;
+    gApp = nullptr;
+    MenuDispatcher& dispatcher = MainMenuBar::instance()->dispatcher();
+    if (dispatcher.applicationHost() == this)
+        dispatcher.setApplicationHost(nullptr);
+}
+
+App* App::instance()
+{
+    return gApp;
+}
+
+void App::startUp()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Kavlor"));
+    QCoreApplication::setApplicationVersion(kShortVersion);
+    MainMenuBar* bar = MainMenuBar::instance();
+    // Every document window shows the shared menus in a bar of its own.
+    KWindow::menuBarProvider() = [] {
+        auto* windowBar = new QMenuBar;
+        MainMenuBar::instance()->installOn(windowBar);
+        return windowBar;
+    };
+    gApp = this;
+    bar->dispatcher().setApplicationHost(this);
+    bar->dispatcher().setQuitHandler([] {
+        if (App* app = App::instance())
+            app->requestQuit();
+    });
+    for (const AppMenuHandler& h : kAppMenuHandlers)
+        _AddMenuHandler(QString::fromLatin1(h.itemName), [this, run = h.handler] { return (this->*run)(); });
+}
+
+void App::Event_Open()
+{
+    SleepDisableHandle = services_.makeSleepInhibitor ? services_.makeSleepInhibitor() : makeSystemSleepInhibitor();
+    SleepDisableHandle->begin(QStringLiteral("Sync running"));
+    ReadPrefs();
+    WritePrefs();
+    SetDemodDirectoryMenuItems();
+    textType = FileType{QStringLiteral("Text File (*.txt)"), QStringLiteral("TEXT"), QStringLiteral("txt")};
+    csvType = FileType{QStringLiteral("CSV File (*.csv)"), QStringLiteral("TEXT"), QStringLiteral("csv")};
+    wavType = FileType{QStringLiteral("WAV File (*.wav)"), QStringLiteral("WAVE"), QStringLiteral("wav")};
+}
+
+bool App::Event_CancelClose()
+{
+    WritePrefs();
+    return false;
+}
+
+bool App::_SetupAboutOstrel_Action()
+{
+    aboutbox::show(kShortVersion, dialogs(), urlOpener());
+    return true;
+}
+
+bool App::_EditPreferences_Action()
+{
+    // TODO: show WindowPreferences here once the Settings window exists;
+    // until then the command does nothing visible.
+    return true;
+}
+
+bool App::_SetupHelp_Action()
+{
+    const QString temp = services_.temporaryFolder.isEmpty() ? specialfolders::temporary() : services_.temporaryFolder;
+    HelpCommand{temp, docs_, dialogs(), urlOpener()}.run();
+    return true;
+}
+
+bool App::_EditDemodulateMultipleFiles_Action()
+{
+    // TODO: show WindowDemodFiles here once the batch window exists; until
+    // then the command does nothing visible.
+    return true;
+}
+
+bool App::_FileMakeWaterfallFromMultipleFiles_Action()
+{
+    // TODO: show MultiFileWaterfallWindow here once that window exists;
+    // until then the command does nothing visible.
+    return true;
+}
+
+void App::WriteDebugMessage(const QString& message)
+{
+    (void)message;
+}
+
+void App::ReadPrefs()
+{
+    // TODO: until the preferences reader lands, start-up only creates the
+    // main window: no setting is restored, so every start is a first start.
+    createMainWindow();
+}
+
+void App::WritePrefs()
+{
+    // TODO: until the preferences writer lands nothing is written: whatever
+    // a run changes is lost at its end.
+}
+
+void App::SetDemodDirectoryMenuItems()
+{
+    QAction* holder = FileSelectDemodFileDirectory();
+    QMenu* submenu = holder ? holder->menu() : nullptr;
+    if (!submenu)
+        throw std::runtime_error("menu item FileSelectDemodFileDirectory is missing");
+    while (!submenu->actions().isEmpty()) {
+        QAction* first = submenu->actions().constFirst();
+        submenu->removeAction(first);
+        first->deleteLater();
+    }
+    for (const QString& path : DemodDirectoryMenuModel::entriesFor(saveDemodDirectories))
+        submenu->addAction(new DemodDirectoryMenuItemClass(path, submenu));
+}
+
+void App::SetDemodDirectoryFromPath(const QString& path)
+{
+    const FolderRef folder = DemodDirectoryMenuModel::directoryFromPath(path);
+    if (!folder || !w)
+        return;
+    // TODO: make `folder` the main window's demod directory once the main
+    // window keeps one; until then a chosen entry changes nothing.
+}
+
+QByteArray App::KavlorDocs()
+{
+    return docs_.content();
+}
+
+MainWindow* App::createMainWindow()
+{
+    if (!mainWindowFactory_)
+        return nullptr;
+    QWidget* widget = mainWindowFactory_();
+    mainWindowWidget_ = widget;
+    w = mainWindowOf(widget);
+    return w;
+}
+
+void App::requestQuit()
+{
+    if (quitting_)
+        return;
+    quitting_ = true;
+    boundary::guarded("closing the tool windows at quit", [this] { closeToolWindows(); });
+    boundary::guarded("writing the preferences at quit", [this] { Event_CancelClose(); });
+    boundary::guarded("closing the main window at quit", [this] {
+        if (mainWindowWidget_)
+            closeForQuit(mainWindowWidget_);
+    });
+    stopThreads();
+    QCoreApplication::quit();
+}
+
+void App::closeToolWindows()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (isToolWindow(widget, mainWindowWidget_))
+            closeForQuit(widget);
+}
+
+int App::addThreadStopper(std::function<void()> stopAndJoin)
+{
+    const int key = nextStopperKey_++;
+    threadStoppers_[key] = std::move(stopAndJoin);
+    return key;
+}
+
+void App::removeThreadStopper(int key)
+{
+    threadStoppers_.erase(key);
+}
+
+void App::stopThreads()
+{
+    // Newest first: a thread started later may depend on one started earlier.
+    auto stoppers = std::move(threadStoppers_);
+    threadStoppers_.clear();
+    for (auto it = stoppers.rbegin(); it != stoppers.rend(); ++it)
+        boundary::guarded("stopping a thread at quit", it->second);
+}
+
+void App::_AddMenuHandler(const QString& itemName, std::function<bool()> handler)
+{
+    menuHandlers_.insert(itemName, std::move(handler));
+}
+
+bool App::handleMenuItem(const QString& itemName)
+{
+    const auto it = menuHandlers_.constFind(itemName);
+    return it != menuHandlers_.constEnd() && (*it)();
+}
+
+bool App::hasMenuHandler(const QString& itemName) const
+{
+    return menuHandlers_.contains(itemName);
+}
+
+Dialogs& App::dialogs() const
+{
+    return services_.dialogs ? *services_.dialogs : Dialogs::current();
+}
+
+UrlOpener& App::urlOpener() const
+{
+    return services_.urlOpener ? *services_.urlOpener : UrlOpener::current();
+}

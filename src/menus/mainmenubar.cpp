@@ -1,0 +1,184 @@
+#include "menus/mainmenubar.h"
+
+#include "menus/mainmenutable.h"
+#include "menus/menushortcutfilter.h"
+#include "menus/shortcuts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <stdexcept>
+
+namespace {
+
+const char kKindProperty[] = "kavlorMenuKind";
+const char kShortcutProperty[] = "kavlorShortcut";
+
+MainMenuBar* gShared = nullptr;
+
+QAction* findBelow(const QList<QAction*>& items, const QString& name)
+{
+    for (QAction* item : items) {
+        if (item->objectName() == name)
+            return item;
+        if (item->menu())
+            if (QAction* found = findBelow(item->menu()->actions(), name))
+                return found;
+    }
+    return nullptr;
+}
+
+}
+
+MainMenuBar* MainMenuBar::instance()
+{
+    if (!gShared) {
+        auto bar = std::make_unique<MainMenuBar>(mainMenuTable());
+        gShared = bar.release();
+    }
+    return gShared;
+}
+
+MainMenuBar::MainMenuBar(const std::vector<MenuItemSpec>& table)
+    : table_(table)
+    , shortcutFilter_(std::make_unique<MenuShortcutFilter>())
+{
+    Untitled0();
+    Untitled1();
+    Untitled2();
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(shortcutFilter_.get());
+}
+
+MainMenuBar::~MainMenuBar()
+{
+    if (gShared == this)
+        gShared = nullptr;
+}
+
+void MainMenuBar::Untitled0() { buildMenu("FileMenu"); }
+void MainMenuBar::Untitled1() { buildMenu("EditMenu"); }
+void MainMenuBar::Untitled2() { buildMenu("SetupMenu"); }
+
+void MainMenuBar::buildMenu(const char* menuName)
+{
+    for (const MenuItemSpec& spec : table_)
+        if (qstrcmp(spec.menu, menuName) == 0)
+            addEntry(spec);
+}
+
+void MainMenuBar::addEntry(const MenuItemSpec& spec)
+{
+    if (spec.kind == MenuItemKind::Menu) {
+        ownedMenus_.push_back(std::make_unique<QMenu>(QString::fromUtf8(spec.text)));
+        menuActions_.append(makeItem(spec, ownedMenus_.back().get()));
+        return;
+    }
+    // The entry's menu is fetched from the bar afresh by name.
+    QAction* menuItem = Child(QString::fromUtf8(spec.menu));
+    if (!menuItem || !menuItem->menu())
+        throw std::runtime_error(std::string("menu bar has no menu ") + spec.menu + " for " + spec.name);
+    makeItem(spec, menuItem->menu());
+}
+
+QAction* MainMenuBar::makeItem(const MenuItemSpec& spec, QMenu* parentMenu)
+{
+    const QString text = QString::fromUtf8(spec.text);
+    QAction* item = nullptr;
+    if (spec.kind == MenuItemKind::Menu) {
+        item = parentMenu->menuAction();
+        parentMenu->setObjectName(QString::fromUtf8(spec.name));
+    } else if (spec.kind == MenuItemKind::Submenu) {
+        item = parentMenu->addMenu(text)->menuAction();
+    } else if (text == QLatin1String("-")) {
+        item = parentMenu->addSeparator();
+    } else {
+        item = parentMenu->addAction(text);
+    }
+    item->setObjectName(QString::fromUtf8(spec.name));
+    item->setText(text);
+    item->setVisible(true);
+    item->setProperty(kKindProperty, static_cast<int>(spec.kind));
+    if (spec.shortcut) {
+        const QString notation = QString::fromUtf8(spec.shortcut);
+        item->setProperty(kShortcutProperty, notation);
+        item->setShortcut(shortcuts::keySequence(notation));
+    }
+    if (spec.kind == MenuItemKind::Quit) {
+        // Quitting works from every window, also those without a menu bar.
+        item->setShortcutContext(Qt::ApplicationShortcut);
+        item->setMenuRole(QAction::QuitRole);
+    }
+    if (spec.kind == MenuItemKind::About)
+        item->setMenuRole(QAction::AboutRole);
+    if (spec.kind == MenuItemKind::Checkable)
+        item->setCheckable(true);
+    const bool chosenByUser = spec.kind != MenuItemKind::Menu && spec.kind != MenuItemKind::Submenu && !item->isSeparator();
+    if (chosenByUser)
+        connect(item, &QAction::triggered, this, [this, item] { onTriggered(item); });
+    return item;
+}
+
+void MainMenuBar::onTriggered(QAction* item)
+{
+    // Qt has already flipped a checkable item's mark; put it back, so the
+    // handler reads the mark as it was before this choice (and sets it).
+    if (item->isCheckable())
+        item->setChecked(!item->isChecked());
+    dispatcher_.dispatch(item->objectName());
+}
+
+QAction* MainMenuBar::Child(const QString& name) const
+{
+    for (QAction* menu : menuActions_)
+        if (menu->objectName() == name)
+            return menu;
+    return nullptr;
+}
+
+QAction* MainMenuBar::Child(const QAction* item, const QString& name)
+{
+    if (!item || !item->menu())
+        return nullptr;
+    for (QAction* child : item->menu()->actions())
+        if (child->objectName() == name)
+            return child;
+    return nullptr;
+}
+
+QAction* MainMenuBar::_Lookup(const QString& name) const
+{
+    return findBelow(menuActions_, name);
+}
+
+QList<QAction*> MainMenuBar::menus() const
+{
+    return menuActions_;
+}
+
+void MainMenuBar::installOn(QMenuBar* bar) const
+{
+    for (QAction* menu : menuActions_)
+        bar->addMenu(menu->menu());
+}
+
+MenuItemKind MainMenuBar::kind(const QAction* item)
+{
+    return static_cast<MenuItemKind>(item->property(kKindProperty).toInt());
+}
+
+QString MainMenuBar::shortcutText(const QAction* item)
+{
+    return item->property(kShortcutProperty).toString();
+}
+
+bool MainMenuBar::shortcutAssigned(const QAction* item)
+{
+    return item->property(kShortcutProperty).isValid();
+}
+
+QAction* FileSelectDemodFileDirectory()
+{
+    return MainMenuBar::instance()->_Lookup(QStringLiteral("FileSelectDemodFileDirectory"));
+}

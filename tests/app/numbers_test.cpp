@@ -1,0 +1,88 @@
+#include "platform/values/numbers.h"
+#include "platform/values/platformdate.h"
+
+#include <QDate>
+#include <QLocale>
+#include <cmath>
+#include <gtest/gtest.h>
+
+TEST(Numbers, StrWritesTheShortestTextThatReadsBack)
+{
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0, "0"}, {-0.0, "0"}, {5.0, "5"}, {-110.0, "-110"}, {0.1, "0.1"},
+        {500 - 0.1, "499.9"}, {500 - 0.1 + 10, "509.9"}, {531.25 + 1, "532.25"}, {710 - 1.5, "708.5"},
+        {7100000.0, "7100000"}, {1.0 / 3.0, "0.3333333333333333"}, {2.5e-7, "2.5e-07"}, {1e20, "1e+20"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Str(c.value), c.text) << c.text;
+        EXPECT_EQ(Val(Str(c.value)), c.value) << c.text;
+    }
+    EXPECT_EQ(Str(int64_t{-9007199254740993}), "-9007199254740993");
+    EXPECT_EQ(Str(uint64_t{18446744073709551615u}), "18446744073709551615");
+}
+
+TEST(Numbers, StrReadsBackForManyValues)
+{
+    double v = 0.001;
+    for (int i = 0; i < 2000; ++i, v = v * 1.37 + 0.013)
+        ASSERT_EQ(Val(Str(v)), v) << Str(v).toStdString();
+}
+
+TEST(Numbers, ValReadsTheLeadingNumber)
+{
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"12.9x", 12.9}, {"", 0}, {"-", 0}, {"abc", 0}, {"  42", 42}, {"+7", 7}, {"-3.5", -3.5},
+        {".5", 0.5}, {"5.", 5}, {"1e3", 1000}, {"1e", 1}, {"1e+", 1}, {"2E-2kHz", 0.02}, {"7,5", 7},
+        {"1e999", HUGE_VAL}, {"-1e999", -HUGE_VAL}, {"1e-999", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Val(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(Numbers, RoundGoesHalfAwayFromZero)
+{
+    struct Case {
+        double value, rounded;
+    };
+    const Case cases[] = {{0.5, 1}, {-0.5, -1}, {1.5, 2}, {2.5, 3}, {-2.5, -3}, {7100.6, 7101}, {7100.4, 7100}, {-0.4, -0.0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Round(c.value), c.rounded) << c.value;
+}
+
+TEST(Numbers, FormatThroughAMask)
+{
+    struct Case {
+        double value;
+        const char* mask;
+        const char* text;
+    };
+    const Case cases[] = {
+        {7074, "#######.0", "7074.0"}, {7074.5, "#######.0", "7074.5"}, {0, "#######.0", ".0"},
+        {0, "#####.000", ".000"}, {145000.5, "#####.000", "145000.500"}, {7, "00", "07"}, {123, "00", "123"},
+        {2024, "0000", "2024"}, {-87.25, "-###.0", "-87.3"}, {87.25, "-###.0", "87.3"}, {-0.04, "-###.0", ".0"},
+        {7100.1234, "######.0000", "7100.1234"}, {0.125, "##.00", ".13"}, {9.96, "#.0", "10.0"},
+        {1234567, "#,###,###,###", "1,234,567"}, {12500, "######", "12500"}, {0.4, "######", ""},
+        {2.5, "####.0", "2.5"}, {-3, "###.0", "-3.0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Format(c.value, QString::fromLatin1(c.mask)), c.text) << c.value << " " << c.mask;
+}
+
+TEST(PlatformDateTexts, ShortAndLongTextsFollowTheLocale)
+{
+    QLocale::setDefault(QLocale::c());
+    const PlatformDate d = *PlatformDate::fromComponents(2023, 11, 5, 9, 5, 3);
+    EXPECT_EQ(d.shortDate(), QLocale::c().toString(QDate(2023, 11, 5), QLocale::ShortFormat));
+    EXPECT_EQ(d.longTime().left(8), "09:05:03");
+    EXPECT_FALSE(d.longDate().isEmpty());
+    const PlatformDate now = PlatformDate::now();
+    EXPECT_GE(now.year(), 2024);
+}

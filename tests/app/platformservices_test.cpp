@@ -1,0 +1,66 @@
+#include "platform/io/specialfolders.h"
+#include "platform/sys/sleepinhibitor.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Sets an environment variable for the scope of one test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    QByteArray old_;
+    bool had_;
+};
+
+}
+
+TEST(SpecialFolders, PreferencesFolderIsMadeUnderTheXdgConfigHome)
+{
+    QTemporaryDir home;
+    ScopedEnv config("XDG_CONFIG_HOME", home.filePath("missing/config").toUtf8());
+    const QString prefs = specialfolders::preferences();
+    EXPECT_EQ(prefs, QDir::cleanPath(home.filePath("missing/config/kavlor")));
+    EXPECT_TRUE(QFileInfo(prefs).isDir());
+}
+
+TEST(SpecialFolders, DocumentsFolderExistsAfterwards)
+{
+    const QString docs = specialfolders::documents();
+    EXPECT_FALSE(docs.isEmpty());
+    EXPECT_TRUE(QFileInfo(docs).isDir());
+}
+
+TEST(SpecialFolders, TemporaryFollowsTmpdirAndResourcesSitBesideTheProgram)
+{
+    QTemporaryDir tmp;
+    ScopedEnv tmpdir("TMPDIR", tmp.path().toUtf8());
+    EXPECT_EQ(specialfolders::temporary(), QDir::cleanPath(tmp.path()));
+    EXPECT_EQ(specialfolders::resources(), QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../Resources"));
+}
+
+TEST(SleepInhibitor, WithoutASystemBusNothingHappens)
+{
+    // No D-Bus daemon runs in the test environment: the request is dropped
+    // silently and promptly.
+    auto lock = makeSystemSleepInhibitor();
+    lock->begin("Sync running");
+    SUCCEED();
+}

@@ -1,0 +1,55 @@
+#include "app/app.h"
+#include "app/mainwindowfactory.h"
+#include "mainwindow/mainwindow.h"
+#include "menus/mainmenubar.h"
+#include "platform/sys/sleepinhibitor.h"
+#include "support/fakedialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class NoSleepLock : public SleepInhibitor {
+public:
+    void begin(const QString&) override {}
+};
+
+}
+
+// The program's own start: the main window of the design size with the
+// File, Edit and Setup menus; the quit item ends the event loop with 0.
+TEST(StartUp, ShowsTheMainWindowWithItsMenusAndQuitsCleanly)
+{
+    QTemporaryDir temp;
+    App::Services s;
+    s.makeSleepInhibitor = [] { return std::make_unique<NoSleepLock>(); };
+    s.temporaryFolder = temp.path();
+    App app(s);
+    app.setMainWindowFactory(makeMainWindow);
+    app.startUp();
+    app.Event_Open();
+
+    auto* window = qobject_cast<KWindow*>(app.mainWindowWidget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(app.w, dynamic_cast<MainWindow*>(window));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->contentWidth(), 1200);
+    EXPECT_EQ(window->contentHeight(), 902);
+    const auto* bar = window->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QStringList titles;
+    for (const QAction* menu : bar->actions())
+        titles.append(menu->text());
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "Setup"}));
+
+    QTimer::singleShot(0, [] { MainMenuBar::instance()->_Lookup("FileQuit")->trigger(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(app.isQuitting());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->isClosed());
+}

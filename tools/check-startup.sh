@@ -1,0 +1,55 @@
+#!/bin/sh
+# Starts the built kavlor on a virtual X display (Xvfb, the xcb platform)
+# and checks that the main window appears at 1200x902 and that a quit
+# request ends the program with status 0. Then runs the start-up, menu and
+# menu-key tests on the same kind of display, where a focused text field
+# keeps keys that the offscreen platform lets through.
+#   sh tools/check-startup.sh [build-dir]       (default: build)
+set -e
+cd "$(dirname "$0")/.."
+BUILD="${1:-build}"
+[ -x "$BUILD/bin/kavlor" ] || { echo "no $BUILD/bin/kavlor: build first"; exit 1; }
+
+if [ -z "$KAVLOR_CHECK_ON_DISPLAY" ]; then
+    export KAVLOR_CHECK_ON_DISPLAY=1
+    exec xvfb-run -a -s "-screen 0 1920x1200x24" sh "$0" "$@"
+fi
+
+export QT_QPA_PLATFORM=xcb
+export ASAN_OPTIONS=detect_leaks=0
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export XDG_CONFIG_HOME="$WORK/config" TMPDIR="$WORK"
+
+"$BUILD/bin/kavlor" > "$WORK/out.txt" 2>&1 &
+PID=$!
+SIZE=""
+for _ in $(seq 1 100); do
+    SIZE=$(xwininfo -name Untitled 2>/dev/null | awk '/Width:/{w=$2} /Height:/{h=$2} END{if (w) print w "x" h}')
+    [ -n "$SIZE" ] && break
+    sleep 0.2
+done
+# The window's content is 1200x902; the menu bar sits above it.
+WIDTH=${SIZE%x*}
+HEIGHT=${SIZE#*x}
+if [ -z "$SIZE" ] || [ "$WIDTH" -ne 1200 ] || [ "$HEIGHT" -lt 902 ] || [ "$HEIGHT" -gt 960 ]; then
+    echo "FAIL: main window size '$SIZE', want 1200 wide and 902 high below the menu bar"
+    kill "$PID" 2>/dev/null || true
+    cat "$WORK/out.txt"
+    exit 1
+fi
+echo "ok: main window $SIZE (1200x902 and the menu bar)"
+
+kill -TERM "$PID"
+STATUS=0
+wait "$PID" || STATUS=$?
+if [ "$STATUS" -ne 0 ]; then
+    echo "FAIL: kavlor ended with status $STATUS after the quit request"
+    cat "$WORK/out.txt"
+    exit 1
+fi
+echo "ok: quit request ends kavlor with status 0"
+
+"$BUILD/bin/test_app" --gtest_brief=1 --gtest_filter='StartUp.*'
+"$BUILD/bin/test_menus" --gtest_brief=1
+echo "ok: start-up and menus on X11"
