@@ -25,15 +25,44 @@ SOLKAT_API void QuitOstrelThread(void);
 SOLKAT_API void CreateOstrelFftBackgroundThread(void); /* FFT worker, once per feeder run */
 SOLKAT_API void QuitOstrelFftThread(void);
 
-/* waterfall */
+/* waterfall
+ * Levels are dBm: dBFS (a full-scale complex tone reads 0 dBFS on its bin)
+ * - 10, never below -200 (silence). Pixels are 32-bit words 0xffRRGGBB in
+ * machine order, as a QImage::Format_RGB32 view shows them. */
+/* Registers the bitmap rows are painted into; the address is kept until the
+ * next call. row0 NULL registers none (later rows, replots and copies then do
+ * nothing): call it so before the bitmap is released. Rows queued for an
+ * earlier bitmap are not painted into this one. Columns span the central
+ * bandwidthHz (<= 0 or above the rate: the whole rate), column 0 lowest; each
+ * shows the strongest bin it covers. minDb/maxDb: colour range. */
 SOLKAT_API void SetWaterfallBitmap(void* row0, int64_t rowBytes, int64_t pixelBytes, int64_t width, int64_t height,
                                    int64_t bandwidthHz, double minDb, double maxDb);
+/* Display FFT set-up. Returns 1, or 0 for an unusable length (usable:
+ * 1 ... 4,194,304). */
 SOLKAT_API int32_t set_up_display_fft(int32_t fftLength, int32_t sampleRate);
+/* Blocks queued and not yet painted (the argument is not used). */
 SOLKAT_API int64_t GetNumBufsWaitingProcessing(int64_t zero);
+/* Queues one block of fftLength complex samples (I then Q, each of
+ * bitsPerSample bits: 8 unsigned, 16/24 signed LE, 32 as SetSampleEncoding
+ * says) for bitmap row `row`; copied before return. Other widths, rows
+ * outside the bitmap and lengths outside 1 ... 4,194,304 are dropped. Waits
+ * only when the caller ignores the 1 GiB queue rule. */
 SOLKAT_API void ProcessWaterfallData(int32_t fftLength, const void* block, int32_t row, uint32_t bitsPerSample);
+/* 1 = one completion report (consumed by this read), else 0. Each
+ * QuitOstrelFftThread yields exactly one, after every block queued before it
+ * is painted, also when nothing was queued. */
 SOLKAT_API int64_t GetFftBackgroundTaskDone(void);
+/* 1 or more: colour ramp; below 1: grey ramp. Applies to rows painted later;
+ * ReplotWaterfallFromData recolours the rest. */
 SOLKAT_API void set_color_mode(int64_t colour);
+/* Recolours every computed row with minDb (weakest) ... maxDb (strongest),
+ * before returning. Clamped; min == max is a step at min; min > max inverts. */
 SOLKAT_API void ReplotWaterfallFromData(double minDb, double maxDb);
+/* Copies rows x valuesPerRow levels (row-major; cells of rows never computed
+ * or beyond the bitmap read -999) and the histogram: counts512[k] = copied
+ * levels in [k - 256, k - 255) dB, the end bins taking everything beyond,
+ * -999 cells not counted. Returns the sum of the counts. No bitmap: nothing,
+ * 0. */
 SOLKAT_API int64_t CopyWaterfallDbBuffer(float* dbValues, uint32_t* counts512, int64_t valuesPerRow, int64_t rows);
 
 /* sound output */

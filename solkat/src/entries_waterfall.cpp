@@ -75,8 +75,9 @@ int32_t set_up_display_fft(int32_t fftLength, int32_t sampleRate)
 {
     try {
         solkat_wfview_set_display(waterfall().view, fftLength, sampleRate);
-        // Plan here, on the caller's thread, so the worker finds it made.
-        return solkat::fftPlanForward(fftLength) ? 1 : 0;
+        // Not planned here: measuring a long plan would hold up the GUI
+        // thread; the worker plans it once, at its first block.
+        return (fftLength >= 1 && fftLength <= solkat::kMaxFftLength) ? 1 : 0;
     } catch (...) {
         failed("set_up_display_fft");
         return 0;

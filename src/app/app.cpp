@@ -102,6 +102,9 @@ void App::startUp()
         if (App* app = App::instance())
             app->requestQuit();
     });
+    // Whatever else ends the event loop still runs the quit steps.
+    if (QCoreApplication* qapp = QCoreApplication::instance())
+        connect(qapp, &QCoreApplication::aboutToQuit, this, &App::requestQuit);
     for (const AppMenuHandler& h : kAppMenuHandlers)
         _AddMenuHandler(QString::fromLatin1(h.itemName), [this, run = h.handler] { return (this->*run)(); });
 }

@@ -72,7 +72,10 @@ void MainMenuBar::addEntry(const MenuItemSpec& spec)
 {
     if (spec.kind == MenuItemKind::Menu) {
         ownedMenus_.push_back(std::make_unique<QMenu>(QString::fromUtf8(spec.text)));
-        menuActions_.append(makeItem(spec, ownedMenus_.back().get()));
+        QMenu* menu = ownedMenus_.back().get();
+        menuActions_.append(makeItem(spec, menu));
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { showEnabledStates(menu); });
+        connect(menu, &QMenu::aboutToHide, this, [menu] { enableAll(menu); });
         return;
     }
     // The entry's menu is fetched from the bar afresh by name.
@@ -118,6 +121,23 @@ QAction* MainMenuBar::makeItem(const MenuItemSpec& spec, QMenu* parentMenu)
     if (chosenByUser)
         connect(item, &QAction::triggered, this, [this, item] { onTriggered(item); });
     return item;
+}
+
+void MainMenuBar::showEnabledStates(QMenu* menu)
+{
+    // An item shows enabled while something would take it in the window in
+    // front; the rest are greyed for as long as the menu is open.
+    for (QAction* item : menu->actions())
+        if (!item->isSeparator() && !item->menu())
+            item->setEnabled(dispatcher_.wouldHandle(item->objectName()));
+}
+
+void MainMenuBar::enableAll(QMenu* menu)
+{
+    // Shortcuts go to the dispatcher, which finds the handler of the moment
+    // itself, so no item stays disabled once its menu is closed.
+    for (QAction* item : menu->actions())
+        item->setEnabled(true);
 }
 
 void MainMenuBar::onTriggered(QAction* item)

@@ -7,7 +7,9 @@
 // so a change to an item (a check mark, the submenu's entries) shows in all.
 //
 // Every item but the menus, the separators and the submenu holder goes to
-// dispatcher() when chosen.
+// dispatcher() when chosen. While a menu is open, its items show enabled
+// only when the window in front, the application or a focused text field
+// would take them.
 #include "menus/menudispatcher.h"
 #include "menus/menuitemspec.h"
 
@@ -66,6 +68,8 @@ private:
     void addEntry(const MenuItemSpec& spec);
     QAction* makeItem(const MenuItemSpec& spec, QMenu* parentMenu);
     void onTriggered(QAction* item);
+    void showEnabledStates(QMenu* menu);
+    static void enableAll(QMenu* menu);
 
     const std::vector<MenuItemSpec>& table_;
     std::vector<std::unique_ptr<QMenu>> ownedMenus_;

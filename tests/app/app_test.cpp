@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -299,4 +300,12 @@ TEST(HelpWithoutATemporaryFolder, CannotMakeTheCopy)
     EXPECT_TRUE(app._SetupHelp_Action());
     EXPECT_EQ(dialogs.messages(), QStringList{"Could not display help"});
     EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+TEST_F(AppTest, AnyEndOfTheEventLoopRunsTheQuitSteps)
+{
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(app->isQuitting());
+    EXPECT_EQ(steps, QStringList{"write prefs"});
 }

@@ -41,7 +41,8 @@ TEST(Numbers, ValReadsTheLeadingNumber)
     const Case cases[] = {
         {"12.9x", 12.9}, {"", 0}, {"-", 0}, {"abc", 0}, {"  42", 42}, {"+7", 7}, {"-3.5", -3.5},
         {".5", 0.5}, {"5.", 5}, {"1e3", 1000}, {"1e", 1}, {"1e+", 1}, {"2E-2kHz", 0.02}, {"7,5", 7},
-        {"1e999", HUGE_VAL}, {"-1e999", -HUGE_VAL}, {"1e-999", 0},
+        {"1e999", HUGE_VAL}, {"-1e999", -HUGE_VAL}, {"1e-999", 0}, {"-0.0000e-400", 0},
+        {"1e99999999999999999999", HUGE_VAL}, {"1e-99999999999999999999", 0}, {"0.001e-330", 0}, {"100000e304", HUGE_VAL},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Val(QString::fromLatin1(c.text)), c.value) << c.text;

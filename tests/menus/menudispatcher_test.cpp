@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -222,4 +223,24 @@ TEST_F(MenuKeys, QuitKeyQuits)
 {
     QTest::keyClick(field, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(quits, 1);
+}
+
+TEST_F(Dispatch, AnOpenMenuShowsEnabledOnlyWhatTheWindowInFrontOrTheApplicationTakes)
+{
+    HostWindow window;
+    window.bind("SetupNextFile", [] { return true; });
+    app.handlers.insert("FileMakeWaterfallFromMultipleFiles", [] { return true; });
+    active = &window;
+    QMenu* file = MainMenuBar::instance()->Child("FileMenu")->menu();
+    QMetaObject::invokeMethod(file, "aboutToShow");
+    auto enabled = [](const char* name) { return MainMenuBar::instance()->_Lookup(QString::fromLatin1(name))->isEnabled(); };
+    EXPECT_TRUE(enabled("SetupNextFile"));
+    EXPECT_TRUE(enabled("FileMakeWaterfallFromMultipleFiles"));
+    EXPECT_TRUE(enabled("FileQuit"));
+    EXPECT_TRUE(enabled("FileSelectDemodFileDirectory"));
+    EXPECT_FALSE(enabled("FileLoadDemodMultipleFilesSetup"));
+    EXPECT_FALSE(enabled("SetupChainFiles"));
+    QMetaObject::invokeMethod(file, "aboutToHide");
+    EXPECT_TRUE(enabled("FileLoadDemodMultipleFilesSetup"));
+    EXPECT_TRUE(enabled("SetupChainFiles"));
 }

@@ -1,14 +1,19 @@
 // The control wrappers keep the framework's behaviour where Qt differs.
 #include "platform/gui/formbuilder.h"
+#include "platform/gui/inputmodifiers.h"
 #include "platform/gui/xbevelbutton.h"
 #include "platform/gui/xcanvas.h"
 #include "platform/gui/xpopupmenu.h"
 #include "platform/gui/xprogressbar.h"
 #include "platform/gui/xscrollbar.h"
 #include "platform/gui/xslider.h"
+#include "platform/gui/xtextfield.h"
+#include "platform/sys/systemlog.h"
+#include "testbinding.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +189,54 @@ TEST(Controls, CanvasDoubleClickRunsThePressFirst)
     ASSERT_GE(c.seen.size(), 2u);
     EXPECT_EQ(c.seen[c.seen.size() - 2], "down 3,4");
     EXPECT_EQ(c.seen.back(), "double");
+}
+
+void sendWheel(QWidget* w, QPoint angle, Qt::KeyboardModifiers mods)
+{
+    QWheelEvent e(QPointF(2, 3), w->mapToGlobal(QPointF(2, 3)), QPoint(), angle, Qt::NoButton, mods, Qt::NoScrollPhase,
+                  false);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST(Controls, WheelGoesToTheHandlerOnly)
+{
+    XSlider s;
+    s.setRange(0, 1000);
+    s.setValue(500);
+    std::vector<int64_t> got;
+    bindEvent<bool(int64_t, int64_t, int64_t, int64_t)>(s, "MouseWheel", [&](int64_t x, int64_t y, int64_t dx, int64_t dy) {
+        got = {x, y, dx, dy};
+        return false;
+    });
+    sendWheel(&s, QPoint(0, -120), Qt::NoModifier);
+    EXPECT_EQ(got, (std::vector<int64_t>{2, 3, 0, 1}));
+    EXPECT_EQ(s.value(), 500);  // Qt's own wheel step did not run
+
+    XTextField f;
+    Modifiers seen;
+    bindEvent<bool(int64_t, int64_t, int64_t, int64_t)>(f, "MouseWheel", [&](int64_t, int64_t, int64_t, int64_t dy) {
+        got = {dy};
+        seen = InputModifiers::current();
+        return false;
+    });
+    sendWheel(&f, QPoint(0, 240), Qt::AltModifier | Qt::ControlModifier);
+    EXPECT_EQ(got, (std::vector<int64_t>{-2}));
+    EXPECT_TRUE(seen.option);
+    EXPECT_TRUE(seen.command);
+}
+
+TEST(Controls, HandlerFailureFromAQtSignalIsReportedAndGoesNoFurther)
+{
+    std::vector<std::string> logged;
+    systemlog::setSink([&](const std::string& line) { logged.push_back(line); });
+    XSlider s;
+    s.setRange(0, 10);
+    bindEvent<void()>(s, "ValueChanged", [] { throw std::runtime_error("function not found"); });
+    EXPECT_NO_THROW(s.setValue64(5));
+    systemlog::setSink(nullptr);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("function not found"), std::string::npos);
+    EXPECT_EQ(s.value(), 5);
 }
 
 }  // namespace

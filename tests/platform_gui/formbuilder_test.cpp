@@ -1,6 +1,7 @@
 // Windows built from control tables: creation steps, failure stop, bindings
 // after design values, timers, control arrays, Open order.
 #include "platform/gui/formbuilder.h"
+#include "platform/gui/formcontent.h"
 #include "platform/gui/kwindow.h"
 #include "platform/gui/xcanvas.h"
 #include "platform/gui/xcheckbox.h"
@@ -284,6 +285,50 @@ TEST(FormBuilder, ContainerMustComeFirstAndBeATabPanel)
     ControlDescription orphan{"Label", "L", kNotAControlArray, common("L").string("InitialParent", "TabPanel1").integer("TabPanelIndex", 1).bytes(), {}};
     TestWindow w({{orphan}});
     EXPECT_THROW(w.build(), FormBuildError);
+}
+
+}  // namespace
+
+#include <thread>
+
+namespace {
+
+TEST(FormBuilder, AddingAControlOffTheGuiThreadFails)
+{
+    TestWindow w({});
+    w.build();
+    XLabel* l = new XLabel(w.content());
+    bool threw = false;
+    std::thread t([&] {
+        try {
+            w.controls().add("Late", kNotAControlArray, l);
+        } catch (const ThreadAccessingUIException&) {
+            threw = true;
+        }
+    });
+    t.join();
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(w.control<XLabel>("Late"), nullptr);
+}
+
+TEST(FormBuilder, KeyboardOrderFollowsTabIndexThenCreationOrder)
+{
+    auto field = [](const std::string& name, int64_t tabIndex) {
+        return ControlDescription{"TextField", name, kNotAControlArray,
+                                  common(name).integer("TabIndex", tabIndex).boolean("TabStop", true).bytes(), {}};
+    };
+    TestWindow w({{field("C", 5), field("A", 1), field("B", 5), field("D", 0)}});
+    w.build();
+    std::vector<std::string> order;
+    QWidget* start = w.control<XTextField>("D");
+    QWidget* at = start;
+    for (int i = 0; i < 4; ++i) {
+        order.push_back(dynamic_cast<FormControl*>(at)->controlName());
+        at = at->nextInFocusChain();
+        while (!dynamic_cast<XTextField*>(at))
+            at = at->nextInFocusChain();
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"D", "A", "C", "B"}));
 }
 
 }  // namespace

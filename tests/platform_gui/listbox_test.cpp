@@ -1,18 +1,18 @@
 // The list box addressed by flat visible row index, with folder rows.
+#include "platform/gui/columnwidths.h"
 #include "platform/gui/xlistbox.h"
+#include "testbinding.h"
 
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Binds handlers straight to the list's events, as the builder would.
-template <class Sig>
-void bind(XListBox& list, const std::string& event, std::function<Sig> f)
-{
-    std::string error;
-    ASSERT_TRUE(list.events().bind(event, std::any(f), error)) << error;
-}
 
 std::vector<std::string> texts(const XListBox& l)
 {
@@ -26,12 +26,12 @@ TEST(ListBox, RowsAddedDuringExpandBecomeChildrenAndCollapseRemovesThem)
 {
     XListBox l;
     std::vector<int64_t> collapsed;
-    bind<void(int64_t)>(l, "ExpandRow", [&](int64_t row) {
+    bindEvent<void(int64_t)>(l, "ExpandRow", [&](int64_t row) {
         const std::string name = l.cell(row, 0).toStdString();
         l.addFolder(QString::fromStdString(name + "/sub"));
         l.addRow(QString::fromStdString(name + "/file"));
     });
-    bind<void(int64_t)>(l, "CollapseRow", [&](int64_t row) { collapsed.push_back(row); });
+    bindEvent<void(int64_t)>(l, "CollapseRow", [&](int64_t row) { collapsed.push_back(row); });
 
     l.addFolder("a");
     l.addFolder("b");
@@ -57,7 +57,7 @@ TEST(ListBox, TagsAndSelectionByRow)
 {
     XListBox l;
     int changes = 0;
-    bind<void()>(l, "Change", [&] { ++changes; });
+    bindEvent<void()>(l, "Change", [&] { ++changes; });
     for (int i = 0; i < 4; ++i) {
         l.addRow(QString::number(i));
         l.setRowTag(l.lastIndex(), std::any(i * 10));
@@ -95,6 +95,104 @@ TEST(ListBox, CellsColumnsAndRemoval)
     l.removeRow(5);
     l.removeAllRows();
     EXPECT_EQ(l.listCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+void press(QWidget* w, Qt::MouseButton button, QPoint p)
+{
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(p), w->mapToGlobal(QPointF(p)), button, button, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST(ListBox, CellClickTakenKeepsTheSelection)
+{
+    for (bool take : {true, false}) {
+        XListBox l;
+        l.resize(200, 200);
+        l.show();
+        l.addRow("one");
+        l.addRow("two");
+        std::vector<int64_t> clicked;
+        bindEvent<bool(int64_t, int64_t, int64_t, int64_t)>(l, "CellClick", [&](int64_t row, int64_t col, int64_t, int64_t) {
+            clicked.push_back(row);
+            clicked.push_back(col);
+            return take;
+        });
+        const QRect r = l.visualItemRect(l.topLevelItem(1));
+        press(l.viewport(), Qt::LeftButton, r.center());
+        EXPECT_EQ(clicked, (std::vector<int64_t>{1, 0}));
+        EXPECT_EQ(l.listIndex(), take ? -1 : 1) << take;
+    }
+}
+
+TEST(ListBox, ContextualMenuIsBuiltByTheHandlerAndEmptyOnesAreNotShown)
+{
+    for (bool fill : {true, false}) {
+        XListBox l;
+        l.resize(200, 200);
+        int shown = 0;
+        QString chosen;
+        XListBox::setMenuPresenter([&](QMenu& menu, const QPoint&) {
+            ++shown;
+            return menu.actions().value(1);
+        });
+        bindEvent<bool(QMenu&, int64_t, int64_t)>(l, "ConstructContextualMenu", [&](QMenu& m, int64_t, int64_t) {
+            if (fill) {
+                m.addAction("Add  Entry");
+                m.addAction("Delete  Entry");
+            }
+            return true;
+        });
+        bindEvent<bool(QAction*)>(l, "ContextualMenuAction", [&](QAction* a) {
+            chosen = a->text();
+            return true;
+        });
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), l.viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(l.viewport(), &e);
+        EXPECT_EQ(shown, fill ? 1 : 0);
+        EXPECT_EQ(chosen, fill ? QString("Delete  Entry") : QString());
+    }
+    XListBox::setMenuPresenter(nullptr);
+}
+
+TEST(ListBox, RequiresSelectionKeepsTheLastRow)
+{
+    XListBox l;
+    l.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    PropertyEntry entry;
+    entry.name = "RequiresSelection";
+    entry.type = PropertyType::Boolean;
+    entry.boolean = true;
+    l.applyProperty(entry);
+    l.addRow("a");
+    l.addRow("b");
+    l.setListIndex(1);
+    l.setSelected(1, false);
+    EXPECT_TRUE(l.selected(1));
+}
+
+TEST(ListBox, ColumnWidthTexts)
+{
+    struct Case {
+        const char* widthText;
+        int columns;
+        int width;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"", 1, 300, {300}},
+        {"*,140,140,100,100,100", 6, 780, {200, 140, 140, 100, 100, 100}},
+        {"50%,25%,35%", 3, 220, {100, 50, 70}},
+        {"1*,2*", 2, 300, {100, 200}},
+        {"100", 2, 300, {100, 200}},
+        {"400,50%", 2, 300, {400, 0}},
+        {"junk,*", 2, 100, {50, 50}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ColumnWidths::resolve(c.widthText, c.columns, c.width), c.expected) << c.widthText;
 }
 
 }  // namespace

@@ -172,3 +172,47 @@ TEST(PropertyListReader, BrokenListsAreRejectedWholeWithoutReadingPastTheEnd)
 }
 
 }  // namespace
+
+#include <random>
+
+namespace {
+
+// Lists cut, flipped and spliced at random (deterministic seed): the reader
+// either reads a list whole or rejects it, and never reads past its end.
+TEST(PropertyListReader, DamagedListsNeverReadOutside)
+{
+    const std::string base = PropertyListWriter()
+                                 .string("Name", "SliderDbMax")
+                                 .integer("Index", kNotAControlArray)
+                                 .integer("Value", -80)
+                                 .integer("MinimumValue", -200)
+                                 .integer("MaximumValue", 20)
+                                 .string("InitialValue", "a\rb")
+                                 .boolean("Visible", true)
+                                 .single("FontSize", 0.0f)
+                                 .color("TextColor", 0)
+                                 .bytes();
+    std::mt19937 rng(20261213);
+    int accepted = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string list = base;
+        const int edits = 1 + static_cast<int>(rng() % 4);
+        for (int e = 0; e < edits && !list.empty(); ++e) {
+            const size_t at = rng() % list.size();
+            switch (rng() % 3) {
+            case 0: list.resize(at); break;
+            case 1: list[at] = static_cast<char>(rng()); break;
+            default: list.insert(at, base.substr(rng() % base.size(), rng() % 16)); break;
+            }
+        }
+        std::vector<char> exact(list.begin(), list.end());
+        auto r = PropertyListReader::read(std::string_view(exact.data(), exact.size()), typesOf("Slider"));
+        if (r.ok())
+            ++accepted;
+        else
+            EXPECT_TRUE(r.entries.empty());
+    }
+    EXPECT_GT(accepted, 0);
+}
+
+}  // namespace

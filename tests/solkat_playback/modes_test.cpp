@@ -79,6 +79,7 @@ TEST_P(ModeTone, RecoversTheTestTone)
     ASSERT_EQ(wav.rate, 48000);
     ASSERT_NEAR(static_cast<double>(wav.samples.size()), 1.5 * 48000, 48000 * 0.05);
     const Tone t = measureTone(wav.samples, wav.rate, 24000, wav.samples.size() - 2400);
+    std::printf("%s: %.3f Hz, SNR %.1f dB\n", c.name, t.frequency, t.snrDb);
     EXPECT_NEAR(t.frequency, kTone, 2.0);
     EXPECT_GE(t.snrDb, 40.0);
     EXPECT_GT(t.amplitude, 0.1);

@@ -126,6 +126,36 @@ struct Tone {
     double amplitude = 0.0;
     double snrDb = 0.0;     // tone against everything else in 100 Hz .. rate/2 (DC excluded)
 };
+struct Fit {
+    double a = 0, b = 0, sum = 0;
+    double power() const { return a * a + b * b; }
+};
+
+// Least-squares a cos + b sin at `cycles` per sample over x[from, from + n).
+inline Fit fitSine(const std::vector<float>& x, size_t from, size_t n, double cycles)
+{
+    double sc = 0, ss = 0, scs = 0, sxc = 0, sxs = 0, sx = 0;
+    const double w = 2.0 * M_PI * cycles;
+    for (size_t i = 0; i < n; ++i) {
+        const double cs = std::cos(w * static_cast<double>(i)), sn = std::sin(w * static_cast<double>(i));
+        const double v = x[from + i];
+        sc += cs * cs;
+        ss += sn * sn;
+        scs += cs * sn;
+        sxc += v * cs;
+        sxs += v * sn;
+        sx += v;
+    }
+    const double det = sc * ss - scs * scs;
+    Fit f;
+    if (det != 0.0) {
+        f.a = (sxc * ss - sxs * scs) / det;
+        f.b = (sxs * sc - sxc * scs) / det;
+    }
+    f.sum = sx;
+    return f;
+}
+
 inline double rms(const std::vector<float>& x, size_t from, size_t to)
 {
     double s = 0.0;
@@ -165,17 +195,20 @@ inline Tone measureTone(const std::vector<float>& x, int rate, size_t from, size
     const double den = a - 2.0 * b + c;
     const double delta = den != 0.0 ? 0.5 * (a - c) / den : 0.0;
     t.frequency = (static_cast<double>(peak) + delta) * binHz;
-    // fit A cos + B sin + C
-    double sc = 0, ss = 0, scs = 0, sxc = 0, sxs = 0, sx = 0, s1 = 0, sCc = 0, sSs = 0;
-    const double w = 2.0 * M_PI * t.frequency / rate;
-    for (size_t i = 0; i < n; ++i) {
-        const double cs = std::cos(w * static_cast<double>(i)), sn = std::sin(w * static_cast<double>(i));
-        const double v = x[from + i];
-        sc += cs * cs; ss += sn * sn; scs += cs * sn; sxc += v * cs; sxs += v * sn; sx += v; s1 += 1; sCc += cs; sSs += sn;
+    // refine the frequency: the one whose fitted sine is strongest
+    double lo = t.frequency - binHz, hi = t.frequency + binHz;
+    const double phi = 0.5 * (std::sqrt(5.0) - 1.0);
+    for (int it = 0; it < 40; ++it) {
+        const double f1 = hi - phi * (hi - lo), f2 = lo + phi * (hi - lo);
+        if (fitSine(x, from, n, f1 / rate).power() > fitSine(x, from, n, f2 / rate).power())
+            hi = f2;
+        else
+            lo = f1;
     }
-    (void)sCc; (void)sSs; (void)s1;
-    const double det = sc * ss - scs * scs;
-    const double A = (sxc * ss - sxs * scs) / det, B = (sxs * sc - sxc * scs) / det;
+    t.frequency = 0.5 * (lo + hi);
+    const Fit fit = fitSine(x, from, n, t.frequency / rate);
+    const double A = fit.a, B = fit.b, w = 2.0 * M_PI * t.frequency / rate;
+    const double sx = fit.sum;
     const double mean = sx / static_cast<double>(n);
     // residual, high-passed at 100 Hz by removing a moving average of 10 ms
     double tone = 0, rest = 0;

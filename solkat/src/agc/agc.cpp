@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "demod/levels.h"
+#include "common/calibration.h"
 
 namespace solkat {
 
@@ -79,7 +79,7 @@ double wantedGainDb(const AgcParams& p, double levelDbm)
 {
     const double level = std::max(levelDbm, p.thresholdDbm);
     const double outDbfs = kAgcTargetDbfs + p.slopeDb * (level - p.thresholdDbm) / 100.0;
-    return outDbfs - (level - cal::kDbmAtFullScale);
+    return outDbfs - (level - kDbmAtFullScale);
 }
 
 // Once per step: the new gain from the peak of the last window.
@@ -95,7 +95,7 @@ void updateGain(solkat_agc q)
         q->hangLeftMs = 0.0;
     } else {
         const float peak = *std::max_element(std::begin(q->peaks), std::end(q->peaks));
-        const double want = wantedGainDb(p, 20.0 * std::log10(std::max(peak, kTiny)) + cal::kDbmAtFullScale);
+        const double want = wantedGainDb(p, 20.0 * std::log10(std::max(peak, kTiny)) + kDbmAtFullScale);
         g = q->gainDb;
         if (want < g) {
             g += (want - g) * (1.0 - std::exp(-kStepMs / kAttackMs));

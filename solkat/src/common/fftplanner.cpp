@@ -5,6 +5,14 @@
 
 namespace {
 
+// Every plan of the library should come from fftPlanForward, but a plan made
+// elsewhere (another lock, or none) must not corrupt the planner either:
+// FFTW then serialises planning itself. Runs when the library is loaded,
+// before any entry can plan.
+struct PlannerGuard {
+    PlannerGuard() { fftwf_make_planner_thread_safe(); }
+} gPlannerGuard;
+
 // Measuring beyond this length takes seconds; the estimated plan is within a
 // few per cent there.
 constexpr int kMeasureUpTo = 65536;

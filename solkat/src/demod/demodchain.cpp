@@ -8,15 +8,19 @@
 #include <cmath>
 #include <vector>
 
+#include "demod/decimator.h"
+#include "demod/firfilter.h"
+#include "demod/mixer.h"
+
 namespace solkat {
 
 namespace {
 
 using cf = std::complex<float>;
 
-constexpr float kStopbandDb = 80.0f;
-constexpr double kChannelStep = 12000.0;   // channel rates are multiples of this [Hz]
-constexpr double kWfmMinRate = 240000.0;   // a broadcast FM channel needs >= 200 kHz
+constexpr float kStopbandDb = 72.0f;
+constexpr double kWfmMinRate = 200000.0;   // a broadcast FM channel needs >= 200 kHz
+constexpr float kAudioStopDb = 70.0f;
 constexpr double kMinHalfWidth = 50.0;     // narrowest channel half-width [Hz]
 constexpr double kNfmDeviation = 5000.0;   // deviation that plays at full scale [Hz]
 constexpr double kWfmDeviation = 75000.0;
@@ -24,7 +28,7 @@ constexpr double kWfmDeemphasis = 50e-6;   // [s]
 constexpr double kWfmAudioHz = 15000.0;
 constexpr double kDcCornerHz = 30.0;
 constexpr double kPllBandwidthHz = 40.0;
-constexpr unsigned kMaxChannelTaps = 1201;
+constexpr size_t kMaxChannelTaps = 1201;
 
 double finiteOr0(double v)
 {
@@ -40,13 +44,12 @@ struct solkat_demod_s {
     double filterCentre = 0.0;
     double carrier = 0.0;
 
-    nco_crcf mixer = nullptr;     // passband centre to 0 Hz
-    msresamp_crcf front = nullptr; // recording rate to channel rate
-    firfilt_crcf channel = nullptr;
-    nco_crcf shifter = nullptr;   // filter centre to carrier reference; NULL when equal
-    nco_crcf pll = nullptr;       // SAM carrier
-    msresamp_rrrf audio = nullptr; // channel rate to audio rate
-    firfilt_rrrf wfmAudio = nullptr;
+    solkat_mixer mixer = nullptr;   // passband centre to 0 Hz
+    solkat_decim front = nullptr;   // recording rate to channel rate
+    solkat_fir channel = nullptr;
+    solkat_mixer shifter = nullptr; // filter centre to carrier reference; NULL when equal
+    nco_crcf pll = nullptr;         // SAM carrier
+    resamp_rrrf audio = nullptr;    // channel rate to audio rate, audio band limit
 
     std::vector<cf> mixed, chan;
     std::vector<float> demod;
@@ -93,7 +96,10 @@ void demodFm(solkat_demod q, size_t n)
 {
     for (size_t i = 0; i < n; ++i) {
         const cf x = q->chan[i];
-        const float d = std::arg(x * std::conj(q->prev)) * q->fmScale;
+        // x * conj(prev), written out (std::complex's operator* checks for NaN in a call)
+        const float re = x.real() * q->prev.real() + x.imag() * q->prev.imag();
+        const float im = x.imag() * q->prev.real() - x.real() * q->prev.imag();
+        const float d = std::atan2(im, re) * q->fmScale;
         q->prev = x;
         q->demod[i] = d;
     }
@@ -140,41 +146,37 @@ const ModeRow& rowFor(DemodMode m)
     return kModeRows[std::size(kModeRows) - 1];
 }
 
-// Real low-pass taps passing |f| <= halfWidth flat, stopped from halfWidth + transition.
-std::vector<float> channelTaps(double halfWidth, double transition, double rate)
-{
-    const float df = static_cast<float>(transition / rate);
-    unsigned n = estimate_req_filter_len(df, kStopbandDb);
-    n = std::clamp(n, 15u, kMaxChannelTaps) | 1u;
-    std::vector<float> h(n);
-    const float fc = static_cast<float>((halfWidth + 0.5 * transition) / rate);
-    liquid_firdes_kaiser(n, std::min(fc, 0.49f), kStopbandDb, 0.0f, h.data());
-    // unity gain at DC
-    float sum = 0.0f;
-    for (float v : h)
-        sum += v;
-    if (sum != 0.0f)
-        for (float& v : h)
-            v /= sum;
-    return h;
-}
-
 void destroyParts(solkat_demod q)
 {
-    if (q->mixer) nco_crcf_destroy(q->mixer);
-    if (q->front) msresamp_crcf_destroy(q->front);
-    if (q->channel) firfilt_crcf_destroy(q->channel);
-    if (q->shifter) nco_crcf_destroy(q->shifter);
-    if (q->pll) nco_crcf_destroy(q->pll);
-    if (q->audio) msresamp_rrrf_destroy(q->audio);
-    if (q->wfmAudio) firfilt_rrrf_destroy(q->wfmAudio);
+    solkat_mixer_destroy(q->mixer);
+    solkat_decim_destroy(q->front);
+    solkat_fir_destroy(q->channel);
+    solkat_mixer_destroy(q->shifter);
+    if (q->pll)
+        nco_crcf_destroy(q->pll);
+    if (q->audio)
+        resamp_rrrf_destroy(q->audio);
 }
 
-nco_crcf makeNco(double hz, double rate)
+// Halvings of the recording rate that still leave `needed` Hz of channel.
+unsigned halvingsFor(double rate, double needed)
 {
-    nco_crcf n = nco_crcf_create(LIQUID_NCO);
-    nco_crcf_set_frequency(n, static_cast<float>(2.0 * M_PI * hz / rate));
-    return n;
+    unsigned d = 0;
+    while (d < 24 && rate / std::ldexp(1.0, static_cast<int>(d) + 1) >= needed)
+        ++d;
+    return d;
+}
+
+// Channel rate to audio rate, passing the audio band up to `bandHz`.
+resamp_rrrf audioResampler(double channelRate, int audioRate, double bandHz)
+{
+    const double r = audioRate / channelRate;
+    const double nyquist = 0.5 * std::min(channelRate, static_cast<double>(audioRate));
+    const double pass = std::min(bandHz, 0.9 * nyquist) / channelRate;
+    const double stop = nyquist / channelRate;
+    const unsigned len = estimate_req_filter_len(static_cast<float>(std::max(stop - pass, 0.005)), kAudioStopDb);
+    const unsigned m = std::clamp(len / 2 + 1, 4u, 200u);
+    return resamp_rrrf_create(static_cast<float>(r), m, static_cast<float>(0.5 * (pass + stop)), kAudioStopDb, 64);
 }
 
 }
@@ -203,27 +205,27 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     const double halfWidth = std::max(0.5 * (hi - lo), kMinHalfWidth);
     const double transition = std::clamp(0.16 * halfWidth, 100.0, 20000.0);
     const double shift = q->filterCentre - q->carrier;
-    const double needed = 2.0 * (halfWidth + transition + std::fabs(shift)) * 1.25;
-    q->channelRate = std::max(kChannelStep, std::ceil(needed / kChannelStep) * kChannelStep);
-    if (row.wideChannel)
-        q->channelRate = std::max(q->channelRate, kWfmMinRate);
+    // the decimator keeps the passband free of aliases; what folds into the
+    // outer half of the transition band, the channel filter takes out
+    const double keep = halfWidth + 0.5 * transition + std::fabs(shift);
+    const double needed = std::max(2.0 * (halfWidth + transition + std::fabs(shift)), row.wideChannel ? kWfmMinRate : 0.0);
+    const unsigned halvings = halvingsFor(cfg.inRate, needed);
+    q->channelRate = std::ldexp(cfg.inRate, -static_cast<int>(halvings));
 
-    q->mixer = makeNco(q->filterCentre, cfg.inRate);
-    q->front = msresamp_crcf_create(static_cast<float>(q->channelRate / cfg.inRate), kStopbandDb);
-    const std::vector<float> h = channelTaps(halfWidth, transition, q->channelRate);
-    q->channel = firfilt_crcf_create(const_cast<float*>(h.data()), static_cast<unsigned>(h.size()));
+    q->mixer = solkat_mixer_create(q->filterCentre, cfg.inRate);
+    q->front = solkat_decim_create(cfg.inRate, keep, halvings, kDemodMaxBlock);
+    q->maxChan = (kDemodMaxBlock >> halvings) + 64;
+    const std::vector<float> h = lowpassTaps(halfWidth / q->channelRate, std::min(0.5, (halfWidth + transition) / q->channelRate),
+                                             kStopbandDb, kMaxChannelTaps);
+    q->channel = solkat_fir_create(h.data(), h.size(), q->maxChan);
     if (std::fabs(shift) > 1e-6)
-        q->shifter = makeNco(shift, q->channelRate);
+        q->shifter = solkat_mixer_create(-shift, q->channelRate);
     if (q->mode == DemodMode::SAM) {
         q->pll = nco_crcf_create(LIQUID_VCO);
         nco_crcf_pll_set_bandwidth(q->pll, static_cast<float>(kPllBandwidthHz / q->channelRate));
     }
-    q->audio = msresamp_rrrf_create(static_cast<float>(cfg.audioRate / q->channelRate), kStopbandDb);
-    if (q->mode == DemodMode::WFM && cfg.audioRate > 2 * kWfmAudioHz) {
-        const double tw = 0.1 * cfg.audioRate;
-        std::vector<float> a = channelTaps(kWfmAudioHz - 0.5 * tw, tw, cfg.audioRate);
-        q->wfmAudio = firfilt_rrrf_create(a.data(), static_cast<unsigned>(a.size()));
-    }
+    const double audioBand = q->mode == DemodMode::WFM ? kWfmAudioHz : 2.0 * halfWidth + std::fabs(pbt);
+    q->audio = audioResampler(q->channelRate, cfg.audioRate, audioBand);
     if (!q->mixer || !q->front || !q->channel || !q->audio) {
         *why = "filter design failed";
         solkat_demod_destroy(q);
@@ -234,10 +236,8 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     const double deviation = q->mode == DemodMode::WFM ? kWfmDeviation : kNfmDeviation;
     q->fmScale = static_cast<float>(q->channelRate / (2.0 * M_PI * deviation));
 
-    const double r1 = q->channelRate / cfg.inRate;
-    q->maxChan = static_cast<size_t>(std::ceil(2.0 + 2.0 * r1 * kDemodMaxBlock)) + 16;
     const double r2 = cfg.audioRate / q->channelRate;
-    q->maxOut = static_cast<size_t>(std::ceil(2.0 + 2.0 * r2 * q->maxChan)) + 16;
+    q->maxOut = static_cast<size_t>(std::ceil(2.0 + 1.1 * r2 * static_cast<double>(q->maxChan))) + 16;
     q->mixed.resize(kDemodMaxBlock);
     q->chan.resize(q->maxChan);
     q->demod.resize(q->maxChan);
@@ -256,11 +256,9 @@ void solkat_demod_reset(solkat_demod q)
 {
     if (!q)
         return;
-    msresamp_crcf_reset(q->front);
-    firfilt_crcf_reset(q->channel);
-    msresamp_rrrf_reset(q->audio);
-    if (q->wfmAudio)
-        firfilt_rrrf_reset(q->wfmAudio);
+    solkat_decim_reset(q->front);
+    solkat_fir_reset(q->channel);
+    resamp_rrrf_reset(q->audio);
     q->prev = {1.0f, 0.0f};
     q->dcX = q->dcY = q->deemph = 0.0f;
 }
@@ -275,25 +273,20 @@ size_t solkat_demod_execute(solkat_demod q, const std::complex<float>* x, size_t
     if (!q || n == 0)
         return 0;
     n = std::min(n, kDemodMaxBlock);
-    nco_crcf_mix_block_down(q->mixer, const_cast<cf*>(x), q->mixed.data(), static_cast<unsigned>(n));
-    unsigned nc = 0;
-    msresamp_crcf_execute(q->front, q->mixed.data(), static_cast<unsigned>(n), q->chan.data(), &nc);
+    solkat_mixer_execute(q->mixer, x, q->mixed.data(), n);
+    const size_t nc = solkat_decim_execute(q->front, q->mixed.data(), n, q->chan.data());
+    solkat_fir_execute(q->channel, q->chan.data(), nc, q->chan.data());
     double p = 0.0;
-    for (unsigned i = 0; i < nc; ++i) {
-        firfilt_crcf_push(q->channel, q->chan[i]);
-        firfilt_crcf_execute(q->channel, &q->chan[i]);
+    for (size_t i = 0; i < nc; ++i)
         p += std::norm(q->chan[i]);
-    }
     if (nc > 0)
-        q->power = p / nc;
+        q->power = p / static_cast<double>(nc);
     if (q->shifter)
-        nco_crcf_mix_block_up(q->shifter, q->chan.data(), q->chan.data(), nc);
+        solkat_mixer_execute(q->shifter, q->chan.data(), q->chan.data(), nc);
     q->chanCount = nc;
     rowFor(q->mode).run(q, nc);
     unsigned na = 0;
-    msresamp_rrrf_execute(q->audio, q->demod.data(), nc, y, &na);
-    if (q->wfmAudio)
-        firfilt_rrrf_execute_block(q->wfmAudio, y, na, y);
+    resamp_rrrf_execute_block(q->audio, q->demod.data(), static_cast<unsigned>(nc), y, &na);
     return na;
 }
 

@@ -5,31 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "demod/levels.h"
+#include "common/calibration.h"
+#include "common/fftplanner.h"
 
 namespace solkat {
-
-namespace {
-
-// FFTW's planner is not thread-safe: every plan of this object is made once
-// under this lock.
-std::mutex& planMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-fftwf_plan planFor(void* in, void* out)
-{
-    static fftwf_plan plan = nullptr;
-    std::lock_guard<std::mutex> lock(planMutex());
-    if (!plan)
-        plan = fftwf_plan_dft_1d(static_cast<int>(CarrierTap::kBins), static_cast<fftwf_complex*>(in),
-                                 static_cast<fftwf_complex*>(out), FFTW_FORWARD, FFTW_ESTIMATE);
-    return plan;
-}
-
-}
 
 CarrierTap::CarrierTap()
     : ring_(kBins)
@@ -101,9 +80,9 @@ void CarrierTap::spectrum(int64_t bins, double* levels, double* term1, double* t
     if (!levels || bins <= 0)
         return;
     const size_t count = std::min<size_t>(static_cast<size_t>(bins), kBins);
-    const fftwf_plan plan = filled > 0 ? planFor(in_, out_) : nullptr;
+    const fftwf_plan plan = filled > 0 ? fftPlanForward(static_cast<int>(kBins)) : nullptr;
     if (!plan) {
-        std::fill(levels, levels + count, cal::kFloorDbm);
+        std::fill(levels, levels + count, kFloorDbm);
         return;
     }
     fftwf_execute_dft(plan, in, static_cast<fftwf_complex*>(out_));
@@ -113,7 +92,7 @@ void CarrierTap::spectrum(int64_t bins, double* levels, double* term1, double* t
     for (size_t k = 0; k < count; ++k) {
         const size_t j = (kBins - k) % kBins;
         const double p = (static_cast<double>(out[j][0]) * out[j][0] + static_cast<double>(out[j][1]) * out[j][1]) * norm;
-        levels[k] = cal::dbmFromPower(p);
+        levels[k] = dbmFromPower(p);
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include "audio/soundoutput.h"
 #include "common/log.h"
-#include "demod/levels.h"
+#include "common/calibration.h"
 #include "playback/carriertap.h"
 #include "wav/wavwriter.h"
 
@@ -182,7 +182,7 @@ bool PlaybackRun::pump(size_t n)
         const double p = solkat_demod_channel_power(demod_);
         const double a = 1.0 - std::exp(-static_cast<double>(got) / rate_ / kSmeterSeconds);
         smeterPower_ = smeterPower_ < 0.0 ? p : smeterPower_ + a * (p - smeterPower_);
-        shared_.smeterDbm.store(cal::dbmFromPower(smeterPower_));
+        shared_.smeterDbm.store(dbmFromPower(smeterPower_));
     }
     return deliver(audio_.data(), na);
 }

@@ -42,6 +42,8 @@ struct solkat_cmap_s {
     // index = (db - minDb) * scale, clamped; scale 0 marks an empty range
     double minDb = -130.0;
     double scale = 0.0;
+    float minDbF = -130.0f; // the same in float, for the per-pixel path
+    float scaleF = 0.0f;
 };
 
 namespace {
@@ -58,11 +60,9 @@ inline uint32_t lookup(const solkat_cmap_s* _q, float _db)
 {
     if (_q->scale == 0.0)
         return _q->table[_db < _q->minDb ? 0 : kSteps - 1];
-    const double pos = (static_cast<double>(_db) - _q->minDb) * _q->scale;
-    if (!(pos > 0.0)) // also NaN
-        return _q->table[0];
-    if (pos >= kSteps - 1)
-        return _q->table[kSteps - 1];
+    float pos = (_db - _q->minDbF) * _q->scaleF;
+    pos = pos > 0.0f ? pos : 0.0f; // also NaN
+    pos = pos < kSteps - 1 ? pos : kSteps - 1;
     return _q->table[static_cast<size_t>(pos)];
 }
 
@@ -103,6 +103,13 @@ int solkat_cmap_set_range(solkat_cmap _q, double _minDb, double _maxDb)
     const double span = _maxDb - _minDb;
     // A span this small (or not finite) would give an infinite scale.
     _q->scale = (std::isfinite(span) && std::fabs(span) > 1e-9) ? (kSteps - 1) / span : 0.0;
+    _q->minDbF = static_cast<float>(_q->minDb);
+    _q->scaleF = static_cast<float>(_q->scale);
+    if (!std::isfinite(_q->minDbF) || !std::isfinite(_q->scaleF) || _q->scaleF == 0.0f) {
+        // Out of float's reach: treat as the empty range.
+        _q->scale = 0.0;
+        _q->scaleF = 0.0f;
+    }
     return 0;
 }
 
@@ -115,10 +122,17 @@ int solkat_cmap_execute_block(solkat_cmap _q, const float* _db, size_t _n, uint8
 {
     if (!_q || !_db || !_row || _pixelBytes <= 0)
         return -1;
-    if (_pixelBytes == 4) {
+    if (_pixelBytes == 4 && _q->scale != 0.0 && reinterpret_cast<uintptr_t>(_row) % alignof(uint32_t) == 0) {
+        // The common case, kept free of branches: RGB32 rows, a real range.
+        uint32_t* out = reinterpret_cast<uint32_t*>(_row);
+        const uint32_t* table = _q->table.data();
+        const float minDb = _q->minDbF;
+        const float scale = _q->scaleF;
         for (size_t i = 0; i < _n; ++i) {
-            const uint32_t px = lookup(_q, _db[i]);
-            std::memcpy(_row + 4 * i, &px, 4);
+            float pos = (_db[i] - minDb) * scale;
+            pos = pos > 0.0f ? pos : 0.0f;
+            pos = pos < kSteps - 1 ? pos : kSteps - 1;
+            out[i] = table[static_cast<int>(pos)];
         }
         return 0;
     }

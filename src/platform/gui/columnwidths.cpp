@@ -38,15 +38,15 @@ Entry parse(QString text)
 
 }  // namespace
 
-std::vector<int> ColumnWidths::resolve(const QString& spec, int columns, int totalWidth)
+std::vector<int> ColumnWidths::resolve(const QString& widthText, int columns, int totalWidth)
 {
     if (columns <= 0)
         return {};
     const double total = std::max(0, totalWidth);
-    const QStringList parts = spec.split(QLatin1Char(','));
+    const QStringList parts = widthText.split(QLatin1Char(','));
     std::vector<Entry> entries(static_cast<size_t>(columns));
     for (int i = 0; i < columns; ++i)
-        entries[size_t(i)] = i < parts.size() && !spec.isEmpty() ? parse(parts[i]) : Entry{0, 0, 1};
+        entries[size_t(i)] = i < parts.size() && !widthText.isEmpty() ? parse(parts[i]) : Entry{0, 0, 1};
 
     double pixels = 0, percent = 0, shares = 0;
     for (const Entry& e : entries) {

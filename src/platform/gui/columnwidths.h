@@ -10,5 +10,5 @@
 
 class ColumnWidths {
 public:
-    static std::vector<int> resolve(const QString& spec, int columns, int totalWidth);
+    static std::vector<int> resolve(const QString& widthText, int columns, int totalWidth);
 };

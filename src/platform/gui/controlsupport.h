@@ -7,6 +7,7 @@
 #include "platform/gui/propertyentry.h"
 #include "platform/gui/wheeladapter.h"
 
+#include <QAbstractSlider>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -29,6 +30,33 @@ inline bool collectDesignRange(DesignRange& range, const PropertyEntry& e)
         range.minimum = e.integer;
     else if (e.name == "MaximumValue")
         range.maximum = e.integer;
+    else
+        return false;
+    return true;
+}
+
+// Ends a list's collection and applies what it gave, range first.
+template <class Control>
+void applyDesignRange(Control& control, DesignRange& range)
+{
+    range.collecting = false;
+    if (range.minimum)
+        control.setMinimum64(*range.minimum);
+    if (range.maximum)
+        control.setMaximum64(*range.maximum);
+    if (range.value)
+        control.setValue64(*range.value);
+}
+
+// LineStep, PageStep and AllowLiveScrolling of a slider or scroll bar; false for any other name.
+inline bool applySliderSteps(QAbstractSlider& slider, const PropertyEntry& e)
+{
+    if (e.name == "LineStep")
+        slider.setSingleStep(clampToIntRange(e.integer));
+    else if (e.name == "PageStep")
+        slider.setPageStep(clampToIntRange(e.integer));
+    else if (e.name == "AllowLiveScrolling")
+        slider.setTracking(e.asBool());
     else
         return false;
     return true;

@@ -1,6 +1,8 @@
 #include "platform/gui/formhost.h"
 
+#include "platform/gui/formbuilder.h"
 #include "platform/gui/formcontent.h"
+#include "platform/gui/guithread.h"
 
 #include <QWidget>
 
@@ -47,4 +49,25 @@ void FormHost::raiseControlOpenEvents()
 {
     for (FormControl* c : controls_.inCreationOrder())
         c->raiseOpen();
+}
+
+void FormHost::build()
+{
+    requireGuiThread("building a window");
+    if (built_)
+        throw FormBuildError("the window is already built");
+    built_ = true;
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+    orderFocusChain();
+    raiseControlOpenEvents();
+    Event_Open();
+    opened_ = true;
+    formOpened();
+}
+
+void FormHost::createGroup(const CreationGroup& group)
+{
+    FormBuilder(*this).createGroup(group);
 }

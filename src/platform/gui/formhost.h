@@ -2,7 +2,15 @@
 // What a window built from a form description offers the builder: its
 // content widget (the controls' parent), its controls by name, its event
 // handlers by name, and the edge-lock rule. Document windows (KWindow) and
-// dialogs build on it.
+// modal windows (KDialog) build on it.
+//
+// build() runs the steps of a window's construction, in this order:
+//   Layout()          menu bar, then the window's own property list
+//   CreateControls()  the creation groups, in order (createGroup)
+//   AddMenuHandlers() the window's menu handlers
+//   the controls' Open events in creation order, then Event_Open()
+//   formOpened()      the window shows itself (as its list says)
+// Any failure passes out of build(); controls made before it stay.
 //
 // Handlers come from the window's HandlerTable (handlertable.h):
 //     addHandlers(*this, handlerTable());
@@ -30,6 +38,12 @@ public:
     FormHost(const FormHost&) = delete;
     FormHost& operator=(const FormHost&) = delete;
 
+    // Builds the window; call once, right after construction.
+    void build();
+    bool isBuilt() const { return built_; }
+    // Whether the window's Open event has run.
+    bool isOpened() const { return opened_; }
+
     QWidget* windowWidget() const { return window_; }
     FormContent* content() const { return content_; }
 
@@ -51,6 +65,9 @@ public:
             };
         }
     }
+    // Low level: a handler made by a function (tests, generated tables).
+    using HandlerMaker = std::function<std::any(QObject* control, std::string& error)>;
+    void addHandlerMaker(const std::string& name, HandlerMaker make) { handlers_[name] = std::move(make); }
     bool hasHandler(const std::string& name) const { return handlers_.count(name) != 0; }
     // The handler for `control`; an empty std::any and `error` when there is none.
     std::any makeHandler(const std::string& name, QObject* control, std::string& error) const;
@@ -72,6 +89,16 @@ public:
     // Every control's Open event, in creation order.
     void raiseControlOpenEvents();
 
+protected:
+    virtual void Layout() {}
+    virtual void CreateControls() {}
+    virtual void AddMenuHandlers() {}
+    virtual void Event_Open() {}
+    virtual void formOpened() {}
+
+    // CreateControls step: one creation group.
+    void createGroup(const CreationGroup& group);
+
 private:
     template <class T>
     static T* castControl(FormControl* c, const std::string& name)
@@ -89,5 +116,7 @@ private:
     ControlRegistry controls_;
     std::unique_ptr<EdgeLockLayout> edgeLocks_;
     QSize designSize_;
-    std::map<std::string, std::function<std::any(QObject*, std::string&)>> handlers_;
+    bool built_ = false;
+    bool opened_ = false;
+    std::map<std::string, HandlerMaker> handlers_;
 };

@@ -2,12 +2,11 @@
 // Calls a window's handler from a Qt signal or event override. An exception
 // must not leave through Qt's event loop (it would end the program), so it is
 // reported on stderr and in the system log and the event loop goes on.
+#include "platform/sys/boundary.h"
+
 #include <exception>
 #include <functional>
-#include <string>
 #include <utility>
-
-void reportUncaughtInHandler(const std::string& where, const std::string& what);
 
 template <class... P, class... A>
 void fire(const char* where, const std::function<void(P...)>& slot, A&&... args)
@@ -17,9 +16,9 @@ void fire(const char* where, const std::function<void(P...)>& slot, A&&... args)
     try {
         slot(std::forward<A>(args)...);
     } catch (const std::exception& e) {
-        reportUncaughtInHandler(where, e.what());
+        boundary::report(where, e.what());
     } catch (...) {
-        reportUncaughtInHandler(where, "unknown exception");
+        boundary::report(where, "unknown exception");
     }
 }
 
@@ -32,9 +31,9 @@ R fireFor(const char* where, R fallback, const std::function<R(P...)>& slot, A&&
     try {
         return slot(std::forward<A>(args)...);
     } catch (const std::exception& e) {
-        reportUncaughtInHandler(where, e.what());
+        boundary::report(where, e.what());
     } catch (...) {
-        reportUncaughtInHandler(where, "unknown exception");
+        boundary::report(where, "unknown exception");
     }
     return fallback;
 }

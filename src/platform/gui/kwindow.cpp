@@ -1,9 +1,8 @@
 #include "platform/gui/kwindow.h"
 
-#include "platform/gui/formbuilder.h"
 #include "platform/gui/formcontent.h"
 #include "platform/gui/guithread.h"
-#include "platform/gui/propertylistreader.h"
+#include "platform/gui/windowdesign.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -33,28 +32,15 @@ std::function<QMenuBar*()>& KWindow::menuBarProvider()
     return provider;
 }
 
-void KWindow::build()
+void KWindow::formOpened()
 {
-    requireGuiThread("building a window");
-    if (built_)
-        throw FormBuildError("the window is already built");
-    built_ = true;
-    Layout();
-    CreateControls();
-    AddMenuHandlers();
-    orderFocusChain();
-    raiseControlOpenEvents();
-    Event_Open();
-    opened_ = true;
-    if (visibleByDesign_) {
-        if (fullScreen_)
-            showFullScreen();
-        else
-            show();
-    }
+    if (!visibleByDesign_)
+        return;
+    if (fullScreen_)
+        showFullScreen();
+    else
+        show();
 }
-
-void KWindow::Layout() {}
 
 bool KWindow::Event_CancelClose(bool)
 {
@@ -72,58 +58,25 @@ void KWindow::installSharedMenuBar()
     setMenuBar(bar);
 }
 
-void KWindow::createGroup(const CreationGroup& group)
-{
-    FormBuilder(*this).createGroup(group);
-}
-
 void KWindow::applyWindowProperties(const std::string& list)
 {
-    PropertyListResult read = PropertyListReader::read(list, PropertyTypes::framework());
-    if (!read.ok())
-        throw FormBuildError("window property list not applied: " + read.error);
-    QSize size = designSize().isValid() ? designSize() : QSize(640, 480);
-    for (const PropertyEntry& e : read.entries) {
-        const std::string& n = e.name;
-        if (n == "Width") size.setWidth(toInt(e.integer));
-        else if (n == "Height") size.setHeight(toInt(e.integer));
-        else if (n == "MinimumWidth") minimumContent_.setWidth(toInt(e.integer));
-        else if (n == "MinimumHeight") minimumContent_.setHeight(toInt(e.integer));
-        else if (n == "MaximumWidth") maximumContent_.setWidth(toInt(e.integer));
-        else if (n == "MaximumHeight") maximumContent_.setHeight(toInt(e.integer));
-        else if (n == "Title") setWindowTitle(QString::fromStdString(e.text));
-        else if (n == "HasCloseButton") hasCloseButton_ = e.asBool();
-        else if (n == "HasMinimizeButton") hasMinimizeButton_ = e.asBool();
-        else if (n == "HasMaximizeButton") hasMaximizeButton_ = e.asBool();
-        else if (n == "Resizeable") resizeable_ = e.asBool();
-        else if (n == "Visible") visibleByDesign_ = e.asBool();
-        else if (n == "FullScreen") fullScreen_ = e.asBool();
-        else if (n == "MenuBarVisible" && menuWidget()) menuWidget()->setVisible(e.asBool());
-        // Type 0, Composite, MacProcID, DefaultLocation, LiveResize, the
-        // full-screen button and the background colour select nothing here.
-    }
-    applyWindowFlags();
-    setDesignSize(size);
+    const WindowDesign d = WindowDesign::read(list, designSize());
+    if (d.title)
+        setWindowTitle(*d.title);
+    if (d.menuBarVisible && menuWidget())
+        menuWidget()->setVisible(*d.menuBarVisible);
+    visibleByDesign_ = d.visible;
+    fullScreen_ = d.fullScreen;
+    setWindowFlags(d.flags());
+    setDesignSize(d.size);
     const int bar = menuBarHeight();
-    if (resizeable_) {
-        setMinimumSize(minimumContent_.width(), std::min(QWIDGETSIZE_MAX, minimumContent_.height() + bar));
-        setMaximumSize(maximumContent_.width(), std::min(QWIDGETSIZE_MAX, maximumContent_.height() + bar));
+    if (d.resizeable) {
+        setMinimumSize(d.minimum.width(), std::min(QWIDGETSIZE_MAX, d.minimum.height() + bar));
+        setMaximumSize(d.maximum.width(), std::min(QWIDGETSIZE_MAX, d.maximum.height() + bar));
+        setContentSize(d.size.width(), d.size.height());
+    } else {
+        setFixedSize(d.size.width(), d.size.height() + bar);
     }
-    setContentSize(size.width(), size.height());
-    if (!resizeable_)
-        setFixedSize(size.width(), size.height() + bar);
-}
-
-void KWindow::applyWindowFlags()
-{
-    Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
-    if (hasCloseButton_)
-        f |= Qt::WindowCloseButtonHint;
-    if (hasMinimizeButton_)
-        f |= Qt::WindowMinimizeButtonHint;
-    if (hasMaximizeButton_ && resizeable_)
-        f |= Qt::WindowMaximizeButtonHint;
-    setWindowFlags(f);
 }
 
 int KWindow::menuBarHeight() const
@@ -200,13 +153,13 @@ void KWindow::closeEvent(QCloseEvent* event)
 void KWindow::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    if (opened_)
+    if (isOpened())
         Event_Moved();
 }
 
 void KWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (opened_)
+    if (isOpened())
         Event_Resized();
 }

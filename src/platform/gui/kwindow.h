@@ -1,13 +1,11 @@
 #pragma once
 // Base of the document windows: a QMainWindow whose central widget is the
-// form's content area, built from a form description by build():
-//   Layout()          menu bar (installSharedMenuBar), then the window's own
-//                     property list (applyWindowProperties)
-//   CreateControls()  the creation groups, in order (createGroup)
-//   AddMenuHandlers() the window's menu handlers (addMenuHandler)
-//   the controls' Open events in creation order, then Event_Open()
-//   shown when its list says Visible.
-// Any failure passes out of build(); controls made before it stay.
+// form's content area, built from a form description by build() (FormHost):
+// Layout installs the menu bar (installSharedMenuBar) and applies the
+// window's own list (applyWindowProperties); CreateControls runs the creation
+// groups (createGroup); AddMenuHandlers registers menu handlers
+// (addMenuHandler). The window shows itself after Open when its list says
+// Visible.
 //
 // Window events: Event_Open, Event_CancelClose(appQuitting) -> true keeps the
 // window open, Event_Moved and Event_Resized (from the first Open on).
@@ -29,9 +27,6 @@ public:
     explicit KWindow(QWidget* parent = nullptr);
     ~KWindow() override;
 
-    // Runs the build steps above; call once, right after construction.
-    void build();
-    bool isBuilt() const { return built_; }
     bool isClosed() const { return closed_; }
 
     // Where document windows get the shared menu bar: a new bar showing the
@@ -63,10 +58,6 @@ signals:
     void quitRequested();
 
 protected:
-    virtual void Layout();
-    virtual void CreateControls() {}
-    virtual void AddMenuHandlers() {}
-    virtual void Event_Open() {}
     virtual bool Event_CancelClose(bool appQuitting);
     virtual void Event_Moved() {}
     virtual void Event_Resized() {}
@@ -77,8 +68,7 @@ protected:
     // Layout steps.
     void installSharedMenuBar();
     void applyWindowProperties(const std::string& list);
-    // CreateControls step: one creation group.
-    void createGroup(const CreationGroup& group);
+    void formOpened() override;
 
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -86,19 +76,10 @@ protected:
 
 private:
     int menuBarHeight() const;
-    void applyWindowFlags();
 
     std::map<QString, std::function<bool()>> menuHandlers_;
-    bool built_ = false;
-    bool opened_ = false;
     bool closed_ = false;
     bool quitting_ = false;
     bool visibleByDesign_ = true;
     bool fullScreen_ = false;
-    bool hasCloseButton_ = true;
-    bool hasMinimizeButton_ = true;
-    bool hasMaximizeButton_ = true;
-    bool resizeable_ = true;
-    QSize minimumContent_{0, 0};
-    QSize maximumContent_{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
 };

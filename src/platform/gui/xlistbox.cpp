@@ -50,9 +50,14 @@ private:
     XListBox* list_;
 };
 
+QAction* showMenu(QMenu& menu, const QPoint& globalPos)
+{
+    return menu.exec(globalPos);
+}
+
 XListBox::MenuPresenter& presenter()
 {
-    static XListBox::MenuPresenter p = [](QMenu& menu, const QPoint& pos) { return menu.exec(pos); };
+    static XListBox::MenuPresenter p = showMenu;
     return p;
 }
 
@@ -223,8 +228,10 @@ void XListBox::setListIndex(int64_t row)
 
 bool XListBox::selected(int64_t row) const
 {
+    // The selection model, not the item's own flag: that flag misses a
+    // selection restored while the item's deselection is still running.
     QTreeWidgetItem* it = item(row);
-    return it && it->isSelected();
+    return it && selectionModel()->isSelected(indexFromItem(it));
 }
 
 void XListBox::setSelected(int64_t row, bool on)
@@ -331,9 +338,9 @@ void XListBox::setHeading(int64_t column, const QString& text)
         headerItem()->setText(static_cast<int>(column), text);
 }
 
-void XListBox::setColumnWidths(const QString& spec)
+void XListBox::setColumnWidths(const QString& widthText)
 {
-    columnWidths_ = spec;
+    columnWidths_ = widthText;
     applyColumnWidths();
 }
 
@@ -427,7 +434,7 @@ void XListBox::mousePressEvent(QMouseEvent* event)
 
 void XListBox::setMenuPresenter(MenuPresenter p)
 {
-    presenter() = std::move(p);
+    presenter() = p ? std::move(p) : XListBox::MenuPresenter(showMenu);
 }
 
 void XListBox::contextMenuEvent(QContextMenuEvent* event)

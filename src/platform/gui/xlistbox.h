@@ -52,7 +52,7 @@ public:
     QString cell(int64_t row, int64_t column) const;
     void setCell(int64_t row, int64_t column, const QString& text);
     void setHeading(int64_t column, const QString& text);
-    void setColumnWidths(const QString& spec);
+    void setColumnWidths(const QString& widthText);
     void setCellEditable(int64_t row, int64_t column, bool editable);
     void setColumnEditable(int64_t column, bool editable);
     void editCell(int64_t row, int64_t column);
@@ -62,7 +62,7 @@ public:
     int64_t rowFromXY(int64_t x, int64_t y) const;
     int64_t columnFromXY(int64_t x, int64_t y) const;
 
-    // How a contextual menu is shown and answered; tests replace it.
+    // How a contextual menu is shown and answered; tests replace it (null: the real menu).
     using MenuPresenter = std::function<QAction*(QMenu& menu, const QPoint& globalPos)>;
     static void setMenuPresenter(MenuPresenter presenter);
 

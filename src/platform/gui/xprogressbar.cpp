@@ -30,13 +30,7 @@ void XProgressBar::applyProperty(const PropertyEntry& e)
 
 void XProgressBar::endProperties()
 {
-    design_.collecting = false;
-    if (design_.minimum)
-        setMinimum(clampToIntRange(*design_.minimum));
-    if (design_.maximum)
-        setMaximum64(*design_.maximum);
-    if (design_.value)
-        setValue64(*design_.value);
+    applyDesignRange(*this, design_);
 }
 
 void XProgressBar::setValue64(int64_t v)
@@ -50,6 +44,11 @@ void XProgressBar::setValueD(double v)
         return;
     const double clamped = std::clamp(v, double(minimum()), double(maximum()));
     setValue(static_cast<int>(std::trunc(clamped)));
+}
+
+void XProgressBar::setMinimum64(int64_t v)
+{
+    setMinimum(clampToIntRange(v));
 }
 
 void XProgressBar::setMaximum64(int64_t v)

@@ -18,6 +18,7 @@ public:
     void setValue64(int64_t v);
     // Clamped to the range, then truncated toward zero.
     void setValueD(double v);
+    void setMinimum64(int64_t v);
     void setMaximum64(int64_t v);
 
 private:

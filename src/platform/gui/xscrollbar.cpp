@@ -21,26 +21,14 @@ void XScrollBar::applyProperty(const PropertyEntry& e)
 {
     if (collectDesignRange(design_, e))
         return;
-    if (e.name == "LineStep")
-        setSingleStep(clampToIntRange(e.integer));
-    else if (e.name == "PageStep")
-        setPageStep(clampToIntRange(e.integer));
-    else if (e.name == "AllowLiveScrolling")
-        setTracking(e.asBool());
-    else
+    if (!applySliderSteps(*this, e))
         FormControl::applyProperty(e);
 }
 
 void XScrollBar::endProperties()
 {
-    design_.collecting = false;
     setOrientation(width() > height() ? Qt::Horizontal : Qt::Vertical);
-    if (design_.minimum)
-        setMinimum64(*design_.minimum);
-    if (design_.maximum)
-        setMaximum64(*design_.maximum);
-    if (design_.value)
-        setValue64(*design_.value);
+    applyDesignRange(*this, design_);
 }
 
 void XScrollBar::setValue64(int64_t v)

@@ -19,13 +19,9 @@ void XSlider::applyProperty(const PropertyEntry& e)
 {
     if (collectDesignRange(design_, e))
         return;
-    if (e.name == "LineStep")
-        setSingleStep(clampToIntRange(e.integer));
-    else if (e.name == "PageStep")
-        setPageStep(clampToIntRange(e.integer));
-    else if (e.name == "AllowLiveScrolling")
-        setTracking(e.asBool());
-    else if (e.name == "TickMarkStyle")
+    if (applySliderSteps(*this, e))
+        return;
+    if (e.name == "TickMarkStyle")
         setTickPosition(e.integer == 0 ? QSlider::NoTicks : QSlider::TicksBelow);
     else
         FormControl::applyProperty(e);
@@ -33,15 +29,9 @@ void XSlider::applyProperty(const PropertyEntry& e)
 
 void XSlider::endProperties()
 {
-    design_.collecting = false;
     if (height() > width())
         setOrientation(Qt::Vertical);
-    if (design_.minimum)
-        setMinimum64(*design_.minimum);
-    if (design_.maximum)
-        setMaximum64(*design_.maximum);
-    if (design_.value)
-        setValue64(*design_.value);
+    applyDesignRange(*this, design_);
 }
 
 void XSlider::setValue64(int64_t v)

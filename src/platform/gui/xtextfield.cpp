@@ -4,16 +4,7 @@
 #include "platform/gui/controlsupport.h"
 #include "platform/gui/textalignment.h"
 
-#include <QKeyEvent>
 #include <QWheelEvent>
-
-namespace {
-std::function<bool(const QKeySequence&)>& menuShortcutTest()
-{
-    static std::function<bool(const QKeySequence&)> test;
-    return test;
-}
-}  // namespace
 
 XTextField::XTextField(QWidget* parent, int64_t index) : QLineEdit(parent), FormControl(this, this)
 {
@@ -21,11 +12,6 @@ XTextField::XTextField(QWidget* parent, int64_t index) : QLineEdit(parent), Form
     events_.declare("TextChange", onTextChange);
     events_.declare("MouseWheel", onMouseWheel);
     connect(this, &QLineEdit::textChanged, this, [this] { fire("TextField TextChange", onTextChange); });
-}
-
-void XTextField::setMenuShortcutTest(std::function<bool(const QKeySequence&)> ownedByMenu)
-{
-    menuShortcutTest() = std::move(ownedByMenu);
 }
 
 void XTextField::applyProperty(const PropertyEntry& e)
@@ -44,19 +30,6 @@ void XTextField::applyProperty(const PropertyEntry& e)
         setMaxLength(static_cast<int>(e.integer));
     else
         FormControl::applyProperty(e);
-}
-
-bool XTextField::event(QEvent* event)
-{
-    if (event->type() == QEvent::ShortcutOverride && menuShortcutTest()) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QKeySequence seq(key->keyCombination());
-        if (menuShortcutTest()(seq)) {
-            event->ignore();  // the menu's shortcut runs instead of the field's binding
-            return true;
-        }
-    }
-    return QLineEdit::event(event);
 }
 
 void XTextField::wheelEvent(QWheelEvent* event)

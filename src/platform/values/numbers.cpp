@@ -44,6 +44,28 @@ size_t numberPrefixLength(std::string_view t)
     return i;
 }
 
+// Whether an unsigned decimal number that a double cannot hold is too small
+// (below 1 in magnitude) rather than too large.
+bool underflowed(std::string_view number)
+{
+    long long exponent = 0;
+    if (const size_t e = number.find_first_of("eE"); e != std::string_view::npos) {
+        std::string_view exp = number.substr(e + 1);
+        if (!exp.empty() && exp.front() == '+')
+            exp.remove_prefix(1);
+        if (std::from_chars(exp.data(), exp.data() + exp.size(), exponent).ec == std::errc::result_out_of_range)
+            return exp.front() == '-';
+        number = number.substr(0, e);
+    }
+    const size_t point = number.find('.');
+    const std::string_view intPart = number.substr(0, point);
+    if (const size_t first = intPart.find_first_not_of('0'); first != std::string_view::npos)
+        return static_cast<long long>(intPart.size() - first) + exponent <= 0;
+    const std::string_view frac = point == std::string_view::npos ? std::string_view() : number.substr(point + 1);
+    const size_t lead = frac.find_first_not_of('0');
+    return lead == std::string_view::npos || exponent - static_cast<long long>(lead) <= 0;
+}
+
 }
 
 double Val(std::string_view text)
@@ -63,14 +85,10 @@ double Val(std::string_view text)
     double value = 0.0;
     const auto res = std::from_chars(number.data(), number.data() + number.size(), value);
     if (res.ec == std::errc::result_out_of_range) {
-        // Too large gives an infinity, too small a zero, with the sign kept.
         const bool negative = number.front() == '-';
-        const size_t e = number.find_first_of("eE");
-        const std::string_view mantissa = number.substr(negative ? 1 : 0, e == std::string_view::npos ? std::string_view::npos : e - (negative ? 1 : 0));
-        const bool tiny = e != std::string_view::npos ? number.substr(e + 1).front() == '-'
-                                                      : mantissa.find_first_not_of("0.") == std::string_view::npos
-                || mantissa.substr(0, mantissa.find('.')).find_first_not_of('0') == std::string_view::npos;
-        if (tiny)
+        if (negative)
+            number.remove_prefix(1);
+        if (underflowed(number))
             return negative ? -0.0 : 0.0;
         return negative ? -HUGE_VAL : HUGE_VAL;
     }

@@ -1,0 +1,97 @@
+#include "demod/firfilter.h"
+
+#include <complex>
+#include <liquid/liquid.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace solkat {
+
+namespace {
+typedef float v4 __attribute__((vector_size(16)));
+constexpr size_t kPad = 8; // floats of zero taps so the vector loop needs no tail
+}
+
+struct solkat_fir_s {
+    size_t len = 0;        // taps
+    size_t maxBlock = 0;
+    size_t span = 0;       // floats the vector loop reads per output (2 len rounded up to kPad)
+    std::vector<float> taps; // reversed, doubled, zero-padded
+    std::vector<float> window; // (len - 1 + maxBlock) complex samples + kPad floats
+};
+
+std::vector<float> lowpassTaps(double pass, double stop, double stopDb, size_t maxLen)
+{
+    const double df = std::max(stop - pass, 1e-4);
+    size_t n = estimate_req_filter_len(static_cast<float>(df), static_cast<float>(stopDb));
+    n = std::clamp<size_t>(n, 5, maxLen) | 1u;
+    std::vector<float> h(n);
+    liquid_firdes_kaiser(static_cast<unsigned>(n), static_cast<float>(0.5 * (pass + stop)), static_cast<float>(stopDb),
+                         0.0f, h.data());
+    float sum = 0.0f;
+    for (float v : h)
+        sum += v;
+    if (sum != 0.0f)
+        for (float& v : h)
+            v /= sum;
+    return h;
+}
+
+solkat_fir solkat_fir_create(const float* h, size_t len, size_t maxBlock)
+{
+    if (!h || len == 0 || maxBlock == 0)
+        return nullptr;
+    auto* q = new solkat_fir_s;
+    q->len = len;
+    q->maxBlock = maxBlock;
+    q->span = (2 * len + kPad - 1) / kPad * kPad;
+    q->taps.assign(q->span, 0.0f);
+    for (size_t k = 0; k < len; ++k)
+        q->taps[2 * k] = q->taps[2 * k + 1] = h[len - 1 - k];
+    q->window.assign(2 * (len - 1 + maxBlock) + q->span, 0.0f);
+    return q;
+}
+
+void solkat_fir_destroy(solkat_fir q)
+{
+    delete q;
+}
+
+void solkat_fir_reset(solkat_fir q)
+{
+    if (q)
+        std::fill(q->window.begin(), q->window.end(), 0.0f);
+}
+
+void solkat_fir_execute(solkat_fir q, const std::complex<float>* x, size_t n, std::complex<float>* y)
+{
+    if (!q || n == 0)
+        return;
+    n = std::min(n, q->maxBlock);
+    float* w = q->window.data();
+    const size_t hist = 2 * (q->len - 1);
+    std::memcpy(w + hist, x, n * sizeof(std::complex<float>));
+    const float* t = q->taps.data();
+    float* out = reinterpret_cast<float*>(y);
+    for (size_t i = 0; i < n; ++i) {
+        const float* wi = w + 2 * i;
+        v4 a0 = {0, 0, 0, 0}, a1 = {0, 0, 0, 0};
+        for (size_t j = 0; j < q->span; j += 8) {
+            v4 s0, s1, h0, h1;
+            std::memcpy(&s0, wi + j, 16);
+            std::memcpy(&s1, wi + j + 4, 16);
+            std::memcpy(&h0, t + j, 16);
+            std::memcpy(&h1, t + j + 4, 16);
+            a0 += s0 * h0;
+            a1 += s1 * h1;
+        }
+        const v4 a = a0 + a1;
+        out[2 * i] = a[0] + a[2];
+        out[2 * i + 1] = a[1] + a[3];
+    }
+    // keep the last len - 1 samples as the next block's history
+    std::memmove(w, w + 2 * n, hist * sizeof(float));
+}
+
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Frequency shift by a fixed offset: y[n] = x[n] * exp(-j 2 pi f n / rate).
+// The phase is kept in double precision and applied through a table of 256
+// rotations, so it neither drifts over hours of samples nor costs a sin/cos
+// per sample.
+#include <complex>
+#include <cstddef>
+#include <vector>
+
+namespace solkat {
+
+typedef struct solkat_mixer_s* solkat_mixer;
+
+// hz : shift down by this [Hz] (negative shifts up); rate : samples/s, > 0.
+solkat_mixer solkat_mixer_create(double hz, double rate);
+void solkat_mixer_destroy(solkat_mixer q);
+// y may equal x.
+void solkat_mixer_execute(solkat_mixer q, const std::complex<float>* x, std::complex<float>* y, size_t n);
+
+}
