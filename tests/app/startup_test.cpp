@@ -26,6 +26,12 @@ public:
 TEST(StartUp, ShowsTheMainWindowWithItsMenusAndQuitsCleanly)
 {
     QTemporaryDir temp;
+    // The preferences file of this run goes to a folder of its own.
+    struct ConfigHome {
+        QByteArray old = qgetenv("XDG_CONFIG_HOME");
+        ~ConfigHome() { old.isEmpty() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", old); }
+    } restoreConfigHome;
+    qputenv("XDG_CONFIG_HOME", temp.filePath("config").toUtf8());
     App::Services s;
     s.makeSleepInhibitor = [] { return std::make_unique<NoSleepLock>(); };
     s.temporaryFolder = temp.path();

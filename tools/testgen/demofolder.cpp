@@ -27,6 +27,14 @@ std::vector<RecordingSpec> demoSpecs()
         {"sdrconsolerf64", 48000, 16, false, 10000000, Modulation::AM, -5000},
         {"linrad", 48000, 16, false, 1296000000, Modulation::USB, 3000},
         {"winradio", 48000, 16, false, 6000000, Modulation::None, 1000},
+        {"sdrsharp", 48000, 16, false, 7100000, Modulation::LSB, 4000},
+        {"sdrsharpbaseband", 48000, 16, false, 3625000, Modulation::AM, -9000},
+        {"gqrx", 48000, 32, true, 145000000, Modulation::FM, 10000},
+        {"sdrpp", 48000, 16, false, 14074000, Modulation::USB, 2000},
+        {"kiwifilebrowser", 12000, 16, false, 7074000, Modulation::USB, 1500},
+        {"kiwirecorder", 12000, 16, false, 10000000, Modulation::AM, 1000},
+        {"sdrconnect", 48000, 16, false, 9400000, Modulation::AM, 6000},
+        {"sdrconnectrf64", 48000, 32, true, 433920000, Modulation::FM, -7000},
     };
     std::vector<RecordingSpec> specs;
     int64_t start = 1700000000;

@@ -15,6 +15,14 @@ const std::vector<FormatWriter>& formatWriters()
         formats::kSdrConsoleRf64,
         formats::kLinrad,
         formats::kWinRadio,
+        formats::kSdrSharp,
+        formats::kSdrSharpBaseband,
+        formats::kGqrx,
+        formats::kSdrpp,
+        formats::kKiwiFileBrowser,
+        formats::kKiwiRecorder,
+        formats::kSdrConnect,
+        formats::kSdrConnectRf64,
     };
     return table;
 }

@@ -13,4 +13,12 @@ extern const FormatWriter kSdrConsole;
 extern const FormatWriter kSdrConsoleRf64;
 extern const FormatWriter kLinrad;
 extern const FormatWriter kWinRadio;
+extern const FormatWriter kSdrSharp;
+extern const FormatWriter kSdrSharpBaseband;
+extern const FormatWriter kGqrx;
+extern const FormatWriter kSdrpp;
+extern const FormatWriter kKiwiFileBrowser;
+extern const FormatWriter kKiwiRecorder;
+extern const FormatWriter kSdrConnect;
+extern const FormatWriter kSdrConnectRf64;
 }
