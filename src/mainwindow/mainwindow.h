@@ -11,7 +11,11 @@
 #include "platform/gui/kwindow.h"
 
 #include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 // ---- form: the control and menu-item classes the accessors return ----
 #include "controls/canvascarrierspectrumclass.h"
@@ -48,6 +52,18 @@ public:
     // The window's own design-time property list.
     static std::string windowPropertyList();
     static const HandlerTable<MainWindow>& handlerTable();
+
+    // ---- window state kept in the preferences file ----
+    // The recording folder the list shows; none when the window is created.
+    std::optional<std::filesystem::path> baseDirectory;
+    // Folders whose rows are expanded in the recording list.
+    std::vector<std::optional<std::filesystem::path>> openDirectories;
+    // Folders init expands again; an entry may be none (skipped).
+    std::vector<std::optional<std::filesystem::path>> directoriesToOpen;
+    // Where demodulated output goes; used only when it exists and is a folder.
+    std::optional<std::filesystem::path> demodDirectory;
+    // Waterfall colour mode: below 1 grey, 1 or more colour.
+    int64_t colorMode = 0;
 
 protected:
     void Layout() override;
