@@ -3,8 +3,11 @@
 #include "mainwindow/form/mainwindowform.h"
 #include "platform/gui/singlewindow.h"
 
+#include "controls/controlkinds.h"
+
 MainWindow::MainWindow()
 {
+    registerProgramControlKinds();
     addHandlers(*this, handlerTable());
 }
 
@@ -75,8 +78,6 @@ void MainWindow::_CreateControls2()
 {
     createGroup(mainwindowform::group2());
 }
-
-void MainWindow::AddMenuHandlers() {}
 
 void MainWindow::Event_Open() {}
 

@@ -10,7 +10,28 @@
 // binds them under, e.g. {"Timer1_Action", &MainWindow::Timer1_Action}.
 #include "platform/gui/kwindow.h"
 
+#include <array>
 #include <string>
+
+// ---- form: the control and menu-item classes the accessors return ----
+#include "controls/canvascarrierspectrumclass.h"
+#include "controls/imsplitter.h"
+#include "controls/mycanvasasbezelbuttonclass.h"
+#include "platform/gui/xbevelbutton.h"
+#include "platform/gui/xcanvas.h"
+#include "platform/gui/xcheckbox.h"
+#include "platform/gui/xdisclosuretriangle.h"
+#include "platform/gui/xlabel.h"
+#include "platform/gui/xlistbox.h"
+#include "platform/gui/xpopupmenu.h"
+#include "platform/gui/xprogressbar.h"
+#include "platform/gui/xscrollbar.h"
+#include "platform/gui/xslider.h"
+#include "platform/gui/xtextfield.h"
+#include "platform/gui/xtimer.h"
+#include <QAction>
+class QPainter;
+// ---- end form ----
 
 class MainWindow : public KWindow {
     Q_OBJECT
@@ -42,4 +63,297 @@ protected:
     void Event_Resized() override;
 
     bool closingQuitsApplication() const override { return true; }
+
+public:
+    // ==== form: accessors, event handlers and menu wiring ====
+    // Every accessor looks its control or menu item up by name at each call
+    // (NilObjectException when missing, IllegalCastException when of another
+    // kind). Handlers are bound by handlerTable(); menu actions by
+    // menuBindings() in AddMenuHandlers().
+    // ---- form: control accessors (mainwindow_accessors.cpp) ----
+    XListBox& ListboxFileList() const;
+    XCanvas& CanvasWaterfall() const;
+    XTimer& Timer1() const;
+    XScrollBar& ScrollBarVertical() const;
+    XCanvas& CanvasFrequencyAxis() const;
+    XLabel& Label2() const;
+    XLabel& Label3() const;
+    XLabel& Label4() const;
+    XLabel& Label5() const;
+    XLabel& Label6() const;
+    XLabel& Label7() const;
+    XLabel& Label8() const;
+    XLabel& Label9() const;
+    XLabel& LabelPlaybackTime() const;
+    XLabel& LabelSignalLevel() const;
+    XPopupMenu& PopupMenuMode() const;
+    XPopupMenu& SoundOutputPopupMenu() const;
+    XProgressBar& ProgressBarSignalMeter() const;
+    XSlider& OutputVolumeSlider() const;
+    XTextField& TextFieldDemodEnd() const;
+    XTextField& TextFieldDemodStart() const;
+    XTextField& TextFieldMaxDb() const;
+    XTextField& TextFieldMinDb() const;
+    XTextField& TextFieldPBT() const;
+    XTextField& TextFieldSecEnd() const;
+    XTextField& TextFieldSecStart() const;
+    XLabel& Label10() const;
+    XPopupMenu& PopupMenuFftLength() const;
+    imSplitter& ImSplitter1() const;
+    XBevelButton& BevelButtonMinus10s() const;
+    XBevelButton& BevelButtonMinus30s() const;
+    XBevelButton& BevelButtonMinus5m() const;
+    XBevelButton& BevelButtonMinus60s() const;
+    XBevelButton& BevelButtonPause() const;
+    XBevelButton& BevelButtonPlay() const;
+    XBevelButton& BevelButtonPlus10s() const;
+    XBevelButton& BevelButtonPlus30s() const;
+    XBevelButton& BevelButtonPlus5m() const;
+    XBevelButton& BevelButtonPlus60s() const;
+    XBevelButton& BevelButtonDemod() const;
+    XBevelButton& BevelButtonLoop() const;
+    XBevelButton& BevelButtonTimestampedDemod() const;
+    XSlider& SliderDbMax() const;
+    XSlider& SliderDbMin() const;
+    XCheckBox& CheckBoxPlayNextFile() const;
+    XLabel& Label12() const;
+    XLabel& Label13() const;
+    XDisclosureTriangle& DisclosureTriangle1() const;
+    XCheckBox& CheckBoxAgc() const;
+    XCheckBox& CheckboxAgcHang() const;
+    XSlider& SliderAgcDecay() const;
+    XSlider& SliderAgcThreshold() const;
+    XSlider& SliderAgcSlope() const;
+    XSlider& SliderAgcManual() const;
+    XLabel& LabelAgcDecay() const;
+    XLabel& LabelAgcThreshold() const;
+    XLabel& LabelAgcSlope() const;
+    XLabel& LabelAgcManual() const;
+    XLabel& LabelAgcDecay1() const;
+    XLabel& LabelAgcThreshold1() const;
+    XLabel& LabelAgcSlope1() const;
+    XLabel& LabelAgcManual1() const;
+    XLabel& Label1z() const;
+    XTimer& Timer2() const;
+    XLabel& Label1() const;
+    XLabel& Label14() const;
+    XLabel& Label15() const;
+    XPopupMenu& PopupMenuNearestkHz() const;
+    XLabel& Label16() const;
+    XTextField& TextFieldDefaultBandwidth() const;
+    XLabel& Label17() const;
+    XTextField& TextFieldDefaultSeconds() const;
+    XBevelButton& BevelButtonDown1kHz() const;
+    XBevelButton& BevelButtonDownPoint5kHz() const;
+    XBevelButton& BevelButtonDownPoint1kHz() const;
+    XBevelButton& BevelButtonUpPoint1kHz() const;
+    XBevelButton& BevelButtonUpPoint5kHz() const;
+    XBevelButton& BevelButtonUp1kHz() const;
+    MyCanvasAsBezelButtonClass& CanvasButton1() const;
+    MyCanvasAsBezelButtonClass& CanvasButton2() const;
+    MyCanvasAsBezelButtonClass& CanvasButton3() const;
+    MyCanvasAsBezelButtonClass& CanvasButton4() const;
+    CanvasCarrierSpectrumClass& CanvasCarrierSpectrum() const;
+
+    // ---- form: menu-item accessors (mainwindow_accessors.cpp) ----
+    QAction& FileMenu() const;
+    QAction& FileSetDemodFileDirectory() const;
+    QAction& FileSelectDemodFileDirectory() const;
+    QAction& FileSetRecordingFolder() const;
+    QAction& SetupRefreshFileList() const;
+    QAction& SetupScrolltoEndofRecordingFiles() const;
+    QAction& SetupNextFile() const;
+    QAction& SetupChainFiles() const;
+    QAction& FileLoadDemodMultipleFilesSetup() const;
+    QAction& FileSaveDemodMultipleFilesSetup() const;
+    QAction& FileMakeWaterfallFromMultipleFiles() const;
+    QAction& FileQuit() const;
+    QAction& EditMenu() const;
+    QAction& EditUndo() const;
+    QAction& EditSeparator1() const;
+    QAction& EditCut() const;
+    QAction& EditCopy() const;
+    QAction& EditPaste() const;
+    QAction& EditClear() const;
+    QAction& EditSeparator2() const;
+    QAction& EditSelectAll() const;
+    QAction& UntitledSeparator() const;
+    QAction& SetupZeroFrequencykHz() const;
+    QAction& SetupZeroBeginning() const;
+    QAction& SetupMaximumEndTime() const;
+    QAction& UntitledSeparator0() const;
+    QAction& EditShiftDemodFreqDown10kHz() const;
+    QAction& EditShiftDemodFreqDown5kHz() const;
+    QAction& EditShiftDemodFreqDown1kHz() const;
+    QAction& EditShiftDemodFreqDown05kHz() const;
+    QAction& EditShiftDemodFreqDown01kHz() const;
+    QAction& EditShiftDemodFreqUp01kHz() const;
+    QAction& EditShiftDemodFreqUp05kHz() const;
+    QAction& EditShiftDemodFreqUp1kHz() const;
+    QAction& EditShiftDemodFreqUp5kHz() const;
+    QAction& EditShiftDemodFreqUp10kHz() const;
+    QAction& EditSetBandwidthTo1kHz() const;
+    QAction& EditSetBandwidthTo15kHz() const;
+    QAction& EditSetBandwidthTo2kHz() const;
+    QAction& EditSetBandwidthTo25kHz() const;
+    QAction& EditSetBandwidthTo3kHz() const;
+    QAction& EditSetBandwidthTo35kHz() const;
+    QAction& EditSetBandwidthTo4kHz() const;
+    QAction& EditSetBandwidthTo45kHz() const;
+    QAction& EditSetBandwidthTo5kHz() const;
+    QAction& UntitledSeparator1() const;
+    QAction& EditAutoSetdBSliders() const;
+    QAction& EditDemodulateMultipleFiles() const;
+    QAction& SetupMenu() const;
+    QAction& EditPreferences() const;
+    QAction& SetupAboutOstrel() const;
+    QAction& SetupHelp() const;
+    QAction& SetupColorWaterfall() const;
+    QAction& SetupUnlockUI() const;
+
+    // ---- form: control event handlers (mainwindow_handlers.cpp) ----
+    void ListboxFileList_ExpandRow(int64_t row);
+    void ListboxFileList_CollapseRow(int64_t row);
+    void ListboxFileList_Change();
+    bool ListboxFileList_CellClick(int64_t row, int64_t column, int64_t x, int64_t y);
+    void CanvasWaterfall_Paint(QPainter& g);
+    bool CanvasWaterfall_MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY);
+    bool CanvasWaterfall_MouseDown(int64_t x, int64_t y);
+    void CanvasWaterfall_MouseDrag(int64_t x, int64_t y);
+    void CanvasWaterfall_MouseExit();
+    void CanvasWaterfall_MouseMove(int64_t x, int64_t y);
+    void CanvasWaterfall_Open();
+    void CanvasWaterfall_DoubleClick(int64_t x, int64_t y);
+    void Timer1_Action();
+    void ScrollBarVertical_ValueChanged();
+    bool ScrollBarVertical_MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY);
+    void CanvasFrequencyAxis_Paint(QPainter& g);
+    void SoundOutputPopupMenu_Change();
+    void OutputVolumeSlider_ValueChanged();
+    bool OutputVolumeSlider_MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY);
+    void TextFieldDemodEnd_TextChange();
+    bool TextFieldDemodEnd_MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY);
+    void TextFieldDemodStart_TextChange();
+    bool TextFieldDemodStart_MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY);
+    bool TextFieldMaxDb_MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY);
+    void TextFieldMaxDb_TextChange();
+    bool TextFieldMinDb_MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY);
+    void TextFieldMinDb_TextChange();
+    void TextFieldSecEnd_TextChange();
+    bool TextFieldSecEnd_MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY);
+    void TextFieldSecStart_TextChange();
+    bool TextFieldSecStart_MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY);
+    void PopupMenuFftLength_Open();
+    void ImSplitter1_Paint(QPainter& g);
+    void ImSplitter1_Open();
+    void BevelButtonMinus10s_Action();
+    void BevelButtonMinus30s_Action();
+    void BevelButtonMinus5m_Action();
+    void BevelButtonMinus60s_Action();
+    void BevelButtonPause_Action();
+    void BevelButtonPlay_Action();
+    void BevelButtonPlus10s_Action();
+    void BevelButtonPlus30s_Action();
+    void BevelButtonPlus5m_Action();
+    void BevelButtonPlus60s_Action();
+    void BevelButtonDemod_Action();
+    bool BevelButtonDemod_MouseDown(int64_t x, int64_t y);
+    void BevelButtonTimestampedDemod_Action();
+    bool BevelButtonTimestampedDemod_MouseDown(int64_t x, int64_t y);
+    void SliderDbMax_ValueChanged();
+    bool SliderDbMax_MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY);
+    void SliderDbMin_ValueChanged();
+    bool SliderDbMin_MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY);
+    void DisclosureTriangle1_Action();
+    void CheckBoxAgc_Action();
+    void CheckboxAgcHang_Action();
+    void SliderAgcDecay_ValueChanged();
+    bool SliderAgcDecay_MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY);
+    void SliderAgcThreshold_ValueChanged();
+    bool SliderAgcThreshold_MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY);
+    void SliderAgcSlope_ValueChanged();
+    bool SliderAgcSlope_MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY);
+    void SliderAgcManual_ValueChanged();
+    bool SliderAgcManual_MouseWheel(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY);
+    void Timer2_Action();
+    void BevelButtonDown1kHz_Action();
+    void BevelButtonDownPoint5kHz_Action();
+    void BevelButtonDownPoint1kHz_Action();
+    void BevelButtonUpPoint1kHz_Action();
+    void BevelButtonUpPoint5kHz_Action();
+    void BevelButtonUp1kHz_Action();
+    void CanvasButton1_Paint(QPainter& g);
+    bool CanvasButton1_MouseDown(int64_t x, int64_t y);
+    void CanvasButton1_MouseUp(int64_t x, int64_t y);
+    void CanvasButton2_Paint(QPainter& g);
+    bool CanvasButton2_MouseDown(int64_t x, int64_t y);
+    void CanvasButton2_MouseUp(int64_t x, int64_t y);
+    void CanvasButton3_Paint(QPainter& g);
+    bool CanvasButton3_MouseDown(int64_t x, int64_t y);
+    void CanvasButton3_MouseUp(int64_t x, int64_t y);
+    void CanvasButton4_Paint(QPainter& g);
+    bool CanvasButton4_MouseDown(int64_t x, int64_t y);
+    void CanvasButton4_MouseUp(int64_t x, int64_t y);
+    void CanvasCarrierSpectrum_Paint(QPainter& g);
+    void CanvasCarrierSpectrum_MouseMove(int64_t x, int64_t y);
+    void CanvasCarrierSpectrum_MouseExit();
+    bool CanvasCarrierSpectrum_MouseDown(int64_t x, int64_t y);
+    void CanvasCarrierSpectrum_MouseDrag(int64_t x, int64_t y);
+    void CanvasCarrierSpectrum_Open();
+
+    // ---- form: menu actions (mainwindow_menus.cpp) ----
+    virtual bool _FileSetRecordingFolder_Action();
+    virtual bool _SetupColorWaterfall_Action();
+    virtual bool _SetupRefreshFileList_Action();
+    virtual bool _SetupZeroBeginning_Action();
+    virtual bool _SetupMaximumEndTime_Action();
+    virtual bool _SetupZeroFrequencykHz_Action();
+    virtual bool _SetupScrolltoEndofRecordingFiles_Action();
+    virtual bool _SetupNextFile_Action();
+    virtual bool _SetupChainFiles_Action();
+    virtual bool _SetupUnlockUI_Action();
+    virtual bool _FileSetDemodFileDirectory_Action();
+    virtual bool _EditAutoSetdBSliders_Action();
+    virtual bool _EditShiftDemodFreqDown01kHz_Action();
+    virtual bool _EditShiftDemodFreqDown05kHz_Action();
+    virtual bool _EditShiftDemodFreqDown1kHz_Action();
+    virtual bool _EditShiftDemodFreqUp01kHz_Action();
+    virtual bool _EditShiftDemodFreqUp05kHz_Action();
+    virtual bool _EditShiftDemodFreqUp1kHz_Action();
+    virtual bool _EditShiftDemodFreqDown5kHz_Action();
+    virtual bool _EditShiftDemodFreqDown10kHz_Action();
+    virtual bool _EditShiftDemodFreqUp5kHz_Action();
+    virtual bool _EditShiftDemodFreqUp10kHz_Action();
+    virtual bool _EditSetBandwidthTo1kHz_Action();
+    virtual bool _EditSetBandwidthTo2kHz_Action();
+    virtual bool _EditSetBandwidthTo3kHz_Action();
+    virtual bool _EditSetBandwidthTo4kHz_Action();
+    virtual bool _EditSetBandwidthTo5kHz_Action();
+    virtual bool _EditSetBandwidthTo15kHz_Action();
+    virtual bool _EditSetBandwidthTo25kHz_Action();
+    virtual bool _EditSetBandwidthTo35kHz_Action();
+    virtual bool _EditSetBandwidthTo45kHz_Action();
+
+    // Play's value is the window's playing flag.
+    bool isPlaying() const;
+    // Opens or closes the AGC panel after DisclosureTriangle1.
+    void SetBasedOnDisclosure();
+    // Sends the AGC controls' settings to libsolkat, then shows them in the value labels.
+    void SetAgcFromControls();
+    void SetAgc(bool agcOn, bool hangOn, int64_t thresholdDb, int64_t manualDb, int64_t slopeDb, int64_t decayMs);
+
+    struct MenuBinding {
+        const char* item;
+        bool (MainWindow::*action)();
+    };
+    // The 31 menu items the window binds, in registration order.
+    static const std::array<MenuBinding, 31>& menuBindings();
+
+private:
+    template <class T>
+    T& namedControl(const char* name) const;
+    QAction& namedMenuItem(const char* name, QAction::MenuRole role) const;
+    bool moveSliderByWheel(XSlider& slider, int64_t deltaY);
+    void paintCanvasButton(MyCanvasAsBezelButtonClass& button, QPainter& g, int picture);
+    // ==== end form ====
 };

@@ -1,85 +1,33 @@
 // The main window's form rows: every control in creation order with its kind,
 // its bindings and a property list that reads back to the design values.
 #include "expectedform.h"
+#include "controls/controlkinds.h"
 #include "mainwindow/form/mainwindowform.h"
+#include "platform/gui/kindregistry.h"
+#include "platform/gui/propertylistreader.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A plain reading of a property list, typed by the property names of the
-// design (Value's width depends on the kind).
-struct Entry {
-    std::string name;
-    std::string text;  // strings
-    int64_t number = 0;  // booleans, integers, colours
-};
-
-int widthOf(const std::string& name, const std::string& kind)
-{
-    static const std::set<std::string> strings{"Caption", "ColumnWidths", "DataField", "DataSource", "FontName",
-                                               "Format", "Hint", "InitialParent", "InitialValue", "Name",
-                                               "TabDefinition", "Text", "Title", "Tooltip", "ValidationMask"};
-    static const std::set<std::string> fourBytes{"FontSize", "BackColor", "BackgroundColor", "TextColor"};
-    static const std::set<std::string> oneByte{
-        "AllowAutoDeactivate", "AllowAutoHideScrollbars", "AllowExpandableRows", "AllowFocus", "AllowFocusRing",
-        "AllowLiveScrolling", "AllowResizableColumns", "AllowRowDragging", "AllowRowReordering",
-        "AllowSpellChecking", "AllowTabs", "Bold", "Composite", "DockAfter", "DockBefore", "DoubleBuffer",
-        "DropIndicatorVisible", "Enabled", "HasBackColor", "HasBackgroundColor", "HasBorder", "HasHeader",
-        "HasHorizontalScrollbar", "HasVerticalScrollbar", "Indeterminate", "isDown", "Italic", "LockBottom",
-        "LockLeft", "LockRight", "LockTop", "Multiline", "Password", "ReadOnly", "RequiresSelection",
-        "Selectable", "TabStop", "Transparent", "Underline", "Visible", "FontUnit"};
-    if (strings.count(name))
-        return -1;
-    if (fourBytes.count(name))
-        return 4;
-    if (oneByte.count(name))
-        return 1;
-    if (name == "Value")
-        return (kind == "BevelButton" || kind == "DisclosureTriangle") ? 1 : 8;
-    return 8;
-}
+// A property list read as the builder reads it: typed by the kind's declared
+// properties, so a name the kind does not declare, or a wrong width, fails.
+using Entry = PropertyEntry;
 
 std::vector<Entry> decode(const std::string& bytes, const std::string& kind)
 {
-    std::vector<Entry> out;
-    size_t pos = 0;
-    auto le = [&](int n) {
-        uint64_t v = 0;
-        for (int i = 0; i < n; ++i)
-            v |= uint64_t(static_cast<unsigned char>(bytes.at(pos + i))) << (8 * i);
-        pos += n;
-        return v;
-    };
-    while (pos < bytes.size()) {
-        size_t space = bytes.find(' ', pos);
-        EXPECT_NE(space, std::string::npos);
-        if (space == std::string::npos)
-            break;
-        Entry e;
-        e.name = bytes.substr(pos, space - pos);
-        pos = space + 1;
-        int w = widthOf(e.name, kind);
-        if (w < 0) {
-            uint32_t n = static_cast<uint32_t>(le(4));
-            e.text = bytes.substr(pos, n);
-            pos += n;
-        } else if (w == 8) {
-            e.number = static_cast<int64_t>(le(8));
-        } else {
-            e.number = static_cast<int64_t>(le(w));
-        }
-        out.push_back(e);
-    }
-    EXPECT_EQ(pos, bytes.size());
-    return out;
+    registerProgramControlKinds();
+    const KindRegistry::Kind* k = KindRegistry::shared().find(kind);
+    EXPECT_NE(k, nullptr) << kind;
+    if (!k)
+        return {};
+    PropertyListResult r = PropertyListReader::read(bytes, k->types);
+    EXPECT_TRUE(r.ok()) << kind << ": " << r.error;
+    return r.entries;
 }
 
 std::map<std::string, Entry> byName(const std::vector<Entry>& entries)
@@ -146,19 +94,19 @@ TEST(MainFormData, EveryControlInCreationOrderWithItsDesignValues)
         if (got.kind != "DisclosureTriangle") {
             EXPECT_EQ(props["Name"].text, want.name);
         }
-        EXPECT_EQ(props["Index"].number, kNotAControlArray);
-        EXPECT_EQ(props["Left"].number, want.left);
-        EXPECT_EQ(props["Top"].number, want.top);
-        EXPECT_EQ(props["Width"].number, want.width);
-        EXPECT_EQ(props["Height"].number, want.height);
+        EXPECT_EQ(props["Index"].asInteger(), kNotAControlArray);
+        EXPECT_EQ(props["Left"].asInteger(), want.left);
+        EXPECT_EQ(props["Top"].asInteger(), want.top);
+        EXPECT_EQ(props["Width"].asInteger(), want.width);
+        EXPECT_EQ(props["Height"].asInteger(), want.height);
         std::string locks;
-        if (props["LockLeft"].number) locks += 'L';
-        if (props["LockTop"].number) locks += 'T';
-        if (props["LockRight"].number) locks += 'R';
-        if (props["LockBottom"].number) locks += 'B';
+        if (props["LockLeft"].boolean) locks += 'L';
+        if (props["LockTop"].boolean) locks += 'T';
+        if (props["LockRight"].boolean) locks += 'R';
+        if (props["LockBottom"].boolean) locks += 'B';
         EXPECT_EQ(locks, want.locks);
-        EXPECT_EQ(props["TabIndex"].number, want.tabIndex);
-        EXPECT_EQ(props["TabStop"].number, 1);
+        EXPECT_EQ(props["TabIndex"].asInteger(), want.tabIndex);
+        EXPECT_EQ(props["TabStop"].asInteger(), 1);
         const std::string text = props.count("Caption")       ? props["Caption"].text
                                  : props.count("InitialValue") ? rowsText(props["InitialValue"].text)
                                                                : props["Text"].text;
@@ -179,15 +127,15 @@ TEST(MainFormData, RangesAndTimerPeriods)
     for (const auto& r : expected::kRanges) {
         SCOPED_TRACE(r.name);
         auto p = find(r.name);
-        EXPECT_EQ(p["Value"].number, r.value);
-        EXPECT_EQ(p.count("MinimumValue") ? p["MinimumValue"].number : 0, r.minimum);
-        EXPECT_EQ(p["MaximumValue"].number, r.maximum);
+        EXPECT_EQ(p["Value"].asInteger(), r.value);
+        EXPECT_EQ(p.count("MinimumValue") ? p["MinimumValue"].asInteger() : 0, r.minimum);
+        EXPECT_EQ(p["MaximumValue"].asInteger(), r.maximum);
     }
     for (const auto& t : expected::kTimers) {
         auto p = find(t.name);
-        EXPECT_EQ(p["RunMode"].number, 2);
-        EXPECT_EQ(p["Period"].number, t.periodMs);
-        EXPECT_EQ(p["Enabled"].number, 1);
+        EXPECT_EQ(p["RunMode"].asInteger(), 2);
+        EXPECT_EQ(p["Period"].asInteger(), t.periodMs);
+        EXPECT_EQ(p["Enabled"].asInteger(), 1);
     }
 }
 

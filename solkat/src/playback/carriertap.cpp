@@ -12,10 +12,7 @@ namespace solkat {
 
 CarrierTap::CarrierTap()
     : ring_(kBins)
-    , window_(kBins)
 {
-    for (size_t i = 0; i < kBins; ++i)
-        window_[i] = static_cast<float>(0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / kBins));
     in_ = fftwf_malloc(sizeof(fftwf_complex) * kBins);
     out_ = fftwf_malloc(sizeof(fftwf_complex) * kBins);
 }
@@ -68,12 +65,17 @@ void CarrierTap::spectrum(int64_t bins, double* levels, double* term1, double* t
             *term1 = centre_;
         if (term2)
             *term2 = offset_;
-        // oldest sample first
-        for (size_t i = 0; i < kBins; ++i) {
-            const std::complex<float> v = ring_[(pos_ + i) % kBins];
-            in[i][0] = v.real() * window_[i];
-            in[i][1] = v.imag() * window_[i];
+        // the samples held so far, oldest first, under a Hann window of their
+        // length; the rest of the transform is zero (finer interpolation)
+        const size_t first = (pos_ + kBins - filled) % kBins;
+        for (size_t i = 0; i < filled; ++i) {
+            const float w = static_cast<float>(0.5 - 0.5 * std::cos(2.0 * M_PI * (static_cast<double>(i) + 0.5) / static_cast<double>(filled)));
+            const std::complex<float> v = ring_[(first + i) % kBins];
+            in[i][0] = v.real() * w;
+            in[i][1] = v.imag() * w;
         }
+        for (size_t i = filled; i < kBins; ++i)
+            in[i][0] = in[i][1] = 0.0f;
     }
     if (span)
         *span = rate > 0.0 ? rate : static_cast<double>(kBins);
@@ -87,8 +89,8 @@ void CarrierTap::spectrum(int64_t bins, double* levels, double* term1, double* t
     }
     fftwf_execute_dft(plan, in, static_cast<fftwf_complex*>(out_));
     const auto* out = static_cast<const fftwf_complex*>(out_);
-    // a full-scale tone reads 0 dBFS: the Hann window's sum is kBins / 2
-    const double norm = 1.0 / (0.25 * static_cast<double>(kBins) * kBins);
+    // a full-scale tone reads 0 dBFS: the Hann window's sum is filled / 2
+    const double norm = 1.0 / (0.25 * static_cast<double>(filled) * static_cast<double>(filled));
     for (size_t k = 0; k < count; ++k) {
         const size_t j = (kBins - k) % kBins;
         const double p = (static_cast<double>(out[j][0]) * out[j][0] + static_cast<double>(out[j][1]) * out[j][1]) * norm;

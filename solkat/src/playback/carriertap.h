@@ -36,7 +36,6 @@ private:
     double rate_ = 0.0, centre_ = 0.0, offset_ = 0.0;
 
     std::mutex fftMutex_;
-    std::vector<float> window_;
     void* in_ = nullptr;  // fftwf_complex[kBins]
     void* out_ = nullptr; // fftwf_complex[kBins]
 };

@@ -159,6 +159,8 @@ bool PlaybackRun::deliver(const float* audio, size_t n)
         if (done < n)
             std::this_thread::sleep_for(kIdle);
     }
+    // from the first audio on, a short ring is an underrun
+    sound_->setProducerActive(true);
     return true;
 }
 
@@ -203,7 +205,8 @@ void PlaybackRun::loop()
             }
             if (!toFile_) {
                 const bool paused = shared_.paused.load();
-                sound_->setProducerActive(!paused);
+                if (paused)
+                    sound_->setProducerActive(false);
                 const double queued = static_cast<double>(sound_->ring().readable()) / audioRate_;
                 if (paused || queued >= kSoundQueueSeconds) {
                     std::this_thread::sleep_for(kIdle);
@@ -220,6 +223,7 @@ void PlaybackRun::loop()
         }
         if (toFile_)
             break;
+        sound_->setProducerActive(false);
         // let the last audio play out; a seek meanwhile goes on playing
         while (!stop_.load() && seekTo_.load() < 0 && (sound_->ring().readable() > 0 || shared_.paused.load()))
             std::this_thread::sleep_for(kIdle);

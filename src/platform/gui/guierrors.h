@@ -22,3 +22,10 @@ class ThreadAccessingUIException : public FormBuildError {
 public:
     using FormBuildError::FormBuildError;
 };
+
+// Something reached by name (a control, a menu item, a window's menu bar) is
+// not there.
+class NilObjectException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

@@ -1,0 +1,207 @@
+// The main window's accessors: one per control and one per item of its menu
+// bar, each named exactly as the control or item and looked up by that name
+// at every call. A name with nothing under it raises NilObjectException; a
+// control or item of another kind raises IllegalCastException.
+#include "mainwindow/mainwindow.h"
+
+#include "controls/canvascarrierspectrumclass.h"
+#include "controls/imsplitter.h"
+#include "controls/mycanvasasbezelbuttonclass.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+template <class T>
+T& MainWindow::namedControl(const char* name) const
+{
+    T* c = control<T>(name);
+    if (!c)
+        throw NilObjectException(std::string("the main window holds no control \"") + name + "\"");
+    return *c;
+}
+
+namespace {
+
+QAction* findItem(const QList<QAction*>& items, const QString& name)
+{
+    for (QAction* a : items) {
+        if (a->objectName() == name)
+            return a;
+        if (a->menu())
+            if (QAction* inside = findItem(a->menu()->actions(), name))
+                return inside;
+    }
+    return nullptr;
+}
+
+bool isSpecialRole(QAction::MenuRole role)
+{
+    return role == QAction::QuitRole || role == QAction::AboutRole;
+}
+
+}  // namespace
+
+// The quit and About items are of their own menu-item classes (they carry
+// their menu role); every other item is a plain one.
+QAction& MainWindow::namedMenuItem(const char* name, QAction::MenuRole role) const
+{
+    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    if (!bar)
+        throw NilObjectException("the main window has no menu bar");
+    QAction* item = findItem(bar->actions(), QString::fromLatin1(name));
+    if (!item)
+        throw NilObjectException(std::string("the menu bar holds no item \"") + name + "\"");
+    const bool fits = isSpecialRole(role) ? item->menuRole() == role : !isSpecialRole(item->menuRole());
+    if (!fits)
+        throw IllegalCastException(std::string("menu item \"") + name + "\" is not of the kind asked for");
+    return *item;
+}
+
+#define CONTROL_ACCESSOR(Kind, Name) \
+    Kind& MainWindow::Name() const { return namedControl<Kind>(#Name); }
+
+CONTROL_ACCESSOR(XListBox, ListboxFileList)
+CONTROL_ACCESSOR(XCanvas, CanvasWaterfall)
+CONTROL_ACCESSOR(XTimer, Timer1)
+CONTROL_ACCESSOR(XScrollBar, ScrollBarVertical)
+CONTROL_ACCESSOR(XCanvas, CanvasFrequencyAxis)
+CONTROL_ACCESSOR(XLabel, Label2)
+CONTROL_ACCESSOR(XLabel, Label3)
+CONTROL_ACCESSOR(XLabel, Label4)
+CONTROL_ACCESSOR(XLabel, Label5)
+CONTROL_ACCESSOR(XLabel, Label6)
+CONTROL_ACCESSOR(XLabel, Label7)
+CONTROL_ACCESSOR(XLabel, Label8)
+CONTROL_ACCESSOR(XLabel, Label9)
+CONTROL_ACCESSOR(XLabel, LabelPlaybackTime)
+CONTROL_ACCESSOR(XLabel, LabelSignalLevel)
+CONTROL_ACCESSOR(XPopupMenu, PopupMenuMode)
+CONTROL_ACCESSOR(XPopupMenu, SoundOutputPopupMenu)
+CONTROL_ACCESSOR(XProgressBar, ProgressBarSignalMeter)
+CONTROL_ACCESSOR(XSlider, OutputVolumeSlider)
+CONTROL_ACCESSOR(XTextField, TextFieldDemodEnd)
+CONTROL_ACCESSOR(XTextField, TextFieldDemodStart)
+CONTROL_ACCESSOR(XTextField, TextFieldMaxDb)
+CONTROL_ACCESSOR(XTextField, TextFieldMinDb)
+CONTROL_ACCESSOR(XTextField, TextFieldPBT)
+CONTROL_ACCESSOR(XTextField, TextFieldSecEnd)
+CONTROL_ACCESSOR(XTextField, TextFieldSecStart)
+CONTROL_ACCESSOR(XLabel, Label10)
+CONTROL_ACCESSOR(XPopupMenu, PopupMenuFftLength)
+CONTROL_ACCESSOR(imSplitter, ImSplitter1)
+CONTROL_ACCESSOR(XBevelButton, BevelButtonMinus10s)
+CONTROL_ACCESSOR(XBevelButton, BevelButtonMinus30s)
+CONTROL_ACCESSOR(XBevelButton, BevelButtonMinus5m)
+CONTROL_ACCESSOR(XBevelButton, BevelButtonMinus60s)
+CONTROL_ACCESSOR(XBevelButton, BevelButtonPause)
+CONTROL_ACCESSOR(XBevelButton, BevelButtonPlay)
+CONTROL_ACCESSOR(XBevelButton, BevelButtonPlus10s)
+CONTROL_ACCESSOR(XBevelButton, BevelButtonPlus30s)
+CONTROL_ACCESSOR(XBevelButton, BevelButtonPlus5m)
+CONTROL_ACCESSOR(XBevelButton, BevelButtonPlus60s)
+CONTROL_ACCESSOR(XBevelButton, BevelButtonDemod)
+CONTROL_ACCESSOR(XBevelButton, BevelButtonLoop)
+CONTROL_ACCESSOR(XBevelButton, BevelButtonTimestampedDemod)
+CONTROL_ACCESSOR(XSlider, SliderDbMax)
+CONTROL_ACCESSOR(XSlider, SliderDbMin)
+CONTROL_ACCESSOR(XCheckBox, CheckBoxPlayNextFile)
+CONTROL_ACCESSOR(XLabel, Label12)
+CONTROL_ACCESSOR(XLabel, Label13)
+CONTROL_ACCESSOR(XDisclosureTriangle, DisclosureTriangle1)
+CONTROL_ACCESSOR(XCheckBox, CheckBoxAgc)
+CONTROL_ACCESSOR(XCheckBox, CheckboxAgcHang)
+CONTROL_ACCESSOR(XSlider, SliderAgcDecay)
+CONTROL_ACCESSOR(XSlider, SliderAgcThreshold)
+CONTROL_ACCESSOR(XSlider, SliderAgcSlope)
+CONTROL_ACCESSOR(XSlider, SliderAgcManual)
+CONTROL_ACCESSOR(XLabel, LabelAgcDecay)
+CONTROL_ACCESSOR(XLabel, LabelAgcThreshold)
+CONTROL_ACCESSOR(XLabel, LabelAgcSlope)
+CONTROL_ACCESSOR(XLabel, LabelAgcManual)
+CONTROL_ACCESSOR(XLabel, LabelAgcDecay1)
+CONTROL_ACCESSOR(XLabel, LabelAgcThreshold1)
+CONTROL_ACCESSOR(XLabel, LabelAgcSlope1)
+CONTROL_ACCESSOR(XLabel, LabelAgcManual1)
+CONTROL_ACCESSOR(XLabel, Label1z)
+CONTROL_ACCESSOR(XTimer, Timer2)
+CONTROL_ACCESSOR(XLabel, Label1)
+CONTROL_ACCESSOR(XLabel, Label14)
+CONTROL_ACCESSOR(XLabel, Label15)
+CONTROL_ACCESSOR(XPopupMenu, PopupMenuNearestkHz)
+CONTROL_ACCESSOR(XLabel, Label16)
+CONTROL_ACCESSOR(XTextField, TextFieldDefaultBandwidth)
+CONTROL_ACCESSOR(XLabel, Label17)
+CONTROL_ACCESSOR(XTextField, TextFieldDefaultSeconds)
+CONTROL_ACCESSOR(XBevelButton, BevelButtonDown1kHz)
+CONTROL_ACCESSOR(XBevelButton, BevelButtonDownPoint5kHz)
+CONTROL_ACCESSOR(XBevelButton, BevelButtonDownPoint1kHz)
+CONTROL_ACCESSOR(XBevelButton, BevelButtonUpPoint1kHz)
+CONTROL_ACCESSOR(XBevelButton, BevelButtonUpPoint5kHz)
+CONTROL_ACCESSOR(XBevelButton, BevelButtonUp1kHz)
+CONTROL_ACCESSOR(MyCanvasAsBezelButtonClass, CanvasButton1)
+CONTROL_ACCESSOR(MyCanvasAsBezelButtonClass, CanvasButton2)
+CONTROL_ACCESSOR(MyCanvasAsBezelButtonClass, CanvasButton3)
+CONTROL_ACCESSOR(MyCanvasAsBezelButtonClass, CanvasButton4)
+CONTROL_ACCESSOR(CanvasCarrierSpectrumClass, CanvasCarrierSpectrum)
+
+#undef CONTROL_ACCESSOR
+
+#define MENU_ITEM_ACCESSOR(Name, Kind) \
+    QAction& MainWindow::Name() const { return namedMenuItem(#Name, QAction::Kind); }
+
+MENU_ITEM_ACCESSOR(FileMenu, NoRole)
+MENU_ITEM_ACCESSOR(FileSetDemodFileDirectory, NoRole)
+MENU_ITEM_ACCESSOR(FileSelectDemodFileDirectory, NoRole)
+MENU_ITEM_ACCESSOR(FileSetRecordingFolder, NoRole)
+MENU_ITEM_ACCESSOR(SetupRefreshFileList, NoRole)
+MENU_ITEM_ACCESSOR(SetupScrolltoEndofRecordingFiles, NoRole)
+MENU_ITEM_ACCESSOR(SetupNextFile, NoRole)
+MENU_ITEM_ACCESSOR(SetupChainFiles, NoRole)
+MENU_ITEM_ACCESSOR(FileLoadDemodMultipleFilesSetup, NoRole)
+MENU_ITEM_ACCESSOR(FileSaveDemodMultipleFilesSetup, NoRole)
+MENU_ITEM_ACCESSOR(FileMakeWaterfallFromMultipleFiles, NoRole)
+MENU_ITEM_ACCESSOR(FileQuit, QuitRole)
+MENU_ITEM_ACCESSOR(EditMenu, NoRole)
+MENU_ITEM_ACCESSOR(EditUndo, NoRole)
+MENU_ITEM_ACCESSOR(EditSeparator1, NoRole)
+MENU_ITEM_ACCESSOR(EditCut, NoRole)
+MENU_ITEM_ACCESSOR(EditCopy, NoRole)
+MENU_ITEM_ACCESSOR(EditPaste, NoRole)
+MENU_ITEM_ACCESSOR(EditClear, NoRole)
+MENU_ITEM_ACCESSOR(EditSeparator2, NoRole)
+MENU_ITEM_ACCESSOR(EditSelectAll, NoRole)
+MENU_ITEM_ACCESSOR(UntitledSeparator, NoRole)
+MENU_ITEM_ACCESSOR(SetupZeroFrequencykHz, NoRole)
+MENU_ITEM_ACCESSOR(SetupZeroBeginning, NoRole)
+MENU_ITEM_ACCESSOR(SetupMaximumEndTime, NoRole)
+MENU_ITEM_ACCESSOR(UntitledSeparator0, NoRole)
+MENU_ITEM_ACCESSOR(EditShiftDemodFreqDown10kHz, NoRole)
+MENU_ITEM_ACCESSOR(EditShiftDemodFreqDown5kHz, NoRole)
+MENU_ITEM_ACCESSOR(EditShiftDemodFreqDown1kHz, NoRole)
+MENU_ITEM_ACCESSOR(EditShiftDemodFreqDown05kHz, NoRole)
+MENU_ITEM_ACCESSOR(EditShiftDemodFreqDown01kHz, NoRole)
+MENU_ITEM_ACCESSOR(EditShiftDemodFreqUp01kHz, NoRole)
+MENU_ITEM_ACCESSOR(EditShiftDemodFreqUp05kHz, NoRole)
+MENU_ITEM_ACCESSOR(EditShiftDemodFreqUp1kHz, NoRole)
+MENU_ITEM_ACCESSOR(EditShiftDemodFreqUp5kHz, NoRole)
+MENU_ITEM_ACCESSOR(EditShiftDemodFreqUp10kHz, NoRole)
+MENU_ITEM_ACCESSOR(EditSetBandwidthTo1kHz, NoRole)
+MENU_ITEM_ACCESSOR(EditSetBandwidthTo15kHz, NoRole)
+MENU_ITEM_ACCESSOR(EditSetBandwidthTo2kHz, NoRole)
+MENU_ITEM_ACCESSOR(EditSetBandwidthTo25kHz, NoRole)
+MENU_ITEM_ACCESSOR(EditSetBandwidthTo3kHz, NoRole)
+MENU_ITEM_ACCESSOR(EditSetBandwidthTo35kHz, NoRole)
+MENU_ITEM_ACCESSOR(EditSetBandwidthTo4kHz, NoRole)
+MENU_ITEM_ACCESSOR(EditSetBandwidthTo45kHz, NoRole)
+MENU_ITEM_ACCESSOR(EditSetBandwidthTo5kHz, NoRole)
+MENU_ITEM_ACCESSOR(UntitledSeparator1, NoRole)
+MENU_ITEM_ACCESSOR(EditAutoSetdBSliders, NoRole)
+MENU_ITEM_ACCESSOR(EditDemodulateMultipleFiles, NoRole)
+MENU_ITEM_ACCESSOR(SetupMenu, NoRole)
+MENU_ITEM_ACCESSOR(EditPreferences, NoRole)
+MENU_ITEM_ACCESSOR(SetupAboutOstrel, AboutRole)
+MENU_ITEM_ACCESSOR(SetupHelp, NoRole)
+MENU_ITEM_ACCESSOR(SetupColorWaterfall, NoRole)
+MENU_ITEM_ACCESSOR(SetupUnlockUI, NoRole)
+
+#undef MENU_ITEM_ACCESSOR

@@ -1,0 +1,330 @@
+// The main window's control event handlers, as the control table binds them
+// by name ("<Control>_<Event>"), and the handler table that maps those names
+// to these methods. Handlers whose behaviour comes with the waterfall,
+// playback and selection logic are empty here and say so.
+#include "mainwindow/mainwindow.h"
+
+#include "app/app.h"
+#include "controls/bevelpictures.h"
+#include "controls/canvascarrierspectrumclass.h"
+#include "controls/imsplitter.h"
+#include "controls/mycanvasasbezelbuttonclass.h"
+#include "dsp/solkatcalls.h"
+
+#include <QPainter>
+
+namespace {
+
+// The text a number gets where no format mask is given: whole values without
+// a fraction, others without binary noise (0.1 x 3 shows as 0.3).
+QString plainNumber(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+bool wheelInverted()
+{
+    const App* app = App::instance();
+    return app && app->prefsInvertScrollWheelPolarity;
+}
+
+}  // namespace
+
+// The rule every slider's wheel handler follows: one unit per wheel step,
+// reversed by the invert setting; the slider itself holds its range.
+bool MainWindow::moveSliderByWheel(XSlider& slider, int64_t deltaY)
+{
+    slider.setValue64(slider.value64() + (wheelInverted() ? -deltaY : deltaY));
+    return false;
+}
+
+bool MainWindow::isPlaying() const
+{
+    return BevelButtonPlay().value();
+}
+
+// ---- recording list, waterfall, timer, scroll bar, frequency axis ----
+
+void MainWindow::ListboxFileList_ExpandRow(int64_t) {}    // recording list: a later step fills it
+void MainWindow::ListboxFileList_CollapseRow(int64_t) {}  // recording list: a later step
+void MainWindow::ListboxFileList_Change() {}              // recording list: a later step
+bool MainWindow::ListboxFileList_CellClick(int64_t, int64_t, int64_t, int64_t)
+{
+    return false;  // recording list: a later step
+}
+void MainWindow::CanvasWaterfall_Paint(QPainter&) {}  // waterfall display: a later step
+bool MainWindow::CanvasWaterfall_MouseWheel(int64_t, int64_t, int64_t, int64_t)
+{
+    return false;  // waterfall selection: a later step
+}
+bool MainWindow::CanvasWaterfall_MouseDown(int64_t, int64_t)
+{
+    return false;  // waterfall selection: a later step
+}
+void MainWindow::CanvasWaterfall_MouseDrag(int64_t, int64_t) {}    // waterfall selection: a later step
+void MainWindow::CanvasWaterfall_MouseExit() {}                    // waterfall selection: a later step
+void MainWindow::CanvasWaterfall_MouseMove(int64_t, int64_t) {}    // waterfall selection: a later step
+void MainWindow::CanvasWaterfall_Open() {}                         // waterfall display: a later step
+void MainWindow::CanvasWaterfall_DoubleClick(int64_t, int64_t) {}  // waterfall selection: a later step
+void MainWindow::Timer1_Action() {}                                // waterfall display: a later step
+void MainWindow::ScrollBarVertical_ValueChanged() {}               // waterfall display: a later step
+bool MainWindow::ScrollBarVertical_MouseWheel(int64_t, int64_t, int64_t, int64_t)
+{
+    return false;  // waterfall display: a later step
+}
+void MainWindow::CanvasFrequencyAxis_Paint(QPainter&) {}  // waterfall display: a later step
+
+// ---- readouts, pop-ups, volume, fields ----
+
+void MainWindow::SoundOutputPopupMenu_Change() {}    // sound output: a later step
+void MainWindow::OutputVolumeSlider_ValueChanged() {}  // sound output: a later step
+bool MainWindow::OutputVolumeSlider_MouseWheel(int64_t, int64_t, int64_t, int64_t deltaY)
+{
+    return moveSliderByWheel(OutputVolumeSlider(), deltaY);
+}
+void MainWindow::TextFieldDemodEnd_TextChange() {}  // waterfall selection: a later step
+bool MainWindow::TextFieldDemodEnd_MouseWheel(int64_t, int64_t, int64_t, int64_t)
+{
+    return false;  // waterfall selection: a later step
+}
+void MainWindow::TextFieldDemodStart_TextChange() {}  // waterfall selection: a later step
+bool MainWindow::TextFieldDemodStart_MouseWheel(int64_t, int64_t, int64_t, int64_t)
+{
+    return false;  // waterfall selection: a later step
+}
+bool MainWindow::TextFieldMaxDb_MouseWheel(int64_t, int64_t, int64_t, int64_t)
+{
+    return false;  // waterfall selection: a later step
+}
+void MainWindow::TextFieldMaxDb_TextChange() {}  // waterfall display: a later step (replot)
+bool MainWindow::TextFieldMinDb_MouseWheel(int64_t, int64_t, int64_t, int64_t)
+{
+    return false;  // waterfall selection: a later step
+}
+void MainWindow::TextFieldMinDb_TextChange() {}  // waterfall display: a later step (replot)
+void MainWindow::TextFieldSecEnd_TextChange() {}  // waterfall selection: a later step
+bool MainWindow::TextFieldSecEnd_MouseWheel(int64_t, int64_t, int64_t, int64_t)
+{
+    return false;  // waterfall selection: a later step
+}
+void MainWindow::TextFieldSecStart_TextChange() {}  // waterfall selection: a later step
+bool MainWindow::TextFieldSecStart_MouseWheel(int64_t, int64_t, int64_t, int64_t)
+{
+    return false;  // waterfall selection: a later step
+}
+void MainWindow::PopupMenuFftLength_Open() {}  // waterfall display: a later step fills the run-time lengths
+
+// ---- splitter ----
+
+void MainWindow::ImSplitter1_Paint(QPainter& g)
+{
+    g.fillRect(ImSplitter1().rect(), QColor(150, 150, 150));
+}
+void MainWindow::ImSplitter1_Open() {}  // recording list: a later step registers the controls it moves
+
+// ---- transport row ----
+
+void MainWindow::BevelButtonMinus10s_Action() {}  // playback: a later step
+void MainWindow::BevelButtonMinus30s_Action() {}  // playback: a later step
+void MainWindow::BevelButtonMinus5m_Action() {}   // playback: a later step
+void MainWindow::BevelButtonMinus60s_Action() {}  // playback: a later step
+void MainWindow::BevelButtonPause_Action() {}     // playback: a later step
+void MainWindow::BevelButtonPlay_Action() {}      // playback: a later step
+void MainWindow::BevelButtonPlus10s_Action() {}   // playback: a later step
+void MainWindow::BevelButtonPlus30s_Action() {}   // playback: a later step
+void MainWindow::BevelButtonPlus5m_Action() {}    // playback: a later step
+void MainWindow::BevelButtonPlus60s_Action() {}   // playback: a later step
+void MainWindow::BevelButtonDemod_Action() {}     // demodulation to file: a later step
+bool MainWindow::BevelButtonDemod_MouseDown(int64_t, int64_t)
+{
+    return false;  // demodulation to file: a later step; the click goes on to Action
+}
+void MainWindow::BevelButtonTimestampedDemod_Action() {}  // demodulation to file: a later step
+bool MainWindow::BevelButtonTimestampedDemod_MouseDown(int64_t, int64_t)
+{
+    return false;  // demodulation to file: a later step; the click goes on to Action
+}
+
+// ---- dB sliders: each writes its value into the field on its row ----
+
+void MainWindow::SliderDbMax_ValueChanged()
+{
+    TextFieldMaxDb().setText(QString::number(SliderDbMax().value64()));
+}
+bool MainWindow::SliderDbMax_MouseWheel(int64_t, int64_t, int64_t, int64_t deltaY)
+{
+    return moveSliderByWheel(SliderDbMax(), deltaY);
+}
+void MainWindow::SliderDbMin_ValueChanged()
+{
+    TextFieldMinDb().setText(QString::number(SliderDbMin().value64()));
+}
+bool MainWindow::SliderDbMin_MouseWheel(int64_t, int64_t, int64_t, int64_t deltaY)
+{
+    return moveSliderByWheel(SliderDbMin(), deltaY);
+}
+
+// ---- AGC panel ----
+
+void MainWindow::DisclosureTriangle1_Action()
+{
+    SetBasedOnDisclosure();
+}
+
+// Opens or closes the AGC panel: every step sets an absolute value from the
+// triangle and the window's current height, so repeated toggles never drift.
+void MainWindow::SetBasedOnDisclosure()
+{
+    const bool open = DisclosureTriangle1().value();
+    for (XSlider* s : {&SliderAgcDecay(), &SliderAgcManual(), &SliderAgcSlope(), &SliderAgcThreshold()})
+        s->setVisibleByDesign(open);
+    CheckBoxAgc().setVisibleByDesign(open);
+    CheckboxAgcHang().setVisibleByDesign(open);
+    XListBox& list = ListboxFileList();
+    // A window shorter than the panel leaves the list no room: hold it at zero.
+    list.setControlHeight(std::max<int64_t>(0, contentHeight() - (open ? 532 : 372)));
+    list.setControlTop(open ? 480 : 320);
+    for (XLabel* l : {&LabelAgcDecay(), &LabelAgcManual(), &LabelAgcSlope(), &LabelAgcThreshold(),
+                      &LabelAgcDecay1(), &LabelAgcManual1(), &LabelAgcSlope1(), &LabelAgcThreshold1()})
+        l->setVisibleByDesign(open);
+}
+
+void MainWindow::CheckBoxAgc_Action()
+{
+    SetAgcFromControls();
+}
+void MainWindow::CheckboxAgcHang_Action()
+{
+    SetAgcFromControls();
+}
+void MainWindow::SliderAgcDecay_ValueChanged()
+{
+    SetAgcFromControls();
+}
+bool MainWindow::SliderAgcDecay_MouseWheel(int64_t, int64_t, int64_t, int64_t deltaY)
+{
+    return moveSliderByWheel(SliderAgcDecay(), deltaY);
+}
+void MainWindow::SliderAgcThreshold_ValueChanged()
+{
+    SetAgcFromControls();
+}
+bool MainWindow::SliderAgcThreshold_MouseWheel(int64_t, int64_t, int64_t, int64_t deltaY)
+{
+    return moveSliderByWheel(SliderAgcThreshold(), deltaY);
+}
+void MainWindow::SliderAgcSlope_ValueChanged()
+{
+    SetAgcFromControls();
+}
+bool MainWindow::SliderAgcSlope_MouseWheel(int64_t, int64_t, int64_t, int64_t deltaY)
+{
+    return moveSliderByWheel(SliderAgcSlope(), deltaY);
+}
+void MainWindow::SliderAgcManual_ValueChanged()
+{
+    SetAgcFromControls();
+}
+bool MainWindow::SliderAgcManual_MouseWheel(int64_t, int64_t, int64_t, int64_t deltaY)
+{
+    return moveSliderByWheel(SliderAgcManual(), deltaY);
+}
+
+// Sends the whole AGC set to libsolkat, then shows it: the labels are written
+// only once the library has taken the settings. The slope slider counts
+// tenths of a dB; the library takes whole dB (fraction dropped).
+void MainWindow::SetAgcFromControls()
+{
+    const double threshold = double(SliderAgcThreshold().value64());
+    const double manual = double(SliderAgcManual().value64());
+    const double slope = double(SliderAgcSlope().value64()) * 0.1;
+    const double decay = double(SliderAgcDecay().value64());
+    SetAgc(CheckBoxAgc().value(), CheckboxAgcHang().value(), int64_t(threshold), int64_t(manual), int64_t(slope),
+           int64_t(decay));
+    LabelAgcThreshold().setText(plainNumber(threshold) + " dB");
+    LabelAgcManual().setText(plainNumber(manual) + " dB");
+    LabelAgcSlope().setText(plainNumber(slope) + " dB");
+    LabelAgcDecay().setText(plainNumber(decay) + " ms");
+}
+
+void MainWindow::SetAgc(bool agcOn, bool hangOn, int64_t thresholdDb, int64_t manualDb, int64_t slopeDb,
+                        int64_t decayMs)
+{
+    dsp::SetAgcParameters(agcOn ? 1 : 0, hangOn ? 1 : 0, thresholdDb, manualDb, slopeDb, decayMs);
+}
+
+// ---- second timer, frequency step buttons ----
+
+void MainWindow::Timer2_Action() {}                // waterfall display: a later step
+void MainWindow::BevelButtonDown1kHz_Action() {}       // waterfall selection: a later step
+void MainWindow::BevelButtonDownPoint5kHz_Action() {}  // waterfall selection: a later step
+void MainWindow::BevelButtonDownPoint1kHz_Action() {}  // waterfall selection: a later step
+void MainWindow::BevelButtonUpPoint1kHz_Action() {}    // waterfall selection: a later step
+void MainWindow::BevelButtonUpPoint5kHz_Action() {}    // waterfall selection: a later step
+void MainWindow::BevelButtonUp1kHz_Action() {}         // waterfall selection: a later step
+
+// ---- canvas buttons: a grey box, filled while pressed, under the face ----
+
+void MainWindow::paintCanvasButton(MyCanvasAsBezelButtonClass& button, QPainter& g, int picture)
+{
+    const QColor grey(150, 150, 150);
+    const QRect box = button.rect();
+    if (button.isDown) {
+        g.fillRect(box, grey);
+    } else {
+        g.setPen(grey);
+        g.setBrush(Qt::NoBrush);
+        g.drawRect(box.adjusted(0, 0, -1, -1));
+    }
+    if (auto face = BevelPictures::shared().byIndex(picture))
+        g.drawImage(QPoint(0, 0), *face);
+}
+
+void MainWindow::CanvasButton1_Paint(QPainter& g)
+{
+    paintCanvasButton(CanvasButton1(), g, 1);
+}
+bool MainWindow::CanvasButton1_MouseDown(int64_t, int64_t)
+{
+    return false;  // waterfall selection: a later step
+}
+void MainWindow::CanvasButton1_MouseUp(int64_t, int64_t) {}  // waterfall selection: a later step
+void MainWindow::CanvasButton2_Paint(QPainter& g)
+{
+    paintCanvasButton(CanvasButton2(), g, 2);
+}
+bool MainWindow::CanvasButton2_MouseDown(int64_t, int64_t)
+{
+    return false;  // waterfall selection: a later step
+}
+void MainWindow::CanvasButton2_MouseUp(int64_t, int64_t) {}  // waterfall selection: a later step
+void MainWindow::CanvasButton3_Paint(QPainter& g)
+{
+    paintCanvasButton(CanvasButton3(), g, 3);
+}
+bool MainWindow::CanvasButton3_MouseDown(int64_t, int64_t)
+{
+    return false;  // waterfall selection: a later step
+}
+void MainWindow::CanvasButton3_MouseUp(int64_t, int64_t) {}  // waterfall selection: a later step
+void MainWindow::CanvasButton4_Paint(QPainter& g)
+{
+    paintCanvasButton(CanvasButton4(), g, 4);
+}
+bool MainWindow::CanvasButton4_MouseDown(int64_t, int64_t)
+{
+    return false;  // waterfall selection: a later step
+}
+void MainWindow::CanvasButton4_MouseUp(int64_t, int64_t) {}  // waterfall selection: a later step
+
+// ---- carrier-spectrum strip ----
+
+void MainWindow::CanvasCarrierSpectrum_Paint(QPainter&) {}               // waterfall display: a later step
+void MainWindow::CanvasCarrierSpectrum_MouseMove(int64_t, int64_t) {}    // waterfall display: a later step
+void MainWindow::CanvasCarrierSpectrum_MouseExit() {}                    // waterfall display: a later step
+bool MainWindow::CanvasCarrierSpectrum_MouseDown(int64_t, int64_t)
+{
+    return false;  // waterfall display: a later step
+}
+void MainWindow::CanvasCarrierSpectrum_MouseDrag(int64_t, int64_t) {}  // waterfall display: a later step
+void MainWindow::CanvasCarrierSpectrum_Open() {}                       // waterfall display: a later step
