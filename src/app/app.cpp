@@ -11,6 +11,10 @@
 #include "platform/services/urlopener.h"
 #include "platform/sys/boundary.h"
 #include "platform/sys/sleepinhibitor.h"
+#include "prefs/appprefs.h"
+#include "prefs/mainwindowprefs.h"
+#include "prefs/removetmpfromfile.h"
+#include "mainwindow/mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -168,15 +172,12 @@ void App::WriteDebugMessage(const QString& message)
 
 void App::ReadPrefs()
 {
-    // TODO: until the preferences reader lands, start-up only creates the
-    // main window: no setting is restored, so every start is a first start.
-    createMainWindow();
+    AppPrefs::read(*this, AppPrefs::defaultStore(), MainWindowPrefs::of);
 }
 
 void App::WritePrefs()
 {
-    // TODO: until the preferences writer lands nothing is written: whatever
-    // a run changes is lost at its end.
+    AppPrefs::write(*this, AppPrefs::defaultStore(), MainWindowPrefs::of);
 }
 
 void App::SetDemodDirectoryMenuItems()
@@ -199,8 +200,12 @@ void App::SetDemodDirectoryFromPath(const QString& path)
     const FolderRef folder = DemodDirectoryMenuModel::directoryFromPath(path);
     if (!folder || !w)
         return;
-    // TODO: make `folder` the main window's demod directory once the main
-    // window keeps one; until then a chosen entry changes nothing.
+    w->demodDirectory = folder;
+}
+
+void App::RemoveTmpFromFile(const std::filesystem::path& file)
+{
+    removeTmpFromFile(file);
 }
 
 QByteArray App::KavlorDocs()

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -81,6 +82,9 @@ public:
     // A chosen submenu entry: the folder at `path`, when it exists, becomes
     // the main window's demod directory; otherwise nothing changes.
     void SetDemodDirectoryFromPath(const QString& path);
+    // Gives a finished batch output its final name ("x.wav.tmp" -> "x.wav"),
+    // replacing an older file of that name; never fails to its caller.
+    void RemoveTmpFromFile(const std::filesystem::path& file);
 
     // The help document's content, read once per run.
     QByteArray KavlorDocs();

@@ -8,6 +8,11 @@
 // Event handlers of the controls are member functions listed in
 // handlerTable() (mainwindowhandlers.cpp) by the name the control table
 // binds them under, e.g. {"Timer1_Action", &MainWindow::Timer1_Action}.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
 #include "platform/gui/kwindow.h"
 
 #include <array>
@@ -48,6 +53,18 @@ public:
     // The window's own design-time property list.
     static std::string windowPropertyList();
     static const HandlerTable<MainWindow>& handlerTable();
+
+    // ---- window state kept in the preferences file ----
+    // The recording folder the list shows; none when the window is created.
+    std::optional<std::filesystem::path> baseDirectory;
+    // Folders whose rows are expanded in the recording list.
+    std::vector<std::optional<std::filesystem::path>> openDirectories;
+    // Folders init expands again; an entry may be none (skipped).
+    std::vector<std::optional<std::filesystem::path>> directoriesToOpen;
+    // Where demodulated output goes; used only when it exists and is a folder.
+    std::optional<std::filesystem::path> demodDirectory;
+    // Waterfall colour mode: below 1 grey, 1 or more colour.
+    int64_t colorMode = 0;
 
 protected:
     void Layout() override;

@@ -153,6 +153,26 @@ TEST_F(MainWindowBuilt, DesignStatesOfTheSwitches)
     EXPECT_EQ(w->CanvasCarrierSpectrum().focusPolicy(), Qt::NoFocus);
 }
 
+// The Tab key follows TabIndex and never stops on a canvas.
+TEST_F(MainWindowBuilt, TabOrderFollowsTabIndex)
+{
+    auto nextStops = [](QWidget* from, int n) {
+        std::vector<std::string> names;
+        for (QWidget* x = from->nextInFocusChain(); x != from && int(names.size()) < n; x = x->nextInFocusChain()) {
+            auto* c = dynamic_cast<FormControl*>(x);
+            if (c && (x->focusPolicy() & Qt::TabFocus) && x->isVisible() && x->isEnabled())
+                names.push_back(c->controlName());
+        }
+        return names;
+    };
+    EXPECT_EQ(nextStops(&w->TextFieldMaxDb(), 4),
+              (std::vector<std::string>{"SliderDbMax", "TextFieldMinDb", "SliderDbMin", "TextFieldSecStart"}));
+    EXPECT_EQ(nextStops(&w->BevelButtonLoop(), 2), (std::vector<std::string>{"BevelButtonTimestampedDemod", "BevelButtonDemod"}));
+    for (QWidget* x = w->TextFieldMaxDb().nextInFocusChain(); x != &w->TextFieldMaxDb(); x = x->nextInFocusChain())
+        if (dynamic_cast<XCanvas*>(x))
+            EXPECT_FALSE(x->focusPolicy() & Qt::TabFocus) << dynamic_cast<FormControl*>(x)->controlName();
+}
+
 // Only the design's own overlap: the "BW:" caption runs 4 pixels under its field.
 TEST_F(MainWindowBuilt, NoTwoVisibleControlsOverlapButTheDesignsPair)
 {

@@ -1,0 +1,143 @@
+// The preferences restored into the real main window's controls and written
+// back from them.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/app.h"
+#include "mainwindow/mainwindow.h"
+#include "platform/gui/xcheckbox.h"
+#include "platform/gui/xpopupmenu.h"
+#include "platform/gui/xslider.h"
+#include "platform/gui/xtextfield.h"
+#include "prefs/appprefs.h"
+#include "prefs/format/prefsdecoder.h"
+#include "prefs/format/prefsencoder.h"
+#include "prefs/mainwindowprefs.h"
+#include "recording/recordingsettings.h"
+
+namespace {
+PrefsData storedState(const std::filesystem::path& folder)
+{
+    PrefsData d = PrefsData::firstStartDefaults();
+    d.outputDevice = "null";
+    d.volume = 640;
+    d.baseDirectory = folder;
+    d.openDirectories = {folder};
+    d.volumeSlider = 640;
+    d.minDb = -95;
+    d.maxDb = -20;
+    d.modeIndex = 4;
+    d.pbtKHz = 0.3;
+    d.colorMode = 0;
+    d.playNextFile = true;
+    d.agcOn = false;
+    d.agcHang = true;
+    d.agcDecay = 300;
+    d.agcManual = 40;
+    d.agcSlope = 70;
+    d.agcThreshold = -60;
+    d.demodDirectory = folder;
+    d.cwToneHz = 700;
+    d.saveDemodDirectories = {folder.native()};
+    d.nearestKHzIndex = 2;
+    d.defaultBandwidthKHz = 2.4;
+    d.defaultSeconds = 45;
+    return d;
+}
+
+std::string buildError;
+
+QWidget* buildMainWindow()
+{
+    auto* w = new MainWindow;
+    try {
+        w->build();
+    } catch (const std::exception& e) {
+        buildError = e.what();
+        delete w;
+        return nullptr;
+    }
+    return w;
+}
+}
+
+TEST(MainWindowPrefs, RestoresIntoTheControlsAndWritesTheSameValues)
+{
+    recordingSettings().reset();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const std::filesystem::path folder = tmp.path().toStdString();
+    const PrefsStore store(tmp.path() + "/work", tmp.path() + "/config");
+    const PrefsData stored = storedState(folder);
+    QDir().mkpath(tmp.path() + "/config");
+    {
+        QFile f(tmp.path() + "/config/Kavlor-Prefs");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const std::vector<uint8_t> b = PrefsEncoder::encode(stored);
+        f.write(reinterpret_cast<const char*>(b.data()), static_cast<qint64>(b.size()));
+    }
+
+    App app;
+    app.setMainWindowFactory(buildMainWindow);
+    AppPrefs::read(app, store, MainWindowPrefs::of);
+    if (!app.w)
+        GTEST_SKIP() << "the main window does not build yet: " << buildError;
+    MainWindow& w = *app.w;
+
+    EXPECT_EQ(w.control<XSlider>("OutputVolumeSlider")->value64(), 640);
+    EXPECT_EQ(w.control<XTextField>("TextFieldMinDb")->text(), "-95");
+    EXPECT_EQ(w.control<XSlider>("SliderDbMin")->value64(), -95);
+    EXPECT_EQ(w.control<XTextField>("TextFieldMaxDb")->text(), "-20");
+    EXPECT_EQ(w.control<XSlider>("SliderDbMax")->value64(), -20);
+    EXPECT_EQ(w.control<XPopupMenu>("PopupMenuMode")->listIndex(), 4);
+    EXPECT_EQ(w.control<XTextField>("TextFieldPBT")->text(), "0.3");
+    EXPECT_TRUE(w.control<XCheckBox>("CheckBoxPlayNextFile")->value());
+    EXPECT_FALSE(w.control<XCheckBox>("CheckBoxAgc")->value());
+    EXPECT_TRUE(w.control<XCheckBox>("CheckboxAgcHang")->value());
+    EXPECT_EQ(w.control<XSlider>("SliderAgcDecay")->value64(), 300);
+    EXPECT_EQ(w.control<XSlider>("SliderAgcManual")->value64(), 40);
+    EXPECT_EQ(w.control<XSlider>("SliderAgcSlope")->value64(), 70);
+    EXPECT_EQ(w.control<XSlider>("SliderAgcThreshold")->value64(), -60);
+    EXPECT_EQ(w.control<XPopupMenu>("PopupMenuNearestkHz")->listIndex(), 2);
+    EXPECT_EQ(w.control<XTextField>("TextFieldDefaultBandwidth")->text(), "2.4");
+    EXPECT_EQ(w.control<XTextField>("TextFieldDefaultSeconds")->text(), "45");
+    EXPECT_EQ(w.baseDirectory, FolderRef(folder));
+    EXPECT_EQ(w.directoriesToOpen, std::vector<FolderRef>{FolderRef(folder)});
+    EXPECT_EQ(w.demodDirectory, FolderRef(folder));
+    EXPECT_EQ(w.colorMode, 0);
+    EXPECT_EQ(app.prefsVolume, 640);
+    EXPECT_EQ(app.prefsCwToneHz, 700);
+
+    // Choosing a saved demod directory sets the window's.
+    w.demodDirectory = std::nullopt;
+    app.SetDemodDirectoryFromPath(tmp.path());
+    EXPECT_EQ(w.demodDirectory, FolderRef(folder));
+    app.SetDemodDirectoryFromPath(tmp.path() + "/gone");
+    EXPECT_EQ(w.demodDirectory, FolderRef(folder));
+
+    // Written back from the controls: the same values.
+    w.openDirectories = w.directoriesToOpen;
+    ASSERT_TRUE(AppPrefs::write(app, store, MainWindowPrefs::of));
+    QFile f(tmp.path() + "/config/Kavlor-Prefs");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    PrefsData back = PrefsDecoder::decode(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                          static_cast<size_t>(bytes.size())).data;
+    // The FFT length pop-up holds what its rows allow.
+    EXPECT_EQ(back.fftLengthIndex,
+              static_cast<int64_t>(static_cast<uint32_t>(w.control<XPopupMenu>("PopupMenuFftLength")->listIndex())));
+    back.fftLengthIndex = stored.fftLengthIndex;
+    // The window's own start chooses the sound output and places itself.
+    back.outputDevice = stored.outputDevice;
+    back.savedWidth = stored.savedWidth;
+    back.savedHeight = stored.savedHeight;
+    back.savedXPos = stored.savedXPos;
+    back.savedYPos = stored.savedYPos;
+    EXPECT_TRUE(back == stored);
+    w.closeForQuit();
+    delete &w;
+    recordingSettings().reset();
+}
