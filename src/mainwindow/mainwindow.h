@@ -8,15 +8,14 @@
 // Event handlers of the controls are member functions listed in
 // handlerTable() (mainwindowhandlers.cpp) by the name the control table
 // binds them under, e.g. {"Timer1_Action", &MainWindow::Timer1_Action}.
-#include <cstdint>
-#include <filesystem>
-#include <optional>
-#include <vector>
-
 #include "platform/gui/kwindow.h"
 
 #include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 // ---- form: the control and menu-item classes the accessors return ----
 #include "controls/canvascarrierspectrumclass.h"

@@ -1,6 +1,7 @@
 // Fuzzes the "Kavlor-Prefs" reader: any bytes must decode without a crash,
 // a hang or an out-of-bounds read, and what it restores must write and read
-// back to the same values.
+// back to the same values. Seeds in corpus/prefs: a leading byte with bit 0
+// set, then the fields of a file from field 1 on (the header is added here).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
