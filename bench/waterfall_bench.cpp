@@ -53,13 +53,16 @@ void BM_FftWorkerRows(benchmark::State& state)
     SetWaterfallBitmap(bitmap.data(), kWidth * 4, 4, kWidth, kRowsPerBatch, 2000000, -130, 20);
     set_up_display_fft(n, 2000000);
     const auto block = toneBlock16(n);
-    for (auto _ : state) {
+    auto batch = [&] {
         CreateOstrelFftBackgroundThread();
         for (int r = 0; r < kRowsPerBatch; ++r)
             ProcessWaterfallData(n, block.data(), r, 16);
         QuitOstrelFftThread();
         awaitOneCompletion();
-    }
+    };
+    batch(); // the worker plans each length once, at its first block: not timed
+    for (auto _ : state)
+        batch();
     SetWaterfallBitmap(nullptr, 0, 0, 0, 0, 0, 0, 0);
     countRows(state);
 }
@@ -74,14 +77,17 @@ void BM_FftWorkerRowsOneThread(benchmark::State& state)
     solkat_wfview_set_bitmap(view, bitmap.data(), kWidth * 4, 4, kWidth, kRowsPerBatch, 2000000, -130, 20);
     solkat_wfview_set_display(view, n, 2000000);
     const auto block = toneBlock16(n);
-    for (auto _ : state) {
+    auto batch = [&] {
         solkat_fftworker_run_begin(worker);
         for (int r = 0; r < kRowsPerBatch; ++r)
             solkat_fftworker_process(worker, n, block.data(), r, 16, false);
         solkat_fftworker_run_end(worker);
         while (solkat_fftworker_take_completion(worker) <= 0)
             std::this_thread::yield();
-    }
+    };
+    batch();
+    for (auto _ : state)
+        batch();
     solkat_fftworker_destroy(worker);
     solkat_wfview_destroy(view);
     countRows(state);

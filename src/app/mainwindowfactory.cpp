@@ -20,10 +20,11 @@ protected:
 
 void quitWhenClosed(KWindow* window)
 {
-    QObject::connect(window, &KWindow::quitRequested, window, [] {
-        if (App* app = App::instance())
-            app->requestQuit();
-    }, Qt::UniqueConnection);
+    // Queued: the quit closes this window too, which it cannot do from
+    // inside the close that asked for the quit.
+    if (App* app = App::instance())
+        QObject::connect(window, &KWindow::quitRequested, app, &App::requestQuit,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 }
 
 }
@@ -31,9 +32,9 @@ void quitWhenClosed(KWindow* window)
 QWidget* makeMainWindow()
 {
     KWindow* window = nullptr;
-    // TODO: drop the frame once every control of the main window builds: a
-    // window whose build fails would otherwise leave a run with no window
-    // at all, and the menus (Quit included) out of reach.
+    // A main window whose build fails is reported, and its frame stands in,
+    // so the run never goes on without a window and the menus (Quit
+    // included) stay within reach.
     if (!boundary::guarded("building the main window", [&] { window = MainWindow::instance(); })) {
         auto* frame = new MainWindowFrame;
         frame->build();

@@ -1,6 +1,7 @@
 #include "recording/recordingfileclass.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <system_error>
 
@@ -289,19 +290,50 @@ void RecordingFileClass::runCascade(const Block& header, const std::string& name
     dumpUnknownHeader(header);
 }
 
+namespace {
+
+constexpr size_t kDumpedHeaderBytes = 2101;
+
+// " <value> <character>" for every byte value, made once: a dump writes
+// thousands of lines.
+const std::array<std::string, 256>& byteTexts()
+{
+    static const std::array<std::string, 256> texts = [] {
+        std::array<std::string, 256> t;
+        for (int b = 0; b < 256; ++b) {
+            std::string ch;
+            if (b < 32 || b == 127)
+                ch = ".";
+            else if (b < 128)
+                ch = std::string(1, static_cast<char>(b));
+            else  // the character of that code point, in UTF-8
+                ch = {static_cast<char>(0xC0 | (b >> 6)), static_cast<char>(0x80 | (b & 0x3F))};
+            t[static_cast<size_t>(b)] = " " + std::to_string(b) + " " + ch;
+        }
+        return t;
+    }();
+    return texts;
+}
+
+const std::vector<std::string>& indexTexts()
+{
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> t;
+        for (size_t i = 0; i < kDumpedHeaderBytes; ++i)
+            t.push_back(std::to_string(i));
+        return t;
+    }();
+    return texts;
+}
+
+}
+
 void RecordingFileClass::dumpUnknownHeader(const Block& header) const
 {
-    for (size_t i = 0; i <= 2100 && i < header.size(); ++i) {
-        const uint8_t b = header[i];
-        std::string ch;
-        if (b < 32 || b == 127)
-            ch = ".";
-        else if (b < 128)
-            ch = std::string(1, static_cast<char>(b));
-        else  // the character of that code point, in UTF-8
-            ch = {static_cast<char>(0xC0 | (b >> 6)), static_cast<char>(0x80 | (b & 0x3F))};
-        systemlog::write(std::to_string(i) + " " + std::to_string(b) + " " + ch);
-    }
+    const auto& bytes = byteTexts();
+    const auto& indexes = indexTexts();
+    for (size_t i = 0; i < kDumpedHeaderBytes && i < header.size(); ++i)
+        systemlog::write(indexes[i] + bytes[header[i]]);
     systemlog::write("formatID:'" + printable(readText(header, 0, 4)) + "'");
     systemlog::write("waveformatID:'" + printable(readText(header, 8, 8)) + "'");
     systemlog::write("Unknown file format:'" + printable(readText(header, 36, 4)) + "'");

@@ -16,6 +16,20 @@ std::vector<uint8_t> readAt(BinaryStream& s, uint64_t pos, uint64_t n)
     return out;
 }
 
+constexpr uint64_t kWindowBytes = 65536;
+
+}
+
+std::vector<uint8_t> RiffChunkWalker::headerBytes(uint64_t pos, uint64_t n)
+{
+    const bool inWindow = pos >= windowStart_ && pos - windowStart_ <= window_.size() && window_.size() - (pos - windowStart_) >= n;
+    if (!inWindow) {
+        window_ = readAt(stream_, pos, std::max(n, kWindowBytes));
+        windowStart_ = pos;
+    }
+    const uint64_t from = pos - windowStart_;
+    const uint64_t take = std::min<uint64_t>(n, window_.size() - from);
+    return std::vector<uint8_t>(window_.begin() + static_cast<std::ptrdiff_t>(from), window_.begin() + static_cast<std::ptrdiff_t>(from + take));
 }
 
 RiffChunkWalker::RiffChunkWalker(BinaryStream& stream) : stream_(stream)
@@ -27,7 +41,7 @@ RiffChunkWalker::RiffChunkWalker(BinaryStream& stream) : stream_(stream)
 
 void RiffChunkWalker::readForm()
 {
-    const std::vector<uint8_t> head = readAt(stream_, 0, 12);
+    const std::vector<uint8_t> head = headerBytes(0, 12);
     if (head.size() < 12)
         return;
     formId_ = readText(head, 0, 4);
@@ -61,7 +75,7 @@ void RiffChunkWalker::walk()
     const uint64_t fileLength = stream_.length();
     uint64_t pos = 12;
     while (chunks_.size() < static_cast<size_t>(kMaxChunks) && pos <= fileLength && fileLength - pos >= 8) {
-        const std::vector<uint8_t> head = readAt(stream_, pos, 8);
+        const std::vector<uint8_t> head = headerBytes(pos, 8);
         if (head.size() < 8)
             break;
         RiffChunk c;
@@ -75,7 +89,7 @@ void RiffChunkWalker::walk()
         c.available = std::min(c.size, left);
 
         if (isRf64() && chunks_.empty() && c.id == "ds64") {
-            const std::vector<uint8_t> body = readAt(stream_, c.dataOffset, std::min<uint64_t>(c.available, 28 + 12 * 256));
+            const std::vector<uint8_t> body = headerBytes(c.dataOffset, std::min<uint64_t>(c.available, 28 + 12 * 256));
             if (body.size() >= 24) {
                 haveDs64_ = true;
                 formSize_ = readLE64(body, 0);

@@ -33,7 +33,7 @@ struct WaveFormat {
 
 class RiffChunkWalker {
 public:
-    static constexpr int kMaxChunks = 4096;
+    static constexpr int kMaxChunks = 256;  // real recordings hold a handful
 
     // Reads the 12-byte form header at byte 0. The stream's position is kept:
     // every read of the walker restores it.
@@ -61,6 +61,9 @@ private:
     void readForm();
     void walk();
     uint64_t sizeFromDs64(const std::string& id, uint32_t declared, bool* haveDs64Data);
+    // n bytes at pos through a window of the file, so a walk over many small
+    // chunks reads the file in large pieces.
+    std::vector<uint8_t> headerBytes(uint64_t pos, uint64_t n);
 
     BinaryStream& stream_;
     bool valid_ = false;
@@ -72,4 +75,6 @@ private:
     uint64_t ds64DataSize_ = 0;
     std::vector<std::pair<std::string, uint64_t>> ds64Table_;
     std::vector<RiffChunk> chunks_;
+    std::vector<uint8_t> window_;
+    uint64_t windowStart_ = 0;
 };

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include "platform/io/specialfolders.h"
 #include "platform/sys/sleepinhibitor.h"
 
@@ -52,8 +53,25 @@ TEST(SpecialFolders, TemporaryFollowsTmpdirAndResourcesSitBesideTheProgram)
 {
     QTemporaryDir tmp;
     ScopedEnv tmpdir("TMPDIR", tmp.path().toUtf8());
-    EXPECT_EQ(specialfolders::temporary(), QDir::cleanPath(tmp.path()));
+    const QString own = QDir::cleanPath(tmp.path()) + "/kavlor-" + QString::number(::getuid());
+    EXPECT_EQ(specialfolders::temporary(), own);
+    EXPECT_EQ(QFileInfo(own).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFileDevice::Permissions());
     EXPECT_EQ(specialfolders::resources(), QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../Resources"));
+}
+
+TEST(SpecialFolders, TemporaryRefusesALinkOrAFolderOthersCanWrite)
+{
+    QTemporaryDir tmp;
+    ScopedEnv tmpdir("TMPDIR", tmp.path().toUtf8());
+    const QString own = QDir::cleanPath(tmp.path()) + "/kavlor-" + QString::number(::getuid());
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), own));
+    EXPECT_TRUE(specialfolders::temporary().isEmpty());
+    ASSERT_TRUE(QFile::remove(own));
+    ASSERT_TRUE(QDir().mkdir(own));
+    ASSERT_TRUE(QFile::setPermissions(own, QFile::permissions(own) | QFile::WriteOther));
+    EXPECT_TRUE(specialfolders::temporary().isEmpty());
 }
 
 TEST(SleepInhibitor, WithoutASystemBusNothingHappens)

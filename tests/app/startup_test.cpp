@@ -42,6 +42,7 @@ TEST(StartUp, ShowsTheMainWindowWithItsMenusAndQuitsCleanly)
 
     auto* window = qobject_cast<KWindow*>(app.mainWindowWidget());
     ASSERT_NE(window, nullptr);
+    EXPECT_NE(app.w, nullptr);  // the real main window, not its stand-in frame
     EXPECT_EQ(app.w, dynamic_cast<MainWindow*>(window));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->contentWidth(), 1200);
@@ -53,7 +54,8 @@ TEST(StartUp, ShowsTheMainWindowWithItsMenusAndQuitsCleanly)
         titles.append(menu->text());
     EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "Setup"}));
 
-    QTimer::singleShot(0, [] { MainMenuBar::instance()->_Lookup("FileQuit")->trigger(); });
+    // Closed by the window manager (it has no close button of its own).
+    QTimer::singleShot(0, window, [window] { window->close(); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(app.isQuitting());
     EXPECT_FALSE(window->isVisible());

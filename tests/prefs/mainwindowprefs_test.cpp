@@ -2,11 +2,15 @@
 // back from them.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
+#include <QMenu>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "app/app.h"
+#include "app/demoddirectorymenuitemclass.h"
+#include "menus/mainmenubar.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/gui/xcheckbox.h"
 #include "platform/gui/xpopupmenu.h"
@@ -111,9 +115,16 @@ TEST(MainWindowPrefs, RestoresIntoTheControlsAndWritesTheSameValues)
     EXPECT_EQ(app.prefsVolume, 640);
     EXPECT_EQ(app.prefsCwToneHz, 700);
 
-    // Choosing a saved demod directory sets the window's.
+    // The submenu shows the restored saved directories; choosing its entry
+    // (the entry hands its path to App) sets the window's demod directory.
+    app.SetDemodDirectoryMenuItems();
+    const QList<QAction*> entries = FileSelectDemodFileDirectory()->menu()->actions();
+    ASSERT_EQ(entries.size(), 1);
+    auto* entry = qobject_cast<DemodDirectoryMenuItemClass*>(entries.front());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->path(), tmp.path());
     w.demodDirectory = std::nullopt;
-    app.SetDemodDirectoryFromPath(tmp.path());
+    app.SetDemodDirectoryFromPath(entry->path());
     EXPECT_EQ(w.demodDirectory, FolderRef(folder));
     app.SetDemodDirectoryFromPath(tmp.path() + "/gone");
     EXPECT_EQ(w.demodDirectory, FolderRef(folder));
@@ -137,6 +148,8 @@ TEST(MainWindowPrefs, RestoresIntoTheControlsAndWritesTheSameValues)
     back.savedXPos = stored.savedXPos;
     back.savedYPos = stored.savedYPos;
     EXPECT_TRUE(back == stored);
+    app.saveDemodDirectories.clear();
+    app.SetDemodDirectoryMenuItems();
     w.closeForQuit();
     delete &w;
     recordingSettings().reset();

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -63,6 +64,13 @@ protected:
         r.silent = silent;
         r.OpenFile(p);
         return r;
+    }
+
+    // Writes `bytes` (extended with zeros to `fileSize` when larger) under
+    // `name` and opens it.
+    RecordingFileClass openBytes(const std::string& name, const std::vector<uint8_t>& bytes, uint64_t fileSize = 0, bool silent = false)
+    {
+        return open(writeFile(name, bytes, std::max<uint64_t>(fileSize, 3000)), silent);
     }
 
     bool logged(const std::string& line) const

@@ -192,3 +192,35 @@ TEST_F(WaterfallEntries, RowsNeverFedStayMissing)
 }
 
 }
+
+namespace {
+
+// Row and pixel sizes are the caller's: a bottom-up bitmap of 3-byte pixels
+// with padded rows gets each row where its row size says.
+TEST_F(WaterfallEntries, HonoursRowAndPixelSizes)
+{
+    const int n = 1024;
+    const int width = 64;
+    const int rows = 3;
+    const int64_t rowBytes = width * 3 + 8;
+    std::vector<uint8_t> pixels(static_cast<size_t>(rowBytes) * rows, 0x55);
+    uint8_t* row0 = pixels.data() + rowBytes * (rows - 1); // row 0 is the last in memory
+    SetWaterfallBitmap(row0, -rowBytes, 3, width, rows, 48000, -130, 20);
+    set_up_display_fft(n, 48000);
+    const auto block = wftest::encode(wftest::toneGrid(n, 3000.0, 48000.0, 0.5), 16);
+    CreateOstrelFftBackgroundThread();
+    ProcessWaterfallData(n, block.data(), 0, 16);
+    QuitOstrelFftThread();
+    ASSERT_EQ(wftest::awaitCompletions(1), 1);
+    auto rowUntouched = [&](int memoryRow) {
+        const uint8_t* p = pixels.data() + rowBytes * memoryRow;
+        return std::all_of(p, p + rowBytes, [](uint8_t b) { return b == 0x55; });
+    };
+    EXPECT_TRUE(rowUntouched(0));
+    EXPECT_TRUE(rowUntouched(1));
+    EXPECT_FALSE(rowUntouched(2));
+    const uint8_t* last = pixels.data() + rowBytes * 2;
+    EXPECT_TRUE(std::all_of(last + width * 3, last + rowBytes, [](uint8_t b) { return b == 0x55; })); // padding kept
+}
+
+}

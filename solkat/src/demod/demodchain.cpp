@@ -66,6 +66,24 @@ struct solkat_demod_s {
 
 namespace {
 
+// atan2 to about 1e-5 rad (far below what a 16-bit output shows), without
+// the library call's cost at the channel rate.
+inline float fastAtan2(float y, float x)
+{
+    const float ax = std::fabs(x), ay = std::fabs(y);
+    const float mx = std::max(ax, ay);
+    if (mx == 0.0f)
+        return 0.0f;
+    const float a = std::min(ax, ay) / mx;
+    const float s = a * a;
+    float r = a * (0.99997726f + s * (-0.33262347f + s * (0.19354346f + s * (-0.11643287f + s * (0.05265332f + s * -0.01172120f)))));
+    if (ay > ax)
+        r = 1.57079637f - r;
+    if (x < 0.0f)
+        r = 3.14159274f - r;
+    return y < 0.0f ? -r : r;
+}
+
 float dcBlock(solkat_demod q, float x)
 {
     const float y = x - q->dcX + q->dcR * q->dcY;
@@ -99,7 +117,7 @@ void demodFm(solkat_demod q, size_t n)
         // x * conj(prev), written out (std::complex's operator* checks for NaN in a call)
         const float re = x.real() * q->prev.real() + x.imag() * q->prev.imag();
         const float im = x.imag() * q->prev.real() - x.real() * q->prev.imag();
-        const float d = std::atan2(im, re) * q->fmScale;
+        const float d = fastAtan2(im, re) * q->fmScale;
         q->prev = x;
         q->demod[i] = d;
     }
@@ -173,7 +191,9 @@ resamp_rrrf audioResampler(double channelRate, int audioRate, double bandHz)
     const double r = audioRate / channelRate;
     const double nyquist = 0.5 * std::min(channelRate, static_cast<double>(audioRate));
     const double pass = std::min(bandHz, 0.9 * nyquist) / channelRate;
-    const double stop = nyquist / channelRate;
+    // decimating, what lies between the audio Nyquist and its mirror of the
+    // band folds above the band: the filter may stop only there
+    const double stop = (r < 1.0 ? std::max(audioRate - pass * channelRate, nyquist) : nyquist) / channelRate;
     const unsigned len = estimate_req_filter_len(static_cast<float>(std::max(stop - pass, 0.005)), kAudioStopDb);
     const unsigned m = std::clamp(len / 2 + 1, 4u, 200u);
     return resamp_rrrf_create(static_cast<float>(r), m, static_cast<float>(0.5 * (pass + stop)), kAudioStopDb, 64);
@@ -207,7 +227,9 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     const double shift = q->filterCentre - q->carrier;
     // the decimator keeps the passband free of aliases; what folds into the
     // outer half of the transition band, the channel filter takes out
-    const double keep = halfWidth + 0.5 * transition + std::fabs(shift);
+    // A broadcast FM channel fills most of its channel rate: there the last
+    // half-band step is its channel filter (cheaper than a steep one after).
+    const double keep = halfWidth + (row.wideChannel ? 0.0 : 0.5 * transition) + std::fabs(shift);
     const double needed = std::max(2.0 * (halfWidth + transition + std::fabs(shift)), row.wideChannel ? kWfmMinRate : 0.0);
     const unsigned halvings = halvingsFor(cfg.inRate, needed);
     q->channelRate = std::ldexp(cfg.inRate, -static_cast<int>(halvings));
@@ -217,7 +239,8 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     q->maxChan = (kDemodMaxBlock >> halvings) + 64;
     const std::vector<float> h = lowpassTaps(halfWidth / q->channelRate, std::min(0.5, (halfWidth + transition) / q->channelRate),
                                              kStopbandDb, kMaxChannelTaps);
-    q->channel = solkat_fir_create(h.data(), h.size(), q->maxChan);
+    if (!row.wideChannel)
+        q->channel = solkat_fir_create(h.data(), h.size(), q->maxChan);
     if (std::fabs(shift) > 1e-6)
         q->shifter = solkat_mixer_create(-shift, q->channelRate);
     if (q->mode == DemodMode::SAM) {
@@ -226,7 +249,7 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     }
     const double audioBand = q->mode == DemodMode::WFM ? kWfmAudioHz : 2.0 * halfWidth + std::fabs(pbt);
     q->audio = audioResampler(q->channelRate, cfg.audioRate, audioBand);
-    if (!q->mixer || !q->front || !q->channel || !q->audio) {
+    if (!q->mixer || !q->front || (!q->channel && !row.wideChannel) || !q->audio) {
         *why = "filter design failed";
         solkat_demod_destroy(q);
         return nullptr;
@@ -275,7 +298,8 @@ size_t solkat_demod_execute(solkat_demod q, const std::complex<float>* x, size_t
     n = std::min(n, kDemodMaxBlock);
     solkat_mixer_execute(q->mixer, x, q->mixed.data(), n);
     const size_t nc = solkat_decim_execute(q->front, q->mixed.data(), n, q->chan.data());
-    solkat_fir_execute(q->channel, q->chan.data(), nc, q->chan.data());
+    if (q->channel)
+        solkat_fir_execute(q->channel, q->chan.data(), nc, q->chan.data());
     double p = 0.0;
     for (size_t i = 0; i < nc; ++i)
         p += std::norm(q->chan[i]);

@@ -3,6 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,7 +36,18 @@ QString preferences()
 
 QString temporary()
 {
-    return QDir::cleanPath(QDir::tempPath());
+    // A folder of this user's own inside the shared temporary folder: files
+    // written there under fixed names (the help copy) can then neither be
+    // read by other users nor be redirected through a link planted by them.
+    const QString path = QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/kavlor-") + QString::number(::getuid());
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()
+        || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return {};
+    return path;
 }
 
 QString documents()

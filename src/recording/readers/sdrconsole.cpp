@@ -12,8 +12,8 @@
 
 namespace {
 // SDR Console writes a few kB of text; a forced open of another file may
-// claim gigabytes.
-constexpr uint64_t kMaxHeaderTextBytes = uint64_t{1} << 20;
+// claim gigabytes. Keys beyond this read as absent.
+constexpr uint64_t kMaxHeaderTextBytes = uint64_t{1} << 16;
 }
 
 void RecordingFileClass::OpenSdrRadioFile(const Block& block, uint64_t auxiChunkLength)

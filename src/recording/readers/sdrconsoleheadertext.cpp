@@ -23,20 +23,25 @@ void appendUtf8(std::string& out, uint32_t code)
 void SdrConsoleHeaderText::append(uint32_t code)
 {
     codes_.push_back(code & 0xFFFF);
+    utf8Valid_ = false;
 }
 
 void SdrConsoleHeaderText::removeAll(uint32_t code)
 {
     codes_.erase(std::remove(codes_.begin(), codes_.end(), code), codes_.end());
+    utf8Valid_ = false;
 }
 
-std::string SdrConsoleHeaderText::utf8() const
+const std::string& SdrConsoleHeaderText::utf8() const
 {
-    std::string out;
-    out.reserve(codes_.size());
-    for (const uint32_t c : codes_)
-        appendUtf8(out, c);
-    return out;
+    if (!utf8Valid_) {
+        utf8_.clear();
+        utf8_.reserve(codes_.size());
+        for (const uint32_t c : codes_)
+            appendUtf8(utf8_, c);
+        utf8Valid_ = true;
+    }
+    return utf8_;
 }
 
 double SdrConsoleHeaderText::number(const std::string& key, int step) const

@@ -24,6 +24,8 @@ public:
     uint64_t value(const std::string& key, int step) const;
 
 private:
-    std::string utf8() const;
+    const std::string& utf8() const;
     std::vector<uint32_t> codes_;
+    mutable std::string utf8_;  // built on first use after a change
+    mutable bool utf8Valid_ = false;
 };
