@@ -6,7 +6,7 @@
 #include "menus/mainmenubar.h"
 #include "platform/gui/kwindow.h"
 #include "prefs/demoddirectorymenumodel.h"
-#include "platform/io/specialfolders.h"
+#include "platform/io/standardfolders.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/urlopener.h"
 #include "platform/sys/boundary.h"
@@ -70,7 +70,7 @@ App::App()
 App::App(Services services, QObject* parent)
     : QObject(parent)
     , services_(std::move(services))
-    , docs_(services_.resourcesFolder.isEmpty() ? specialfolders::resources() : services_.resourcesFolder)
+    , docs_(services_.resourcesFolder.isEmpty() ? standardfolders::resources() : services_.resourcesFolder)
 {
 }
 
@@ -146,7 +146,7 @@ bool App::_EditPreferences_Action()
 
 bool App::_SetupHelp_Action()
 {
-    const QString temp = services_.temporaryFolder.isEmpty() ? specialfolders::temporary() : services_.temporaryFolder;
+    const QString temp = services_.temporaryFolder.isEmpty() ? standardfolders::temporary() : services_.temporaryFolder;
     HelpCommand{temp, docs_, dialogs(), urlOpener()}.run();
     return true;
 }

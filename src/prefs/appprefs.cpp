@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "app/app.h"
-#include "platform/io/specialfolders.h"
+#include "platform/io/standardfolders.h"
 #include "prefs/prefsrestorer.h"
 #include "recording/recordingsettings.h"
 
@@ -21,7 +21,7 @@ std::string toBytes(const QString& s)
 
 PrefsStore AppPrefs::defaultStore()
 {
-    return PrefsStore(QDir::currentPath(), specialfolders::preferences());
+    return PrefsStore(QDir::currentPath(), standardfolders::preferences());
 }
 
 void AppPrefs::read(App& app, const PrefsStore& store, const WindowAccess& window)

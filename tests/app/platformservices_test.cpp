@@ -1,5 +1,5 @@
 #include <unistd.h>
-#include "platform/io/specialfolders.h"
+#include "platform/io/standardfolders.h"
 #include "platform/sys/sleepinhibitor.h"
 
 #include <QCoreApplication>
@@ -37,14 +37,14 @@ TEST(SpecialFolders, PreferencesFolderIsMadeUnderTheXdgConfigHome)
 {
     QTemporaryDir home;
     ScopedEnv config("XDG_CONFIG_HOME", home.filePath("missing/config").toUtf8());
-    const QString prefs = specialfolders::preferences();
+    const QString prefs = standardfolders::preferences();
     EXPECT_EQ(prefs, QDir::cleanPath(home.filePath("missing/config/kavlor")));
     EXPECT_TRUE(QFileInfo(prefs).isDir());
 }
 
 TEST(SpecialFolders, DocumentsFolderExistsAfterwards)
 {
-    const QString docs = specialfolders::documents();
+    const QString docs = standardfolders::documents();
     EXPECT_FALSE(docs.isEmpty());
     EXPECT_TRUE(QFileInfo(docs).isDir());
 }
@@ -54,10 +54,10 @@ TEST(SpecialFolders, TemporaryFollowsTmpdirAndResourcesSitBesideTheProgram)
     QTemporaryDir tmp;
     ScopedEnv tmpdir("TMPDIR", tmp.path().toUtf8());
     const QString own = QDir::cleanPath(tmp.path()) + "/kavlor-" + QString::number(::getuid());
-    EXPECT_EQ(specialfolders::temporary(), own);
+    EXPECT_EQ(standardfolders::temporary(), own);
     EXPECT_EQ(QFileInfo(own).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
               QFileDevice::Permissions());
-    EXPECT_EQ(specialfolders::resources(), QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../Resources"));
+    EXPECT_EQ(standardfolders::resources(), QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../Resources"));
 }
 
 TEST(SpecialFolders, TemporaryRefusesALinkOrAFolderOthersCanWrite)
@@ -67,11 +67,11 @@ TEST(SpecialFolders, TemporaryRefusesALinkOrAFolderOthersCanWrite)
     const QString own = QDir::cleanPath(tmp.path()) + "/kavlor-" + QString::number(::getuid());
     QTemporaryDir elsewhere;
     ASSERT_TRUE(QFile::link(elsewhere.path(), own));
-    EXPECT_TRUE(specialfolders::temporary().isEmpty());
+    EXPECT_TRUE(standardfolders::temporary().isEmpty());
     ASSERT_TRUE(QFile::remove(own));
     ASSERT_TRUE(QDir().mkdir(own));
     ASSERT_TRUE(QFile::setPermissions(own, QFile::permissions(own) | QFile::WriteOther));
-    EXPECT_TRUE(specialfolders::temporary().isEmpty());
+    EXPECT_TRUE(standardfolders::temporary().isEmpty());
 }
 
 TEST(SleepInhibitor, WithoutASystemBusNothingHappens)

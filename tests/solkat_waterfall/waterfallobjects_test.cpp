@@ -11,7 +11,7 @@
 #include "iqblocks.h"
 #include "waterfall/colormap.h"
 #include "waterfall/dbstore.h"
-#include "waterfall/spectrum.h"
+#include "waterfall/powerbins.h"
 #include "waterfall/waterfallview.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "common/fftplanner.h"
 #include "common/log.h"
 #include "common/samples.h"
-#include "waterfall/spectrum.h"
+#include "waterfall/powerbins.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 // string when no such folder can be formed.
 #include <QString>
 
-namespace specialfolders {
+namespace standardfolders {
 QString preferences();
 QString temporary();
 QString documents();

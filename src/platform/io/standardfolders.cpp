@@ -1,4 +1,4 @@
-#include "platform/io/specialfolders.h"
+#include "platform/io/standardfolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,7 +24,7 @@ QString ensured(const QString& path)
 
 }
 
-namespace specialfolders {
+namespace standardfolders {
 
 QString preferences()
 {

@@ -1,4 +1,4 @@
-#include "waterfall/spectrum.h"
+#include "waterfall/powerbins.h"
 
 #include <cmath>
 #include <complex>
