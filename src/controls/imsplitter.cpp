@@ -46,17 +46,17 @@ private:
 
 imSplitter::imSplitter(QWidget* parent) : XCanvas(parent), bar_(std::make_unique<Bar>(*this)), motion_(*bar_)
 {
-    motion_.onSplitterMoved = [this](int64_t, int64_t) {
+    motion_.onSplitterMoved = [this](int64_t x, int64_t y) {
         if (onSplitterMoved)
-            onSplitterMoved();
+            onSplitterMoved(x, y);
     };
-    motion_.onDocked = [this](bool) {
+    motion_.onDocked = [this](bool beforeSide) {
         if (onDocked)
-            onDocked();
+            onDocked(beforeSide);
     };
-    motion_.onUndocked = [this](bool) {
+    motion_.onUndocked = [this](bool beforeSide) {
         if (onUndocked)
-            onUndocked();
+            onUndocked(beforeSide);
     };
     events_.declare("SplitterMoved", onSplitterMoved);
     events_.declare("Docked", onDocked);

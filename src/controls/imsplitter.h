@@ -64,9 +64,9 @@ protected:
     void mouseUp(int64_t x, int64_t y) override;
     void doubleClick(int64_t x, int64_t y) override;
 
-    events::Plain onSplitterMoved;
-    events::Plain onDocked;
-    events::Plain onUndocked;
+    events::Position onSplitterMoved;
+    events::Side onDocked;
+    events::Side onUndocked;
 
 private:
     class Bar;

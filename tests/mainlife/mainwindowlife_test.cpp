@@ -16,8 +16,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <any>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -346,6 +350,47 @@ TEST_F(MainWindowLife, ResizeFitsTheScrollBarToThePicture)
             EXPECT_EQ(bar.pageStep(), canvas / 2);
         }
         EXPECT_EQ(app->savedHeight, c.afterOpen ? c.windowHeight : savedHeight);
+    }
+}
+
+// The splitter's own events carry its new place and the side docked at or
+// left, to whichever handler binds them (the main window binds none).
+TEST_F(MainWindowLife, SplitterEventsCarryThePlaceAndTheSide)
+{
+    open();
+    imSplitter& s = w->ImSplitter1();
+    std::vector<std::string> raised;
+    auto bind = [&s](const char* event, std::any handler) {
+        std::string error;
+        EXPECT_TRUE(s.events().bind(event, handler, error)) << event << ": " << error;
+    };
+    bind("SplitterMoved", events::Position([&raised](int64_t x, int64_t y) {
+             raised.push_back("moved " + std::to_string(x) + "," + std::to_string(y));
+         }));
+    bind("Docked", events::Side([&raised](bool before) { raised.push_back(before ? "docked before" : "docked after"); }));
+    bind("Undocked",
+         events::Side([&raised](bool before) { raised.push_back(before ? "undocked before" : "undocked after"); }));
+    std::string error;
+    EXPECT_FALSE(s.events().bind("SplitterMoved", std::any(events::Plain([] {})), error));
+
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"moved right", [&s] { s.MoveSplitter(10, 0); }, {"moved 384,21"}},
+        {"docked before", [&s] { s.Dock(true); }, {"moved 370,21", "docked before"}},
+        {"moved off the before side", [&s] { s.MoveSplitter(5, 0); }, {"moved 375,21", "undocked before"}},
+        {"docked after", [&s] { s.Dock(false); }, {"moved 700,21", "docked after"}},
+        {"refused move keeps it docked", [&s] { s.MoveSplitter(1, 0); }, {}},
+        {"moved off the after side", [&s] { s.MoveSplitter(-10, 0); }, {"moved 690,21", "undocked after"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        raised.clear();
+        c.act();
+        EXPECT_EQ(raised, c.expected);
     }
 }
 

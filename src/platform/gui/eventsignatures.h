@@ -23,6 +23,10 @@ using MouseDown = std::function<bool(int64_t x, int64_t y)>;
 using MousePoint = std::function<void(int64_t x, int64_t y)>;
 // MouseWheel -> true: handled, the wheel event ends here
 using MouseWheel = std::function<bool(int64_t x, int64_t y, int64_t deltaX, int64_t deltaY)>;
+// SplitterMoved (the splitter's new Left and Top, window content coordinates)
+using Position = std::function<void(int64_t x, int64_t y)>;
+// Docked (the side docked at), Undocked (the side left): true is the before side
+using Side = std::function<void(bool beforeSide)>;
 // Paint: draw the control's face
 using Paint = std::function<void(QPainter& g)>;
 // KeyDown -> true: the key is handled
