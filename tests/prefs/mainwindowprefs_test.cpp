@@ -85,6 +85,7 @@ TEST(MainWindowPrefs, RestoresIntoTheControlsAndWritesTheSameValues)
     }
 
     App app;
+    app.startUp();  // the window's menu bar carries the colour mode's check mark
     app.setMainWindowFactory(buildMainWindow);
     AppPrefs::read(app, store, MainWindowPrefs::of);
     if (!app.w)
