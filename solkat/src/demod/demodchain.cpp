@@ -11,6 +11,7 @@
 #include "demod/decimator.h"
 #include "demod/firfilter.h"
 #include "demod/mixer.h"
+#include "demod/resampler.h"
 
 namespace solkat {
 
@@ -29,6 +30,7 @@ constexpr double kWfmAudioHz = 15000.0;
 constexpr double kDcCornerHz = 30.0;
 constexpr double kPllBandwidthHz = 40.0;
 constexpr size_t kMaxChannelTaps = 1201;
+constexpr size_t kFrontChunk = 2048;       // full-rate samples per pass, kept in L1
 
 double finiteOr0(double v)
 {
@@ -49,7 +51,7 @@ struct solkat_demod_s {
     solkat_fir channel = nullptr;
     solkat_mixer shifter = nullptr; // filter centre to carrier reference; NULL when equal
     nco_crcf pll = nullptr;         // SAM carrier
-    resamp_rrrf audio = nullptr;    // channel rate to audio rate, audio band limit
+    solkat_resamp audio = nullptr;  // channel rate to audio rate, audio band limit
 
     std::vector<cf> mixed, chan;
     std::vector<float> demod;
@@ -172,8 +174,7 @@ void destroyParts(solkat_demod q)
     solkat_mixer_destroy(q->shifter);
     if (q->pll)
         nco_crcf_destroy(q->pll);
-    if (q->audio)
-        resamp_rrrf_destroy(q->audio);
+    solkat_resamp_destroy(q->audio);
 }
 
 // Halvings of the recording rate that still leave `needed` Hz of channel.
@@ -186,7 +187,7 @@ unsigned halvingsFor(double rate, double needed)
 }
 
 // Channel rate to audio rate, passing the audio band up to `bandHz`.
-resamp_rrrf audioResampler(double channelRate, int audioRate, double bandHz)
+solkat_resamp audioResampler(double channelRate, int audioRate, double bandHz, size_t maxBlock)
 {
     const double r = audioRate / channelRate;
     const double nyquist = 0.5 * std::min(channelRate, static_cast<double>(audioRate));
@@ -194,9 +195,7 @@ resamp_rrrf audioResampler(double channelRate, int audioRate, double bandHz)
     // decimating, what lies between the audio Nyquist and its mirror of the
     // band folds above the band: the filter may stop only there
     const double stop = (r < 1.0 ? std::max(audioRate - pass * channelRate, nyquist) : nyquist) / channelRate;
-    const unsigned len = estimate_req_filter_len(static_cast<float>(std::max(stop - pass, 0.005)), kAudioStopDb);
-    const unsigned m = std::clamp(len / 2 + 1, 4u, 200u);
-    return resamp_rrrf_create(static_cast<float>(r), m, static_cast<float>(0.5 * (pass + stop)), kAudioStopDb, 64);
+    return solkat_resamp_create(channelRate, audioRate, pass, std::max(stop, pass + 0.005), kAudioStopDb, maxBlock);
 }
 
 }
@@ -235,7 +234,7 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     q->channelRate = std::ldexp(cfg.inRate, -static_cast<int>(halvings));
 
     q->mixer = solkat_mixer_create(q->filterCentre, cfg.inRate);
-    q->front = solkat_decim_create(cfg.inRate, keep, halvings, kDemodMaxBlock);
+    q->front = solkat_decim_create(cfg.inRate, keep, halvings, kFrontChunk);
     q->maxChan = (kDemodMaxBlock >> halvings) + 64;
     const std::vector<float> h = lowpassTaps(halfWidth / q->channelRate, std::min(0.5, (halfWidth + transition) / q->channelRate),
                                              kStopbandDb, kMaxChannelTaps);
@@ -248,7 +247,7 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
         nco_crcf_pll_set_bandwidth(q->pll, static_cast<float>(kPllBandwidthHz / q->channelRate));
     }
     const double audioBand = q->mode == DemodMode::WFM ? kWfmAudioHz : 2.0 * halfWidth + std::fabs(pbt);
-    q->audio = audioResampler(q->channelRate, cfg.audioRate, audioBand);
+    q->audio = audioResampler(q->channelRate, cfg.audioRate, audioBand, q->maxChan);
     if (!q->mixer || !q->front || (!q->channel && !row.wideChannel) || !q->audio) {
         *why = "filter design failed";
         solkat_demod_destroy(q);
@@ -259,9 +258,8 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     const double deviation = q->mode == DemodMode::WFM ? kWfmDeviation : kNfmDeviation;
     q->fmScale = static_cast<float>(q->channelRate / (2.0 * M_PI * deviation));
 
-    const double r2 = cfg.audioRate / q->channelRate;
-    q->maxOut = static_cast<size_t>(std::ceil(2.0 + 1.1 * r2 * static_cast<double>(q->maxChan))) + 16;
-    q->mixed.resize(kDemodMaxBlock);
+    q->maxOut = solkat_resamp_max_output(q->audio);
+    q->mixed.resize(kFrontChunk);
     q->chan.resize(q->maxChan);
     q->demod.resize(q->maxChan);
     return q;
@@ -281,7 +279,7 @@ void solkat_demod_reset(solkat_demod q)
         return;
     solkat_decim_reset(q->front);
     solkat_fir_reset(q->channel);
-    resamp_rrrf_reset(q->audio);
+    solkat_resamp_reset(q->audio);
     q->prev = {1.0f, 0.0f};
     q->dcX = q->dcY = q->deemph = 0.0f;
 }
@@ -296,8 +294,14 @@ size_t solkat_demod_execute(solkat_demod q, const std::complex<float>* x, size_t
     if (!q || n == 0)
         return 0;
     n = std::min(n, kDemodMaxBlock);
-    solkat_mixer_execute(q->mixer, x, q->mixed.data(), n);
-    const size_t nc = solkat_decim_execute(q->front, q->mixed.data(), n, q->chan.data());
+    // The full-rate part runs a cache-sized chunk at a time through mixer
+    // and decimator; what follows runs once on the block's channel samples.
+    size_t nc = 0;
+    for (size_t at = 0; at < n; at += kFrontChunk) {
+        const size_t m = std::min(kFrontChunk, n - at);
+        solkat_mixer_execute(q->mixer, x + at, q->mixed.data(), m);
+        nc += solkat_decim_execute(q->front, q->mixed.data(), m, q->chan.data() + nc);
+    }
     if (q->channel)
         solkat_fir_execute(q->channel, q->chan.data(), nc, q->chan.data());
     double p = 0.0;
@@ -309,9 +313,7 @@ size_t solkat_demod_execute(solkat_demod q, const std::complex<float>* x, size_t
         solkat_mixer_execute(q->shifter, q->chan.data(), q->chan.data(), nc);
     q->chanCount = nc;
     rowFor(q->mode).run(q, nc);
-    unsigned na = 0;
-    resamp_rrrf_execute_block(q->audio, q->demod.data(), static_cast<unsigned>(nc), y, &na);
-    return na;
+    return solkat_resamp_execute(q->audio, q->demod.data(), nc, y);
 }
 
 double solkat_demod_channel_rate(solkat_demod q)

@@ -4,6 +4,7 @@
 #include <liquid/liquid.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace solkat {
@@ -21,14 +22,53 @@ struct solkat_fir_s {
     std::vector<float> window; // (len - 1 + maxBlock) complex samples + kPad floats
 };
 
+namespace {
+
+double kaiserBeta(double stopDb)
+{
+    if (stopDb > 50.0)
+        return 0.1102 * (stopDb - 8.7);
+    if (stopDb > 21.0)
+        return 0.5842 * std::pow(stopDb - 21.0, 0.4) + 0.07886 * (stopDb - 21.0);
+    return 0.0;
+}
+
+// Modified Bessel function of the first kind, order 0, by its power series.
+double besselI0(double x)
+{
+    const double q = 0.25 * x * x;
+    double term = 1.0, sum = 1.0;
+    for (int k = 1; k < 500 && term > 1e-17 * sum; ++k) {
+        term *= q / (static_cast<double>(k) * k);
+        sum += term;
+    }
+    return sum;
+}
+
+}
+
+void kaiserTaps(size_t n, double fc, double stopDb, float* h)
+{
+    const double beta = kaiserBeta(stopDb);
+    const double i0Beta = besselI0(beta);
+    const double half = 0.5 * static_cast<double>(n - 1);
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) - half;
+        const double x = 2.0 * fc * t;
+        const double sinc = x == 0.0 ? 1.0 : std::sin(M_PI * x) / (M_PI * x);
+        const double r = 2.0 * t / static_cast<double>(n);
+        const double w = besselI0(beta * std::sqrt(std::max(0.0, 1.0 - r * r))) / i0Beta;
+        h[i] = static_cast<float>(sinc * w);
+    }
+}
+
 std::vector<float> lowpassTaps(double pass, double stop, double stopDb, size_t maxLen)
 {
     const double df = std::max(stop - pass, 1e-4);
     size_t n = estimate_req_filter_len(static_cast<float>(df), static_cast<float>(stopDb));
     n = std::clamp<size_t>(n, 5, maxLen) | 1u;
     std::vector<float> h(n);
-    liquid_firdes_kaiser(static_cast<unsigned>(n), static_cast<float>(0.5 * (pass + stop)), static_cast<float>(stopDb),
-                         0.0f, h.data());
+    kaiserTaps(n, 0.5 * (pass + stop), stopDb, h.data());
     float sum = 0.0f;
     for (float v : h)
         sum += v;

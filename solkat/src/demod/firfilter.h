@@ -22,4 +22,8 @@ void solkat_fir_execute(solkat_fir q, const std::complex<float>* x, size_t n, st
 // (both relative to the sample rate, 0 < pass < stop <= 0.5); unity at DC.
 std::vector<float> lowpassTaps(double pass, double stop, double stopDb, size_t maxLen);
 
+// Kaiser-windowed sinc of n taps, cut-off fc (relative to the sample rate),
+// window for stopDb; not normalised. h : [size: n].
+void kaiserTaps(size_t n, double fc, double stopDb, float* h);
+
 }
