@@ -12,6 +12,7 @@
 #include "demod/firfilter.h"
 #include "demod/mixer.h"
 #include "demod/resampler.h"
+#include "common/samples.h"
 
 namespace solkat {
 
@@ -289,19 +290,26 @@ size_t solkat_demod_max_output(solkat_demod q)
     return q ? q->maxOut : 0;
 }
 
-size_t solkat_demod_execute(solkat_demod q, const std::complex<float>* x, size_t n, float* y)
+namespace {
+
+// The full-rate part, a cache-sized chunk at a time: load(at, m, out) puts
+// samples [at, at + m) mixed to baseband into out, the decimator takes them
+// to the channel rate. Returns the channel samples made.
+template <typename Load>
+size_t runFront(solkat_demod q, size_t n, Load load)
 {
-    if (!q || n == 0)
-        return 0;
-    n = std::min(n, kDemodMaxBlock);
-    // The full-rate part runs a cache-sized chunk at a time through mixer
-    // and decimator; what follows runs once on the block's channel samples.
     size_t nc = 0;
     for (size_t at = 0; at < n; at += kFrontChunk) {
         const size_t m = std::min(kFrontChunk, n - at);
-        solkat_mixer_execute(q->mixer, x + at, q->mixed.data(), m);
+        load(at, m, q->mixed.data());
         nc += solkat_decim_execute(q->front, q->mixed.data(), m, q->chan.data() + nc);
     }
+    return nc;
+}
+
+// Channel filter, level, demodulator and audio resampler, once per block.
+size_t runChannel(solkat_demod q, size_t nc, float* y)
+{
     if (q->channel)
         solkat_fir_execute(q->channel, q->chan.data(), nc, q->chan.data());
     double p = 0.0;
@@ -314,6 +322,34 @@ size_t solkat_demod_execute(solkat_demod q, const std::complex<float>* x, size_t
     q->chanCount = nc;
     rowFor(q->mode).run(q, nc);
     return solkat_resamp_execute(q->audio, q->demod.data(), nc, y);
+}
+
+}
+
+size_t solkat_demod_execute(solkat_demod q, const std::complex<float>* x, size_t n, float* y)
+{
+    if (!q || n == 0)
+        return 0;
+    n = std::min(n, kDemodMaxBlock);
+    const size_t nc = runFront(q, n, [&](size_t at, size_t m, cf* out) { solkat_mixer_execute(q->mixer, x + at, out, m); });
+    return runChannel(q, nc, y);
+}
+
+size_t solkat_demod_execute_words(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, float* y)
+{
+    const size_t bytes = complexSampleBytes(word);
+    if (!q || n == 0 || bytes == 0)
+        return 0;
+    n = std::min(n, kDemodMaxBlock);
+    const size_t nc = runFront(q, n, [&](size_t at, size_t m, cf* out) {
+        if (word == SampleWord::S16) {
+            solkat_mixer_execute_s16(q->mixer, reinterpret_cast<const int16_t*>(x + bytes * at), 1.0f / 32768.0f, out, m);
+            return;
+        }
+        convertSamples(word, x + bytes * at, m, out);
+        solkat_mixer_execute(q->mixer, out, out, m);
+    });
+    return runChannel(q, nc, y);
 }
 
 double solkat_demod_channel_rate(solkat_demod q)
