@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "demod/decimator.h"
 #include "demod/firfilter.h"
+#include "demod/kernelclones.h"
 #include "demod/mixer.h"
 #include "demod/resampler.h"
 #include "common/samples.h"
@@ -69,22 +71,60 @@ struct solkat_demod_s {
 
 namespace {
 
-// atan2 to about 1e-5 rad (far below what a 16-bit output shows), without
-// the library call's cost at the channel rate.
-inline float fastAtan2(float y, float x)
+typedef int v8i __attribute__((vector_size(32)));
+
+// atan2 to about 1e-5 rad (far below what a 16-bit output shows), eight at
+// a time and without branches; atan2(0, 0) is 0.
+inline void atan2x8(const v8f& y, const v8f& x, v8f& r)
 {
-    const float ax = std::fabs(x), ay = std::fabs(y);
-    const float mx = std::max(ax, ay);
-    if (mx == 0.0f)
-        return 0.0f;
-    const float a = std::min(ax, ay) / mx;
-    const float s = a * a;
-    float r = a * (0.99997726f + s * (-0.33262347f + s * (0.19354346f + s * (-0.11643287f + s * (0.05265332f + s * -0.01172120f)))));
-    if (ay > ax)
-        r = 1.57079637f - r;
-    if (x < 0.0f)
-        r = 3.14159274f - r;
-    return y < 0.0f ? -r : r;
+    const v8f zero = {};
+    const v8f ax = x < zero ? -x : x, ay = y < zero ? -y : y;
+    const v8f mx = ax > ay ? ax : ay, mn = ax > ay ? ay : ax;
+    const v8f one = zero + 1.0f;
+    const v8f a = mn / (mx > zero ? mx : one);
+    const v8f s = a * a;
+    v8f p = a * (0.99997726f + s * (-0.33262347f + s * (0.19354346f + s * (-0.11643287f + s * (0.05265332f + s * -0.01172120f)))));
+    p = ay > ax ? 1.57079637f - p : p;
+    p = x < zero ? 3.14159274f - p : p;
+    r = y < zero ? -p : p;
+}
+
+// d[i] = scale * arg(c[i] conj(c[i - 1])), c[-1] = prev.
+SOLKAT_KERNEL
+void discriminate(const float* __restrict c, std::complex<float> prev, size_t n, float scale, float* __restrict d)
+{
+    size_t i = 0;
+    if (n >= 9) {
+        // the first sample's predecessor is prev, the rest read c[i - 1]
+        const float re = c[0] * prev.real() + c[1] * prev.imag(), im = c[1] * prev.real() - c[0] * prev.imag();
+        const v8f y = {im}, x = {re};
+        v8f r;
+        atan2x8(y, x, r);
+        d[0] = r[0] * scale;
+        i = 1;
+        for (; i + 8 <= n; i += 8) {
+            v8f a0, a1, b0, b1;
+            std::memcpy(&a0, c + 2 * i, 32);
+            std::memcpy(&a1, c + 2 * i + 8, 32);
+            std::memcpy(&b0, c + 2 * i - 2, 32);
+            std::memcpy(&b1, c + 2 * i + 6, 32);
+            const v8i evens = {0, 2, 4, 6, 8, 10, 12, 14}, odds = {1, 3, 5, 7, 9, 11, 13, 15};
+            const v8f ar = __builtin_shuffle(a0, a1, evens), ai = __builtin_shuffle(a0, a1, odds);
+            const v8f br = __builtin_shuffle(b0, b1, evens), bi = __builtin_shuffle(b0, b1, odds);
+            const v8f xr = ar * br + ai * bi, xi = ai * br - ar * bi;
+            atan2x8(xi, xr, r);
+            r *= scale;
+            std::memcpy(d + i, &r, 32);
+        }
+    }
+    for (; i < n; ++i) {
+        const float pr = i ? c[2 * i - 2] : prev.real(), pi = i ? c[2 * i - 1] : prev.imag();
+        const float re = c[2 * i] * pr + c[2 * i + 1] * pi, im = c[2 * i + 1] * pr - c[2 * i] * pi;
+        const v8f y = {im}, x = {re};
+        v8f r;
+        atan2x8(y, x, r);
+        d[i] = r[0] * scale;
+    }
 }
 
 float dcBlock(solkat_demod q, float x)
@@ -115,24 +155,23 @@ void demodSam(solkat_demod q, size_t n)
 
 void demodFm(solkat_demod q, size_t n)
 {
-    for (size_t i = 0; i < n; ++i) {
-        const cf x = q->chan[i];
-        // x * conj(prev), written out (std::complex's operator* checks for NaN in a call)
-        const float re = x.real() * q->prev.real() + x.imag() * q->prev.imag();
-        const float im = x.imag() * q->prev.real() - x.real() * q->prev.imag();
-        const float d = fastAtan2(im, re) * q->fmScale;
-        q->prev = x;
-        q->demod[i] = d;
-    }
+    if (n == 0)
+        return;
+    discriminate(reinterpret_cast<const float*>(q->chan.data()), q->prev, n, q->fmScale, q->demod.data());
+    q->prev = q->chan[n - 1];
 }
 
 void demodWfm(solkat_demod q, size_t n)
 {
     demodFm(q, n);
+    float* d = q->demod.data();
+    const float a = q->deemphA;
+    float v = q->deemph;
     for (size_t i = 0; i < n; ++i) {
-        q->deemph += q->deemphA * (q->demod[i] - q->deemph);
-        q->demod[i] = q->deemph;
+        v += a * (d[i] - v);
+        d[i] = v;
     }
+    q->deemph = v;
 }
 
 void demodSsb(solkat_demod q, size_t n)

@@ -7,10 +7,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "demod/kernelclones.h"
+
 namespace solkat {
 
 namespace {
-typedef float v4 __attribute__((vector_size(16)));
 constexpr size_t kPad = 8; // floats of zero taps so the vector loop needs no tail
 }
 
@@ -104,6 +105,27 @@ void solkat_fir_reset(solkat_fir q)
         std::fill(q->window.begin(), q->window.end(), 0.0f);
 }
 
+namespace {
+// out[i] = sum over the window from sample i of taps * window, a complex
+// sample per two floats; `span` is a multiple of 8.
+SOLKAT_KERNEL
+void firRun(const float* __restrict w, const float* __restrict t, size_t span, size_t n, float* __restrict out)
+{
+    for (size_t i = 0; i < n; ++i) {
+        const float* wi = w + 2 * i;
+        v8f a = {};
+        for (size_t j = 0; j < span; j += 8) {
+            v8f s, h;
+            std::memcpy(&s, wi + j, 32);
+            std::memcpy(&h, t + j, 32);
+            a += s * h;
+        }
+        out[2 * i] = (a[0] + a[4]) + (a[2] + a[6]);
+        out[2 * i + 1] = (a[1] + a[5]) + (a[3] + a[7]);
+    }
+}
+}
+
 void solkat_fir_execute(solkat_fir q, const std::complex<float>* x, size_t n, std::complex<float>* y)
 {
     if (!q || n == 0)
@@ -112,24 +134,7 @@ void solkat_fir_execute(solkat_fir q, const std::complex<float>* x, size_t n, st
     float* w = q->window.data();
     const size_t hist = 2 * (q->len - 1);
     std::memcpy(w + hist, x, n * sizeof(std::complex<float>));
-    const float* t = q->taps.data();
-    float* out = reinterpret_cast<float*>(y);
-    for (size_t i = 0; i < n; ++i) {
-        const float* wi = w + 2 * i;
-        v4 a0 = {0, 0, 0, 0}, a1 = {0, 0, 0, 0};
-        for (size_t j = 0; j < q->span; j += 8) {
-            v4 s0, s1, h0, h1;
-            std::memcpy(&s0, wi + j, 16);
-            std::memcpy(&s1, wi + j + 4, 16);
-            std::memcpy(&h0, t + j, 16);
-            std::memcpy(&h1, t + j + 4, 16);
-            a0 += s0 * h0;
-            a1 += s1 * h1;
-        }
-        const v4 a = a0 + a1;
-        out[2 * i] = a[0] + a[2];
-        out[2 * i + 1] = a[1] + a[3];
-    }
+    firRun(w, q->taps.data(), q->span, n, reinterpret_cast<float*>(y));
     // keep the last len - 1 samples as the next block's history
     std::memmove(w, w + 2 * n, hist * sizeof(float));
 }

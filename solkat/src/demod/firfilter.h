@@ -1,8 +1,8 @@
 #pragma once
 // FIR filter with real taps on complex samples, run a block at a time over a
 // contiguous window (history + block), with the taps doubled so that one
-// 4-float vector multiplies two complex samples: the inner loop is plain
-// multiply-add that the compiler keeps in vector registers.
+// 8-float vector multiplies four complex samples: the inner loop is plain
+// multiply-add in vector registers.
 #include <complex>
 #include <cstddef>
 #include <vector>
