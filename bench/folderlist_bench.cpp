@@ -20,18 +20,18 @@ const char* const kFormats[] = {"perseus", "sdrconsole", "rfspace", "elad", "lin
 void writeFolder(const std::filesystem::path& root)
 {
     for (int i = 0; i < kRecordings; ++i) {
-        testgen::RecordingSpec spec;
-        spec.format = kFormats[i % std::size(kFormats)];
-        spec.seconds = 0.01;
-        spec.sampleRate = 250000;
-        spec.startUnix = 1700000000 + i;
-        spec.fileName = "rec" + std::to_string(i) + "_" + spec.format + ".wav";
-        spec.sparseDataBytes = 250000ull * 4 * 60;  // a minute declared, sparse on disk
+        testgen::RecordingParams params;
+        params.format = kFormats[i % std::size(kFormats)];
+        params.seconds = 0.01;
+        params.sampleRate = 250000;
+        params.startUnix = 1700000000 + i;
+        params.fileName = "rec" + std::to_string(i) + "_" + params.format + ".wav";
+        params.sparseDataBytes = 250000ull * 4 * 60;  // a minute declared, sparse on disk
         try {
-            testgen::writeRecording(spec, root);
+            testgen::writeRecording(params, root);
         } catch (const std::exception&) {
-            spec.format = "perseus";  // a format that cannot hold this spec
-            testgen::writeRecording(spec, root);
+            params.format = "perseus";  // a format that cannot hold these parameters
+            testgen::writeRecording(params, root);
         }
     }
 }

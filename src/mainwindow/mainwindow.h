@@ -20,7 +20,7 @@
 #include <vector>
 
 // ---- form: the control and menu-item classes the accessors return ----
-#include "controls/canvascarrierspectrumclass.h"
+#include "controls/carrierstripcanvas.h"
 #include "controls/imsplitter.h"
 #include "controls/mycanvasasbezelbuttonclass.h"
 #include "platform/gui/xbevelbutton.h"

@@ -4,7 +4,7 @@
 // control or item of another kind raises IllegalCastException.
 #include "mainwindow/mainwindow.h"
 
-#include "controls/canvascarrierspectrumclass.h"
+#include "controls/carrierstripcanvas.h"
 #include "controls/imsplitter.h"
 #include "controls/mycanvasasbezelbuttonclass.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/app.h"
 #include "controls/bevelpictures.h"
-#include "controls/canvascarrierspectrumclass.h"
+#include "controls/carrierstripcanvas.h"
 #include "controls/imsplitter.h"
 #include "controls/mycanvasasbezelbuttonclass.h"
 #include "dsp/solkatcalls.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/mainwindow.h"
 
-#include "controls/canvascarrierspectrumclass.h"
+#include "controls/carrierstripcanvas.h"
 #include "controls/imsplitter.h"
 #include "controls/mycanvasasbezelbuttonclass.h"
 

@@ -40,7 +40,7 @@ MainMenuBar* MainMenuBar::instance()
     return gShared;
 }
 
-MainMenuBar::MainMenuBar(const std::vector<MenuItemSpec>& table)
+MainMenuBar::MainMenuBar(const std::vector<MenuItemRow>& table)
     : table_(table)
     , shortcutFilter_(std::make_unique<MenuShortcutFilter>())
 {
@@ -63,61 +63,61 @@ void MainMenuBar::Untitled2() { buildMenu("SetupMenu"); }
 
 void MainMenuBar::buildMenu(const char* menuName)
 {
-    for (const MenuItemSpec& spec : table_)
-        if (qstrcmp(spec.menu, menuName) == 0)
-            addEntry(spec);
+    for (const MenuItemRow& entry : table_)
+        if (qstrcmp(entry.menu, menuName) == 0)
+            addEntry(entry);
 }
 
-void MainMenuBar::addEntry(const MenuItemSpec& spec)
+void MainMenuBar::addEntry(const MenuItemRow& entry)
 {
-    if (spec.kind == MenuItemKind::Menu) {
-        ownedMenus_.push_back(std::make_unique<QMenu>(QString::fromUtf8(spec.text)));
+    if (entry.kind == MenuItemKind::Menu) {
+        ownedMenus_.push_back(std::make_unique<QMenu>(QString::fromUtf8(entry.text)));
         QMenu* menu = ownedMenus_.back().get();
-        menuActions_.append(makeItem(spec, menu));
+        menuActions_.append(makeItem(entry, menu));
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { showEnabledStates(menu); });
         connect(menu, &QMenu::aboutToHide, this, [menu] { enableAll(menu); });
         return;
     }
     // The entry's menu is fetched from the bar afresh by name.
-    QAction* menuItem = Child(QString::fromUtf8(spec.menu));
+    QAction* menuItem = Child(QString::fromUtf8(entry.menu));
     if (!menuItem || !menuItem->menu())
-        throw std::runtime_error(std::string("menu bar has no menu ") + spec.menu + " for " + spec.name);
-    makeItem(spec, menuItem->menu());
+        throw std::runtime_error(std::string("menu bar has no menu ") + entry.menu + " for " + entry.name);
+    makeItem(entry, menuItem->menu());
 }
 
-QAction* MainMenuBar::makeItem(const MenuItemSpec& spec, QMenu* parentMenu)
+QAction* MainMenuBar::makeItem(const MenuItemRow& entry, QMenu* parentMenu)
 {
-    const QString text = QString::fromUtf8(spec.text);
+    const QString text = QString::fromUtf8(entry.text);
     QAction* item = nullptr;
-    if (spec.kind == MenuItemKind::Menu) {
+    if (entry.kind == MenuItemKind::Menu) {
         item = parentMenu->menuAction();
-        parentMenu->setObjectName(QString::fromUtf8(spec.name));
-    } else if (spec.kind == MenuItemKind::Submenu) {
+        parentMenu->setObjectName(QString::fromUtf8(entry.name));
+    } else if (entry.kind == MenuItemKind::Submenu) {
         item = parentMenu->addMenu(text)->menuAction();
     } else if (text == QLatin1String("-")) {
         item = parentMenu->addSeparator();
     } else {
         item = parentMenu->addAction(text);
     }
-    item->setObjectName(QString::fromUtf8(spec.name));
+    item->setObjectName(QString::fromUtf8(entry.name));
     item->setText(text);
     item->setVisible(true);
-    item->setProperty(kKindProperty, static_cast<int>(spec.kind));
-    if (spec.shortcut) {
-        const QString notation = QString::fromUtf8(spec.shortcut);
+    item->setProperty(kKindProperty, static_cast<int>(entry.kind));
+    if (entry.shortcut) {
+        const QString notation = QString::fromUtf8(entry.shortcut);
         item->setProperty(kShortcutProperty, notation);
         item->setShortcut(shortcuts::keySequence(notation));
     }
-    if (spec.kind == MenuItemKind::Quit) {
+    if (entry.kind == MenuItemKind::Quit) {
         // Quitting works from every window, also those without a menu bar.
         item->setShortcutContext(Qt::ApplicationShortcut);
         item->setMenuRole(QAction::QuitRole);
     }
-    if (spec.kind == MenuItemKind::About)
+    if (entry.kind == MenuItemKind::About)
         item->setMenuRole(QAction::AboutRole);
-    if (spec.kind == MenuItemKind::Checkable)
+    if (entry.kind == MenuItemKind::Checkable)
         item->setCheckable(true);
-    const bool chosenByUser = spec.kind != MenuItemKind::Menu && spec.kind != MenuItemKind::Submenu && !item->isSeparator();
+    const bool chosenByUser = entry.kind != MenuItemKind::Menu && entry.kind != MenuItemKind::Submenu && !item->isSeparator();
     if (chosenByUser)
         connect(item, &QAction::triggered, this, [this, item] { onTriggered(item); });
     return item;

@@ -11,7 +11,7 @@
 // only when the window in front, the application or a focused text field
 // would take them.
 #include "menus/menudispatcher.h"
-#include "menus/menuitemspec.h"
+#include "menus/menuitemrow.h"
 
 #include <QList>
 #include <QObject>
@@ -34,7 +34,7 @@ public:
 
     // Builds a bar from `table` (File, Edit, Setup in that order); throws
     // std::runtime_error when an entry names a menu the bar does not hold.
-    explicit MainMenuBar(const std::vector<MenuItemSpec>& table);
+    explicit MainMenuBar(const std::vector<MenuItemRow>& table);
     ~MainMenuBar() override;
 
     // The builders of the three menus, in the order the constructor calls them.
@@ -65,13 +65,13 @@ public:
 
 private:
     void buildMenu(const char* menuName);
-    void addEntry(const MenuItemSpec& spec);
-    QAction* makeItem(const MenuItemSpec& spec, QMenu* parentMenu);
+    void addEntry(const MenuItemRow& entry);
+    QAction* makeItem(const MenuItemRow& entry, QMenu* parentMenu);
     void onTriggered(QAction* item);
     void showEnabledStates(QMenu* menu);
     static void enableAll(QMenu* menu);
 
-    const std::vector<MenuItemSpec>& table_;
+    const std::vector<MenuItemRow>& table_;
     std::vector<std::unique_ptr<QMenu>> ownedMenus_;
     QList<QAction*> menuActions_;
     MenuDispatcher dispatcher_;

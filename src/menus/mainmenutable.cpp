@@ -4,7 +4,7 @@ namespace {
 
 using K = MenuItemKind;
 
-const std::vector<MenuItemSpec> kTable = {
+const std::vector<MenuItemRow> kTable = {
     {"FileMenu", "FileMenu", "&File", "", K::Menu},
     {"FileMenu", "FileSetDemodFileDirectory", "Set Demod File Directory...", "", K::Item},
     {"FileMenu", "FileSelectDemodFileDirectory", "Select Demod File Directory", nullptr, K::Submenu},
@@ -65,7 +65,7 @@ const std::vector<MenuItemSpec> kTable = {
 
 }
 
-const std::vector<MenuItemSpec>& mainMenuTable()
+const std::vector<MenuItemRow>& mainMenuTable()
 {
     return kTable;
 }

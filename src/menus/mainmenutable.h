@@ -1,8 +1,8 @@
 #pragma once
 // The contents of the shared menu bar: File, Edit and Setup, every item in
 // build order.
-#include "menus/menuitemspec.h"
+#include "menus/menuitemrow.h"
 
 #include <vector>
 
-const std::vector<MenuItemSpec>& mainMenuTable();
+const std::vector<MenuItemRow>& mainMenuTable();

@@ -1,5 +1,6 @@
 #include "recording/headerbytes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -54,6 +55,15 @@ uint64_t wholeQuotient(uint64_t num, uint64_t den)
     if (den == 0)
         return 0;
     return truncToU64(static_cast<double>(num) / static_cast<double>(den));
+}
+
+uint64_t secondsInFile(uint64_t seconds, uint64_t bytesPerSecond, uint64_t fileLength, uint64_t dataStart, PartSecond partSecond)
+{
+    if (bytesPerSecond == 0)
+        return seconds;
+    const uint64_t held = fileLength > dataStart ? fileLength - dataStart : 0;
+    const bool partCounts = partSecond == PartSecond::Counted && held % bytesPerSecond != 0;
+    return std::min(seconds, held / bytesPerSecond + (partCounts ? 1 : 0));
 }
 
 uint64_t saturatingMul(uint64_t a, uint64_t b)

@@ -29,6 +29,17 @@ uint64_t saturatingMul(uint64_t a, uint64_t b);
 // a + b, or UINT64_MAX when the sum does not fit.
 uint64_t saturatingAdd(uint64_t a, uint64_t b);
 
+// How a last second that the file holds only in part counts.
+enum class PartSecond {
+    Dropped,  // only whole seconds of bytes count
+    Counted,  // a second counts while its first byte lies in the file
+};
+// `seconds`, but never more than the file of `fileLength` bytes holds after
+// the first sample at `dataStart` at `bytesPerSecond` (unchanged when the
+// rate is 0): a header that claims more than was written (a copy cut short,
+// a size field of all ones) must not make seconds that are not there.
+uint64_t secondsInFile(uint64_t seconds, uint64_t bytesPerSecond, uint64_t fileLength, uint64_t dataStart, PartSecond partSecond);
+
 // A 16-byte date-time record (eight U16: year, month, day of week, day,
 // hour, minute, second, milliseconds); day of week and milliseconds are not
 // read. No date when the fields are no calendar date.

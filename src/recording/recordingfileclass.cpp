@@ -378,13 +378,10 @@ void RecordingFileClass::limitToFile()
     const uint64_t length = fileLength();
     if (data_len > length)
         data_len = length;
-    if (avg_bytes_per_sec == 0)
-        return;
-    // A second counts while its first byte lies in the file; the feeders
-    // drop a short last block themselves.
-    const uint64_t available = length > dataStartPositon ? length - dataStartPositon : 0;
-    const uint64_t inFile = available / avg_bytes_per_sec + (available % avg_bytes_per_sec != 0 ? 1 : 0);
-    if (numberSeconds <= inFile)
+    // The feeders drop a short last block themselves.
+    const uint64_t inFile = headerbytes::secondsInFile(numberSeconds, avg_bytes_per_sec, length, dataStartPositon,
+                                                           headerbytes::PartSecond::Counted);
+    if (inFile == numberSeconds)
         return;
     numberSeconds = inFile;
     endTimestsamp = headerbytes::saturatingAdd(startTimestamp, numberSeconds);

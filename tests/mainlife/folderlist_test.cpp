@@ -351,16 +351,16 @@ TEST_F(FolderListTest, MenuCommands)
 
 TEST_F(FolderListTest, RowTextShowsStartFrequencyAndBandwidthOfTopLevelRecordings)
 {
-    testgen::RecordingSpec spec;
-    spec.format = "perseus";
-    spec.centerFreqHz = 7100000;
-    spec.startUnix = 1700000000;  // 2023-11-14 22:13:20 UTC
-    spec.fileName = "rec.raw";
-    const testgen::GeneratedRecording g = testgen::writeRecording(spec, root);
+    testgen::RecordingParams params;
+    params.format = "perseus";
+    params.centerFreqHz = 7100000;
+    params.startUnix = 1700000000;  // 2023-11-14 22:13:20 UTC
+    params.fileName = "rec.raw";
+    const testgen::GeneratedRecording g = testgen::writeRecording(params, root);
     touch(root / "junk.wav", "not a recording");
-    spec.startUnix = 0;
-    spec.fileName = "epoch.raw";
-    testgen::writeRecording(spec, root);
+    params.startUnix = 0;
+    params.fileName = "epoch.raw";
+    testgen::writeRecording(params, root);
 
     RecordingFileClass r;
     r.silent = true;

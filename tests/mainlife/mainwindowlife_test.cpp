@@ -58,11 +58,11 @@ protected:
     }
     fs::path recording(const std::string& name, const fs::path& folder)
     {
-        testgen::RecordingSpec spec;
-        spec.format = "perseus";
-        spec.centerFreqHz = 7100000;
-        spec.fileName = name;
-        return testgen::writeRecording(spec, folder).path;
+        testgen::RecordingParams params;
+        params.format = "perseus";
+        params.centerFreqHz = 7100000;
+        params.fileName = name;
+        return testgen::writeRecording(params, folder).path;
     }
 };
 

@@ -209,7 +209,7 @@ TEST(MainMenuBar, AFailedBuildThrowsAndLeavesTheSharedBarAlone)
 {
     MainMenuBar* shared = MainMenuBar::instance();
     // An entry of a menu that was not added first.
-    const std::vector<MenuItemSpec> broken = {
+    const std::vector<MenuItemRow> broken = {
         {"FileMenu", "FileMenu", "&File", "", MenuItemKind::Menu},
         {"EditMenu", "EditUndo", "&Undo", "Cmd+Z", MenuItemKind::Item},
     };

@@ -9,7 +9,7 @@
 
 namespace {
 
-// What OpenFile gives for each format beyond the generator's spec.
+// What OpenFile gives for each format beyond the generator's parameters.
 struct Expect {
     const char* formatName;
     bool recognised;         // false: known by name only, no header field read
@@ -43,10 +43,10 @@ class WholeCascade : public RecordingTest {};
 
 TEST_F(WholeCascade, EveryFormatInOneFolder)
 {
-    const std::vector<testgen::RecordingSpec> specs = testgen::demoSpecs();
+    const std::vector<testgen::RecordingParams> paramList = testgen::demoParams();
     const std::vector<testgen::GeneratedRecording> written = testgen::writeDemoFolder(dir);
-    ASSERT_EQ(specs.size(), written.size());
-    EXPECT_EQ(specs.size(), kExpect.size()) << "a format without an expectation, or one the folder misses";
+    ASSERT_EQ(paramList.size(), written.size());
+    EXPECT_EQ(paramList.size(), kExpect.size()) << "a format without an expectation, or one the folder misses";
     std::map<std::string, size_t> indexOf;
     for (size_t i = 0; i < written.size(); ++i)
         indexOf[written[i].path.filename().string()] = i;
@@ -57,9 +57,9 @@ TEST_F(WholeCascade, EveryFormatInOneFolder)
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);
         ASSERT_EQ(indexOf.count(name), 1u);
-        const testgen::RecordingSpec& spec = specs[indexOf[name]];
-        ASSERT_EQ(kExpect.count(spec.format), 1u) << spec.format;
-        const Expect& e = kExpect.at(spec.format);
+        const testgen::RecordingParams& params = paramList[indexOf[name]];
+        ASSERT_EQ(kExpect.count(params.format), 1u) << params.format;
+        const Expect& e = kExpect.at(params.format);
 
         RecordingFileClass r = open(entry.path());
         ++opened;
@@ -69,12 +69,12 @@ TEST_F(WholeCascade, EveryFormatInOneFolder)
             EXPECT_EQ(r.numberSeconds, 0u);
             continue;
         }
-        EXPECT_EQ(r.samples_per_sec, spec.sampleRate);
-        EXPECT_EQ(r.bits_per_sample, static_cast<uint64_t>(spec.sample.bits));
-        EXPECT_EQ(r.CenterFreq, e.centreKnown ? spec.centerFreqHz : 0);
-        EXPECT_EQ(r.numberSeconds, static_cast<uint64_t>(spec.seconds) - e.secondsShort);
-        int64_t start = e.startKnown ? spec.startUnix : 0;
-        if (spec.format == "sdrsharpbaseband") {
+        EXPECT_EQ(r.samples_per_sec, params.sampleRate);
+        EXPECT_EQ(r.bits_per_sample, static_cast<uint64_t>(params.sample.bits));
+        EXPECT_EQ(r.CenterFreq, e.centreKnown ? params.centerFreqHz : 0);
+        EXPECT_EQ(r.numberSeconds, static_cast<uint64_t>(params.seconds) - e.secondsShort);
+        int64_t start = e.startKnown ? params.startUnix : 0;
+        if (params.format == "sdrsharpbaseband") {
             // No date in its name: the file system says when it began.
             const std::optional<FileTime> t = fileCreationTime(entry.path());
             ASSERT_TRUE(t);

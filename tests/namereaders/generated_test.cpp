@@ -40,20 +40,20 @@ const Case kCases[] = {
 
 class NameStampedGenerated : public RecordingTest, public ::testing::WithParamInterface<Case> {};
 
-TEST_P(NameStampedGenerated, OpensWithTheSpecsFields)
+TEST_P(NameStampedGenerated, OpensWithTheGeneratedFields)
 {
     const Case& c = GetParam();
     recordingSettings().prefsBandwidthPercent = 80;
-    testgen::RecordingSpec spec;
-    spec.format = c.format;
-    spec.sampleRate = kRate;
-    spec.sample.bits = c.bits;
-    spec.sample.isFloat = c.isFloat;
-    spec.centerFreqHz = kCentre;
-    spec.startUnix = kStart;
-    spec.seconds = 2.5;
-    spec.sparseDataBytes = c.sparseBytes;
-    const testgen::GeneratedRecording g = generate(spec);
+    testgen::RecordingParams params;
+    params.format = c.format;
+    params.sampleRate = kRate;
+    params.sample.bits = c.bits;
+    params.sample.isFloat = c.isFloat;
+    params.centerFreqHz = kCentre;
+    params.startUnix = kStart;
+    params.seconds = 2.5;
+    params.sparseDataBytes = c.sparseBytes;
+    const testgen::GeneratedRecording g = generate(params);
     ASSERT_EQ(g.dataStart, c.dataStart);
 
     RecordingFileClass r = open(g.path);

@@ -43,7 +43,7 @@ class PrintFileInfoTest : public RecordingTest {};
 
 TEST_F(PrintFileInfoTest, StoresTheStreamPosition)
 {
-    testgen::RecordingSpec s;
+    testgen::RecordingParams s;
     s.format = "perseus";
     s.seconds = 0.1;
     RecordingFileClass r = open(generate(s).path);
@@ -58,7 +58,7 @@ TEST_F(PrintFileInfoTest, StoresTheStreamPosition)
 
 TEST_F(PrintFileInfoTest, WinRadioGetsThePositionAfterTheHeaderBlock)
 {
-    testgen::RecordingSpec s;
+    testgen::RecordingParams s;
     s.format = "winradio";
     s.sampleRate = 8000;
     RecordingFileClass r = open(generate(s).path);

@@ -27,7 +27,7 @@ enum class Content {
 std::vector<uint8_t> contentBytes(Content c, const std::filesystem::path& scratch)
 {
     auto fromGenerator = [&](const char* format, uint32_t rate) {
-        testgen::RecordingSpec s;
+        testgen::RecordingParams s;
         s.format = format;
         s.sampleRate = rate;
         s.seconds = rate >= 125000 ? 0.05 : 1.0;
@@ -223,7 +223,7 @@ TEST_F(DispatcherStops, ShortFileEndsQuietlyWithNothingSet)
 
 TEST_F(DispatcherStops, ReopeningClearsOnlyTheLengths)
 {
-    testgen::RecordingSpec s;
+    testgen::RecordingParams s;
     s.format = "perseus";
     s.seconds = 0.1;
     const auto g = generate(s);

@@ -18,18 +18,18 @@ protected:
     // 3.5 seconds: the last second is short.
     RecordingFileClass openLinrad(double seconds = 3.5)
     {
-        testgen::RecordingSpec s;
+        testgen::RecordingParams s;
         s.format = "linrad";
         s.sampleRate = kRate;
         s.seconds = seconds;
         s.signal.offsetHz = 125;
-        spec = s;
+        params = s;
         recording = generate(s);
         RecordingFileClass r = open(recording.path);
         r.PrintFileInfo();
         return r;
     }
-    testgen::RecordingSpec spec;
+    testgen::RecordingParams params;
     testgen::GeneratedRecording recording;
 };
 
@@ -90,8 +90,8 @@ TEST_F(ReadingInterface, SeekThenReadAgreesWithReadingFromTheStart)
         EXPECT_TRUE(std::equal(block.begin(), block.end(), whole.begin() + static_cast<std::ptrdiff_t>(s * kPerSecond)));
     }
     // The bytes are the generator's signal, so the data start is right.
-    const auto samples = testgen::decodeSamples(whole.data(), whole.size(), spec.sample);
-    const auto truth = testgen::synthesize(spec.signal, kRate, 0, samples.size());
+    const auto samples = testgen::decodeSamples(whole.data(), whole.size(), params.sample);
+    const auto truth = testgen::synthesize(params.signal, kRate, 0, samples.size());
     ASSERT_EQ(samples.size(), truth.size());
     for (size_t k = 0; k < samples.size(); k += 97)
         EXPECT_NEAR(std::abs(samples[k] - truth[k]), 0.0, 1e-3) << k;

@@ -56,7 +56,7 @@ protected:
         return p;
     }
 
-    testgen::GeneratedRecording generate(testgen::RecordingSpec spec) { return testgen::writeRecording(spec, dir); }
+    testgen::GeneratedRecording generate(testgen::RecordingParams params) { return testgen::writeRecording(params, dir); }
 
     RecordingFileClass open(const std::filesystem::path& p, bool silent = false)
     {

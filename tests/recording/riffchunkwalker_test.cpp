@@ -110,13 +110,13 @@ TEST_F(ChunkWalker, Rf64SizesComeFromDs64)
 
 TEST_F(ChunkWalker, SparseRf64RecordingOfFiveGiB)
 {
-    testgen::RecordingSpec spec;
-    spec.format = "sdrconsolerf64";
-    spec.sampleRate = 48000;
-    spec.seconds = 1;
-    spec.sparseDataBytes = uint64_t{5} << 30;
-    const auto g = generate(spec);
-    ASSERT_EQ(std::filesystem::file_size(g.path), g.dataStart + spec.sparseDataBytes);
+    testgen::RecordingParams params;
+    params.format = "sdrconsolerf64";
+    params.sampleRate = 48000;
+    params.seconds = 1;
+    params.sparseDataBytes = uint64_t{5} << 30;
+    const auto g = generate(params);
+    ASSERT_EQ(std::filesystem::file_size(g.path), g.dataStart + params.sparseDataBytes);
 
     auto s = BinaryStream::openReadOnly(g.path);
     RiffChunkWalker w(*s);

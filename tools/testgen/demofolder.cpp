@@ -4,7 +4,7 @@
 
 namespace testgen {
 
-std::vector<RecordingSpec> demoSpecs()
+std::vector<RecordingParams> demoParams()
 {
     struct Row {
         const char* format;
@@ -36,10 +36,10 @@ std::vector<RecordingSpec> demoSpecs()
         {"sdrconnect", 48000, 16, false, 9400000, Modulation::AM, 6000},
         {"sdrconnectrf64", 48000, 32, true, 433920000, Modulation::FM, -7000},
     };
-    std::vector<RecordingSpec> specs;
+    std::vector<RecordingParams> paramList;
     int64_t start = 1700000000;
     for (const Row& r : rows) {
-        RecordingSpec s;
+        RecordingParams s;
         s.format = r.format;
         s.sampleRate = r.rate;
         s.sample.bits = r.bits;
@@ -52,16 +52,16 @@ std::vector<RecordingSpec> demoSpecs()
         s.signal.audioHz = 800;
         s.signal.deviationHz = 2500;
         s.signal.noiseRms = 0.01;
-        specs.push_back(s);
+        paramList.push_back(s);
         start += 3600;
     }
-    return specs;
+    return paramList;
 }
 
 std::vector<GeneratedRecording> writeDemoFolder(const std::filesystem::path& folder)
 {
     std::vector<GeneratedRecording> out;
-    for (const RecordingSpec& s : demoSpecs())
+    for (const RecordingParams& s : demoParams())
         out.push_back(writeRecording(s, folder));
     return out;
 }

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "testgen/recordingspec.h"
+#include "testgen/recordingparams.h"
 
 namespace testgen {
 
-std::vector<RecordingSpec> demoSpecs();
+std::vector<RecordingParams> demoParams();
 std::vector<GeneratedRecording> writeDemoFolder(const std::filesystem::path& folder);
 
 }

@@ -18,14 +18,14 @@ const FormatWriter* findFormatWriter(const std::string& id)
     return nullptr;
 }
 
-std::string checkWordSize(const RecordingSpec& spec, std::initializer_list<int> intBits, bool floatAllowed)
+std::string checkWordSize(const RecordingParams& params, std::initializer_list<int> intBits, bool floatAllowed)
 {
-    if (spec.sample.isFloat)
-        return floatAllowed && spec.sample.bits == 32 ? "" : "float samples are not written in this format";
+    if (params.sample.isFloat)
+        return floatAllowed && params.sample.bits == 32 ? "" : "float samples are not written in this format";
     for (const int b : intBits)
-        if (b == spec.sample.bits)
+        if (b == params.sample.bits)
             return "";
-    return std::to_string(spec.sample.bits) + "-bit samples are not written in this format";
+    return std::to_string(params.sample.bits) + "-bit samples are not written in this format";
 }
 
 std::string dateStamp(int64_t unixSeconds)
@@ -44,59 +44,59 @@ std::string timeStamp(int64_t unixSeconds)
     return buf;
 }
 
-void riffWaveStart(ByteWriter& w, const RecordingSpec& spec, uint64_t dataStart, uint64_t dataBytes, bool fmt18)
+void riffWaveStart(ByteWriter& w, const RecordingParams& params, uint64_t dataStart, uint64_t dataBytes, bool fmt18)
 {
     w.text("RIFF").u32(static_cast<uint32_t>(dataStart - 8 + dataBytes)).text("WAVE");
-    w.bytes(fmtChunk(spec, fmt18));
+    w.bytes(fmtChunk(params, fmt18));
 }
 
-std::vector<uint8_t> plainWavHeader(const RecordingSpec& spec, uint64_t dataBytes)
+std::vector<uint8_t> plainWavHeader(const RecordingParams& params, uint64_t dataBytes)
 {
     ByteWriter w;
-    riffWaveStart(w, spec, 44, dataBytes, false);
+    riffWaveStart(w, params, 44, dataBytes, false);
     w.text("data").u32(static_cast<uint32_t>(dataBytes));
     return w.take();
 }
 
-uint64_t bytesPerSecond(const RecordingSpec& spec)
+uint64_t bytesPerSecond(const RecordingParams& params)
 {
-    return static_cast<uint64_t>(spec.sampleRate) * static_cast<uint64_t>(spec.sample.bytesPerFrame(spec.channels));
+    return static_cast<uint64_t>(params.sampleRate) * static_cast<uint64_t>(params.sample.bytesPerFrame(params.channels));
 }
 
-std::vector<uint8_t> fmtChunk(const RecordingSpec& spec, bool withExtensionSize)
+std::vector<uint8_t> fmtChunk(const RecordingParams& params, bool withExtensionSize)
 {
     ByteWriter w;
-    const uint16_t align = static_cast<uint16_t>(spec.sample.bytesPerFrame(spec.channels));
+    const uint16_t align = static_cast<uint16_t>(params.sample.bytesPerFrame(params.channels));
     w.text("fmt ").u32(withExtensionSize ? 18 : 16);
-    w.u16(spec.sample.isFloat ? 3 : 1).u16(static_cast<uint16_t>(2 * spec.channels));
-    w.u32(spec.sampleRate).u32(static_cast<uint32_t>(bytesPerSecond(spec))).u16(align).u16(static_cast<uint16_t>(spec.sample.bits));
+    w.u16(params.sample.isFloat ? 3 : 1).u16(static_cast<uint16_t>(2 * params.channels));
+    w.u32(params.sampleRate).u32(static_cast<uint32_t>(bytesPerSecond(params))).u16(align).u16(static_cast<uint16_t>(params.sample.bits));
     if (withExtensionSize)
         w.u16(0);
     return w.take();
 }
 
-GeneratedRecording writeRecording(const RecordingSpec& spec, const std::filesystem::path& folder)
+GeneratedRecording writeRecording(const RecordingParams& params, const std::filesystem::path& folder)
 {
-    const FormatWriter* writer = findFormatWriter(spec.format);
+    const FormatWriter* writer = findFormatWriter(params.format);
     if (!writer)
-        throw std::runtime_error("unknown format: " + spec.format);
-    if (const std::string why = writer->check(spec); !why.empty())
-        throw std::runtime_error(spec.format + ": " + why);
-    if (spec.channels < 1 || spec.sampleRate == 0 || !(spec.seconds >= 0))
+        throw std::runtime_error("unknown format: " + params.format);
+    if (const std::string why = writer->check(params); !why.empty())
+        throw std::runtime_error(params.format + ": " + why);
+    if (params.channels < 1 || params.sampleRate == 0 || !(params.seconds >= 0))
         throw std::runtime_error("rate, length and channels must be positive");
 
     GeneratedRecording out;
-    const uint64_t frameBytes = static_cast<uint64_t>(spec.sample.bytesPerFrame(spec.channels));
-    out.frames = static_cast<uint64_t>(std::llround(spec.seconds * spec.sampleRate));
+    const uint64_t frameBytes = static_cast<uint64_t>(params.sample.bytesPerFrame(params.channels));
+    out.frames = static_cast<uint64_t>(std::llround(params.seconds * params.sampleRate));
     out.writtenBytes = out.frames * frameBytes;
-    out.dataBytes = std::max(out.writtenBytes, spec.sparseDataBytes);
-    out.bytesPerSecond = bytesPerSecond(spec);
+    out.dataBytes = std::max(out.writtenBytes, params.sparseDataBytes);
+    out.bytesPerSecond = bytesPerSecond(params);
 
-    const std::vector<uint8_t> header = writer->header(spec, out.dataBytes);
+    const std::vector<uint8_t> header = writer->header(params, out.dataBytes);
     out.dataStart = header.size();
 
     std::filesystem::create_directories(folder);
-    out.path = folder / (spec.fileName.empty() ? writer->fileName(spec) : spec.fileName);
+    out.path = folder / (params.fileName.empty() ? writer->fileName(params) : params.fileName);
     std::ofstream f(out.path, std::ios::binary | std::ios::trunc);
     if (!f)
         throw std::runtime_error("cannot write " + out.path.string());
@@ -108,16 +108,16 @@ GeneratedRecording writeRecording(const RecordingSpec& spec, const std::filesyst
     for (uint64_t first = 0; first < out.frames; first += blockFrames) {
         const uint64_t n = std::min(blockFrames, out.frames - first);
         bytes.clear();
-        const auto samples = synthesize(spec.signal, spec.sampleRate, first, n);
-        if (spec.channels == 1) {
-            encodeSamples(samples, spec.sample, bytes);
+        const auto samples = synthesize(params.signal, params.sampleRate, first, n);
+        if (params.channels == 1) {
+            encodeSamples(samples, params.sample, bytes);
         } else {
             // Further channels carry the same signal, interleaved per frame.
             std::vector<uint8_t> one;
-            encodeSamples(samples, spec.sample, one);
-            const size_t pair = static_cast<size_t>(spec.sample.bytesPerFrame());
+            encodeSamples(samples, params.sample, one);
+            const size_t pair = static_cast<size_t>(params.sample.bytesPerFrame());
             for (size_t k = 0; k < n; ++k)
-                for (int c = 0; c < spec.channels; ++c)
+                for (int c = 0; c < params.channels; ++c)
                     bytes.insert(bytes.end(), one.begin() + static_cast<std::ptrdiff_t>(k * pair), one.begin() + static_cast<std::ptrdiff_t>((k + 1) * pair));
         }
         f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

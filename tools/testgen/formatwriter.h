@@ -7,43 +7,43 @@
 #include <string>
 #include <vector>
 
-#include "testgen/recordingspec.h"
+#include "testgen/recordingparams.h"
 
 namespace testgen {
 
 struct FormatWriter {
     const char* id;           // "perseus", "sdrconsole", ... (the CLI's --format)
     const char* description;  // one line for --list
-    // Empty when the spec can be written in this format, else why not.
-    std::string (*check)(const RecordingSpec& spec);
+    // Empty when these parameters can be written in this format, else why not.
+    std::string (*check)(const RecordingParams& params);
     // The name the recording program gives such a file.
-    std::string (*fileName)(const RecordingSpec& spec);
+    std::string (*fileName)(const RecordingParams& params);
     // Every byte before the samples, for `dataBytes` bytes of samples.
-    std::vector<uint8_t> (*header)(const RecordingSpec& spec, uint64_t dataBytes);
+    std::vector<uint8_t> (*header)(const RecordingParams& params, uint64_t dataBytes);
 };
 
 const std::vector<FormatWriter>& formatWriters();
 const FormatWriter* findFormatWriter(const std::string& id);
 
-// Writes a recording into `folder` (created when missing) under the spec's
+// Writes a recording into `folder` (created when missing) under the parameters'
 // file name or the format's usual one. Throws std::runtime_error on an
-// unknown format, a spec the format cannot hold or an I/O failure.
-GeneratedRecording writeRecording(const RecordingSpec& spec, const std::filesystem::path& folder);
+// unknown format, parameters the format cannot hold or an I/O failure.
+GeneratedRecording writeRecording(const RecordingParams& params, const std::filesystem::path& folder);
 
 // Helpers the format files share.
-std::string checkWordSize(const RecordingSpec& spec, std::initializer_list<int> intBits, bool floatAllowed);
+std::string checkWordSize(const RecordingParams& params, std::initializer_list<int> intBits, bool floatAllowed);
 // "YYYYMMDD" and "HHMMSS" of a Unix time (UTC).
 std::string dateStamp(int64_t unixSeconds);
 std::string timeStamp(int64_t unixSeconds);
 // The 16- or 18-byte "fmt " chunk (header included) for interleaved I/Q.
-std::vector<uint8_t> fmtChunk(const RecordingSpec& spec, bool withExtensionSize);
+std::vector<uint8_t> fmtChunk(const RecordingParams& params, bool withExtensionSize);
 // "RIFF", the form size for a header of `dataStart` bytes and `dataBytes`
 // of samples, "WAVE" and the fmt chunk (16 or 18 bytes).
 class ByteWriter;
-void riffWaveStart(ByteWriter& w, const RecordingSpec& spec, uint64_t dataStart, uint64_t dataBytes, bool fmt18);
+void riffWaveStart(ByteWriter& w, const RecordingParams& params, uint64_t dataStart, uint64_t dataBytes, bool fmt18);
 // A bare 44-byte WAV header: fmt chunk, then "data".
-std::vector<uint8_t> plainWavHeader(const RecordingSpec& spec, uint64_t dataBytes);
+std::vector<uint8_t> plainWavHeader(const RecordingParams& params, uint64_t dataBytes);
 // Bytes of samples per second of recording.
-uint64_t bytesPerSecond(const RecordingSpec& spec);
+uint64_t bytesPerSecond(const RecordingParams& params);
 
 }

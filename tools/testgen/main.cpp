@@ -42,7 +42,7 @@ bool parseModulation(const std::string& text, testgen::Modulation& out)
 
 int run(int argc, char** argv)
 {
-    testgen::RecordingSpec spec;
+    testgen::RecordingParams params;
     std::string out = ".";
     bool haveFormat = false;
     for (int i = 1; i < argc; ++i) {
@@ -67,26 +67,26 @@ int run(int argc, char** argv)
             return 0;
         }
         if (a == "--format") {
-            spec.format = value();
+            params.format = value();
             haveFormat = true;
         } else if (a == "--out") out = value();
-        else if (a == "--name") spec.fileName = value();
-        else if (a == "--rate") spec.sampleRate = static_cast<uint32_t>(std::stoul(value()));
-        else if (a == "--bits") spec.sample.bits = std::stoi(value());
-        else if (a == "--float") spec.sample.isFloat = true;
-        else if (a == "--freq") spec.centerFreqHz = std::stoull(value());
-        else if (a == "--start") spec.startUnix = std::stoll(value());
-        else if (a == "--seconds") spec.seconds = std::stod(value());
-        else if (a == "--channels") spec.channels = std::stoi(value());
-        else if (a == "--sparse") spec.sparseDataBytes = std::stoull(value());
-        else if (a == "--offset") spec.signal.offsetHz = std::stod(value());
-        else if (a == "--amplitude") spec.signal.amplitude = std::stod(value());
-        else if (a == "--audio") spec.signal.audioHz = std::stod(value());
-        else if (a == "--depth") spec.signal.depth = std::stod(value());
-        else if (a == "--deviation") spec.signal.deviationHz = std::stod(value());
-        else if (a == "--noise") spec.signal.noiseRms = std::stod(value());
+        else if (a == "--name") params.fileName = value();
+        else if (a == "--rate") params.sampleRate = static_cast<uint32_t>(std::stoul(value()));
+        else if (a == "--bits") params.sample.bits = std::stoi(value());
+        else if (a == "--float") params.sample.isFloat = true;
+        else if (a == "--freq") params.centerFreqHz = std::stoull(value());
+        else if (a == "--start") params.startUnix = std::stoll(value());
+        else if (a == "--seconds") params.seconds = std::stod(value());
+        else if (a == "--channels") params.channels = std::stoi(value());
+        else if (a == "--sparse") params.sparseDataBytes = std::stoull(value());
+        else if (a == "--offset") params.signal.offsetHz = std::stod(value());
+        else if (a == "--amplitude") params.signal.amplitude = std::stod(value());
+        else if (a == "--audio") params.signal.audioHz = std::stod(value());
+        else if (a == "--depth") params.signal.depth = std::stod(value());
+        else if (a == "--deviation") params.signal.deviationHz = std::stod(value());
+        else if (a == "--noise") params.signal.noiseRms = std::stod(value());
         else if (a == "--mod") {
-            if (!parseModulation(value(), spec.signal.modulation))
+            if (!parseModulation(value(), params.signal.modulation))
                 throw std::runtime_error("unknown modulation");
         } else {
             usage();
@@ -97,7 +97,7 @@ int run(int argc, char** argv)
         usage();
         return 2;
     }
-    const testgen::GeneratedRecording g = testgen::writeRecording(spec, out);
+    const testgen::GeneratedRecording g = testgen::writeRecording(params, out);
     std::cout << g.path.string() << "\n";
     return 0;
 }

@@ -19,14 +19,6 @@ uint64_t streamLength(const RecordingFileClass& r)
     return r.ReadStream ? r.ReadStream->length() : 0;
 }
 
-uint64_t wholeSecondsHeld(uint64_t claimedBytes, uint64_t bytesPerSecond, uint64_t fileLength, uint64_t dataStart)
-{
-    if (bytesPerSecond == 0)
-        return 0;
-    const uint64_t held = fileLength > dataStart ? fileLength - dataStart : 0;
-    return std::min(claimedBytes, held) / bytesPerSecond;
-}
-
 void setTimes(RecordingFileClass& r, const PlatformDate& start, int64_t utcOffsetHours)
 {
     // Offsets beyond a few days are typing errors; the clamp keeps the product in range.

@@ -13,7 +13,7 @@ struct Expect {
     uint64_t dataStart;
     uint64_t bandwidth;
     uint64_t centerFreq;
-    bool startFromSpec;  // startTimestamp is the spec's start (else 0)
+    bool startFromParams;  // startTimestamp is the generated start (else 0)
     const char* formatName;
 };
 
@@ -68,16 +68,16 @@ class FormatsTest : public RecordingTest, public ::testing::WithParamInterface<C
 TEST_P(FormatsTest, FillsHeaderFields)
 {
     const Case& c = GetParam();
-    testgen::RecordingSpec spec;
-    spec.format = c.format;
-    spec.sampleRate = c.rate;
-    spec.sample.bits = c.bits;
-    spec.sample.isFloat = c.isFloat;
-    spec.channels = c.channels;
-    spec.seconds = c.seconds;
-    spec.centerFreqHz = c.centre;
-    spec.startUnix = kStart;
-    const testgen::GeneratedRecording g = generate(spec);
+    testgen::RecordingParams params;
+    params.format = c.format;
+    params.sampleRate = c.rate;
+    params.sample.bits = c.bits;
+    params.sample.isFloat = c.isFloat;
+    params.channels = c.channels;
+    params.seconds = c.seconds;
+    params.centerFreqHz = c.centre;
+    params.startUnix = kStart;
+    const testgen::GeneratedRecording g = generate(params);
 
     RecordingFileClass r = open(g.path);
     const Expect& e = c.expect;
@@ -88,7 +88,7 @@ TEST_P(FormatsTest, FillsHeaderFields)
     EXPECT_EQ(r.numberSeconds, e.numberSeconds);
     EXPECT_EQ(r.Bandwidth, e.bandwidth);
     EXPECT_EQ(r.CenterFreq, e.centerFreq);
-    const uint64_t start = e.startFromSpec ? static_cast<uint64_t>(kStart) : 0;
+    const uint64_t start = e.startFromParams ? static_cast<uint64_t>(kStart) : 0;
     EXPECT_EQ(r.startTimestamp, start);
     EXPECT_EQ(r.dt1.totalSeconds(), static_cast<int64_t>(start) + PlatformDate::kUnixTo1904);
     EXPECT_EQ(r.formatName, e.formatName);

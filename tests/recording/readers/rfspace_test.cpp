@@ -64,7 +64,7 @@ TEST_F(RfSpaceReader, DayOfWeekMillisecondsAndOffset)
 
 TEST_F(RfSpaceReader, PlainWaveFileIsKind1WithoutFrequencyOrStart)
 {
-    testgen::RecordingSpec s;
+    testgen::RecordingParams s;
     s.format = "rfspace1";
     s.sampleRate = 8000;
     s.seconds = 2;
@@ -82,7 +82,7 @@ TEST_F(RfSpaceReader, PlainWaveFileIsKind1WithoutFrequencyOrStart)
 
 TEST_F(RfSpaceReader, ForcedOnAnyRiffWaveFileReadsKind2Offsets)
 {
-    testgen::RecordingSpec s;
+    testgen::RecordingParams s;
     s.format = "perseus";
     s.seconds = 0.1;
     recordingSettings().prefsFileType = 3;

@@ -13,17 +13,17 @@ namespace {
 constexpr uint32_t kAuxiBytes = 164;
 constexpr uint32_t kEladBytes = 28;
 
-std::string check(const RecordingSpec& s)
+std::string check(const RecordingParams& s)
 {
     return checkWordSize(s, {16, 24, 32}, false);
 }
 
-std::string name(const RecordingSpec& s)
+std::string name(const RecordingParams& s)
 {
     return "elad_" + dateStamp(s.startUnix) + "_" + timeStamp(s.startUnix) + "_" + std::to_string(s.centerFreqHz) + ".wav";
 }
 
-std::vector<uint8_t> header(const RecordingSpec& s, uint64_t dataBytes)
+std::vector<uint8_t> header(const RecordingParams& s, uint64_t dataBytes)
 {
     const uint32_t dataStart = 44 + kAuxiBytes + 8 + kEladBytes + 8;
     ByteWriter w;

@@ -7,17 +7,17 @@ namespace testgen::formats {
 
 namespace {
 
-std::string check(const RecordingSpec& s)
+std::string check(const RecordingParams& s)
 {
     return checkWordSize(s, {}, true);
 }
 
-std::string name(const RecordingSpec& s)
+std::string name(const RecordingParams& s)
 {
     return nameStamp(s.startUnix, "gqrx_%Y%m%d_%H%M%S_") + std::to_string(s.centerFreqHz) + "_" + std::to_string(s.sampleRate) + "_fc.raw";
 }
 
-std::vector<uint8_t> header(const RecordingSpec&, uint64_t)
+std::vector<uint8_t> header(const RecordingParams&, uint64_t)
 {
     return {};
 }

@@ -11,31 +11,31 @@ namespace testgen::formats {
 
 namespace {
 
-std::string check(const RecordingSpec& s)
+std::string check(const RecordingParams& s)
 {
     return checkWordSize(s, {16}, false);
 }
 
-std::string checkBrowser(const RecordingSpec& s)
+std::string checkBrowser(const RecordingParams& s)
 {
     if (s.centerFreqHz % 10 != 0)
         return "the file browser names the frequency in kHz with two decimals";
     return check(s);
 }
 
-std::string browserName(const RecordingSpec& s)
+std::string browserName(const RecordingParams& s)
 {
     char khz[32];
     std::snprintf(khz, sizeof khz, "%.2f", static_cast<double>(s.centerFreqHz) / 1000.0);
     return nameStamp(s.startUnix, "KiwiSDR_%Y-%m-%dT%H_%M_%SZ_") + khz + "_iq.wav";
 }
 
-std::string recorderName(const RecordingSpec& s)
+std::string recorderName(const RecordingParams& s)
 {
     return nameStamp(s.startUnix, "%Y%m%dT%H%M%SZ_") + std::to_string(s.centerFreqHz) + "_iq.wav";
 }
 
-std::vector<uint8_t> recorderHeader(const RecordingSpec& s, uint64_t dataBytes)
+std::vector<uint8_t> recorderHeader(const RecordingParams& s, uint64_t dataBytes)
 {
     ByteWriter w;
     riffWaveStart(w, s, 48, dataBytes, true);

@@ -7,19 +7,19 @@ namespace testgen::formats {
 
 namespace {
 
-std::string check(const RecordingSpec& s)
+std::string check(const RecordingParams& s)
 {
     if (s.channels != 1 && s.channels != 2)
         return "Linrad recordings hold 1 or 2 channels";
     return checkWordSize(s, {16}, false);
 }
 
-std::string name(const RecordingSpec& s)
+std::string name(const RecordingParams& s)
 {
     return "linrad_" + dateStamp(s.startUnix) + "_" + timeStamp(s.startUnix) + ".raw";
 }
 
-std::vector<uint8_t> header(const RecordingSpec& s, uint64_t)
+std::vector<uint8_t> header(const RecordingParams& s, uint64_t)
 {
     ByteWriter w;
     w.i32(-1).f64(static_cast<double>(s.startUnix)).f64(static_cast<double>(s.centerFreqHz) / 1e6).zeros(8);

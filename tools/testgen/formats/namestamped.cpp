@@ -32,10 +32,10 @@ std::string nameStamp(int64_t unixSeconds, const std::string& pattern)
     return out;
 }
 
-std::vector<uint8_t> wavHeaderFmt18(const RecordingSpec& spec, uint64_t dataBytes)
+std::vector<uint8_t> wavHeaderFmt18(const RecordingParams& params, uint64_t dataBytes)
 {
     ByteWriter w;
-    riffWaveStart(w, spec, 46, dataBytes, true);
+    riffWaveStart(w, params, 46, dataBytes, true);
     w.text("data").u32(static_cast<uint32_t>(dataBytes));
     return w.take();
 }

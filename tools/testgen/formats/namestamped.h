@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "testgen/recordingspec.h"
+#include "testgen/recordingparams.h"
 
 namespace testgen::formats {
 
@@ -13,6 +13,6 @@ namespace testgen::formats {
 std::string nameStamp(int64_t unixSeconds, const std::string& pattern);
 
 // RIFF/WAVE with an 18-byte fmt chunk and "data" at 38: samples at 46.
-std::vector<uint8_t> wavHeaderFmt18(const RecordingSpec& spec, uint64_t dataBytes);
+std::vector<uint8_t> wavHeaderFmt18(const RecordingParams& params, uint64_t dataBytes);
 
 }

@@ -16,19 +16,19 @@ int rateCode(uint32_t rate)
     return -1;
 }
 
-std::string check(const RecordingSpec& s)
+std::string check(const RecordingParams& s)
 {
     if (rateCode(s.sampleRate) < 0)
         return "Perseus rates are 125000, 250000, 500000, 1000000 and 2000000";
     return checkWordSize(s, {16, 24}, false);
 }
 
-std::string name(const RecordingSpec& s)
+std::string name(const RecordingParams& s)
 {
     return "perseus_" + dateStamp(s.startUnix) + "_" + timeStamp(s.startUnix) + "Z_" + std::to_string(s.centerFreqHz / 1000) + "k.wav";
 }
 
-std::vector<uint8_t> header(const RecordingSpec& s, uint64_t dataBytes)
+std::vector<uint8_t> header(const RecordingParams& s, uint64_t dataBytes)
 {
     ByteWriter w;
     riffWaveStart(w, s, 86, dataBytes, false);

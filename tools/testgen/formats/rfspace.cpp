@@ -11,22 +11,22 @@ namespace testgen::formats {
 
 namespace {
 
-std::string check(const RecordingSpec& s)
+std::string check(const RecordingParams& s)
 {
     return checkWordSize(s, {16, 24, 32}, true);
 }
 
-std::string name(const RecordingSpec& s)
+std::string name(const RecordingParams& s)
 {
     return "rfspace_" + dateStamp(s.startUnix) + "_" + timeStamp(s.startUnix) + "_" + std::to_string(s.centerFreqHz) + ".wav";
 }
 
-std::string plainName(const RecordingSpec& s)
+std::string plainName(const RecordingParams& s)
 {
     return "iq_" + dateStamp(s.startUnix) + "_" + timeStamp(s.startUnix) + ".wav";
 }
 
-std::vector<uint8_t> header(const RecordingSpec& s, uint64_t dataBytes)
+std::vector<uint8_t> header(const RecordingParams& s, uint64_t dataBytes)
 {
     ByteWriter w;
     riffWaveStart(w, s, 122, dataBytes, true);

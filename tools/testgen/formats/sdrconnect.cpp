@@ -11,17 +11,17 @@ namespace {
 
 constexpr uint64_t kDataStart = 80;
 
-std::string check(const RecordingSpec& s)
+std::string check(const RecordingParams& s)
 {
     return checkWordSize(s, {8, 16, 24, 32}, true);
 }
 
-std::string name(const RecordingSpec& s)
+std::string name(const RecordingParams& s)
 {
     return nameStamp(s.startUnix, "SDRconnect_IQ_%Y%m%d_%H%M%S_") + std::to_string(s.centerFreqHz) + "HZ.wav";
 }
 
-std::vector<uint8_t> smallHeader(const RecordingSpec& s, uint64_t dataBytes)
+std::vector<uint8_t> smallHeader(const RecordingParams& s, uint64_t dataBytes)
 {
     ByteWriter w;
     w.text("RIFF").u32(static_cast<uint32_t>(kDataStart - 8 + dataBytes)).text("WAVE");
@@ -31,7 +31,7 @@ std::vector<uint8_t> smallHeader(const RecordingSpec& s, uint64_t dataBytes)
     return w.take();
 }
 
-std::vector<uint8_t> largeHeader(const RecordingSpec& s, uint64_t dataBytes)
+std::vector<uint8_t> largeHeader(const RecordingParams& s, uint64_t dataBytes)
 {
     ByteWriter w;
     w.text("RF64").u32(0xFFFFFFFFu).text("WAVE");

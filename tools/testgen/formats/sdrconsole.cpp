@@ -12,25 +12,25 @@ namespace testgen::formats {
 
 namespace {
 
-std::string check(const RecordingSpec& s)
+std::string check(const RecordingParams& s)
 {
     return checkWordSize(s, {16, 24, 32}, true);
 }
 
-std::string name(const RecordingSpec& s)
+std::string name(const RecordingParams& s)
 {
     char freq[32];
     std::snprintf(freq, sizeof freq, "%.3fMHz", static_cast<double>(s.centerFreqHz) / 1e6);
     return "SDRConsole_" + dateStamp(s.startUnix) + "_" + timeStamp(s.startUnix) + "_" + freq + ".wav";
 }
 
-std::string rf64Name(const RecordingSpec& s)
+std::string rf64Name(const RecordingParams& s)
 {
     std::string n = name(s);
     return n.substr(0, n.size() - 4) + ".rf64.wav";
 }
 
-std::string definition(const RecordingSpec& s, size_t minChars)
+std::string definition(const RecordingParams& s, size_t minChars)
 {
     const std::string q = "\"";
     std::string t = "<?xml version=" + q + "1.0" + q + " encoding=" + q + "utf-16" + q + "?><Definition CurrentTimeUTC=" + q + "unknown" + q +
@@ -43,7 +43,7 @@ std::string definition(const RecordingSpec& s, size_t minChars)
     return t + "/>";
 }
 
-std::vector<uint8_t> header(const RecordingSpec& s, uint64_t dataBytes)
+std::vector<uint8_t> header(const RecordingParams& s, uint64_t dataBytes)
 {
     // 1416 bytes or more: the readers take values one character past "=".
     const std::string text = definition(s, 710);
@@ -55,7 +55,7 @@ std::vector<uint8_t> header(const RecordingSpec& s, uint64_t dataBytes)
     return w.take();
 }
 
-std::vector<uint8_t> rf64Header(const RecordingSpec& s, uint64_t dataBytes)
+std::vector<uint8_t> rf64Header(const RecordingParams& s, uint64_t dataBytes)
 {
     // The text runs past byte 576 so its terminating zero word is the first
     // zero word the reader's scan meets.

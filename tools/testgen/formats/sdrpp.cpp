@@ -7,12 +7,12 @@ namespace testgen::formats {
 
 namespace {
 
-std::string check(const RecordingSpec& s)
+std::string check(const RecordingParams& s)
 {
     return checkWordSize(s, {16}, false);
 }
 
-std::string name(const RecordingSpec& s)
+std::string name(const RecordingParams& s)
 {
     return "baseband_" + std::to_string(s.centerFreqHz) + nameStamp(s.startUnix, "Hz_%H-%M-%S_%d-%m-%Y.wav");
 }

@@ -8,17 +8,17 @@ namespace testgen::formats {
 
 namespace {
 
-std::string check(const RecordingSpec& s)
+std::string check(const RecordingParams& s)
 {
     return checkWordSize(s, {8, 16}, true);
 }
 
-std::string name(const RecordingSpec& s)
+std::string name(const RecordingParams& s)
 {
     return nameStamp(s.startUnix, "SDRSharp_%Y%m%d_%H%M%SZ_") + std::to_string(s.centerFreqHz) + "Hz_IQ.wav";
 }
 
-std::string basebandName(const RecordingSpec& s)
+std::string basebandName(const RecordingParams& s)
 {
     return nameStamp(s.startUnix, "%H-%M-%S_") + std::to_string(s.centerFreqHz) + "Hz.wav";
 }

@@ -10,17 +10,17 @@ namespace testgen::formats {
 
 namespace {
 
-std::string check(const RecordingSpec& s)
+std::string check(const RecordingParams& s)
 {
     return checkWordSize(s, {16, 24}, false);
 }
 
-std::string name(const RecordingSpec& s)
+std::string name(const RecordingParams& s)
 {
     return "SDRuno_" + dateStamp(s.startUnix) + "_" + timeStamp(s.startUnix) + "Z_" + std::to_string(s.centerFreqHz / 1000) + "kHz.wav";
 }
 
-std::vector<uint8_t> header(const RecordingSpec& s, uint64_t dataBytes)
+std::vector<uint8_t> header(const RecordingParams& s, uint64_t dataBytes)
 {
     ByteWriter w;
     riffWaveStart(w, s, 216, dataBytes, false);

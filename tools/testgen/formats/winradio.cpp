@@ -7,12 +7,12 @@ namespace testgen::formats {
 
 namespace {
 
-std::string check(const RecordingSpec& s)
+std::string check(const RecordingParams& s)
 {
     return checkWordSize(s, {16, 24, 32}, true);
 }
 
-std::string name(const RecordingSpec& s)
+std::string name(const RecordingParams& s)
 {
     return "winradio_" + dateStamp(s.startUnix) + "_" + timeStamp(s.startUnix) + ".ddc";
 }

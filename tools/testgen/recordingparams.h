@@ -10,7 +10,7 @@
 
 namespace testgen {
 
-struct RecordingSpec {
+struct RecordingParams {
     std::string format = "perseus";   // a format writer's id (formatWriters())
     uint32_t sampleRate = 125000;      // complex samples per second [Hz]
     SampleFormat sample;               // word size, float or integer

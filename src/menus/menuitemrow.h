@@ -12,7 +12,7 @@ enum class MenuItemKind {
     Checkable,    // a plain entry that carries a check mark
 };
 
-struct MenuItemSpec {
+struct MenuItemRow {
     const char* menu;      // "FileMenu", "EditMenu" or "SetupMenu"
     const char* name;      // the item's identity, unique in the bar
     const char* text;      // caption; "-" makes a separator

@@ -1,4 +1,4 @@
-#include "controls/canvascarrierspectrumclass.h"
+#include "controls/carrierstripcanvas.h"
 
 #include "platform/gui/kindregistry.h"
 
