@@ -82,4 +82,13 @@ void SolkatLibrary::setPathForTesting(const std::string& path)
     symbols_.clear();
 }
 
+void SolkatLibrary::replaceForTesting(const char* entry, void* address)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (address)
+        symbols_[entry] = address;
+    else
+        symbols_.erase(entry);
+}
+
 }

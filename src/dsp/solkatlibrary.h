@@ -25,6 +25,10 @@ public:
     // Cached entries are forgotten; the old library stays loaded.
     void setPathForTesting(const std::string& path);
 
+    // Tests: calls of `entry` go to `address` (a function of the entry's
+    // type) from now on; nullptr goes back to the library's own entry.
+    void replaceForTesting(const char* entry, void* address);
+
 private:
     SolkatLibrary() = default;
     void* openLocked(const char* entry);

@@ -386,6 +386,16 @@ public:
     void SetOurPositionFromSaved();
     RecordingFolderList& recordingList();
 
+    // ---- waterfall colouring and scroll range (mainwindow_waterfall.cpp) ----
+    // Applies colorMode (1 or more: colour) to libsolkat and to the check
+    // mark of "Color Waterfall", then replots.
+    void SetColorWaterfallMenuItem();
+    // Recolours the whole waterfall from libsolkat's stored dB values with the
+    // numbers in the Min and Max dB fields, passed as they are, and repaints it.
+    void ReplotWaterfallData();
+    // Fits the scroll bar's range to the waterfall picture; nothing without one.
+    void SetScrollBar();
+
 private:
     void storeGeometry();
     bool hasRecordingList() const;

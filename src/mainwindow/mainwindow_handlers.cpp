@@ -87,12 +87,18 @@ bool MainWindow::TextFieldMaxDb_MouseWheel(int64_t, int64_t, int64_t, int64_t)
 {
     return false;  // waterfall selection: a later step
 }
-void MainWindow::TextFieldMaxDb_TextChange() {}  // waterfall display: a later step (replot)
+void MainWindow::TextFieldMaxDb_TextChange()
+{
+    ReplotWaterfallData();
+}
 bool MainWindow::TextFieldMinDb_MouseWheel(int64_t, int64_t, int64_t, int64_t)
 {
     return false;  // waterfall selection: a later step
 }
-void MainWindow::TextFieldMinDb_TextChange() {}  // waterfall display: a later step (replot)
+void MainWindow::TextFieldMinDb_TextChange()
+{
+    ReplotWaterfallData();
+}
 void MainWindow::TextFieldSecEnd_TextChange() {}  // waterfall selection: a later step
 bool MainWindow::TextFieldSecEnd_MouseWheel(int64_t, int64_t, int64_t, int64_t)
 {

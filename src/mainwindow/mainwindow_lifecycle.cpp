@@ -84,6 +84,7 @@ void MainWindow::Event_Moved()
 
 void MainWindow::Event_Resized()
 {
+    SetScrollBar();
     storeGeometry();
 }
 
@@ -112,6 +113,7 @@ void MainWindow::init()
     items.push_back(root);
     PopulateListBox();
     recordingList().reexpandSavedFolders();
+    SetColorWaterfallMenuItem();
     const App* app = App::instance();
     const double volume = app ? app->prefsVolume : 0.0;
     if (std::isfinite(volume))

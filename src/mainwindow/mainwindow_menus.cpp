@@ -52,7 +52,6 @@ void MainWindow::AddMenuHandlers()
     }
 }
 
-bool MainWindow::_SetupColorWaterfall_Action() { return true; }  // waterfall display: a later step
 bool MainWindow::_SetupZeroBeginning_Action() { return true; }  // waterfall selection: a later step
 bool MainWindow::_SetupMaximumEndTime_Action() { return true; }  // waterfall selection: a later step
 bool MainWindow::_SetupZeroFrequencykHz_Action() { return true; }  // waterfall selection: a later step

@@ -29,6 +29,7 @@ struct SoundDeviceClass {
 struct MainWindowData {
     // Current recording and waterfall load.
     std::shared_ptr<RecordingFileClass> currentRecordingFile;
+    // 2048 x one row per second (QImage::Format_RGB32), written by libsolkat.
     std::shared_ptr<QImage> waterfallPicture;
     int64_t fftSize = 0;
     std::shared_ptr<ProcessRecordingFileWaterfallThread> recordingProcessWaterfallThread;

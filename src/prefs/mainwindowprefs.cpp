@@ -2,14 +2,11 @@
 
 #include "app/app.h"
 #include "mainwindow/mainwindow.h"
-#include "menus/mainmenubar.h"
 #include "prefs/format/prefsrules.h"
 #include "platform/gui/xcheckbox.h"
 #include "platform/gui/xpopupmenu.h"
 #include "platform/gui/xslider.h"
 #include "platform/gui/xtextfield.h"
-
-#include <QAction>
 
 std::shared_ptr<PrefsWindow> MainWindowPrefs::of(App& app)
 {
@@ -103,14 +100,10 @@ int64_t MainWindowPrefs::colorMode() const
     return w_.colorMode;
 }
 
-// TODO: the waterfall display applies the mode to libsolkat and replots
-// (SetColorWaterfallMenuItem) once it exists; until then only the menu's
-// check mark follows the restored mode.
 void MainWindowPrefs::setColorMode(int64_t mode)
 {
     w_.colorMode = mode;
-    if (QAction* item = MainMenuBar::instance()->_Lookup(QStringLiteral("SetupColorWaterfall")))
-        item->setChecked(mode >= 1);
+    w_.SetColorWaterfallMenuItem();
 }
 
 // The window's init lists the recording folder and expands the saved open

@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 #include <string>
+#include <vector>
 
 #include "dsp/functionnotfound.h"
 #include "dsp/solkatcalls.h"
@@ -75,6 +76,25 @@ TEST_F(SolkatBinding, MissingLibraryOrEntryNamesBoth)
     // Back to the real library: calls work again.
     dsp::SolkatLibrary::instance().setPathForTesting("");
     EXPECT_NO_THROW(dsp::set_color_mode(1));
+}
+
+// A replaced entry takes the calls until it is given back; other entries
+// still come from the library.
+TEST_F(SolkatBinding, ReplacedEntryTakesTheCallsUntilRestored)
+{
+    static std::vector<double> seen;
+    seen.clear();
+    void (*replot)(double, double) = [](double minDb, double maxDb) {
+        seen.push_back(minDb);
+        seen.push_back(maxDb);
+    };
+    dsp::SolkatLibrary& lib = dsp::SolkatLibrary::instance();
+    lib.replaceForTesting("ReplotWaterfallFromData", reinterpret_cast<void*>(replot));
+    dsp::ReplotWaterfallFromData(-110, -80);
+    EXPECT_NO_THROW(dsp::set_color_mode(1));
+    lib.replaceForTesting("ReplotWaterfallFromData", nullptr);
+    dsp::ReplotWaterfallFromData(-100, -70);
+    EXPECT_EQ(seen, (std::vector<double>{-110, -80}));
 }
 
 }

@@ -47,16 +47,17 @@ const char* const kBoundInOrder[] = {
     "EditSetBandwidthTo45kHz",
 };
 
-// Records which action ran; the actions' own bodies come with later steps.
+// Records which action ran. The actions' bodies need the controls this
+// window leaves out; they are tested on the full window.
 class SpyWindow : public MainWindow {
 public:
     std::vector<std::string> calls;
 
-#define SPY(item)                        \
-    bool _##item##_Action() override     \
-    {                                    \
-        calls.push_back(#item);          \
-        return MainWindow::_##item##_Action(); \
+#define SPY(item)                    \
+    bool _##item##_Action() override \
+    {                                \
+        calls.push_back(#item);      \
+        return true;                 \
     }
     SPY(FileSetRecordingFolder)
     SPY(SetupColorWaterfall)

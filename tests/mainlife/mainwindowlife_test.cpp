@@ -3,13 +3,17 @@
 #include "app/app.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/services/screenprovider.h"
+#include "prefs/appprefs.h"
+#include "prefs/mainwindowprefs.h"
 #include "recording/recordingfileclass.h"
 #include "support/fakedialogs.h"
+#include "support/waterfallcallrecorder.h"
 #include "testgen/demofolder.h"
 #include "testgen/formatwriter.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -208,6 +212,141 @@ TEST_F(MainWindowLife, SplitterMovesTheListWaterfallAxisAndLabel)
     s.Dock(true);
     EXPECT_TRUE(s.IsDocked());
     EXPECT_EQ(s.controlLeft(), 370);
+}
+
+// ---- colour mode and replot ----
+
+TEST_F(MainWindowLife, ColorWaterfallChoicesFollowTheCheckMark)
+{
+    WaterfallCallRecorder lib;
+    open();
+    struct Case {
+        const char* name;
+        int64_t restored;          // colorMode as the preferences reader restores it
+        bool restoredMark;         // check mark (and colour palette) after the restore
+        std::vector<int64_t> modesAfterChoices;  // colorMode after each menu choice
+    };
+    const Case cases[] = {
+        {"colour, chosen twice", 1, true, {0, 1}},
+        {"plain, chosen twice", 0, false, {1, 0}},
+        {"5 counts as colour", 5, true, {0}},
+        {"negative counts as plain", -3, false, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lib.clear();
+        MainWindowPrefs(*app, *w).setColorMode(c.restored);
+        EXPECT_EQ(w->colorMode, c.restored);
+        EXPECT_EQ(w->SetupColorWaterfall().isChecked(), c.restoredMark);
+        ASSERT_EQ(lib.colorModes.size(), 1u);
+        EXPECT_EQ(lib.colorModes.back(), c.restoredMark ? 1 : 0);
+        for (const int64_t mode : c.modesAfterChoices) {
+            EXPECT_TRUE(w->handleMenuItem("SetupColorWaterfall"));
+            EXPECT_EQ(w->colorMode, mode);
+            EXPECT_EQ(w->SetupColorWaterfall().isChecked(), mode == 1);
+            EXPECT_EQ(lib.colorModes.back(), mode);
+        }
+        // Every application of the palette replots once.
+        EXPECT_EQ(lib.colorModes.size(), 1 + c.modesAfterChoices.size());
+        EXPECT_EQ(lib.replots.size(), lib.colorModes.size());
+    }
+}
+
+TEST_F(MainWindowLife, DbFieldsReplotOnEveryChange)
+{
+    WaterfallCallRecorder lib;
+    open();
+    XTextField& minField = w->TextFieldMinDb();
+    XTextField& maxField = w->TextFieldMaxDb();
+    maxField.setText("-30");
+    minField.setText("");
+    lib.clear();
+    QTest::keyClicks(&minField, "-110");
+    const double typedMinima[] = {0, -1, -11, -110};  // a lone minus sign reads as 0
+    ASSERT_EQ(lib.replots.size(), std::size(typedMinima));
+    for (size_t i = 0; i < lib.replots.size(); ++i) {
+        EXPECT_EQ(lib.replots[i].minDb, typedMinima[i]) << i;
+        EXPECT_EQ(lib.replots[i].maxDb, -30) << i;
+    }
+
+    struct Case {
+        const char* name;
+        XTextField* field;
+        const char* text;
+        double minDb, maxDb;
+    };
+    const Case cases[] = {
+        {"minimum above the maximum passes unchanged", &minField, "-20", -20, -30},
+        {"maximum below the minimum passes unchanged", &maxField, "-90", -20, -90},
+        {"leading number of the text", &maxField, "-12.5 dB", -20, -12.5},
+        {"no number passes 0", &minField, "abc", 0, -12.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lib.clear();
+        c.field->setText(c.text);
+        ASSERT_EQ(lib.replots.size(), 1u);
+        EXPECT_EQ(lib.replots[0].minDb, c.minDb);
+        EXPECT_EQ(lib.replots[0].maxDb, c.maxDb);
+        EXPECT_TRUE(lib.colorModes.empty());
+    }
+}
+
+// Without a preferences file: colour, applied by the reader and again by init.
+TEST_F(MainWindowLife, FirstStartAppliesTheColourPaletteTwice)
+{
+    WaterfallCallRecorder lib;
+    app->setMainWindowFactory([] {
+        auto* made = new MainWindow;
+        made->build();
+        return static_cast<QWidget*>(made);
+    });
+    AppPrefs::read(*app, PrefsStore(tmp.path() + "/work", tmp.path() + "/config"), MainWindowPrefs::of);
+    ASSERT_NE(app->w, nullptr);
+    w.reset(app->w);
+    EXPECT_EQ(w->colorMode, 1);
+    EXPECT_TRUE(w->SetupColorWaterfall().isChecked());
+    EXPECT_EQ(lib.colorModes, (std::vector<int64_t>{1, 1}));
+    EXPECT_GE(lib.replots.size(), 2u);
+}
+
+// ---- scroll bar over the waterfall picture ----
+
+TEST_F(MainWindowLife, ResizeFitsTheScrollBarToThePicture)
+{
+    open();
+    XScrollBar& bar = w->ScrollBarVertical();
+    struct Case {
+        const char* name;
+        int pictureRows;  // 0: no picture
+        bool afterOpen;   // false: resized while the geometry is not yet recorded
+        int64_t windowHeight;
+    };
+    const Case cases[] = {
+        {"no picture keeps the design range", 0, true, 850},
+        {"an hour of rows", 3600, true, 800},
+        {"an hour of rows, before the geometry guard", 3600, false, 860},
+        {"odd canvas height", 3600, true, 801},
+        {"picture shorter than the canvas", 10, true, 900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->waterfallPicture.reset();
+        if (c.pictureRows > 0)
+            w->waterfallPicture = std::make_shared<QImage>(2048, c.pictureRows, QImage::Format_RGB32);
+        w->didSetOurPositionFromSaved = c.afterOpen;
+        const int64_t savedHeight = app->savedHeight;
+        w->setContentRect(100, 80, 1200, c.windowHeight);
+        const int64_t canvas = w->CanvasWaterfall().controlHeight();
+        if (c.pictureRows == 0) {
+            EXPECT_EQ(bar.maximum64(), 100);
+            EXPECT_EQ(bar.pageStep(), 20);
+        } else {
+            EXPECT_EQ(bar.maximum64(), c.pictureRows - canvas);
+            EXPECT_EQ(bar.pageStep(), canvas / 2);
+        }
+        EXPECT_EQ(app->savedHeight, c.afterOpen ? c.windowHeight : savedHeight);
+    }
 }
 
 TEST_F(MainWindowLife, CancelCloseNeverRefuses)
