@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages Kavlor builds, runs and tests with.
 set -e
 PACKAGES="cmake ninja-build g++ clang pkg-config qt6-base-dev libgl-dev libfftw3-dev libliquid-dev \
-portaudio19-dev libsndfile1-dev libgtest-dev libbenchmark-dev xvfb xauth"
+portaudio19-dev libsndfile1-dev libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

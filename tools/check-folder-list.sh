@@ -6,17 +6,13 @@
 #   sh tools/check-folder-list.sh [build-dir] [picture]   (default: build, folder-list.png)
 set -e
 cd "$(dirname "$0")/.."
-BUILD="${1:-build}"
-SHOT="${2:-folder-list.png}"
+BUILD="$(realpath -m "${1:-build}")"
+SHOT="$(realpath -m "${2:-folder-list.png}")"
 [ -x "$BUILD/bin/test_mainlife" ] || { echo "no $BUILD/bin/test_mainlife: build first"; exit 1; }
+. tools/virtualdisplay.sh
+start_virtual_display
 
-if [ -z "$KAVLOR_CHECK_ON_DISPLAY" ]; then
-    export KAVLOR_CHECK_ON_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1920x1200x24" sh "$0" "$@"
-fi
-
-export QT_QPA_PLATFORM=xcb KAVLOR_SOUND=null ASAN_OPTIONS=detect_leaks=0
-KAVLOR_SCREENSHOT="$(realpath -m "$SHOT")" "$BUILD/bin/test_mainlife" --gtest_brief=1 \
+KAVLOR_SCREENSHOT="$SHOT" "$BUILD/bin/test_mainlife" --gtest_brief=1 \
     --gtest_filter='MainWindowLife.DemoFolderShownAndARecordingChosen'
 [ -s "$SHOT" ] || { echo "FAIL: no picture at $SHOT"; exit 1; }
 echo "ok: demo folder listed, a recording chosen; picture in $SHOT"

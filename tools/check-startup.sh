@@ -7,42 +7,32 @@
 #   sh tools/check-startup.sh [build-dir]       (default: build)
 set -e
 cd "$(dirname "$0")/.."
-BUILD="${1:-build}"
+BUILD="$(realpath -m "${1:-build}")"
 [ -x "$BUILD/bin/kavlor" ] || { echo "no $BUILD/bin/kavlor: build first"; exit 1; }
-
-if [ -z "$KAVLOR_CHECK_ON_DISPLAY" ]; then
-    export KAVLOR_CHECK_ON_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1920x1200x24" sh "$0" "$@"
-fi
-
-export QT_QPA_PLATFORM=xcb
-export ASAN_OPTIONS=detect_leaks=0
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-export XDG_CONFIG_HOME="$WORK/config" TMPDIR="$WORK"
+. tools/virtualdisplay.sh
+require_programs xwininfo
+start_virtual_display
 
 "$BUILD/bin/kavlor" > "$WORK/out.txt" 2>&1 &
-PID=$!
+KAVLOR_PID=$!
 SIZE=""
-for _ in $(seq 1 100); do
+window_size_shown() {
     SIZE=$(xwininfo -name Untitled 2>/dev/null | awk '/Width:/{w=$2} /Height:/{h=$2} END{if (w) print w "x" h}')
-    [ -n "$SIZE" ] && break
-    sleep 0.2
-done
+    [ -n "$SIZE" ]
+}
+wait_until 20 window_size_shown || true
 # The window's content is 1200x902; the menu bar sits above it.
 WIDTH=${SIZE%x*}
 HEIGHT=${SIZE#*x}
 if [ -z "$SIZE" ] || [ "$WIDTH" -ne 1200 ] || [ "$HEIGHT" -lt 902 ] || [ "$HEIGHT" -gt 960 ]; then
     echo "FAIL: main window size '$SIZE', want 1200 wide and 902 high below the menu bar"
-    kill "$PID" 2>/dev/null || true
     cat "$WORK/out.txt"
     exit 1
 fi
 echo "ok: main window $SIZE (1200x902 and the menu bar)"
 
-kill -TERM "$PID"
 STATUS=0
-wait "$PID" || STATUS=$?
+stop_kavlor || STATUS=$?
 if [ "$STATUS" -ne 0 ]; then
     echo "FAIL: kavlor ended with status $STATUS after the quit request"
     cat "$WORK/out.txt"

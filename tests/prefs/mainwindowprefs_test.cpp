@@ -20,6 +20,7 @@
 #include "prefs/format/prefsdecoder.h"
 #include "prefs/format/prefsencoder.h"
 #include "prefs/mainwindowprefs.h"
+#include "prefstestdata.h"
 #include "recording/recordingsettings.h"
 
 namespace {
@@ -151,6 +152,51 @@ TEST(MainWindowPrefs, RestoresIntoTheControlsAndWritesTheSameValues)
     EXPECT_TRUE(back == stored);
     app.saveDemodDirectories.clear();
     app.SetDemodDirectoryMenuItems();
+    w.closeForQuit();
+    delete &w;
+    recordingSettings().reset();
+}
+
+// The main window records its place and size on every move and resize after
+// Open; the writer stores them as fields 10 to 13 (Int32: width, height,
+// left, top), which follow the output device's name (field 4, a PString).
+TEST(MainWindowPrefs, WriterStoresTheWindowsRecordedGeometry)
+{
+    recordingSettings().reset();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const PrefsStore store(tmp.path() + "/work", tmp.path() + "/config");
+    App app;
+    app.startUp();
+    app.setMainWindowFactory(buildMainWindow);
+    AppPrefs::read(app, store, MainWindowPrefs::of);
+    ASSERT_NE(app.w, nullptr) << buildError;
+    MainWindow& w = *app.w;
+
+    struct Case {
+        const char* name;
+        int64_t left, top, width, height;
+    };
+    const Case cases[] = {
+        {"moved", 140, 95, 1200, 902},
+        {"resized", 140, 95, 1000, 700},
+        {"moved and resized", 300, 200, 1100, 800},
+        {"left of the first screen", -50, 60, 1100, 800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.setContentRect(c.left, c.top, c.width, c.height);
+        ASSERT_TRUE(AppPrefs::write(app, store, MainWindowPrefs::of));
+        QFile f(tmp.path() + "/config/Kavlor-Prefs");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray read = f.readAll();
+        const std::vector<uint8_t> bytes(read.begin(), read.end());
+        const size_t field10 = prefstest::kEmptyOffset[10] + static_cast<size_t>(app.prefsOutputDevice.toUtf8().size());
+        EXPECT_EQ(prefstest::le32(bytes, field10), static_cast<uint32_t>(c.width));
+        EXPECT_EQ(prefstest::le32(bytes, field10 + 4), static_cast<uint32_t>(c.height));
+        EXPECT_EQ(prefstest::le32(bytes, field10 + 8), static_cast<uint32_t>(c.left));
+        EXPECT_EQ(prefstest::le32(bytes, field10 + 12), static_cast<uint32_t>(c.top));
+    }
     w.closeForQuit();
     delete &w;
     recordingSettings().reset();

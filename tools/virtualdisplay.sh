@@ -1,0 +1,91 @@
+# Sourced by the tools/check-*.sh scripts (after they cd to the source tree):
+# a private virtual X display and a scratch folder for one run.
+#
+# start_virtual_display starts Xvfb on a display number the server picks
+# itself (-displayfd), so parallel runs never take the same one, and sets
+# DISPLAY, WORK (the scratch folder), XDG_CONFIG_HOME and TMPDIR inside it,
+# QT_QPA_PLATFORM=xcb and KAVLOR_SOUND=null. On exit the program started as
+# KAVLOR_PID, the display and the folder go away.
+#
+# A program that is not installed ends the script with status 77, which
+# ctest reports as skipped.
+
+SKIPPED=77
+KAVLOR_PID=""
+XVFB_PID=""
+WORK=""
+
+require_programs() {
+    for program in "$@"; do
+        if ! command -v "$program" >/dev/null 2>&1; then
+            echo "SKIP: $program is not installed (sh scripts/deps.sh installs it)"
+            exit $SKIPPED
+        fi
+    done
+}
+
+# wait_until SECONDS COMMAND [ARG...]: runs COMMAND every 0.1 s until it
+# succeeds; fails when SECONDS have passed. COMMAND may be a function, whose
+# assignments then stay.
+wait_until() {
+    tries=$(($1 * 10))
+    shift
+    while ! "$@" >/dev/null 2>&1; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+kavlor_ended() {
+    ! kill -0 "$KAVLOR_PID" 2>/dev/null
+}
+
+# stop_kavlor: the quit request (SIGTERM), then the program's exit status;
+# 124 when it has not ended within 30 s.
+stop_kavlor() {
+    kill -TERM "$KAVLOR_PID" 2>/dev/null || true
+    if ! wait_until 30 kavlor_ended; then
+        kill -KILL "$KAVLOR_PID" 2>/dev/null || true
+        wait "$KAVLOR_PID" 2>/dev/null || true
+        KAVLOR_PID=""
+        return 124
+    fi
+    status=0
+    wait "$KAVLOR_PID" || status=$?
+    KAVLOR_PID=""
+    return $status
+}
+
+end_virtual_display() {
+    if [ -n "$KAVLOR_PID" ]; then
+        kill -KILL "$KAVLOR_PID" 2>/dev/null || true
+    fi
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    [ -n "$WORK" ] && rm -rf "$WORK"
+}
+
+display_number_written() {
+    grep -q '[0-9]' "$WORK/display"
+}
+
+start_virtual_display() {
+    require_programs Xvfb
+    WORK=$(mktemp -d)
+    trap end_virtual_display EXIT
+    trap 'exit 1' INT TERM HUP
+    Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    if ! wait_until 30 display_number_written; then
+        echo "FAIL: Xvfb did not start"
+        cat "$WORK/xvfb.log"
+        exit 1
+    fi
+    DISPLAY=":$(tr -d '\n' <"$WORK/display")"
+    export DISPLAY
+    export QT_QPA_PLATFORM=xcb KAVLOR_SOUND=null ASAN_OPTIONS=detect_leaks=0
+    export XDG_CONFIG_HOME="$WORK/config" TMPDIR="$WORK"
+}
