@@ -1,7 +1,9 @@
 // Demodulation to file of a 2 MS/s 16-bit recording, per mode, through the
-// C entries: the real-time factor is seconds of recording per second of
-// wall time (the run is one worker thread; this thread only polls), and per
-// second of CPU time of the process, which a busy machine does not inflate.
+// C entries: the whole file-output path (read, convert, mix, decimate,
+// filter, demodulate, AGC, resample to 48 kHz, WAV write) on the library's
+// one worker thread. The real-time factor is seconds of recording per second
+// of wall time, and per second of CPU time (the start call and the library's
+// threads, not this thread's polling), which a busy machine does not inflate.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -31,12 +33,16 @@ std::string benchDir()
     return dir.string();
 }
 
-// A few AM carriers, an FM carrier and noise, 16-bit I/Q.
+// A few AM carriers, an FM carrier and noise, 16-bit I/Q; made once and kept
+// in the temporary folder for later runs.
 const std::string& recording()
 {
     static const std::string path = [] {
         const std::string p = benchDir() + "/bench-2msps.iq";
         const auto n = static_cast<size_t>(kRate * kSeconds);
+        std::error_code ec;
+        if (std::filesystem::file_size(p, ec) == 4 * n)
+            return p;
         std::vector<int16_t> data(2 * n);
         uint32_t seed = 12345;
         for (size_t i = 0; i < n; ++i) {
@@ -58,26 +64,28 @@ const std::string& recording()
 }
 
 struct ModeSetup {
+    const char* name;
     int64_t mode;
-    double lowKHz, highKHz;
+    double lowKHz, highKHz, pbtKHz;
 };
 
-// mode number, then the passband around a signal of the recording
+// mode number, then the passband around a signal of the recording; CW as the
+// program sends it: the edges of a 500 Hz filter on the 7601 kHz carrier moved
+// by the 700 Hz tone, the tone as passband tuning
 const ModeSetup kSetups[] = {
-    {0, 7145.0, 7155.0},   // AM
-    {1, 7145.0, 7155.0},   // SAM
-    {2, 6694.0, 6706.0},   // NFM
-    {3, 6900.0, 7100.0},   // WFM
-    {4, 7600.5, 7603.3},   // USB
-    {5, 7598.7, 7601.5},   // LSB
+    {"AM", 0, 7145.0, 7155.0, 0.0},   {"SAM", 1, 7145.0, 7155.0, 0.0}, {"NFM", 2, 6694.0, 6706.0, 0.0},
+    {"WFM", 3, 6900.0, 7100.0, 0.0},  {"USB", 4, 7600.5, 7603.3, 0.0}, {"LSB", 5, 7598.7, 7601.5, 0.0},
+    {"CWU", 4, 7600.3, 7600.8, 0.7},   {"CWL", 5, 7601.2, 7601.7, -0.7},
 };
 
-double processCpuSeconds()
+double cpuSeconds(clockid_t clock)
 {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
 }
+
+
 
 void demodToFile(benchmark::State& state)
 {
@@ -87,25 +95,28 @@ void demodToFile(benchmark::State& state)
     SetAgcParameters(1, 0, -100, 20, 5, 100);
     double cpu = 0.0, wall = 0.0;
     for (auto _ : state) {
-        const double c0 = processCpuSeconds();
+        const double c0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const auto t0 = std::chrono::steady_clock::now();
-        SetPlaybackFile(in.c_str(), out.c_str(), 16, 0, 0, static_cast<int64_t>(kSeconds), s.lowKHz, s.highKHz, 0,
+        SetPlaybackFile(in.c_str(), out.c_str(), 16, 0, 0, static_cast<int64_t>(kSeconds), s.lowKHz, s.highKHz, s.pbtKHz,
                         kCentreHz, kRate, s.mode);
+        // the start (filter design) counts, the polling does not
+        const double p0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         uint8_t status[8];
         while (GetOstrelFileOutputStatus(status) > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double polling = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - p0;
         state.SetIterationTime(took);
         wall += took;
-        cpu += processCpuSeconds() - c0;
+        cpu += cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - c0 - polling;
     }
     state.counters["realtime_x"] = kSeconds * static_cast<double>(state.iterations()) / wall;
     state.counters["realtime_x_cpu"] = kSeconds * static_cast<double>(state.iterations()) / cpu;
-    state.SetLabel(std::string("mode ") + std::to_string(s.mode));
+    state.SetLabel(s.name);
 }
 
 }
 
-BENCHMARK(demodToFile)->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(demodToFile)->DenseRange(0, std::size(kSetups) - 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -3,6 +3,8 @@
 // full recolour of an hour-long waterfall.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fftw3.h>
@@ -12,12 +14,22 @@
 #include "common/fftplanner.h"
 #include "solkat.h"
 #include "waterfall/fftworker.h"
+#include "waterfall/powerbins.h"
 #include "waterfall/waterfallview.h"
 
 namespace {
 
 constexpr int kWidth = 2048;
 constexpr int kRowsPerBatch = 64;
+
+// A feeder run as a load makes it: rows of a recording, enough that one run
+// holds a few milliseconds of transforms at every length (a real load is
+// hundreds to thousands of rows). Short runs of kRowsPerBatch rows show the
+// cost of starting and ending a run on top.
+int rowsPerRun(int n)
+{
+    return std::max(kRowsPerBatch, (1 << 21) / n);
+}
 
 std::vector<uint8_t> toneBlock16(int n)
 {
@@ -30,32 +42,33 @@ std::vector<uint8_t> toneBlock16(int n)
     return b;
 }
 
+// Polls as the program's timer does, if faster: a spinning poll would take a
+// core from the worker's threads.
 void awaitOneCompletion()
 {
     while (GetFftBackgroundTaskDone() <= 0)
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
 }
 
-void countRows(benchmark::State& state)
+void countRows(benchmark::State& state, int rows)
 {
-    state.SetItemsProcessed(state.iterations() * kRowsPerBatch);
-    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kRowsPerBatch),
-                                                  benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(state.iterations() * rows);
+    state.counters["rows/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * rows), benchmark::Counter::kIsRate);
 }
 
-// One feeder run of kRowsPerBatch rows per iteration through the entries (the
+// One feeder run of `rows` rows per iteration through the entries (the
 // library's worker with its default threads), queued as the feeder queues
 // them, timed until its completion report.
-void BM_FftWorkerRows(benchmark::State& state)
+void runThroughEntries(benchmark::State& state, int n, int rows)
 {
-    const int n = static_cast<int>(state.range(0));
-    std::vector<uint32_t> bitmap(static_cast<size_t>(kWidth) * kRowsPerBatch);
-    SetWaterfallBitmap(bitmap.data(), kWidth * 4, 4, kWidth, kRowsPerBatch, 2000000, -130, 20);
+    std::vector<uint32_t> bitmap(static_cast<size_t>(kWidth) * static_cast<size_t>(rows));
+    SetWaterfallBitmap(bitmap.data(), kWidth * 4, 4, kWidth, rows, 2000000, -130, 20);
     set_up_display_fft(n, 2000000);
     const auto block = toneBlock16(n);
     auto batch = [&] {
         CreateOstrelFftBackgroundThread();
-        for (int r = 0; r < kRowsPerBatch; ++r)
+        for (int r = 0; r < rows; ++r)
             ProcessWaterfallData(n, block.data(), r, 16);
         QuitOstrelFftThread();
         awaitOneCompletion();
@@ -64,39 +77,52 @@ void BM_FftWorkerRows(benchmark::State& state)
     for (auto _ : state)
         batch();
     SetWaterfallBitmap(nullptr, 0, 0, 0, 0, 0, 0, 0);
-    countRows(state);
+    countRows(state, rows);
+}
+
+void BM_FftWorkerRows(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    runThroughEntries(state, n, rowsPerRun(n));
+}
+
+void BM_FftWorkerShortRuns(benchmark::State& state)
+{
+    runThroughEntries(state, static_cast<int>(state.range(0)), kRowsPerBatch);
 }
 
 // The same with a worker of one transform thread, to compare like with like.
 void BM_FftWorkerRowsOneThread(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    std::vector<uint32_t> bitmap(static_cast<size_t>(kWidth) * kRowsPerBatch);
+    const int rows = rowsPerRun(n);
+    std::vector<uint32_t> bitmap(static_cast<size_t>(kWidth) * static_cast<size_t>(rows));
     solkat_wfview view = solkat_wfview_create();
     solkat_fftworker worker = solkat_fftworker_create(view, 1);
-    solkat_wfview_set_bitmap(view, bitmap.data(), kWidth * 4, 4, kWidth, kRowsPerBatch, 2000000, -130, 20);
+    solkat_wfview_set_bitmap(view, bitmap.data(), kWidth * 4, 4, kWidth, rows, 2000000, -130, 20);
     solkat_wfview_set_display(view, n, 2000000);
     const auto block = toneBlock16(n);
     auto batch = [&] {
         solkat_fftworker_run_begin(worker);
-        for (int r = 0; r < kRowsPerBatch; ++r)
+        for (int r = 0; r < rows; ++r)
             solkat_fftworker_process(worker, n, block.data(), r, 16, false);
         solkat_fftworker_run_end(worker);
         while (solkat_fftworker_take_completion(worker) <= 0)
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
     };
     batch();
     for (auto _ : state)
         batch();
     solkat_fftworker_destroy(worker);
     solkat_wfview_destroy(view);
-    countRows(state);
+    countRows(state, rows);
 }
 
 // The baseline: the same transform alone, with a plan made the same way.
 void BM_BareFftw(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
+    const int rows = rowsPerRun(n);
     fftwf_complex* in = fftwf_alloc_complex(static_cast<size_t>(n));
     fftwf_complex* out = fftwf_alloc_complex(static_cast<size_t>(n));
     fftwf_plan plan = solkat::fftPlanForward(n);
@@ -105,13 +131,50 @@ void BM_BareFftw(benchmark::State& state)
         in[i][1] = std::sin(0.37f * i);
     }
     for (auto _ : state) {
-        for (int r = 0; r < kRowsPerBatch; ++r)
+        for (int r = 0; r < rows; ++r)
             fftwf_execute_dft(plan, in, out);
         benchmark::DoNotOptimize(out[0][0]);
     }
     fftwf_free(in);
     fftwf_free(out);
-    countRows(state);
+    countRows(state, rows);
+}
+
+// The pieces of one row on the calling thread, no queue: the spectrum
+// (conversion, window, transform, power) and the view's part (levels per
+// column, store, colours).
+void BM_SpectrumOfRow(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    solkat_wfspec spec = solkat_wfspec_create(n);
+    const auto block = toneBlock16(n);
+    std::vector<float> power(static_cast<size_t>(n));
+    for (auto _ : state)
+        solkat_wfspec_execute(spec, solkat::SampleWord::S16, block.data(), power.data());
+    solkat_wfspec_destroy(spec);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ViewPutRow(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<uint32_t> bitmap(static_cast<size_t>(kWidth) * kRowsPerBatch);
+    solkat_wfview view = solkat_wfview_create();
+    solkat_wfview_set_bitmap(view, bitmap.data(), kWidth * 4, 4, kWidth, kRowsPerBatch, 2000000, -130, 20);
+    solkat_wfview_set_display(view, n, 2000000);
+    solkat_wfspec spec = solkat_wfspec_create(n);
+    const auto block = toneBlock16(n);
+    std::vector<float> power(static_cast<size_t>(n));
+    solkat_wfspec_execute(spec, solkat::SampleWord::S16, block.data(), power.data());
+    const uint64_t generation = solkat_wfview_generation(view);
+    int row = 0;
+    for (auto _ : state) {
+        solkat_wfview_put_row(view, generation, row, power.data(), n);
+        row = (row + 1) % kRowsPerBatch;
+    }
+    solkat_wfspec_destroy(spec);
+    solkat_wfview_destroy(view);
+    state.SetItemsProcessed(state.iterations());
 }
 
 // Recolour of 3600 rows x 2048 columns (an hour of recording), as a dB
@@ -142,8 +205,11 @@ void BM_ReplotHour(benchmark::State& state)
 }
 
 BENCHMARK(BM_FftWorkerRows)->Arg(1024)->Arg(8192)->Arg(65536)->Arg(524288)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FftWorkerShortRuns)->Arg(1024)->Arg(8192)->Arg(65536)->Arg(524288)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FftWorkerRowsOneThread)->Arg(1024)->Arg(8192)->Arg(65536)->Arg(524288)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareFftw)->Arg(1024)->Arg(8192)->Arg(65536)->Arg(524288)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SpectrumOfRow)->Arg(1024)->Arg(8192)->Arg(65536)->Arg(524288)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ViewPutRow)->Arg(1024)->Arg(8192)->Arg(65536)->Arg(524288)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReplotHour)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

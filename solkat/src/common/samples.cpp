@@ -1,5 +1,6 @@
 #include "common/samples.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -8,11 +9,65 @@
 namespace {
 std::atomic<bool> gFloatSamples{false};
 
-inline int32_t s24(const uint8_t* p)
+// One sample word (I or Q) of each encoding as a float in [-1, 1). Scaling by
+// a power of two is exact, so these equal the plain quotients bit for bit.
+// Each is a fixed-size load the compiler turns into vector code.
+struct U8 {
+    static float at(const uint8_t* p, size_t j) { return static_cast<float>(p[j] - 128) * (1.0f / 128.0f); }
+};
+
+// 16 and 32-bit signed words, full scale 2^15 and 2^31.
+template <class Int>
+struct Signed {
+    static float at(const uint8_t* p, size_t j)
+    {
+        Int v;
+        std::memcpy(&v, p + sizeof(Int) * j, sizeof(Int));
+        constexpr float scale = 1.0f / static_cast<float>(uint64_t(1) << (8 * sizeof(Int) - 1));
+        return static_cast<float>(v) * scale;
+    }
+};
+using S16 = Signed<int16_t>;
+using S32 = Signed<int32_t>;
+
+struct S24 {
+    static float at(const uint8_t* p, size_t j)
+    {
+        const uint8_t* b = p + 3 * j;
+        // The three bytes in the top of a word, then an arithmetic shift back
+        // down: the sign comes with it.
+        const uint32_t u = (uint32_t(b[0]) << 8) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 24);
+        return static_cast<float>(static_cast<int32_t>(u) >> 8) * (1.0f / 8388608.0f);
+    }
+};
+
+struct F32 {
+    static float at(const uint8_t* p, size_t j)
+    {
+        float v;
+        std::memcpy(&v, p + 4 * j, 4);
+        return v;
+    }
+};
+
+// `out` holds I and Q interleaved: 2 * count floats (std::complex<float> is
+// laid out as float[2], which the language guarantees).
+template <class Word>
+void convert(const uint8_t* in, size_t count, float* out)
 {
-    const int32_t v = static_cast<int32_t>(p[0]) | (static_cast<int32_t>(p[1]) << 8) | (static_cast<int32_t>(p[2]) << 16);
-    return (v & 0x800000) ? v - 0x1000000 : v;
+    for (size_t j = 0; j < 2 * count; ++j)
+        out[j] = Word::at(in, j);
 }
+
+template <class Word>
+void convertWindowed(const uint8_t* in, size_t count, const float* window, float* out)
+{
+    for (size_t i = 0; i < count; ++i) {
+        out[2 * i] = Word::at(in, 2 * i) * window[i];
+        out[2 * i + 1] = Word::at(in, 2 * i + 1) * window[i];
+    }
+}
+
 }
 
 namespace solkat {
@@ -43,40 +98,28 @@ size_t complexSampleBytes(SampleWord w)
 
 void convertSamples(SampleWord w, const uint8_t* in, size_t count, std::complex<float>* out)
 {
+    float* y = reinterpret_cast<float*>(out);
     switch (w) {
-    case SampleWord::U8:
-        for (size_t i = 0; i < count; ++i)
-            out[i] = {(in[2 * i] - 128) / 128.0f, (in[2 * i + 1] - 128) / 128.0f};
-        break;
-    case SampleWord::S16:
-        for (size_t i = 0; i < count; ++i) {
-            int16_t v[2];
-            std::memcpy(v, in + 4 * i, 4);
-            out[i] = {v[0] / 32768.0f, v[1] / 32768.0f};
-        }
-        break;
-    case SampleWord::S24:
-        for (size_t i = 0; i < count; ++i)
-            out[i] = {s24(in + 6 * i) / 8388608.0f, s24(in + 6 * i + 3) / 8388608.0f};
-        break;
-    case SampleWord::S32:
-        for (size_t i = 0; i < count; ++i) {
-            int32_t v[2];
-            std::memcpy(v, in + 8 * i, 8);
-            out[i] = {static_cast<float>(v[0] / 2147483648.0), static_cast<float>(v[1] / 2147483648.0)};
-        }
-        break;
-    case SampleWord::F32:
-        for (size_t i = 0; i < count; ++i) {
-            float v[2];
-            std::memcpy(v, in + 8 * i, 8);
-            out[i] = {v[0], v[1]};
-        }
-        break;
-    case SampleWord::Invalid:
-        for (size_t i = 0; i < count; ++i)
-            out[i] = {0.0f, 0.0f};
-        break;
+    case SampleWord::U8: convert<U8>(in, count, y); break;
+    case SampleWord::S16: convert<S16>(in, count, y); break;
+    case SampleWord::S24: convert<S24>(in, count, y); break;
+    case SampleWord::S32: convert<S32>(in, count, y); break;
+    case SampleWord::F32: convert<F32>(in, count, y); break;
+    case SampleWord::Invalid: std::fill(out, out + count, std::complex<float>{}); break;
+    }
+}
+
+void convertSamplesWindowed(SampleWord w, const uint8_t* in, size_t count, const float* window,
+                            std::complex<float>* out)
+{
+    float* y = reinterpret_cast<float*>(out);
+    switch (w) {
+    case SampleWord::U8: convertWindowed<U8>(in, count, window, y); break;
+    case SampleWord::S16: convertWindowed<S16>(in, count, window, y); break;
+    case SampleWord::S24: convertWindowed<S24>(in, count, window, y); break;
+    case SampleWord::S32: convertWindowed<S32>(in, count, window, y); break;
+    case SampleWord::F32: convertWindowed<F32>(in, count, window, y); break;
+    case SampleWord::Invalid: std::fill(out, out + count, std::complex<float>{}); break;
     }
 }
 

@@ -7,19 +7,78 @@
 #include <cmath>
 #include <cstring>
 
+#include "demod/firfilter.h"
+#include "demod/kernelclones.h"
+
 namespace solkat {
 
 namespace {
 
 using cf = std::complex<float>;
 constexpr float kStopDb = 75.0f;
-typedef float v4 __attribute__((vector_size(16)));
+typedef int v8i __attribute__((vector_size(32)));
 
+// Splits `pairs` sample pairs of x into e (first of each pair) and o.
+SOLKAT_KERNEL
+void splitRun(const float* __restrict x, size_t pairs, float* __restrict e, float* __restrict o)
+{
+    size_t k = 0;
+    for (; k + 4 <= pairs; k += 4) {
+        v8f a, b;
+        std::memcpy(&a, x + 4 * k, 32);
+        std::memcpy(&b, x + 4 * k + 8, 32);
+        const v8f ev = __builtin_shuffle(a, b, v8i{0, 1, 4, 5, 8, 9, 12, 13});
+        const v8f od = __builtin_shuffle(a, b, v8i{2, 3, 6, 7, 10, 11, 14, 15});
+        std::memcpy(e + 2 * k, &ev, 32);
+        std::memcpy(o + 2 * k, &od, 32);
+    }
+    for (; k < pairs; ++k) {
+        e[2 * k] = x[4 * k];
+        e[2 * k + 1] = x[4 * k + 1];
+        o[2 * k] = x[4 * k + 2];
+        o[2 * k + 1] = x[4 * k + 3];
+    }
+}
+
+// Output k = centre o[k + m - 1] + sum_j g[j] (e[k + m - 1 - j] + e[k + m + j]),
+// four complex outputs to a vector.
+SOLKAT_KERNEL
+void halfBandRun(const float* __restrict e, const float* __restrict o, const float* __restrict g, size_t m,
+                 float centre, float* __restrict y, size_t outs)
+{
+    size_t k = 0;
+    for (; k + 4 <= outs; k += 4) {
+        v8f acc;
+        std::memcpy(&acc, o + 2 * (k + m - 1), 32);
+        acc *= centre;
+        for (size_t j = 0; j < m; ++j) {
+            v8f lo, hi;
+            std::memcpy(&lo, e + 2 * (k + m - 1 - j), 32);
+            std::memcpy(&hi, e + 2 * (k + m + j), 32);
+            acc += g[j] * (lo + hi);
+        }
+        std::memcpy(y + 2 * k, &acc, 32);
+    }
+    for (; k < outs; ++k) {
+        float re = centre * o[2 * (k + m - 1)], im = centre * o[2 * (k + m - 1) + 1];
+        for (size_t j = 0; j < m; ++j) {
+            re += g[j] * (e[2 * (k + m - 1 - j)] + e[2 * (k + m + j)]);
+            im += g[j] * (e[2 * (k + m - 1 - j) + 1] + e[2 * (k + m + j) + 1]);
+        }
+        y[2 * k] = re;
+        y[2 * k + 1] = im;
+    }
+}
+
+// One halving. The input is dealt alternately to the even stream e (tap
+// positions) and the odd stream o (output centres), so that neighbouring
+// outputs read neighbouring samples.
 struct HalfBand {
     std::vector<float> g; // tap at offsets +-(2j + 1)
-    size_t hist = 0;      // samples kept before the first centre: 2 g.size() - 1
-    std::vector<cf> buf;  // history + pending input
-    size_t fill = 0;
+    float centre = 0.5f;
+    std::vector<cf> e, o; // history + pending input of each stream
+    size_t ne = 0, no = 0;
+    bool toOdd = true;    // the next input sample goes to o
 
     void design(double keepOverRate, size_t maxIn)
     {
@@ -29,7 +88,7 @@ struct HalfBand {
         const unsigned m = (n + 3) / 4; // non-zero taps each side
         const unsigned len = 4 * m - 1;
         std::vector<float> h(len);
-        liquid_firdes_kaiser(len, 0.25f, kStopDb, 0.0f, h.data());
+        kaiserTaps(len, 0.25, kStopDb, h.data());
         float sum = 0.0f;
         for (float v : h)
             sum += v;
@@ -38,97 +97,49 @@ struct HalfBand {
         for (unsigned j = 0; j < m; ++j)
             g[j] = h[c + 2 * j + 1] / sum;
         centre = h[c] / sum;
-        hist = 2 * m - 1;
-        buf.assign(2 * hist + maxIn + 2, cf(0.0f, 0.0f));
-        even.assign(2 * (buf.size() / 2 + 2 * m + 2), 0.0f);
-        centres.assign(2 * (buf.size() / 2 + 2), 0.0f);
-        fill = hist; // zeros as history: output 0 is centred on input 0
+        e.assign(maxIn / 2 + 2 * m + 8, cf(0.0f, 0.0f));
+        o.assign(e.size(), cf(0.0f, 0.0f));
+        reset();
+    }
+
+    // zeros as history: output 0 is centred on input 0
+    void reset()
+    {
+        std::fill(e.begin(), e.end(), cf(0.0f, 0.0f));
+        std::fill(o.begin(), o.end(), cf(0.0f, 0.0f));
+        ne = g.size();
+        no = g.size() - 1;
+        toOdd = true;
     }
 
     size_t run(const cf* x, size_t n, cf* y)
     {
-        std::memcpy(buf.data() + fill, x, n * sizeof(cf));
-        fill += n;
-        const size_t span = 2 * hist + 1;
-        size_t outs = fill >= span ? (fill - span) / 2 + 1 : 0;
-        filter(reinterpret_cast<const float*>(buf.data()), reinterpret_cast<float*>(y), outs);
-        const size_t used = 2 * outs;
-        std::memmove(buf.data(), buf.data() + used, (fill - used) * sizeof(cf));
-        fill -= used;
+        const size_t m = g.size();
+        if (n == 0)
+            return 0;
+        size_t i = 0;
+        if (toOdd) {
+            o[no++] = x[0];
+            i = 1;
+        }
+        const size_t pairs = (n - i) / 2;
+        splitRun(reinterpret_cast<const float*>(x + i), pairs, reinterpret_cast<float*>(e.data() + ne),
+                 reinterpret_cast<float*>(o.data() + no));
+        ne += pairs;
+        no += pairs;
+        i += 2 * pairs;
+        toOdd = i < n;
+        if (toOdd)
+            e[ne++] = x[i];
+        const size_t outs = std::min(ne >= 2 * m - 1 ? ne - (2 * m - 1) : 0, no >= m - 1 ? no - (m - 1) : 0);
+        halfBandRun(reinterpret_cast<const float*>(e.data()), reinterpret_cast<const float*>(o.data()), g.data(), m,
+                    centre, reinterpret_cast<float*>(y), outs);
+        std::memmove(e.data(), e.data() + outs, (ne - outs) * sizeof(cf));
+        std::memmove(o.data(), o.data() + outs, (no - outs) * sizeof(cf));
+        ne -= outs;
+        no -= outs;
         return outs;
     }
-
-    // The samples at centre positions (odd buffer indices) and at tap
-    // positions (even indices) are split into two streams first, so that two
-    // neighbouring outputs read neighbouring samples: one 4-float vector then
-    // carries both outputs through the tap loop.
-    void filter(const float* __restrict b, float* __restrict o, size_t outs)
-    {
-        const size_t m = g.size();
-        const size_t evens = outs + 2 * m - 1;
-        float* __restrict e = even.data();
-        float* __restrict c = centres.data();
-        for (size_t i = 0; i < evens; ++i) {
-            e[2 * i] = b[4 * i];
-            e[2 * i + 1] = b[4 * i + 1];
-        }
-        for (size_t k = 0; k < outs; ++k) {
-            c[2 * k] = b[4 * (m - 1 + k) + 2];
-            c[2 * k + 1] = b[4 * (m - 1 + k) + 3];
-        }
-        const float* __restrict gj = g.data();
-        size_t k;
-        switch (m) {
-        case 2: k = pairs<2>(e, c, o, outs); break;
-        case 3: k = pairs<3>(e, c, o, outs); break;
-        case 4: k = pairs<4>(e, c, o, outs); break;
-        case 5: k = pairs<5>(e, c, o, outs); break;
-        case 6: k = pairs<6>(e, c, o, outs); break;
-        default: k = pairs<0>(e, c, o, outs); break;
-        }
-        for (; k < outs; ++k) {
-            float re = centre * c[2 * k], im = centre * c[2 * k + 1];
-            for (size_t j = 0; j < m; ++j) {
-                re += gj[j] * (e[2 * (m - 1 + k - j)] + e[2 * (m + k + j)]);
-                im += gj[j] * (e[2 * (m - 1 + k - j) + 1] + e[2 * (m + k + j) + 1]);
-            }
-            o[2 * k] = re;
-            o[2 * k + 1] = im;
-        }
-    }
-
-    // Outputs two at a time; M > 0 fixes the tap count at compile time.
-    // Returns how many outputs were made (an even count).
-    template <size_t M>
-    size_t pairs(const float* __restrict e, const float* __restrict c, float* __restrict o, size_t outs) const
-    {
-        const size_t m = M ? M : g.size();
-        const float* __restrict gj = g.data();
-        size_t k = 0;
-        for (; k + 2 <= outs; k += 2) {
-            v4 acc;
-            std::memcpy(&acc, c + 2 * k, 16);
-            acc *= centre;
-            for (size_t j = 0; j < m; ++j) {
-                v4 lo, hi;
-                std::memcpy(&lo, e + 2 * (m - 1 + k - j), 16);
-                std::memcpy(&hi, e + 2 * (m + k + j), 16);
-                acc += gj[j] * (lo + hi);
-            }
-            std::memcpy(o + 2 * k, &acc, 16);
-        }
-        return k;
-    }
-
-    std::vector<float> even, centres;
-
-    void reset()
-    {
-        std::fill(buf.begin(), buf.end(), cf(0.0f, 0.0f));
-        fill = hist;
-    }
-
-    float centre = 0.5f;
 };
 
 }

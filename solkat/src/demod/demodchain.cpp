@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "demod/decimator.h"
 #include "demod/firfilter.h"
+#include "demod/kernelclones.h"
 #include "demod/mixer.h"
+#include "demod/resampler.h"
+#include "common/samples.h"
 
 namespace solkat {
 
@@ -29,6 +33,7 @@ constexpr double kWfmAudioHz = 15000.0;
 constexpr double kDcCornerHz = 30.0;
 constexpr double kPllBandwidthHz = 40.0;
 constexpr size_t kMaxChannelTaps = 1201;
+constexpr size_t kFrontChunk = 2048;       // full-rate samples per pass, kept in L1
 
 double finiteOr0(double v)
 {
@@ -49,7 +54,7 @@ struct solkat_demod_s {
     solkat_fir channel = nullptr;
     solkat_mixer shifter = nullptr; // filter centre to carrier reference; NULL when equal
     nco_crcf pll = nullptr;         // SAM carrier
-    resamp_rrrf audio = nullptr;    // channel rate to audio rate, audio band limit
+    solkat_resamp audio = nullptr;  // channel rate to audio rate, audio band limit
 
     std::vector<cf> mixed, chan;
     std::vector<float> demod;
@@ -66,22 +71,60 @@ struct solkat_demod_s {
 
 namespace {
 
-// atan2 to about 1e-5 rad (far below what a 16-bit output shows), without
-// the library call's cost at the channel rate.
-inline float fastAtan2(float y, float x)
+typedef int v8i __attribute__((vector_size(32)));
+
+// atan2 to about 1e-5 rad (far below what a 16-bit output shows), eight at
+// a time and without branches; atan2(0, 0) is 0.
+inline void atan2x8(const v8f& y, const v8f& x, v8f& r)
 {
-    const float ax = std::fabs(x), ay = std::fabs(y);
-    const float mx = std::max(ax, ay);
-    if (mx == 0.0f)
-        return 0.0f;
-    const float a = std::min(ax, ay) / mx;
-    const float s = a * a;
-    float r = a * (0.99997726f + s * (-0.33262347f + s * (0.19354346f + s * (-0.11643287f + s * (0.05265332f + s * -0.01172120f)))));
-    if (ay > ax)
-        r = 1.57079637f - r;
-    if (x < 0.0f)
-        r = 3.14159274f - r;
-    return y < 0.0f ? -r : r;
+    const v8f zero = {};
+    const v8f ax = x < zero ? -x : x, ay = y < zero ? -y : y;
+    const v8f mx = ax > ay ? ax : ay, mn = ax > ay ? ay : ax;
+    const v8f one = zero + 1.0f;
+    const v8f a = mn / (mx > zero ? mx : one);
+    const v8f s = a * a;
+    v8f p = a * (0.99997726f + s * (-0.33262347f + s * (0.19354346f + s * (-0.11643287f + s * (0.05265332f + s * -0.01172120f)))));
+    p = ay > ax ? 1.57079637f - p : p;
+    p = x < zero ? 3.14159274f - p : p;
+    r = y < zero ? -p : p;
+}
+
+// d[i] = scale * arg(c[i] conj(c[i - 1])), c[-1] = prev.
+SOLKAT_KERNEL
+void discriminate(const float* __restrict c, std::complex<float> prev, size_t n, float scale, float* __restrict d)
+{
+    size_t i = 0;
+    if (n >= 9) {
+        // the first sample's predecessor is prev, the rest read c[i - 1]
+        const float re = c[0] * prev.real() + c[1] * prev.imag(), im = c[1] * prev.real() - c[0] * prev.imag();
+        const v8f y = {im}, x = {re};
+        v8f r;
+        atan2x8(y, x, r);
+        d[0] = r[0] * scale;
+        i = 1;
+        for (; i + 8 <= n; i += 8) {
+            v8f a0, a1, b0, b1;
+            std::memcpy(&a0, c + 2 * i, 32);
+            std::memcpy(&a1, c + 2 * i + 8, 32);
+            std::memcpy(&b0, c + 2 * i - 2, 32);
+            std::memcpy(&b1, c + 2 * i + 6, 32);
+            const v8i evens = {0, 2, 4, 6, 8, 10, 12, 14}, odds = {1, 3, 5, 7, 9, 11, 13, 15};
+            const v8f ar = __builtin_shuffle(a0, a1, evens), ai = __builtin_shuffle(a0, a1, odds);
+            const v8f br = __builtin_shuffle(b0, b1, evens), bi = __builtin_shuffle(b0, b1, odds);
+            const v8f xr = ar * br + ai * bi, xi = ai * br - ar * bi;
+            atan2x8(xi, xr, r);
+            r *= scale;
+            std::memcpy(d + i, &r, 32);
+        }
+    }
+    for (; i < n; ++i) {
+        const float pr = i ? c[2 * i - 2] : prev.real(), pi = i ? c[2 * i - 1] : prev.imag();
+        const float re = c[2 * i] * pr + c[2 * i + 1] * pi, im = c[2 * i + 1] * pr - c[2 * i] * pi;
+        const v8f y = {im}, x = {re};
+        v8f r;
+        atan2x8(y, x, r);
+        d[i] = r[0] * scale;
+    }
 }
 
 float dcBlock(solkat_demod q, float x)
@@ -112,24 +155,23 @@ void demodSam(solkat_demod q, size_t n)
 
 void demodFm(solkat_demod q, size_t n)
 {
-    for (size_t i = 0; i < n; ++i) {
-        const cf x = q->chan[i];
-        // x * conj(prev), written out (std::complex's operator* checks for NaN in a call)
-        const float re = x.real() * q->prev.real() + x.imag() * q->prev.imag();
-        const float im = x.imag() * q->prev.real() - x.real() * q->prev.imag();
-        const float d = fastAtan2(im, re) * q->fmScale;
-        q->prev = x;
-        q->demod[i] = d;
-    }
+    if (n == 0)
+        return;
+    discriminate(reinterpret_cast<const float*>(q->chan.data()), q->prev, n, q->fmScale, q->demod.data());
+    q->prev = q->chan[n - 1];
 }
 
 void demodWfm(solkat_demod q, size_t n)
 {
     demodFm(q, n);
+    float* d = q->demod.data();
+    const float a = q->deemphA;
+    float v = q->deemph;
     for (size_t i = 0; i < n; ++i) {
-        q->deemph += q->deemphA * (q->demod[i] - q->deemph);
-        q->demod[i] = q->deemph;
+        v += a * (d[i] - v);
+        d[i] = v;
     }
+    q->deemph = v;
 }
 
 void demodSsb(solkat_demod q, size_t n)
@@ -172,8 +214,7 @@ void destroyParts(solkat_demod q)
     solkat_mixer_destroy(q->shifter);
     if (q->pll)
         nco_crcf_destroy(q->pll);
-    if (q->audio)
-        resamp_rrrf_destroy(q->audio);
+    solkat_resamp_destroy(q->audio);
 }
 
 // Halvings of the recording rate that still leave `needed` Hz of channel.
@@ -186,7 +227,7 @@ unsigned halvingsFor(double rate, double needed)
 }
 
 // Channel rate to audio rate, passing the audio band up to `bandHz`.
-resamp_rrrf audioResampler(double channelRate, int audioRate, double bandHz)
+solkat_resamp audioResampler(double channelRate, int audioRate, double bandHz, size_t maxBlock)
 {
     const double r = audioRate / channelRate;
     const double nyquist = 0.5 * std::min(channelRate, static_cast<double>(audioRate));
@@ -194,9 +235,7 @@ resamp_rrrf audioResampler(double channelRate, int audioRate, double bandHz)
     // decimating, what lies between the audio Nyquist and its mirror of the
     // band folds above the band: the filter may stop only there
     const double stop = (r < 1.0 ? std::max(audioRate - pass * channelRate, nyquist) : nyquist) / channelRate;
-    const unsigned len = estimate_req_filter_len(static_cast<float>(std::max(stop - pass, 0.005)), kAudioStopDb);
-    const unsigned m = std::clamp(len / 2 + 1, 4u, 200u);
-    return resamp_rrrf_create(static_cast<float>(r), m, static_cast<float>(0.5 * (pass + stop)), kAudioStopDb, 64);
+    return solkat_resamp_create(channelRate, audioRate, pass, std::max(stop, pass + 0.005), kAudioStopDb, maxBlock);
 }
 
 }
@@ -235,7 +274,7 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     q->channelRate = std::ldexp(cfg.inRate, -static_cast<int>(halvings));
 
     q->mixer = solkat_mixer_create(q->filterCentre, cfg.inRate);
-    q->front = solkat_decim_create(cfg.inRate, keep, halvings, kDemodMaxBlock);
+    q->front = solkat_decim_create(cfg.inRate, keep, halvings, kFrontChunk);
     q->maxChan = (kDemodMaxBlock >> halvings) + 64;
     const std::vector<float> h = lowpassTaps(halfWidth / q->channelRate, std::min(0.5, (halfWidth + transition) / q->channelRate),
                                              kStopbandDb, kMaxChannelTaps);
@@ -248,7 +287,7 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
         nco_crcf_pll_set_bandwidth(q->pll, static_cast<float>(kPllBandwidthHz / q->channelRate));
     }
     const double audioBand = q->mode == DemodMode::WFM ? kWfmAudioHz : 2.0 * halfWidth + std::fabs(pbt);
-    q->audio = audioResampler(q->channelRate, cfg.audioRate, audioBand);
+    q->audio = audioResampler(q->channelRate, cfg.audioRate, audioBand, q->maxChan);
     if (!q->mixer || !q->front || (!q->channel && !row.wideChannel) || !q->audio) {
         *why = "filter design failed";
         solkat_demod_destroy(q);
@@ -259,9 +298,8 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     const double deviation = q->mode == DemodMode::WFM ? kWfmDeviation : kNfmDeviation;
     q->fmScale = static_cast<float>(q->channelRate / (2.0 * M_PI * deviation));
 
-    const double r2 = cfg.audioRate / q->channelRate;
-    q->maxOut = static_cast<size_t>(std::ceil(2.0 + 1.1 * r2 * static_cast<double>(q->maxChan))) + 16;
-    q->mixed.resize(kDemodMaxBlock);
+    q->maxOut = solkat_resamp_max_output(q->audio);
+    q->mixed.resize(kFrontChunk);
     q->chan.resize(q->maxChan);
     q->demod.resize(q->maxChan);
     return q;
@@ -281,7 +319,7 @@ void solkat_demod_reset(solkat_demod q)
         return;
     solkat_decim_reset(q->front);
     solkat_fir_reset(q->channel);
-    resamp_rrrf_reset(q->audio);
+    solkat_resamp_reset(q->audio);
     q->prev = {1.0f, 0.0f};
     q->dcX = q->dcY = q->deemph = 0.0f;
 }
@@ -291,13 +329,26 @@ size_t solkat_demod_max_output(solkat_demod q)
     return q ? q->maxOut : 0;
 }
 
-size_t solkat_demod_execute(solkat_demod q, const std::complex<float>* x, size_t n, float* y)
+namespace {
+
+// The full-rate part, a cache-sized chunk at a time: load(at, m, out) puts
+// samples [at, at + m) mixed to baseband into out, the decimator takes them
+// to the channel rate. Returns the channel samples made.
+template <typename Load>
+size_t runFront(solkat_demod q, size_t n, Load load)
 {
-    if (!q || n == 0)
-        return 0;
-    n = std::min(n, kDemodMaxBlock);
-    solkat_mixer_execute(q->mixer, x, q->mixed.data(), n);
-    const size_t nc = solkat_decim_execute(q->front, q->mixed.data(), n, q->chan.data());
+    size_t nc = 0;
+    for (size_t at = 0; at < n; at += kFrontChunk) {
+        const size_t m = std::min(kFrontChunk, n - at);
+        load(at, m, q->mixed.data());
+        nc += solkat_decim_execute(q->front, q->mixed.data(), m, q->chan.data() + nc);
+    }
+    return nc;
+}
+
+// Channel filter, level, demodulator and audio resampler, once per block.
+size_t runChannel(solkat_demod q, size_t nc, float* y)
+{
     if (q->channel)
         solkat_fir_execute(q->channel, q->chan.data(), nc, q->chan.data());
     double p = 0.0;
@@ -309,9 +360,35 @@ size_t solkat_demod_execute(solkat_demod q, const std::complex<float>* x, size_t
         solkat_mixer_execute(q->shifter, q->chan.data(), q->chan.data(), nc);
     q->chanCount = nc;
     rowFor(q->mode).run(q, nc);
-    unsigned na = 0;
-    resamp_rrrf_execute_block(q->audio, q->demod.data(), static_cast<unsigned>(nc), y, &na);
-    return na;
+    return solkat_resamp_execute(q->audio, q->demod.data(), nc, y);
+}
+
+}
+
+size_t solkat_demod_execute(solkat_demod q, const std::complex<float>* x, size_t n, float* y)
+{
+    if (!q || n == 0)
+        return 0;
+    n = std::min(n, kDemodMaxBlock);
+    const size_t nc = runFront(q, n, [&](size_t at, size_t m, cf* out) { solkat_mixer_execute(q->mixer, x + at, out, m); });
+    return runChannel(q, nc, y);
+}
+
+size_t solkat_demod_execute_words(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, float* y)
+{
+    const size_t bytes = complexSampleBytes(word);
+    if (!q || n == 0 || bytes == 0)
+        return 0;
+    n = std::min(n, kDemodMaxBlock);
+    const size_t nc = runFront(q, n, [&](size_t at, size_t m, cf* out) {
+        if (word == SampleWord::S16) {
+            solkat_mixer_execute_s16(q->mixer, reinterpret_cast<const int16_t*>(x + bytes * at), 1.0f / 32768.0f, out, m);
+            return;
+        }
+        convertSamples(word, x + bytes * at, m, out);
+        solkat_mixer_execute(q->mixer, out, out, m);
+    });
+    return runChannel(q, nc, y);
 }
 
 double solkat_demod_channel_rate(solkat_demod q)

@@ -7,6 +7,7 @@
 #include <complex>
 #include <cstddef>
 
+#include "common/samples.h"
 #include "demod/demodmode.h"
 
 namespace solkat {
@@ -34,6 +35,9 @@ size_t solkat_demod_max_output(solkat_demod q);
 // x : n complex samples (n <= kDemodMaxBlock); y : room for
 // solkat_demod_max_output samples; returns the audio samples written.
 size_t solkat_demod_execute(solkat_demod q, const std::complex<float>* x, size_t n, float* y);
+// The same from n samples as recorded (words of `word`, interleaved I/Q,
+// [size: n * complexSampleBytes(word)]), converted on the way.
+size_t solkat_demod_execute_words(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, float* y);
 
 // Channel rate [Hz] and the carrier reference the chain demodulates around.
 double solkat_demod_channel_rate(solkat_demod q);

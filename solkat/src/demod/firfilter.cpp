@@ -4,12 +4,14 @@
 #include <liquid/liquid.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+
+#include "demod/kernelclones.h"
 
 namespace solkat {
 
 namespace {
-typedef float v4 __attribute__((vector_size(16)));
 constexpr size_t kPad = 8; // floats of zero taps so the vector loop needs no tail
 }
 
@@ -21,14 +23,53 @@ struct solkat_fir_s {
     std::vector<float> window; // (len - 1 + maxBlock) complex samples + kPad floats
 };
 
+namespace {
+
+double kaiserBeta(double stopDb)
+{
+    if (stopDb > 50.0)
+        return 0.1102 * (stopDb - 8.7);
+    if (stopDb > 21.0)
+        return 0.5842 * std::pow(stopDb - 21.0, 0.4) + 0.07886 * (stopDb - 21.0);
+    return 0.0;
+}
+
+// Modified Bessel function of the first kind, order 0, by its power series.
+double besselI0(double x)
+{
+    const double q = 0.25 * x * x;
+    double term = 1.0, sum = 1.0;
+    for (int k = 1; k < 500 && term > 1e-17 * sum; ++k) {
+        term *= q / (static_cast<double>(k) * k);
+        sum += term;
+    }
+    return sum;
+}
+
+}
+
+void kaiserTaps(size_t n, double fc, double stopDb, float* h)
+{
+    const double beta = kaiserBeta(stopDb);
+    const double i0Beta = besselI0(beta);
+    const double half = 0.5 * static_cast<double>(n - 1);
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) - half;
+        const double x = 2.0 * fc * t;
+        const double sinc = x == 0.0 ? 1.0 : std::sin(M_PI * x) / (M_PI * x);
+        const double r = 2.0 * t / static_cast<double>(n);
+        const double w = besselI0(beta * std::sqrt(std::max(0.0, 1.0 - r * r))) / i0Beta;
+        h[i] = static_cast<float>(sinc * w);
+    }
+}
+
 std::vector<float> lowpassTaps(double pass, double stop, double stopDb, size_t maxLen)
 {
     const double df = std::max(stop - pass, 1e-4);
     size_t n = estimate_req_filter_len(static_cast<float>(df), static_cast<float>(stopDb));
     n = std::clamp<size_t>(n, 5, maxLen) | 1u;
     std::vector<float> h(n);
-    liquid_firdes_kaiser(static_cast<unsigned>(n), static_cast<float>(0.5 * (pass + stop)), static_cast<float>(stopDb),
-                         0.0f, h.data());
+    kaiserTaps(n, 0.5 * (pass + stop), stopDb, h.data());
     float sum = 0.0f;
     for (float v : h)
         sum += v;
@@ -64,6 +105,27 @@ void solkat_fir_reset(solkat_fir q)
         std::fill(q->window.begin(), q->window.end(), 0.0f);
 }
 
+namespace {
+// out[i] = sum over the window from sample i of taps * window, a complex
+// sample per two floats; `span` is a multiple of 8.
+SOLKAT_KERNEL
+void firRun(const float* __restrict w, const float* __restrict t, size_t span, size_t n, float* __restrict out)
+{
+    for (size_t i = 0; i < n; ++i) {
+        const float* wi = w + 2 * i;
+        v8f a = {};
+        for (size_t j = 0; j < span; j += 8) {
+            v8f s, h;
+            std::memcpy(&s, wi + j, 32);
+            std::memcpy(&h, t + j, 32);
+            a += s * h;
+        }
+        out[2 * i] = (a[0] + a[4]) + (a[2] + a[6]);
+        out[2 * i + 1] = (a[1] + a[5]) + (a[3] + a[7]);
+    }
+}
+}
+
 void solkat_fir_execute(solkat_fir q, const std::complex<float>* x, size_t n, std::complex<float>* y)
 {
     if (!q || n == 0)
@@ -72,24 +134,7 @@ void solkat_fir_execute(solkat_fir q, const std::complex<float>* x, size_t n, st
     float* w = q->window.data();
     const size_t hist = 2 * (q->len - 1);
     std::memcpy(w + hist, x, n * sizeof(std::complex<float>));
-    const float* t = q->taps.data();
-    float* out = reinterpret_cast<float*>(y);
-    for (size_t i = 0; i < n; ++i) {
-        const float* wi = w + 2 * i;
-        v4 a0 = {0, 0, 0, 0}, a1 = {0, 0, 0, 0};
-        for (size_t j = 0; j < q->span; j += 8) {
-            v4 s0, s1, h0, h1;
-            std::memcpy(&s0, wi + j, 16);
-            std::memcpy(&s1, wi + j + 4, 16);
-            std::memcpy(&h0, t + j, 16);
-            std::memcpy(&h1, t + j + 4, 16);
-            a0 += s0 * h0;
-            a1 += s1 * h1;
-        }
-        const v4 a = a0 + a1;
-        out[2 * i] = a[0] + a[2];
-        out[2 * i + 1] = a[1] + a[3];
-    }
+    firRun(w, q->taps.data(), q->span, n, reinterpret_cast<float*>(y));
     // keep the last len - 1 samples as the next block's history
     std::memmove(w, w + 2 * n, hist * sizeof(float));
 }

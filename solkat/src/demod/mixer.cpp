@@ -4,38 +4,77 @@
 #include <cmath>
 #include <cstring>
 
+#include "demod/kernelclones.h"
+
 namespace solkat {
 
 namespace {
 constexpr size_t kTable = 256;
 
-typedef float v4 __attribute__((vector_size(16)));
-typedef int v4i __attribute__((vector_size(16)));
+typedef int v8i __attribute__((vector_size(32)));
+typedef short v8s __attribute__((vector_size(16)));
 
-// Two complex products at once: [xr xi xr' xi'] * [cr ci cr' ci'].
-inline v4 cmul2(v4 x, v4 c)
+// Four complex products at once: [xr xi ...] * [cr ci ...]. (References,
+// not values: vectors passed or returned by value would tie the baseline
+// build's ABI.)
+inline void cmul4(const v8f& x, const v8f& c, v8f& y)
 {
-    const v4 cre = __builtin_shuffle(c, v4i{0, 0, 2, 2});
-    const v4 cim = __builtin_shuffle(c, v4i{1, 1, 3, 3});
-    const v4 xsw = __builtin_shuffle(x, v4i{1, 0, 3, 2});
-    return x * cre + xsw * cim * v4{-1.0f, 1.0f, -1.0f, 1.0f};
+    const v8f cre = __builtin_shuffle(c, v8i{0, 0, 2, 2, 4, 4, 6, 6});
+    const v8f cim = __builtin_shuffle(c, v8i{1, 1, 3, 3, 5, 5, 7, 7});
+    const v8f xsw = __builtin_shuffle(x, v8i{1, 0, 3, 2, 5, 4, 7, 6});
+    y = x * cre + xsw * (cim * v8f{-1.0f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f});
 }
 
-// y = x * c over m interleaved complex floats (m even; y may be x).
-// With `scalar`, c holds one complex value for all.
-void rotate(const float* x, const float* c, float* y, size_t m, bool scalar = false)
+inline void cmul1(const float* x, const float* c, float* y)
 {
-    v4 cv;
-    if (scalar)
-        cv = v4{c[0], c[1], c[0], c[1]};
-    for (size_t i = 0; i < 2 * m; i += 4) {
-        v4 xv;
-        std::memcpy(&xv, x + i, 16);
-        if (!scalar)
-            std::memcpy(&cv, c + i, 16);
-        const v4 r = cmul2(xv, cv);
-        std::memcpy(y + i, &r, 16);
+    const float re = x[0] * c[0] - x[1] * c[1];
+    const float im = x[0] * c[1] + x[1] * c[0];
+    y[0] = re;
+    y[1] = im;
+}
+
+// y[i] = x[i] * tab[i] * base for m complex samples (y may be x); the S16
+// form reads interleaved 16-bit words scaled by `scale`.
+template <typename In>
+inline void mixLoop(const In* x, float scale, const float* __restrict tab, const float* base, float* y, size_t m)
+{
+    const v8f b = {base[0], base[1], base[0], base[1], base[0], base[1], base[0], base[1]};
+    size_t i = 0;
+    for (; i + 4 <= m; i += 4) {
+        v8f xv, t;
+        if constexpr (sizeof(In) == 2) {
+            v8s s;
+            std::memcpy(&s, x + 2 * i, 16);
+            xv = __builtin_convertvector(s, v8f) * scale;
+        } else {
+            std::memcpy(&xv, x + 2 * i, 32);
+        }
+        std::memcpy(&t, tab + 2 * i, 32);
+        v8f c, r;
+        cmul4(t, b, c);
+        cmul4(xv, c, r);
+        std::memcpy(y + 2 * i, &r, 32);
     }
+    for (; i < m; ++i) {
+        In w[2];
+        std::memcpy(w, x + 2 * i, sizeof w);
+        const float v[2] = {static_cast<float>(w[0]) * scale, static_cast<float>(w[1]) * scale};
+        float c[2];
+        cmul1(tab + 2 * i, base, c);
+        cmul1(v, c, y + 2 * i);
+    }
+}
+
+SOLKAT_KERNEL
+void mixRun(const float* x, const float* tab, const float* base, float* y, size_t m)
+{
+    mixLoop(x, 1.0f, tab, base, y, m);
+}
+
+SOLKAT_KERNEL
+void mixRunS16(const int16_t* x, float scale, const float* tab, const float* base, float* y, size_t m)
+{
+    mixLoop(x, scale, tab, base, y, m);
 }
 }
 
@@ -43,7 +82,6 @@ struct solkat_mixer_s {
     double step = 0.0;  // radians per sample
     double phase = 0.0; // radians, kept in [0, 2 pi)
     std::vector<std::complex<float>> table; // exp(-j step i), i < kTable
-    std::vector<std::complex<float>> chunk; // table rotated to the current phase
 };
 
 solkat_mixer solkat_mixer_create(double hz, double rate)
@@ -53,7 +91,6 @@ solkat_mixer solkat_mixer_create(double hz, double rate)
     auto* q = new solkat_mixer_s;
     q->step = std::remainder(2.0 * M_PI * hz / rate, 2.0 * M_PI);
     q->table.resize(kTable);
-    q->chunk.resize(kTable);
     for (size_t i = 0; i < kTable; ++i)
         q->table[i] = std::polar(1.0f, static_cast<float>(-q->step * static_cast<double>(i)));
     return q;
@@ -64,27 +101,41 @@ void solkat_mixer_destroy(solkat_mixer q)
     delete q;
 }
 
+namespace {
+// Runs `mix(done, m, base)` over table-sized pieces, each from the phase
+// kept in double precision.
+template <typename Mix>
+void eachPiece(solkat_mixer q, size_t n, Mix mix)
+{
+    size_t done = 0;
+    while (done < n) {
+        const float base[2] = {static_cast<float>(std::cos(q->phase)), static_cast<float>(-std::sin(q->phase))};
+        const size_t m = std::min(n - done, kTable);
+        mix(done, m, base);
+        q->phase = std::fmod(q->phase + q->step * static_cast<double>(m), 2.0 * M_PI);
+        done += m;
+    }
+}
+}
+
 void solkat_mixer_execute(solkat_mixer q, const std::complex<float>* x, std::complex<float>* y, size_t n)
 {
     if (!q)
         return;
     const float* tab = reinterpret_cast<const float*>(q->table.data());
-    float* chunk = reinterpret_cast<float*>(q->chunk.data());
-    size_t done = 0;
-    while (done < n) {
-        const float base[2] = {static_cast<float>(std::cos(q->phase)), static_cast<float>(-std::sin(q->phase))};
-        size_t m = std::min(n - done, kTable);
-        if (m == 1) {
-            const std::complex<float> v = x[done];
-            y[done] = {v.real() * base[0] - v.imag() * base[1], v.real() * base[1] + v.imag() * base[0]};
-        } else {
-            m &= ~static_cast<size_t>(1);
-            rotate(tab, base, chunk, m, true);
-            rotate(reinterpret_cast<const float*>(x + done), chunk, reinterpret_cast<float*>(y + done), m);
-        }
-        q->phase = std::fmod(q->phase + q->step * static_cast<double>(m), 2.0 * M_PI);
-        done += m;
-    }
+    eachPiece(q, n, [&](size_t at, size_t m, const float* base) {
+        mixRun(reinterpret_cast<const float*>(x + at), tab, base, reinterpret_cast<float*>(y + at), m);
+    });
+}
+
+void solkat_mixer_execute_s16(solkat_mixer q, const int16_t* x, float scale, std::complex<float>* y, size_t n)
+{
+    if (!q)
+        return;
+    const float* tab = reinterpret_cast<const float*>(q->table.data());
+    eachPiece(q, n, [&](size_t at, size_t m, const float* base) {
+        mixRunS16(x + 2 * at, scale, tab, base, reinterpret_cast<float*>(y + at), m);
+    });
 }
 
 }

@@ -5,6 +5,7 @@
 // per sample.
 #include <complex>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace solkat {
@@ -16,5 +17,8 @@ solkat_mixer solkat_mixer_create(double hz, double rate);
 void solkat_mixer_destroy(solkat_mixer q);
 // y may equal x.
 void solkat_mixer_execute(solkat_mixer q, const std::complex<float>* x, std::complex<float>* y, size_t n);
+// The same from interleaved 16-bit I/Q words, each multiplied by `scale`
+// first: the conversion costs no pass of its own.
+void solkat_mixer_execute_s16(solkat_mixer q, const int16_t* x, float scale, std::complex<float>* y, size_t n);
 
 }

@@ -108,7 +108,6 @@ bool PlaybackRun::open(const RunRequest& r)
     const uint64_t first = std::min(sampleAt(r.startSecond, rate_), length);
     endSample_ = std::max(first, std::min(sampleAt(r.endSecond, rate_), length));
     solkat_source_seek(source_, first);
-    in_.resize(kDemodMaxBlock);
     audio_.resize(solkat_demod_max_output(demod_));
     if (toFile_) {
         wav_ = solkat_wav_create(r.outPath, audioRate_, why);
@@ -172,10 +171,11 @@ bool PlaybackRun::pump(size_t n)
         agcSeen_ = gen;
         solkat_agc_set(agc_, shared_.agcParams());
     }
-    const size_t got = solkat_source_read(source_, in_.data(), n);
+    const uint8_t* words = nullptr;
+    const size_t got = solkat_source_read_words(source_, n, &words);
     if (got == 0)
         return false;
-    const size_t na = solkat_demod_execute(demod_, in_.data(), got, audio_.data());
+    const size_t na = solkat_demod_execute_words(demod_, solkat_source_word(source_), words, got, audio_.data());
     solkat_agc_execute(agc_, audio_.data(), na);
     if (!toFile_) {
         size_t nc = 0;

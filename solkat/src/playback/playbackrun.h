@@ -90,7 +90,6 @@ private:
     uint64_t agcSeen_ = 0;
     uint64_t endSample_ = 0;
     double smeterPower_ = -1.0;
-    std::vector<std::complex<float>> in_;
     std::vector<float> audio_;
 
     std::atomic<bool> stop_{false};

@@ -92,10 +92,10 @@ uint64_t solkat_source_position(solkat_source q)
     return q ? q->pos : 0;
 }
 
-size_t solkat_source_read(solkat_source q, std::complex<float>* y, size_t n)
+namespace {
+// Reads up to n samples' words into q->raw; returns how many.
+size_t readWords(solkat_source q, size_t n)
 {
-    if (!q)
-        return 0;
     size_t done = 0;
     n = std::min(n, kMaxRead);
     while (done < n && q->pos < q->length) {
@@ -105,20 +105,33 @@ size_t solkat_source_read(solkat_source q, std::complex<float>* y, size_t n)
         const uint64_t within = q->pos - m.first;
         const size_t want = static_cast<size_t>(std::min<uint64_t>(n - done, m.count - within));
         const off_t at = static_cast<off_t>(m.dataStart + within * q->sampleBytes);
-        const ssize_t got = ::pread(m.fd, q->raw.data(), want * q->sampleBytes, at);
+        uint8_t* to = q->raw.data() + done * q->sampleBytes;
+        const ssize_t got = ::pread(m.fd, to, want * q->sampleBytes, at);
         size_t samples = got > 0 ? static_cast<size_t>(got) / q->sampleBytes : 0;
         if (samples == 0) {
             // The file shrank under us: treat the rest of this member as silence.
             samples = want;
-            std::fill(q->raw.begin(), q->raw.begin() + static_cast<long>(want * q->sampleBytes), 0);
-            if (q->word == SampleWord::U8)
-                std::fill(q->raw.begin(), q->raw.begin() + static_cast<long>(want * q->sampleBytes), 128);
+            std::fill(to, to + want * q->sampleBytes, q->word == SampleWord::U8 ? 128 : 0);
         }
-        convertSamples(q->word, q->raw.data(), samples, y + done);
         done += samples;
         q->pos += samples;
     }
     return done;
+}
+}
+
+size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words)
+{
+    if (!q)
+        return 0;
+    const size_t done = readWords(q, n);
+    *words = q->raw.data();
+    return done;
+}
+
+SampleWord solkat_source_word(solkat_source q)
+{
+    return q ? q->word : SampleWord::Invalid;
 }
 
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The samples of a run: one recording, or the members of a chain placed end
-// to end, read as complex floats. Opened once at the run's start (so a
-// missing file is known at once); reads never run past a member's data.
+// to end. Opened once at the run's start (so a missing file is known at
+// once); reads never run past a member's data.
 #include <complex>
 #include <cstdint>
 #include <string>
@@ -29,7 +29,10 @@ uint64_t solkat_source_length(solkat_source q);
 // Moves to sample index `pos` (clamped to the length).
 void solkat_source_seek(solkat_source q, uint64_t pos);
 uint64_t solkat_source_position(solkat_source q);
-// Reads up to n samples into y; returns how many (0 at the end).
-size_t solkat_source_read(solkat_source q, std::complex<float>* y, size_t n);
+// Reads up to n samples as recorded (words of solkat_source_word, I/Q
+// interleaved), left at *words until the next read; returns how many (0 at
+// the end). The demodulator converts them on its way.
+size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words);
+SampleWord solkat_source_word(solkat_source q);
 
 }

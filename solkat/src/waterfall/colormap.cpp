@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "waterfall/lanes.h"
+
 namespace {
 
 constexpr int kSteps = 1024;
@@ -128,12 +130,27 @@ int solkat_cmap_execute_block(solkat_cmap _q, const float* _db, size_t _n, uint8
         const uint32_t* table = _q->table.data();
         const float minDb = _q->minDbF;
         const float scale = _q->scaleF;
-        for (size_t i = 0; i < _n; ++i) {
-            float pos = (_db[i] - minDb) * scale;
-            pos = pos > 0.0f ? pos : 0.0f;
-            pos = pos < kSteps - 1 ? pos : kSteps - 1;
-            out[i] = table[static_cast<int>(pos)];
+        using solkat::Float4;
+        const Float4 zero = {};
+        const Float4 top = zero + static_cast<float>(kSteps - 1);
+        auto index = [&](Float4 db) {
+            Float4 pos = (db - minDb) * scale;
+            pos = zero < pos ? pos : zero; // also NaN
+            pos = pos < top ? pos : top;
+            return __builtin_convertvector(pos, solkat::Int4);
+        };
+        size_t i = 0;
+        for (; i + 4 <= _n; i += 4) {
+            Float4 db;
+            std::memcpy(&db, _db + i, sizeof db);
+            const solkat::Int4 k = index(db);
+            out[i] = table[k[0]];
+            out[i + 1] = table[k[1]];
+            out[i + 2] = table[k[2]];
+            out[i + 3] = table[k[3]];
         }
+        for (; i < _n; ++i)
+            out[i] = table[index(zero + _db[i])[0]];
         return 0;
     }
     const size_t pb = static_cast<size_t>(_pixelBytes);

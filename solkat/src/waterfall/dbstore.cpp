@@ -64,6 +64,14 @@ int solkat_dbstore_write_row(solkat_dbstore _q, int64_t _row, const float* _db)
     return 0;
 }
 
+float* solkat_dbstore_row_for_write(solkat_dbstore _q, int64_t _row)
+{
+    if (!_q || _row < 0 || _row >= _q->height)
+        return nullptr;
+    _q->filled[static_cast<size_t>(_row)] = 1;
+    return _q->levels.data() + _row * _q->width;
+}
+
 const float* solkat_dbstore_row(solkat_dbstore _q, int64_t _row)
 {
     if (!_q || _row < 0 || _row >= _q->height || !_q->filled[static_cast<size_t>(_row)])

@@ -20,6 +20,9 @@ SOLKAT_API int64_t solkat_dbstore_height(solkat_dbstore _q);
 
 // Stores row _row (0 <= _row < height) from _db [size: width].
 SOLKAT_API int solkat_dbstore_write_row(solkat_dbstore _q, int64_t _row, const float* _db);
+// Row _row to be written in place [size: width], counted as written from now
+// on (the caller keeps readers away until it is); NULL when out of range.
+SOLKAT_API float* solkat_dbstore_row_for_write(solkat_dbstore _q, int64_t _row);
 // Row _row's levels [size: width], or NULL when it was never written.
 SOLKAT_API const float* solkat_dbstore_row(solkat_dbstore _q, int64_t _row);
 

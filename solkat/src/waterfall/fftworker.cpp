@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -21,6 +22,14 @@ namespace {
 constexpr uint64_t kQueueLimitBytes = uint64_t(1) << 30;
 // Blocks kept for reuse when a run ends; more are released.
 constexpr size_t kKeptBlocks = 8;
+// A thread takes several short blocks at a time, up to about this many
+// samples, so the queue's lock and the hand-over are paid per batch, not per
+// row (a 1024-point row takes about as long as one hand-over).
+constexpr int64_t kBatchSamples = 16384;
+// An idle thread polls this long for the next block before it sleeps: the
+// feeder's blocks come in bursts, and waking a sleeping thread costs more
+// than a short row.
+constexpr auto kSpinTime = std::chrono::microseconds(20);
 
 struct Block {
     std::vector<uint8_t> bytes;
@@ -58,12 +67,14 @@ struct solkat_fftworker_s {
     std::vector<Item> ring;       // circular queue, grown by the feeders only
     size_t head = 0;
     size_t count = 0;
+    std::atomic<size_t> pending{0}; // count, readable without the lock (idle threads poll it)
     uint64_t queuedBytes = 0; // as the program counts them (16 per sample)
     std::vector<std::unique_ptr<Block>> blocks;
     std::vector<Block*> freeBlocks;
 
     std::atomic<int64_t> waiting{0};
     std::atomic<int64_t> completions{0};
+    int threadCount = 1;
 };
 
 namespace {
@@ -79,6 +90,7 @@ void pushItem(solkat_fftworker_s* q, const Item& it)
     }
     q->ring[(q->head + q->count) % q->ring.size()] = it;
     ++q->count;
+    q->pending.store(q->count, std::memory_order_relaxed);
 }
 
 Item popItem(solkat_fftworker_s* q)
@@ -86,6 +98,7 @@ Item popItem(solkat_fftworker_s* q)
     Item it = q->ring[q->head];
     q->head = (q->head + 1) % q->ring.size();
     --q->count;
+    q->pending.store(q->count, std::memory_order_relaxed);
     return it;
 }
 
@@ -136,13 +149,17 @@ void paint(solkat_fftworker_s* q, Transform& t, const Item& it)
     solkat_wfview_put_row(q->view, it.generation, it.row, t.power.data(), it.n);
 }
 
-void finishBlock(solkat_fftworker_s* q, const Item& it)
+void finishBatch(solkat_fftworker_s* q, const std::vector<Item>& batch)
 {
     std::lock_guard<std::mutex> lock(q->mutex);
-    q->freeBlocks.push_back(it.block);
-    q->queuedBytes -= uint64_t(16) * static_cast<uint64_t>(it.n);
-    q->waiting.fetch_sub(1);
-    if (--q->inFlight == 0)
+    for (const Item& it : batch) {
+        q->freeBlocks.push_back(it.block);
+        q->queuedBytes -= uint64_t(16) * static_cast<uint64_t>(it.n);
+    }
+    const int done = static_cast<int>(batch.size());
+    q->waiting.fetch_sub(done);
+    q->inFlight -= done;
+    if (q->inFlight == 0)
         q->drained.notify_all();
     q->room.notify_all();
 }
@@ -158,29 +175,73 @@ void finishRun(solkat_fftworker_s* q, std::unique_lock<std::mutex>& lock)
     q->wake.notify_all();
 }
 
+inline void cpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Polls for a queued item a short while; true when one (or stop) came.
+bool spinForWork(solkat_fftworker_s* q)
+{
+    const auto until = std::chrono::steady_clock::now() + kSpinTime;
+    for (;;) {
+        for (int i = 0; i < 64; ++i) {
+            if (q->pending.load(std::memory_order_relaxed) > 0)
+                return true;
+            cpuRelax();
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+    }
+}
+
+// Takes the next blocks for this thread: a fair share of those queued, up to
+// a batch of kBatchSamples, never past a run's end marker. Holds the lock.
+void takeBatch(solkat_fftworker_s* q, std::vector<Item>& batch)
+{
+    const size_t share = std::max<size_t>(1, q->count / static_cast<size_t>(q->threadCount));
+    while (q->count > 0 && batch.size() < share) {
+        const Item& next = q->ring[q->head];
+        if (!next.block)
+            break;
+        if (!batch.empty() && static_cast<int64_t>(batch.size() + 1) * next.n > kBatchSamples)
+            break;
+        batch.push_back(popItem(q));
+    }
+    q->inFlight += static_cast<int>(batch.size());
+}
+
 void threadMain(solkat_fftworker_s* q)
 {
     Transform t;
+    std::vector<Item> batch;
+    batch.reserve(64);
     for (;;) {
-        Item it;
+        if (q->pending.load(std::memory_order_relaxed) == 0)
+            spinForWork(q);
+        batch.clear();
         {
             std::unique_lock<std::mutex> lock(q->mutex);
             q->wake.wait(lock, [q] { return q->stop || (q->count > 0 && !q->barrier); });
             if (q->stop)
                 return;
-            it = popItem(q);
-            if (!it.block) {
+            if (!q->ring[q->head].block) {
+                popItem(q);
                 finishRun(q, lock);
                 continue;
             }
-            ++q->inFlight;
+            takeBatch(q, batch);
         }
-        try {
-            paint(q, t, it);
-        } catch (...) {
-            solkat::logLine("waterfall: row " + std::to_string(it.row) + " not painted");
+        for (const Item& it : batch) {
+            try {
+                paint(q, t, it);
+            } catch (...) {
+                solkat::logLine("waterfall: row " + std::to_string(it.row) + " not painted");
+            }
         }
-        finishBlock(q, it);
+        finishBatch(q, batch);
     }
 }
 
@@ -202,8 +263,8 @@ solkat_fftworker solkat_fftworker_create(solkat_wfview _view, int _threads)
     q->view = _view;
     q->ring.resize(64);
     q->freeBlocks.reserve(64);
-    const int threads = _threads > 0 ? std::min(_threads, 16) : threadCount();
-    for (int i = 0; i < threads; ++i)
+    q->threadCount = _threads > 0 ? std::min(_threads, 16) : threadCount();
+    for (int i = 0; i < q->threadCount; ++i)
         q->threads.emplace_back(threadMain, q);
     return q;
 }

@@ -77,11 +77,7 @@ int solkat_wfspec_execute(solkat_wfspec _q, solkat::SampleWord _w, const uint8_t
     if (!_q || !_x || !_power)
         return -1;
     const size_t n = static_cast<size_t>(_q->n);
-    auto* in = reinterpret_cast<std::complex<float>*>(_q->in);
-    solkat::convertSamples(_w, _x, n, in);
-    const float* w = _q->window.data();
-    for (size_t i = 0; i < n; ++i)
-        in[i] *= w[i];
+    solkat::convertSamplesWindowed(_w, _x, n, _q->window.data(), reinterpret_cast<std::complex<float>*>(_q->in));
     fftwf_execute_dft(_q->plan, _q->in, _q->out);
 
     // Bin k of the transform is frequency k (k < n - n/2) or k - n; place it

@@ -1,24 +1,36 @@
 #include "waterfall/waterfallview.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <shared_mutex>
+#include <utility>
 #include <vector>
 
 #include "common/calibration.h"
 #include "common/log.h"
 #include "waterfall/colormap.h"
 #include "waterfall/dbstore.h"
+#include "waterfall/tenlog10.h"
+#include "waterfall/viewlock.h"
 
 namespace {
 // Wider rows than this are not painted (no real bitmap is this wide).
 constexpr int64_t kMaxWidth = int64_t(1) << 20;
+// Rows painted at once by several threads take one of these by row number,
+// so two blocks of the same row never write its pixels together.
+constexpr size_t kRowStripes = 64;
 }
 
 struct solkat_wfview_s {
-    std::mutex mutex;
+    // Shared: rows being painted (each also under its row stripe).
+    // Exclusive: everything that changes the geometry, the colours or the map,
+    // and the copy and replot that read all rows.
+    ViewLock lock;
+    std::array<std::mutex, kRowStripes> rowStripes;
     std::atomic<uint64_t> generation{0};
 
     uint8_t* row0 = nullptr;
@@ -34,13 +46,14 @@ struct solkat_wfview_s {
     solkat_cmap cmap = nullptr;
     solkat_dbstore store = nullptr;
 
-    // Column c covers bins [colBin[c], colBin[c + 1]) of a transform of
-    // `mapLength` bins; rebuilt when the geometry changes.
+    // Column c covers bins [colBin[c], colEnd[c]) of a transform of
+    // `mapLength` bins; rebuilt when the geometry changes. With fewer bins
+    // than columns (`oneBinEach`) every column shows exactly one bin.
     std::vector<int32_t> colBin;
     std::vector<int32_t> colEnd;
     int mapLength = 0;
     bool mapValid = false;
-    std::vector<float> rowDb; // scratch for one row
+    bool oneBinEach = false;
 };
 
 namespace {
@@ -85,47 +98,156 @@ void buildColumnMap(solkat_wfview_s* q, int n)
     }
     q->mapLength = n;
     q->mapValid = true;
+    q->oneBinEach = perCol < 1.0;
 }
 
-// 10 log10(p) for p >= 1e-20, within 1e-4 dB: the exponent from the float's
-// bits, log2 of the mantissa m from the series of atanh((m - 1) / (m + 1)).
-// One std::log10 per column cost as much as the transform itself.
-inline float tenLog10(float p)
+// Maps the set-up length ahead, so rows of it never wait for the exclusive lock.
+void prepareColumnMap(solkat_wfview_s* q)
 {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &p, 4);
-    const int e = static_cast<int>((bits >> 23) & 0xffu) - 127;
-    bits = (bits & 0x007fffffu) | 0x3f800000u;
-    float m = 1.0f;
-    std::memcpy(&m, &bits, 4);
-    const float t = (m - 1.0f) / (m + 1.0f);
-    const float t2 = t * t;
-    const float log2m = 2.8853900817779268f * t * (1.0f + t2 * (1.0f / 3 + t2 * (1.0f / 5 + t2 * (1.0f / 7 + t2 / 9))));
-    return 3.0102999566398120f * (static_cast<float>(e) + log2m);
+    q->mapValid = false;
+    if (q->width > 0 && q->fftLength >= 1)
+        buildColumnMap(q, q->fftLength);
 }
 
-void columnLevels(solkat_wfview_s* q, const float* power)
+// Levels below the floor are clamped anyway; this keeps p a normal float.
+constexpr float kFloorPower = 1e-20f;
+
+// The level [dBm] of each power of p [size: n] into out (which may be p).
+void levelsOf(const float* p, size_t n, float* out)
 {
-    // Levels below the floor are clamped anyway; this keeps p a normal float.
-    constexpr float kFloorPower = 1e-20f;
-    const float offset = static_cast<float>(solkat::kDbmAtFullScale);
-    const float floorDb = static_cast<float>(solkat::kFloorDbm);
+    using solkat::Float4;
+    const Float4 offset = Float4{} + static_cast<float>(solkat::kDbmAtFullScale);
+    const Float4 floorDb = Float4{} + static_cast<float>(solkat::kFloorDbm);
+    const Float4 floorPower = Float4{} + kFloorPower;
+    auto level = [&](Float4 v) {
+        v = floorPower < v ? v : floorPower; // NaN: the floor
+        const Float4 db = solkat::tenLog10(v) + offset;
+        return floorDb < db ? db : floorDb;
+    };
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Float4 v;
+        std::memcpy(&v, p + i, sizeof v);
+        v = level(v);
+        std::memcpy(out + i, &v, sizeof v);
+    }
+    for (; i < n; ++i)
+        out[i] = level(Float4{} + p[i])[0];
+}
+
+// The strongest of p[from, to), at least kFloorPower; NaN powers are passed
+// over. Four lanes at a time: wide columns span hundreds of bins.
+float peakOf(const float* p, int32_t from, int32_t to)
+{
+    solkat::Float4 best = solkat::Float4{} + kFloorPower;
+    int32_t b = from;
+    for (; b + 4 <= to; b += 4) {
+        solkat::Float4 v;
+        std::memcpy(&v, p + b, sizeof v);
+        best = best < v ? v : best;
+    }
+    float peak = std::max(std::max(best[0], best[1]), std::max(best[2], best[3]));
+    for (; b < to; ++b)
+        peak = peak < p[b] ? p[b] : peak;
+    return peak;
+}
+
+// Scratch of the calling thread: rows are computed by several threads at once.
+struct RowScratch {
+    std::vector<float> db;      // a row's levels when the store is not kept
+    std::vector<float> binDb;   // levels of the bins a row shows
+    std::vector<uint32_t> binPx; // their pixels
+};
+
+RowScratch& scratch()
+{
+    thread_local RowScratch s;
+    return s;
+}
+
+template <class T>
+T* sized(std::vector<T>& v, size_t n)
+{
+    if (v.size() < n)
+        v.resize(n);
+    return v.data();
+}
+
+// The bins the columns show, when each column shows one: first and count.
+std::pair<int32_t, size_t> shownBins(const solkat_wfview_s* q)
+{
+    const int32_t first = q->colBin.front();
+    return {first, static_cast<size_t>(q->colBin.back() - first) + 1};
+}
+
+// One level per column, into db [size: width].
+void columnLevels(const solkat_wfview_s* q, const float* power, float* db)
+{
     const size_t w = static_cast<size_t>(q->width);
-    float* out = q->rowDb.data();
-    for (size_t c = 0; c < w; ++c) {
-        float peak = kFloorPower;
-        for (int32_t b = q->colBin[c]; b < q->colEnd[c]; ++b)
-            peak = std::max(peak, power[b]);
-        out[c] = peak;
+    if (q->oneBinEach) {
+        // Fewer bins than columns: each bin's level once, then spread.
+        const auto [first, span] = shownBins(q);
+        float* binDb = sized(scratch().binDb, span);
+        levelsOf(power + first, span, binDb);
+        const float* from = binDb - first;
+        for (size_t c = 0; c < w; ++c)
+            db[c] = from[q->colBin[c]];
+        return;
     }
     for (size_t c = 0; c < w; ++c)
-        out[c] = std::max(tenLog10(out[c]) + offset, floorDb);
+        db[c] = peakOf(power, q->colBin[c], q->colEnd[c]);
+    levelsOf(db, w, db);
+}
+
+// The common case of few bins and RGB32 rows in one pass over the columns:
+// each shown bin's level and pixel once, then both spread to the columns.
+void spreadBins(const solkat_wfview_s* q, const float* power, float* db, uint32_t* px)
+{
+    RowScratch& s = scratch();
+    const auto [first, span] = shownBins(q);
+    float* binDb = sized(s.binDb, span);
+    uint32_t* binPx = sized(s.binPx, span);
+    levelsOf(power + first, span, binDb);
+    solkat_cmap_execute_block(q->cmap, binDb, span, reinterpret_cast<uint8_t*>(binPx), 4);
+    const float* dbFrom = binDb - first;
+    const uint32_t* pxFrom = binPx - first;
+    const size_t painted = static_cast<size_t>(q->paintWidth);
+    const size_t w = static_cast<size_t>(q->width);
+    const int32_t* bin = q->colBin.data();
+    for (size_t c = 0; c < painted; ++c) {
+        db[c] = dbFrom[bin[c]];
+        px[c] = pxFrom[bin[c]];
+    }
+    for (size_t c = painted; c < w; ++c)
+        db[c] = dbFrom[bin[c]];
 }
 
 void paintRow(solkat_wfview_s* q, int64_t row, const float* db)
 {
     uint8_t* dst = q->row0 + row * q->rowBytes;
     solkat_cmap_execute_block(q->cmap, db, static_cast<size_t>(q->paintWidth), dst, q->pixelBytes);
+}
+
+bool wantsRow(const solkat_wfview_s* q, uint64_t generation, int64_t row)
+{
+    return generation == q->generation.load() && hasBitmap(q) && row >= 0 && row < q->height;
+}
+
+// Levels, store and pixels of one row; the caller holds the view lock (either
+// side). The levels go straight into the store.
+void putRow(solkat_wfview_s* q, int64_t row, const float* power)
+{
+    std::lock_guard<std::mutex> stripe(q->rowStripes[static_cast<size_t>(row) % kRowStripes]);
+    float* db = solkat_dbstore_row_for_write(q->store, row);
+    if (!db)
+        db = sized(scratch().db, static_cast<size_t>(q->width));
+    uint8_t* dst = q->row0 + row * q->rowBytes;
+    if (q->oneBinEach && q->pixelBytes == 4 && reinterpret_cast<uintptr_t>(dst) % alignof(uint32_t) == 0) {
+        spreadBins(q, power, db, reinterpret_cast<uint32_t*>(dst));
+        return;
+    }
+    columnLevels(q, power, db);
+    paintRow(q, row, db);
 }
 
 void clearTarget(solkat_wfview_s* q)
@@ -160,7 +282,7 @@ int solkat_wfview_set_bitmap(solkat_wfview _q, void* _row0, int64_t _rowBytes, i
 {
     if (!_q)
         return -1;
-    std::lock_guard<std::mutex> lock(_q->mutex);
+    std::lock_guard<ViewLock> lock(_q->lock);
     _q->generation.fetch_add(1);
     clearTarget(_q);
     solkat_cmap_set_range(_q->cmap, _minDb, _maxDb);
@@ -181,7 +303,7 @@ int solkat_wfview_set_bitmap(solkat_wfview _q, void* _row0, int64_t _rowBytes, i
     if (!_q->store)
         solkat::logLine("waterfall: levels of a " + std::to_string(_width) + " x " + std::to_string(_height) +
                         " bitmap not kept (too large)");
-    _q->rowDb.assign(static_cast<size_t>(_width), 0.0f);
+    prepareColumnMap(_q);
     return 0;
 }
 
@@ -189,10 +311,10 @@ int solkat_wfview_set_display(solkat_wfview _q, int32_t _fftLength, int32_t _sam
 {
     if (!_q)
         return -1;
-    std::lock_guard<std::mutex> lock(_q->mutex);
+    std::lock_guard<ViewLock> lock(_q->lock);
     _q->fftLength = _fftLength;
     _q->sampleRate = _sampleRate;
-    _q->mapValid = false;
+    prepareColumnMap(_q);
     return 0;
 }
 
@@ -200,7 +322,7 @@ int solkat_wfview_set_color_mode(solkat_wfview _q, int64_t _mode)
 {
     if (!_q)
         return -1;
-    std::lock_guard<std::mutex> lock(_q->mutex);
+    std::lock_guard<ViewLock> lock(_q->lock);
     return solkat_cmap_set_mode(_q->cmap, _mode);
 }
 
@@ -208,7 +330,7 @@ int solkat_wfview_replot(solkat_wfview _q, double _minDb, double _maxDb)
 {
     if (!_q)
         return -1;
-    std::lock_guard<std::mutex> lock(_q->mutex);
+    std::lock_guard<ViewLock> lock(_q->lock);
     solkat_cmap_set_range(_q->cmap, _minDb, _maxDb);
     if (!hasBitmap(_q) || !_q->store)
         return 0;
@@ -224,7 +346,7 @@ int solkat_wfview_has_bitmap(solkat_wfview _q)
 {
     if (!_q)
         return 0;
-    std::lock_guard<std::mutex> lock(_q->mutex);
+    std::shared_lock<ViewLock> lock(_q->lock);
     return hasBitmap(_q) ? 1 : 0;
 }
 
@@ -237,14 +359,22 @@ int solkat_wfview_put_row(solkat_wfview _q, uint64_t _generation, int64_t _row, 
 {
     if (!_q || !_power || _n < 1)
         return -1;
-    std::lock_guard<std::mutex> lock(_q->mutex);
-    if (_generation != _q->generation.load() || !hasBitmap(_q) || _row < 0 || _row >= _q->height)
+    {
+        std::shared_lock<ViewLock> lock(_q->lock);
+        if (!wantsRow(_q, _generation, _row))
+            return -1;
+        if (_q->mapValid && _q->mapLength == _n) {
+            putRow(_q, _row, _power);
+            return 0;
+        }
+    }
+    // A length other than the set-up one: map it first, alone.
+    std::lock_guard<ViewLock> lock(_q->lock);
+    if (!wantsRow(_q, _generation, _row))
         return -1;
     if (!_q->mapValid || _q->mapLength != _n)
         buildColumnMap(_q, _n);
-    columnLevels(_q, _power);
-    solkat_dbstore_write_row(_q->store, _row, _q->rowDb.data());
-    paintRow(_q, _row, _q->rowDb.data());
+    putRow(_q, _row, _power);
     return 0;
 }
 
@@ -252,7 +382,7 @@ int64_t solkat_wfview_copy_db(solkat_wfview _q, float* _out, uint32_t* _counts51
 {
     if (!_q)
         return 0;
-    std::lock_guard<std::mutex> lock(_q->mutex);
+    std::lock_guard<ViewLock> lock(_q->lock);
     if (!hasBitmap(_q))
         return 0;
     return solkat_dbstore_copy(_q->store, _out, _counts512, _valuesPerRow, _rows);

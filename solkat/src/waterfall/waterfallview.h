@@ -4,7 +4,8 @@
 // map. Rows computed by the FFT worker arrive here as bin powers; the view
 // turns them into one level per column, stores them and paints the row.
 // Every function locks the view, so the GUI thread (replot, copy) and the
-// worker (rows) may call at once.
+// worker (rows) may call at once; rows from several threads are painted in
+// parallel.
 //
 // Geometry: the `width` columns span the central `bandwidthHz` of the
 // sample-rate span, column 0 at the lowest frequency; a column shows the

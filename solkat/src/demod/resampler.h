@@ -1,0 +1,30 @@
+#pragma once
+// Resampling of real samples by any ratio (channel rate to audio rate): a
+// Kaiser-windowed low-pass held as a bank of polyphase rows; each output
+// reads the two rows around its fractional position and blends them
+// linearly. The position advances in steps exact to 2^-64 of a sample, so
+// it neither drifts over hours nor depends on how the input is cut.
+#include <cstddef>
+
+#include "solkat.h"
+
+namespace solkat {
+
+typedef struct solkat_resamp_s* solkat_resamp;
+
+// inRate, outRate : samples/s, > 0; pass, stop : band edges relative to the
+// input rate, 0 < pass < stop <= 0.5 (stop is where stopDb is reached);
+// maxBlock : largest n of one execute call. Output sample k is the input
+// signal at time k / outRate less half the filter's length; n inputs give
+// n * outRate / inRate outputs (+-1).
+SOLKAT_API solkat_resamp solkat_resamp_create(double inRate, double outRate, double pass, double stop, double stopDb,
+                                              size_t maxBlock);
+SOLKAT_API void solkat_resamp_destroy(solkat_resamp q);
+SOLKAT_API void solkat_resamp_reset(solkat_resamp q);
+// Largest output of one execute call.
+SOLKAT_API size_t solkat_resamp_max_output(solkat_resamp q);
+// x : n samples (n <= maxBlock); y : room for solkat_resamp_max_output;
+// returns the outputs written.
+SOLKAT_API size_t solkat_resamp_execute(solkat_resamp q, const float* x, size_t n, float* y);
+
+}
