@@ -146,12 +146,12 @@ void BM_BareFftw(benchmark::State& state)
 void BM_SpectrumOfRow(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    solkat_wfspec spec = solkat_wfspec_create(n);
+    solkat_powerbins bins = solkat_powerbins_create(n);
     const auto block = toneBlock16(n);
     std::vector<float> power(static_cast<size_t>(n));
     for (auto _ : state)
-        solkat_wfspec_execute(spec, solkat::SampleWord::S16, block.data(), power.data());
-    solkat_wfspec_destroy(spec);
+        solkat_powerbins_execute(bins, solkat::SampleWord::S16, block.data(), power.data());
+    solkat_powerbins_destroy(bins);
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -162,17 +162,17 @@ void BM_ViewPutRow(benchmark::State& state)
     solkat_wfview view = solkat_wfview_create();
     solkat_wfview_set_bitmap(view, bitmap.data(), kWidth * 4, 4, kWidth, kRowsPerBatch, 2000000, -130, 20);
     solkat_wfview_set_display(view, n, 2000000);
-    solkat_wfspec spec = solkat_wfspec_create(n);
+    solkat_powerbins bins = solkat_powerbins_create(n);
     const auto block = toneBlock16(n);
     std::vector<float> power(static_cast<size_t>(n));
-    solkat_wfspec_execute(spec, solkat::SampleWord::S16, block.data(), power.data());
+    solkat_powerbins_execute(bins, solkat::SampleWord::S16, block.data(), power.data());
     const uint64_t generation = solkat_wfview_generation(view);
     int row = 0;
     for (auto _ : state) {
         solkat_wfview_put_row(view, generation, row, power.data(), n);
         row = (row + 1) % kRowsPerBatch;
     }
-    solkat_wfspec_destroy(spec);
+    solkat_powerbins_destroy(bins);
     solkat_wfview_destroy(view);
     state.SetItemsProcessed(state.iterations());
 }

@@ -127,7 +127,7 @@ TEST(DbStore, InvalidGeometriesAreRefused)
 TEST(Spectrum, FullScaleToneReadsZeroDbfsOnItsBin)
 {
     const int n = 1024;
-    solkat_wfspec q = solkat_wfspec_create(n);
+    solkat_powerbins q = solkat_powerbins_create(n);
     ASSERT_NE(q, nullptr);
     std::vector<uint8_t> block(8 * n);
     for (int i = 0; i < n; ++i) {
@@ -136,11 +136,11 @@ TEST(Spectrum, FullScaleToneReadsZeroDbfsOnItsBin)
         std::memcpy(block.data() + 8 * i, iq, 8);
     }
     std::vector<float> power(n);
-    solkat_wfspec_execute(q, solkat::SampleWord::F32, block.data(), power.data());
+    solkat_powerbins_execute(q, solkat::SampleWord::F32, block.data(), power.data());
     EXPECT_NEAR(10 * std::log10(power[n / 2 + 100]), 0.0, 0.01);
     EXPECT_LT(10 * std::log10(power[n / 2 + 110] + 1e-30f), -90.0);
-    solkat_wfspec_destroy(q);
-    EXPECT_EQ(solkat_wfspec_create(0), nullptr);
+    solkat_powerbins_destroy(q);
+    EXPECT_EQ(solkat_powerbins_create(0), nullptr);
 }
 
 TEST(Spectrum, SilenceReadsTheFloorLevel)

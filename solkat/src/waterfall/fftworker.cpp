@@ -48,9 +48,9 @@ struct Item {
 
 // What one thread of the worker owns: its transform and its row of powers.
 struct Transform {
-    solkat_wfspec spec = nullptr;
+    solkat_powerbins bins = nullptr;
     std::vector<float> power;
-    ~Transform() { solkat_wfspec_destroy(spec); }
+    ~Transform() { solkat_powerbins_destroy(bins); }
 };
 
 struct solkat_fftworker_s {
@@ -129,11 +129,11 @@ void releaseSpareBlocks(solkat_fftworker_s* q)
 // The thread's transform, redone only when a block of another length arrives.
 bool prepareLength(Transform& t, int n)
 {
-    if (t.spec && solkat_wfspec_length(t.spec) == n)
+    if (t.bins && solkat_powerbins_length(t.bins) == n)
         return true;
-    solkat_wfspec_destroy(t.spec);
-    t.spec = solkat_wfspec_create(n);
-    if (!t.spec)
+    solkat_powerbins_destroy(t.bins);
+    t.bins = solkat_powerbins_create(n);
+    if (!t.bins)
         return false;
     t.power.resize(static_cast<size_t>(n));
     return true;
@@ -145,7 +145,7 @@ void paint(solkat_fftworker_s* q, Transform& t, const Item& it)
         solkat::logLine("waterfall: no transform of length " + std::to_string(it.n));
         return;
     }
-    solkat_wfspec_execute(t.spec, it.word, it.block->bytes.data(), t.power.data());
+    solkat_powerbins_execute(t.bins, it.word, it.block->bytes.data(), t.power.data());
     solkat_wfview_put_row(q->view, it.generation, it.row, t.power.data(), it.n);
 }
 

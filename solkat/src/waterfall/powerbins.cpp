@@ -7,7 +7,7 @@
 
 #include "common/fftplanner.h"
 
-struct solkat_wfspec_s {
+struct solkat_powerbins_s {
     int n = 0;
     fftwf_plan plan = nullptr;
     fftwf_complex* in = nullptr;
@@ -35,18 +35,18 @@ void fillBlackmanHarris(std::vector<float>& w)
 
 }
 
-solkat_wfspec solkat_wfspec_create(int _n)
+solkat_powerbins solkat_powerbins_create(int _n)
 {
     fftwf_plan plan = solkat::fftPlanForward(_n);
     if (!plan)
         return nullptr;
-    auto q = new solkat_wfspec_s;
+    auto q = new solkat_powerbins_s;
     q->n = _n;
     q->plan = plan;
     q->in = fftwf_alloc_complex(static_cast<size_t>(_n));
     q->out = fftwf_alloc_complex(static_cast<size_t>(_n));
     if (!q->in || !q->out) {
-        solkat_wfspec_destroy(q);
+        solkat_powerbins_destroy(q);
         return nullptr;
     }
     q->window.resize(static_cast<size_t>(_n));
@@ -58,7 +58,7 @@ solkat_wfspec solkat_wfspec_create(int _n)
     return q;
 }
 
-void solkat_wfspec_destroy(solkat_wfspec _q)
+void solkat_powerbins_destroy(solkat_powerbins _q)
 {
     if (!_q)
         return;
@@ -67,12 +67,12 @@ void solkat_wfspec_destroy(solkat_wfspec _q)
     delete _q;
 }
 
-int solkat_wfspec_length(solkat_wfspec _q)
+int solkat_powerbins_length(solkat_powerbins _q)
 {
     return _q ? _q->n : 0;
 }
 
-int solkat_wfspec_execute(solkat_wfspec _q, solkat::SampleWord _w, const uint8_t* _x, float* _power)
+int solkat_powerbins_execute(solkat_powerbins _q, solkat::SampleWord _w, const uint8_t* _x, float* _power)
 {
     if (!_q || !_x || !_power)
         return -1;
