@@ -4,12 +4,15 @@
 #include "mainwindow/mainwindow.h"
 
 #include "app/app.h"
+#include "chain/filechainclass.h"
+#include "chain/filechainwindow.h"
 #include "dsp/solkatcalls.h"
 #include "mainwindow/folderlistcommands.h"
 #include "mainwindow/recordingfolderlist.h"
 #include "mainwindow/recordingrowtext.h"
 #include "mainwindow/savedgeometry.h"
 #include "platform/services/screenprovider.h"
+#include "platform/sys/systemlog.h"
 #include "recording/recordingfileclass.h"
 
 #include <array>
@@ -66,6 +69,8 @@ void MainWindow::Event_Open()
     currentRecordingFile = std::make_shared<RecordingFileClass>();
     // Not none before the first recording: the folder relative names resolve against.
     currentRecordingFile->file = std::filesystem::path();
+    // An empty chain: nothing to play until the chain builder makes one.
+    currentRecordingFile->chain = std::make_shared<FileChainClass>();
     StartSoundStuff();
     StartDemodThread();
     SetOurPositionFromSaved();
@@ -187,6 +192,21 @@ bool MainWindow::_SetupNextFile_Action()
 bool MainWindow::_SetupUnlockUI_Action()
 {
     preventUiStuff = false;
+    return true;
+}
+
+bool MainWindow::_SetupChainFiles_Action()
+{
+    // The one Chain Files window, made on first use, shown beside this one.
+    try {
+        FileChainWindow* w = FileChainWindow::instance();
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->show();
+        w->raise();
+        w->activateWindow();
+    } catch (const std::exception& e) {
+        systemlog::write(std::string("Chain Files: the window could not be made: ") + e.what());
+    }
     return true;
 }
 

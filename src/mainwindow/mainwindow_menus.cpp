@@ -55,7 +55,6 @@ void MainWindow::AddMenuHandlers()
 bool MainWindow::_SetupZeroBeginning_Action() { return true; }  // waterfall selection: a later step
 bool MainWindow::_SetupMaximumEndTime_Action() { return true; }  // waterfall selection: a later step
 bool MainWindow::_SetupZeroFrequencykHz_Action() { return true; }  // waterfall selection: a later step
-bool MainWindow::_SetupChainFiles_Action() { return true; }  // recording list: a later step
 bool MainWindow::_FileSetDemodFileDirectory_Action() { return true; }  // demodulation to file: a later step
 bool MainWindow::_EditAutoSetdBSliders_Action() { return true; }  // waterfall display: a later step
 bool MainWindow::_EditShiftDemodFreqDown01kHz_Action() { return true; }  // waterfall selection: a later step

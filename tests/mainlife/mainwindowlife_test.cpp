@@ -1,6 +1,8 @@
 // The real main window: what Open sets up, init's listing and re-expansion,
 // choosing a row, the saved geometry and the splitter between list and waterfall.
 #include "app/app.h"
+#include "chain/filechainclass.h"
+#include "chain/filechainwindow.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/services/screenprovider.h"
 #include "prefs/appprefs.h"
@@ -85,6 +87,10 @@ TEST_F(MainWindowLife, OpenMakesAnEmptyRecordingAndPlacesTheWindow)
     ASSERT_TRUE(w->currentRecordingFile);
     EXPECT_TRUE(w->currentRecordingFile->file.has_value());
     EXPECT_EQ(w->currentRecordingFile->numberSeconds, 0u);
+    // The placeholder holds an empty chain: no members and no block to play.
+    ASSERT_TRUE(w->currentRecordingFile->chain);
+    EXPECT_TRUE(w->currentRecordingFile->chain->files.empty());
+    EXPECT_FALSE(w->currentRecordingFile->chain->mb);
     EXPECT_TRUE(w->didSetOurPositionFromSaved);
     EXPECT_EQ(w->contentWidth(), 1000);
     EXPECT_EQ(w->contentHeight(), 700);
@@ -179,6 +185,38 @@ TEST_F(MainWindowLife, MenuCommandsReachTheList)
     EXPECT_GT(w->currentRecordingFile->numberSeconds, 0u);
     EXPECT_TRUE(w->handleMenuItem("SetupRefreshFileList"));
     EXPECT_TRUE(w->handleMenuItem("SetupScrolltoEndofRecordingFiles"));
+}
+
+// Chain Files shows the one Chain Files window, beside the main window and
+// not modal; chosen again it brings back the same window, and after that
+// window is closed it makes a new one.
+TEST_F(MainWindowLife, ChainFilesShowsOneWindow)
+{
+    open();
+    ASSERT_EQ(FileChainWindow::existing(), nullptr);
+    EXPECT_TRUE(w->handleMenuItem("SetupChainFiles"));
+    FileChainWindow* chain = FileChainWindow::existing();
+    ASSERT_NE(chain, nullptr);
+    EXPECT_TRUE(chain->isVisible());
+    EXPECT_FALSE(chain->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(chain->windowTitle(), "Chain Recording Files");
+    EXPECT_EQ(chain->contentWidth(), 880);
+    EXPECT_EQ(chain->contentHeight(), 480);
+
+    chain->showMinimized();
+    EXPECT_TRUE(w->handleMenuItem("SetupChainFiles"));
+    EXPECT_EQ(FileChainWindow::existing(), chain);
+    EXPECT_FALSE(chain->isMinimized());
+
+    chain->close();
+    EXPECT_TRUE(w->handleMenuItem("SetupChainFiles"));
+    FileChainWindow* again = FileChainWindow::existing();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, chain);
+    delete chain;
+    again->close();
+    delete again;
 }
 
 TEST_F(MainWindowLife, SplitterMovesTheListWaterfallAxisAndLabel)

@@ -1,0 +1,34 @@
+#pragma once
+// The two records of a chain of recordings that follow one another in time:
+// FileChainClass, one chain (its members in playing order and the descriptor
+// block handed to libsolkat), and ChainFilesClass, one member. Data only; the
+// chain builder fills them, and a built chain is never changed afterwards.
+//
+// A recording with no chain (RecordingFileClass::chain null) is a single
+// file. Any chain object, even an empty one, makes the recording a chain for
+// waterfall loading; playback starts only for a chain whose `mb` is set.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ChainFilesClass {
+public:
+    std::optional<std::filesystem::path> file;  // nullopt: nil
+    int64_t startTimestamp = 0;                  // Unix seconds
+    int64_t endTimeStamp = 0;                    // Unix seconds
+    int64_t seconds = 0;                         // whole seconds, as the member's reader counted them
+    double floatSeconds = 0.0;                   // from the file size, at the first member's rate and word size
+    int64_t dataStartPositon = 0;                // bytes
+};
+
+class FileChainClass {
+public:
+    using Block = std::vector<uint8_t>;
+
+    std::vector<std::shared_ptr<ChainFilesClass>> files;  // members, in playing order
+    // The descriptor block (1,000,000 bytes in a built chain), null until the
+    // builder makes it. Its address stays put while the chain lives.
+    std::shared_ptr<Block> mb;
+};
