@@ -204,12 +204,20 @@ void BM_ReplotHour(benchmark::State& state)
 
 }
 
-BENCHMARK(BM_FftWorkerRows)->Arg(1024)->Arg(8192)->Arg(65536)->Arg(524288)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FftWorkerShortRuns)->Arg(1024)->Arg(8192)->Arg(65536)->Arg(524288)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FftWorkerRowsOneThread)->Arg(1024)->Arg(8192)->Arg(65536)->Arg(524288)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BareFftw)->Arg(1024)->Arg(8192)->Arg(65536)->Arg(524288)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SpectrumOfRow)->Arg(1024)->Arg(8192)->Arg(65536)->Arg(524288)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ViewPutRow)->Arg(1024)->Arg(8192)->Arg(65536)->Arg(524288)->Unit(benchmark::kMicrosecond);
+// The FFT lengths measured: the short ones, where a row costs about as much
+// as its hand-over, and the long ones the program offers.
+void fftLengths(benchmark::internal::Benchmark* b)
+{
+    for (int n : {1024, 2048, 4096, 8192, 65536, 524288})
+        b->Arg(n);
+}
+
+BENCHMARK(BM_FftWorkerRows)->Apply(fftLengths)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FftWorkerShortRuns)->Apply(fftLengths)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FftWorkerRowsOneThread)->Apply(fftLengths)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareFftw)->Apply(fftLengths)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SpectrumOfRow)->Apply(fftLengths)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ViewPutRow)->Apply(fftLengths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReplotHour)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -268,6 +268,17 @@ TEST(ViewThreads, RowsFromManyThreadsWhileTheGuiReplots)
     solkat_wfview_destroy(q);
 }
 
+// Waits up to a minute for the worker's completion report: 1 when it came.
+int awaitReport(solkat_fftworker worker)
+{
+    for (int i = 0; i < 60000; ++i) {
+        if (solkat_fftworker_take_completion(worker) > 0)
+            return 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return 0;
+}
+
 // One run of many short blocks of two lengths through a worker of four
 // threads: every row is painted, the carrier in its column at both lengths,
 // and the run reports once (a bin of the short blocks is four columns wide,
@@ -293,13 +304,7 @@ TEST(WorkerBatches, ShortBlocksOfTwoLengthsAllLand)
             solkat_fftworker_process(worker, 256, shortBlock.data(), r, 16, false);
     }
     solkat_fftworker_run_end(worker);
-    int reports = 0;
-    for (int i = 0; i < 60000 && reports == 0; ++i) {
-        reports += static_cast<int>(solkat_fftworker_take_completion(worker));
-        if (reports == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(awaitReport(worker), 1);
     EXPECT_EQ(solkat_fftworker_num_waiting(worker), 0);
     std::vector<float> db(static_cast<size_t>(width * rows));
     EXPECT_EQ(solkat_wfview_copy_db(view, db.data(), nullptr, width, rows), 0); // no histogram asked
@@ -308,6 +313,33 @@ TEST(WorkerBatches, ShortBlocksOfTwoLengthsAllLand)
     for (int r = 0; r < rows; ++r)
         wrong += std::abs(wftest::peakColumn(db.data() + static_cast<size_t>(r) * width, width) - column) > 2;
     EXPECT_EQ(wrong, 0);
+    solkat_fftworker_destroy(worker);
+    solkat_wfview_destroy(view);
+}
+
+// The feeder holds back once 1 GiB is queued, counted as the program counts
+// it (16 bytes per sample): blocks of 2^20 samples, so never more than 64
+// waiting after a call returns, however fast the feeder queues them.
+TEST(WorkerQueue, FeederHoldsBackAtTheQueueLimit)
+{
+    constexpr int n = 1 << 20;
+    constexpr int64_t limitBlocks = (int64_t(1) << 30) / (int64_t(16) * n);
+    const std::vector<uint8_t> block(2 * static_cast<size_t>(n), 128); // 8-bit silence
+    solkat_wfview view = solkat_wfview_create(); // no bitmap: rows are transformed, then dropped
+    solkat_fftworker worker = solkat_fftworker_create(view, 4);
+    solkat_fftworker_run_begin(worker);
+    int64_t most = 0;
+    for (int r = 0; r < limitBlocks * 3 / 2; ++r) {
+        ASSERT_EQ(solkat_fftworker_process(worker, n, block.data(), r, 8, false), 0);
+        most = std::max(most, solkat_fftworker_num_waiting(worker));
+    }
+    solkat_fftworker_run_end(worker);
+    EXPECT_LE(most, limitBlocks);
+    // A block is copied in well under a millisecond and transformed in tens:
+    // the queue must have filled, or this test shows nothing.
+    EXPECT_GE(most, limitBlocks * 3 / 4);
+    EXPECT_EQ(awaitReport(worker), 1);
+    EXPECT_EQ(solkat_fftworker_num_waiting(worker), 0);
     solkat_fftworker_destroy(worker);
     solkat_wfview_destroy(view);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/fftplanner.h"
@@ -20,24 +21,30 @@ namespace {
 // The feeder's own rule: it holds back while this much is queued, counting
 // 16 bytes per complex sample. Past it, process waits instead of growing.
 constexpr uint64_t kQueueLimitBytes = uint64_t(1) << 30;
-// Blocks kept for reuse when a run ends; more are released.
-constexpr size_t kKeptBlocks = 8;
+// Free blocks kept for the next run, in bytes (a run of short rows reuses
+// them all instead of allocating each again); more are released at a run's end.
+constexpr size_t kKeptBytes = size_t(32) << 20;
+// Blocks up to this size are copied under the queue's lock, so a call locks
+// once; longer copies run unlocked, so the threads keep taking meanwhile.
+constexpr size_t kCopyLockedBytes = size_t(32) << 10;
 // A thread takes several short blocks at a time, up to about this many
-// samples, so the queue's lock and the hand-over are paid per batch, not per
-// row (a 1024-point row takes about as long as one hand-over).
+// samples, so the queue's lock is paid per batch, not per row.
 constexpr int64_t kBatchSamples = 16384;
 // An idle thread polls this long for the next block before it sleeps: the
-// feeder's blocks come in bursts, and waking a sleeping thread costs more
-// than a short row.
+// feeder's blocks come in bursts, and waking a sleeping thread costs the
+// feeder a system call, more than a short row.
 constexpr auto kSpinTime = std::chrono::microseconds(20);
+// Tries at the queue's lock before blocking on it: it is held for well under
+// a microsecond, while a blocked taker costs a sleep and a wake.
+constexpr int kLockTries = 100;
 
 struct Block {
     std::vector<uint8_t> bytes;
 };
 
-// One queue entry: a block to paint, or (block == nullptr) the end of a run.
+// One queue entry: a block to paint, or (no block) the end of a run.
 struct Item {
-    Block* block = nullptr;
+    std::unique_ptr<Block> block;
     int32_t row = 0;
     int32_t n = 0;
     solkat::SampleWord word = solkat::SampleWord::Invalid;
@@ -56,73 +63,131 @@ struct Transform {
 struct solkat_fftworker_s {
     solkat_wfview view = nullptr;
     std::vector<std::thread> threads;
+    int threadCount = 1;
 
+    // Everything below up to `takeable` is guarded by mutex.
     std::mutex mutex;
-    std::condition_variable wake; // the thread: an item is queued, or stop
-    std::condition_variable room; // feeders: the queue has room again
-    std::condition_variable drained; // the run's end marker: every earlier block is painted
-    bool stop = false;               // guarded by mutex
-    bool barrier = false;            // a run's end waits for blocks in flight; nothing is taken meanwhile
-    int inFlight = 0;                // blocks taken by a thread and not yet painted
-    std::vector<Item> ring;       // circular queue, grown by the feeders only
+    std::condition_variable wake;    // threads: blocks to take, or stop
+    std::condition_variable room;    // feeders: the queue has room again
+    std::condition_variable drained; // a run's end: every earlier block is painted
+    bool stop = false;
+    bool barrier = false; // a run's end waits for blocks in flight; nothing is taken meanwhile
+    int inFlight = 0;     // blocks taken by a thread and not yet painted
+    // Threads by state, so a wake-up is sent only when no awake thread will
+    // take the queued blocks: looking (polling for blocks), asleep on
+    // `wake`, and sent a wake-up not yet received; the rest are painting.
+    int looking = 0;
+    int sleeping = 0;
+    int signalled = 0;
+    int roomWaiters = 0;
+    std::vector<Item> ring; // circular queue, grown by the feeders only
     size_t head = 0;
     size_t count = 0;
-    std::atomic<size_t> pending{0}; // count, readable without the lock (idle threads poll it)
     uint64_t queuedBytes = 0; // as the program counts them (16 per sample)
-    std::vector<std::unique_ptr<Block>> blocks;
-    std::vector<Block*> freeBlocks;
+    std::vector<std::unique_ptr<Block>> freeBlocks;
+    size_t freeBytes = 0;
 
+    std::atomic<size_t> takeable{0}; // items a thread may take now; polled unlocked
     std::atomic<int64_t> waiting{0};
     std::atomic<int64_t> completions{0};
-    int threadCount = 1;
 };
 
 namespace {
 
-void pushItem(solkat_fftworker_s* q, const Item& it)
+using Lock = std::unique_lock<std::mutex>;
+
+inline void cpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+Lock lockQueue(solkat_fftworker_s* q)
+{
+    Lock lock(q->mutex, std::try_to_lock);
+    for (int i = 0; i < kLockTries && !lock.owns_lock(); ++i) {
+        cpuRelax();
+        lock.try_lock();
+    }
+    if (!lock.owns_lock())
+        lock.lock();
+    return lock;
+}
+
+void publish(solkat_fftworker_s* q)
+{
+    q->takeable.store(q->barrier ? 0 : q->count, std::memory_order_relaxed);
+}
+
+void pushItem(solkat_fftworker_s* q, Item it)
 {
     if (q->count == q->ring.size()) {
         std::vector<Item> grown(std::max<size_t>(16, q->ring.size() * 2));
         for (size_t i = 0; i < q->count; ++i)
-            grown[i] = q->ring[(q->head + i) % q->ring.size()];
+            grown[i] = std::move(q->ring[(q->head + i) % q->ring.size()]);
         q->ring.swap(grown);
         q->head = 0;
     }
-    q->ring[(q->head + q->count) % q->ring.size()] = it;
+    q->ring[(q->head + q->count) % q->ring.size()] = std::move(it);
     ++q->count;
-    q->pending.store(q->count, std::memory_order_relaxed);
+    publish(q);
 }
 
 Item popItem(solkat_fftworker_s* q)
 {
-    Item it = q->ring[q->head];
+    Item it = std::move(q->ring[q->head]);
     q->head = (q->head + 1) % q->ring.size();
     --q->count;
-    q->pending.store(q->count, std::memory_order_relaxed);
+    publish(q);
     return it;
 }
 
-Block* takeBlock(solkat_fftworker_s* q, size_t bytes)
+// Whether a sleeping thread should be woken for the blocks queued: only when
+// more are queued than the threads already looking or on their way can take.
+// Claims the wake-up; the caller sends it after unlocking.
+bool claimWake(solkat_fftworker_s* q)
 {
-    Block* b = nullptr;
+    if (q->sleeping <= q->signalled || q->barrier)
+        return false;
+    if (q->count <= static_cast<size_t>(q->looking + q->signalled))
+        return false;
+    ++q->signalled;
+    return true;
+}
+
+void sendWake(solkat_fftworker_s* q, bool claimed)
+{
+    if (claimed)
+        q->wake.notify_one();
+}
+
+std::unique_ptr<Block> takeBlock(solkat_fftworker_s* q, size_t bytes)
+{
+    std::unique_ptr<Block> b;
     if (!q->freeBlocks.empty()) {
-        b = q->freeBlocks.back();
+        b = std::move(q->freeBlocks.back());
         q->freeBlocks.pop_back();
+        q->freeBytes -= b->bytes.size();
     } else {
-        q->blocks.push_back(std::make_unique<Block>());
-        b = q->blocks.back().get();
+        b = std::make_unique<Block>();
     }
     if (b->bytes.size() < bytes)
         b->bytes.resize(bytes);
     return b;
 }
 
+void giveBack(solkat_fftworker_s* q, std::unique_ptr<Block> b)
+{
+    q->freeBytes += b->bytes.size();
+    q->freeBlocks.push_back(std::move(b));
+}
+
 void releaseSpareBlocks(solkat_fftworker_s* q)
 {
-    while (q->freeBlocks.size() > kKeptBlocks) {
-        Block* b = q->freeBlocks.back();
+    while (q->freeBytes > kKeptBytes) {
+        q->freeBytes -= q->freeBlocks.back()->bytes.size();
         q->freeBlocks.pop_back();
-        q->blocks.erase(std::find_if(q->blocks.begin(), q->blocks.end(), [b](const auto& p) { return p.get() == b; }));
     }
 }
 
@@ -149,51 +214,14 @@ void paint(solkat_fftworker_s* q, Transform& t, const Item& it)
     solkat_wfview_put_row(q->view, it.generation, it.row, t.power.data(), it.n);
 }
 
-void finishBatch(solkat_fftworker_s* q, const std::vector<Item>& batch)
+void paintBatch(solkat_fftworker_s* q, Transform& t, const std::vector<Item>& batch)
 {
-    std::lock_guard<std::mutex> lock(q->mutex);
     for (const Item& it : batch) {
-        q->freeBlocks.push_back(it.block);
-        q->queuedBytes -= uint64_t(16) * static_cast<uint64_t>(it.n);
-    }
-    const int done = static_cast<int>(batch.size());
-    q->waiting.fetch_sub(done);
-    q->inFlight -= done;
-    if (q->inFlight == 0)
-        q->drained.notify_all();
-    q->room.notify_all();
-}
-
-// A run's end: blocks queued before it may still be painted by the other
-// threads; its completion counts only once they are done.
-void finishRun(solkat_fftworker_s* q, std::unique_lock<std::mutex>& lock)
-{
-    q->barrier = true;
-    q->drained.wait(lock, [q] { return q->stop || q->inFlight == 0; });
-    q->barrier = false;
-    q->completions.fetch_add(1);
-    q->wake.notify_all();
-}
-
-inline void cpuRelax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
-// Polls for a queued item a short while; true when one (or stop) came.
-bool spinForWork(solkat_fftworker_s* q)
-{
-    const auto until = std::chrono::steady_clock::now() + kSpinTime;
-    for (;;) {
-        for (int i = 0; i < 64; ++i) {
-            if (q->pending.load(std::memory_order_relaxed) > 0)
-                return true;
-            cpuRelax();
+        try {
+            paint(q, t, it);
+        } catch (...) {
+            solkat::logLine("waterfall: row " + std::to_string(it.row) + " not painted");
         }
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
     }
 }
 
@@ -213,34 +241,97 @@ void takeBatch(solkat_fftworker_s* q, std::vector<Item>& batch)
     q->inFlight += static_cast<int>(batch.size());
 }
 
+// Returns a painted batch's blocks. Holds the lock.
+void finishBatch(solkat_fftworker_s* q, std::vector<Item>& batch)
+{
+    for (Item& it : batch) {
+        q->queuedBytes -= uint64_t(16) * static_cast<uint64_t>(it.n);
+        giveBack(q, std::move(it.block));
+    }
+    const int done = static_cast<int>(batch.size());
+    batch.clear();
+    q->waiting.fetch_sub(done);
+    q->inFlight -= done;
+    if (q->inFlight == 0 && q->barrier)
+        q->drained.notify_one();
+    if (q->roomWaiters > 0)
+        q->room.notify_all();
+}
+
+// A run's end: blocks queued before it may still be painted by the other
+// threads; its completion counts only once they are done.
+void finishRun(solkat_fftworker_s* q, Lock& lock)
+{
+    q->barrier = true;
+    publish(q);
+    q->drained.wait(lock, [q] { return q->stop || q->inFlight == 0; });
+    q->barrier = false;
+    publish(q);
+    q->completions.fetch_add(1);
+    const bool claimed = claimWake(q);
+    lock.unlock();
+    sendWake(q, claimed);
+    lock = lockQueue(q);
+}
+
+// Polls for a block to take a short while; true when one came.
+bool spinForWork(solkat_fftworker_s* q)
+{
+    const auto until = std::chrono::steady_clock::now() + kSpinTime;
+    for (;;) {
+        for (int i = 0; i < 64; ++i) {
+            if (q->takeable.load(std::memory_order_relaxed) > 0)
+                return true;
+            cpuRelax();
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+    }
+}
+
+// Nothing to take: poll a while unlocked, then sleep until woken. Holds the
+// lock on entry and return.
+void awaitWork(solkat_fftworker_s* q, Lock& lock)
+{
+    ++q->looking;
+    lock.unlock();
+    const bool came = spinForWork(q);
+    lock = lockQueue(q);
+    --q->looking;
+    // A feeder that queued just after the last poll saw this thread looking
+    // and sent no wake-up: check again before sleeping.
+    if (came || q->stop || (q->count > 0 && !q->barrier))
+        return;
+    ++q->sleeping;
+    q->wake.wait(lock);
+    --q->sleeping;
+    if (q->signalled > 0)
+        --q->signalled;
+}
+
 void threadMain(solkat_fftworker_s* q)
 {
     Transform t;
     std::vector<Item> batch;
     batch.reserve(64);
-    for (;;) {
-        if (q->pending.load(std::memory_order_relaxed) == 0)
-            spinForWork(q);
-        batch.clear();
-        {
-            std::unique_lock<std::mutex> lock(q->mutex);
-            q->wake.wait(lock, [q] { return q->stop || (q->count > 0 && !q->barrier); });
-            if (q->stop)
-                return;
-            if (!q->ring[q->head].block) {
-                popItem(q);
-                finishRun(q, lock);
-                continue;
-            }
-            takeBatch(q, batch);
+    Lock lock = lockQueue(q);
+    while (!q->stop) {
+        if (q->count == 0 || q->barrier) {
+            awaitWork(q, lock);
+            continue;
         }
-        for (const Item& it : batch) {
-            try {
-                paint(q, t, it);
-            } catch (...) {
-                solkat::logLine("waterfall: row " + std::to_string(it.row) + " not painted");
-            }
+        if (!q->ring[q->head].block) {
+            popItem(q);
+            finishRun(q, lock);
+            continue;
         }
+        takeBatch(q, batch);
+        // Blocks left over while others sleep: wake one; it takes its share.
+        const bool claimed = claimWake(q);
+        lock.unlock();
+        sendWake(q, claimed);
+        paintBatch(q, t, batch);
+        lock = lockQueue(q);
         finishBatch(q, batch);
     }
 }
@@ -253,6 +344,11 @@ int threadCount()
     return static_cast<int>(std::clamp(hw / 2, 1u, 4u));
 }
 
+bool hasRoom(const solkat_fftworker_s* q, uint64_t counted)
+{
+    return q->stop || q->queuedBytes == 0 || q->queuedBytes + counted <= kQueueLimitBytes;
+}
+
 }
 
 solkat_fftworker solkat_fftworker_create(solkat_wfview _view, int _threads)
@@ -262,7 +358,6 @@ solkat_fftworker solkat_fftworker_create(solkat_wfview _view, int _threads)
     auto q = new solkat_fftworker_s;
     q->view = _view;
     q->ring.resize(64);
-    q->freeBlocks.reserve(64);
     q->threadCount = _threads > 0 ? std::min(_threads, 16) : threadCount();
     for (int i = 0; i < q->threadCount; ++i)
         q->threads.emplace_back(threadMain, q);
@@ -287,8 +382,8 @@ void solkat_fftworker_destroy(solkat_fftworker _q)
 
 int solkat_fftworker_run_begin(solkat_fftworker _q)
 {
-    // Nothing to start: the thread lives as long as the worker. A begin while
-    // another run goes on is the same as one without.
+    // Nothing to start: the threads live as long as the worker. A begin
+    // while another run goes on is the same as one without.
     return _q ? 0 : -1;
 }
 
@@ -296,12 +391,12 @@ int solkat_fftworker_run_end(solkat_fftworker _q)
 {
     if (!_q)
         return -1;
-    {
-        std::lock_guard<std::mutex> lock(_q->mutex);
-        pushItem(_q, Item{});
-        releaseSpareBlocks(_q);
-    }
-    _q->wake.notify_one();
+    Lock lock = lockQueue(_q);
+    pushItem(_q, Item{});
+    releaseSpareBlocks(_q);
+    const bool claimed = claimWake(_q);
+    lock.unlock();
+    sendWake(_q, claimed);
     return 0;
 }
 
@@ -310,34 +405,38 @@ int solkat_fftworker_process(solkat_fftworker _q, int32_t _fftLength, const void
 {
     if (!_q || !_block || _fftLength < 1 || _fftLength > solkat::kMaxFftLength || _row < 0)
         return -1;
-    const solkat::SampleWord word = solkat::sampleWordFor(_bits, _floatSamples);
-    const size_t bytes = solkat::complexSampleBytes(word) * static_cast<size_t>(_fftLength);
+    Item it;
+    it.word = solkat::sampleWordFor(_bits, _floatSamples);
+    const size_t bytes = solkat::complexSampleBytes(it.word) * static_cast<size_t>(_fftLength);
     if (bytes == 0)
         return -1;
-    const uint64_t counted = uint64_t(16) * static_cast<uint64_t>(_fftLength);
-    Block* b = nullptr;
-    {
-        std::unique_lock<std::mutex> lock(_q->mutex);
-        _q->room.wait(lock, [&] { return _q->stop || _q->queuedBytes == 0 || _q->queuedBytes + counted <= kQueueLimitBytes; });
-        if (_q->stop)
-            return -1;
-        b = takeBlock(_q, bytes);
-        _q->queuedBytes += counted;
-    }
-    // The copy runs unlocked so the thread keeps painting meanwhile.
-    std::memcpy(b->bytes.data(), _block, bytes);
-    Item it;
-    it.block = b;
     it.row = _row;
     it.n = _fftLength;
-    it.word = word;
     it.generation = solkat_wfview_generation(_q->view);
-    {
-        std::lock_guard<std::mutex> lock(_q->mutex);
-        pushItem(_q, it);
-        _q->waiting.fetch_add(1);
+    const uint64_t counted = uint64_t(16) * static_cast<uint64_t>(_fftLength);
+
+    Lock lock = lockQueue(_q);
+    if (!hasRoom(_q, counted)) {
+        ++_q->roomWaiters;
+        _q->room.wait(lock, [&] { return hasRoom(_q, counted); });
+        --_q->roomWaiters;
     }
-    _q->wake.notify_one();
+    if (_q->stop)
+        return -1;
+    it.block = takeBlock(_q, bytes);
+    _q->queuedBytes += counted;
+    if (bytes > kCopyLockedBytes) {
+        lock.unlock();
+        std::memcpy(it.block->bytes.data(), _block, bytes);
+        lock = lockQueue(_q);
+    } else {
+        std::memcpy(it.block->bytes.data(), _block, bytes);
+    }
+    pushItem(_q, std::move(it));
+    _q->waiting.fetch_add(1);
+    const bool claimed = claimWake(_q);
+    lock.unlock();
+    sendWake(_q, claimed);
     return 0;
 }
 
