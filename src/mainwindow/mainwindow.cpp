@@ -3,6 +3,7 @@
 #include "mainwindow/recordingfolderlist.h"
 
 #include "mainwindow/form/mainwindowform.h"
+#include "platform/gui/documentwindowlist.h"
 #include "platform/gui/singlewindow.h"
 
 #include "controls/controlkinds.h"
@@ -27,30 +28,7 @@ MainWindow* MainWindow::existing()
 
 std::string MainWindow::windowPropertyList()
 {
-    return PropertyListWriter()
-        .integer("Width", 1200)
-        .integer("Height", 902)
-        .integer("MinimumWidth", 64)
-        .integer("MinimumHeight", 64)
-        .integer("MaximumWidth", 32000)
-        .integer("MaximumHeight", 32000)
-        .integer("Type", 0)
-        .string("Title", "Untitled")
-        .boolean("HasCloseButton", false)
-        .boolean("HasMaximizeButton", true)
-        .boolean("HasMinimizeButton", true)
-        .boolean("HasFullScreenButton", false)
-        .boolean("Resizeable", true)
-        .boolean("Composite", false)
-        .integer("MacProcID", 0)
-        .boolean("FullScreen", false)
-        .integer("DefaultLocation", 0)
-        .boolean("Visible", true)
-        .boolean("HasBackgroundColor", false)
-        .color("BackgroundColor", 0x00FFFFFF)
-        .boolean("MenuBarVisible", true)
-        .boolean("LiveResize", true)
-        .bytes();
+    return documentWindowList("Untitled", 1200, 902, false);
 }
 
 void MainWindow::Layout()
