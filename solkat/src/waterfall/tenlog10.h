@@ -5,7 +5,7 @@
 // mantissa m in [1, 2) from the series of atanh((m - 1) / (m + 1)). One
 // std::log10 per column cost as much as the transform itself; this runs four
 // or eight levels at a time.
-#include "waterfall/lanes.h"
+#include "common/lanes.h"
 
 namespace solkat {
 
