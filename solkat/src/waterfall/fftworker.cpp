@@ -65,14 +65,13 @@ struct solkat_fftworker_s {
     std::vector<std::thread> threads;
     int threadCount = 1;
 
-    // Everything below up to `takeable` is guarded by mutex.
-    std::mutex mutex;
-    std::condition_variable wake;    // threads: blocks to take, or stop
-    std::condition_variable room;    // feeders: the queue has room again
-    std::condition_variable drained; // a run's end: every earlier block is painted
+    // What a feeder and a taking thread touch, guarded by mutex and kept on
+    // the lock's cache lines: the holder owns them already.
+    alignas(64) std::mutex mutex;
     bool stop = false;
-    bool barrier = false; // a run's end waits for blocks in flight; nothing is taken meanwhile
-    int inFlight = 0;     // blocks taken by a thread and not yet painted
+    bool barrier = false;   // a run's end waits for blocks in flight; nothing is taken meanwhile
+    bool published = false; // the value last stored in hasWork
+    int inFlight = 0;       // blocks taken by a thread and not yet painted
     // Threads by state, so a wake-up is sent only when no awake thread will
     // take the queued blocks: looking (polling for blocks), asleep on
     // `wake`, and sent a wake-up not yet received; the rest are painting.
@@ -86,10 +85,16 @@ struct solkat_fftworker_s {
     uint64_t queuedBytes = 0; // as the program counts them (16 per sample)
     std::vector<std::unique_ptr<Block>> freeBlocks;
     size_t freeBytes = 0;
+    std::atomic<int64_t> waiting{0}; // changed under the lock, read without
+    std::condition_variable wake;    // threads: blocks to take, or stop
+    std::condition_variable room;    // feeders: the queue has room again
+    std::condition_variable drained; // a run's end: every earlier block is painted
 
-    std::atomic<size_t> takeable{0}; // items a thread may take now; polled unlocked
-    std::atomic<int64_t> waiting{0};
-    std::atomic<int64_t> completions{0};
+    // Whether a block may be taken now, polled without the lock by looking
+    // threads: on a line of its own, stored only when it changes, so that
+    // their polling does not slow the feeder's every block.
+    alignas(64) std::atomic<bool> hasWork{false};
+    alignas(64) std::atomic<int64_t> completions{0};
 };
 
 namespace {
@@ -117,7 +122,11 @@ Lock lockQueue(solkat_fftworker_s* q)
 
 void publish(solkat_fftworker_s* q)
 {
-    q->takeable.store(q->barrier ? 0 : q->count, std::memory_order_relaxed);
+    const bool now = q->count > 0 && !q->barrier;
+    if (now != q->published) {
+        q->published = now;
+        q->hasWork.store(now, std::memory_order_relaxed);
+    }
 }
 
 void pushItem(solkat_fftworker_s* q, Item it)
@@ -280,7 +289,7 @@ bool spinForWork(solkat_fftworker_s* q)
     const auto until = std::chrono::steady_clock::now() + kSpinTime;
     for (;;) {
         for (int i = 0; i < 64; ++i) {
-            if (q->takeable.load(std::memory_order_relaxed) > 0)
+            if (q->hasWork.load(std::memory_order_relaxed))
                 return true;
             cpuRelax();
         }
