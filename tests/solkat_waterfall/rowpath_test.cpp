@@ -215,7 +215,10 @@ INSTANTIATE_TEST_SUITE_P(Waterfall, ColumnLevels,
                                            Layout{"fiveBins", 1000, 200, 4}, Layout{"sevenBins", 1792, 256, 4},
                                            Layout{"thirteenBins", 1664, 128, 8}, Layout{"twoColumnsPerBin", 256, 512, 4},
                                            Layout{"twoColumnsPerBinWidePixels", 256, 512, 8},
-                                           Layout{"oneBin", 1, 2, 4}),
+                                           Layout{"oneBin", 1, 2, 4}, Layout{"twoBins", 1024, 512, 4},
+                                           Layout{"twoBinsWidePixels", 1024, 512, 8},
+                                           Layout{"pairsFromTheFirstColumn", 255, 510, 4},
+                                           Layout{"binsUnevenlySpread", 300, 512, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Several threads put rows (the same rows too) while another replots, changes

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "common/lanes.h"
 #include "solkat.h"
 
 namespace {
@@ -109,8 +110,8 @@ void convertSamples(SampleWord w, const uint8_t* in, size_t count, std::complex<
     }
 }
 
-void convertSamplesWindowed(SampleWord w, const uint8_t* in, size_t count, const float* window,
-                            std::complex<float>* out)
+SOLKAT_AVX2_CLONE void convertSamplesWindowed(SampleWord w, const uint8_t* in, size_t count, const float* window,
+                                              std::complex<float>* out)
 {
     float* y = reinterpret_cast<float*>(out);
     switch (w) {

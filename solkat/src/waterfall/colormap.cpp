@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "waterfall/lanes.h"
+#include "common/lanes.h"
 
 namespace {
 
@@ -68,6 +68,34 @@ inline uint32_t lookup(const solkat_cmap_s* _q, float _db)
     return _q->table[static_cast<size_t>(pos)];
 }
 
+// Table index of each lane's level; F: Float4 or Float8, I: as many integers.
+template <class F, class I>
+SOLKAT_INLINE_LANES I indexOf(F db, float minDb, float scale)
+{
+    const F zero = {};
+    const F top = zero + static_cast<float>(kSteps - 1);
+    F pos = (db - minDb) * scale;
+    pos = zero < pos ? pos : zero; // also NaN
+    pos = pos < top ? pos : top;
+    return __builtin_convertvector(pos, I);
+}
+
+// The common case, kept free of branches: RGB32 rows, a real range.
+SOLKAT_AVX2_CLONE void pixelsRgb32(const uint32_t* table, float minDb, float scale, const float* db, size_t n,
+                                   uint32_t* out)
+{
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        solkat::Float8 v;
+        std::memcpy(&v, db + i, sizeof v);
+        const solkat::Int8 k = indexOf<solkat::Float8, solkat::Int8>(v, minDb, scale);
+        for (int j = 0; j < 8; ++j)
+            out[i + j] = table[k[j]];
+    }
+    for (; i < n; ++i)
+        out[i] = table[indexOf<solkat::Float4, solkat::Int4>(solkat::Float4{} + db[i], minDb, scale)[0]];
+}
+
 }
 
 solkat_cmap solkat_cmap_create(void)
@@ -125,32 +153,7 @@ int solkat_cmap_execute_block(solkat_cmap _q, const float* _db, size_t _n, uint8
     if (!_q || !_db || !_row || _pixelBytes <= 0)
         return -1;
     if (_pixelBytes == 4 && _q->scale != 0.0 && reinterpret_cast<uintptr_t>(_row) % alignof(uint32_t) == 0) {
-        // The common case, kept free of branches: RGB32 rows, a real range.
-        uint32_t* out = reinterpret_cast<uint32_t*>(_row);
-        const uint32_t* table = _q->table.data();
-        const float minDb = _q->minDbF;
-        const float scale = _q->scaleF;
-        using solkat::Float4;
-        const Float4 zero = {};
-        const Float4 top = zero + static_cast<float>(kSteps - 1);
-        auto index = [&](Float4 db) {
-            Float4 pos = (db - minDb) * scale;
-            pos = zero < pos ? pos : zero; // also NaN
-            pos = pos < top ? pos : top;
-            return __builtin_convertvector(pos, solkat::Int4);
-        };
-        size_t i = 0;
-        for (; i + 4 <= _n; i += 4) {
-            Float4 db;
-            std::memcpy(&db, _db + i, sizeof db);
-            const solkat::Int4 k = index(db);
-            out[i] = table[k[0]];
-            out[i + 1] = table[k[1]];
-            out[i + 2] = table[k[2]];
-            out[i + 3] = table[k[3]];
-        }
-        for (; i < _n; ++i)
-            out[i] = table[index(zero + _db[i])[0]];
+        pixelsRgb32(_q->table.data(), _q->minDbF, _q->scaleF, _db, _n, reinterpret_cast<uint32_t*>(_row));
         return 0;
     }
     const size_t pb = static_cast<size_t>(_pixelBytes);

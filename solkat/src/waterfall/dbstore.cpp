@@ -68,7 +68,11 @@ float* solkat_dbstore_row_for_write(solkat_dbstore _q, int64_t _row)
 {
     if (!_q || _row < 0 || _row >= _q->height)
         return nullptr;
-    _q->filled[static_cast<size_t>(_row)] = 1;
+    // Written once: neighbouring rows' marks share a cache line, and rows
+    // are written from several threads.
+    uint8_t& filled = _q->filled[static_cast<size_t>(_row)];
+    if (!filled)
+        filled = 1;
     return _q->levels.data() + _row * _q->width;
 }
 

@@ -18,6 +18,17 @@
 #include "waterfall/viewlock.h"
 
 namespace {
+// How the columns cover the bins, found when the map is built, so that the
+// layouts of a whole transform on the bitmap (fewer, as many or more bins
+// than columns) run without an index per column.
+enum class ColumnLayout {
+    OneBinEach, // every column shows one bin (bins may repeat)
+    Direct,     // column c shows bin colBin[0] + c
+    Pairs,      // every bin shows in two neighbouring columns (see pairPhase), the last bin
+                // also in any columns past them
+    Peaks,      // a column shows the strongest of its bins
+    PeakOfTwo,  // column c shows the stronger of bins colBin[0] + 2c and the next
+};
 // Wider rows than this are not painted (no real bitmap is this wide).
 constexpr int64_t kMaxWidth = int64_t(1) << 20;
 // Rows painted at once by several threads take one of these by row number,
@@ -47,13 +58,13 @@ struct solkat_wfview_s {
     solkat_dbstore store = nullptr;
 
     // Column c covers bins [colBin[c], colEnd[c]) of a transform of
-    // `mapLength` bins; rebuilt when the geometry changes. With fewer bins
-    // than columns (`oneBinEach`) every column shows exactly one bin.
+    // `mapLength` bins; rebuilt when the geometry changes.
     std::vector<int32_t> colBin;
     std::vector<int32_t> colEnd;
     int mapLength = 0;
     bool mapValid = false;
-    bool oneBinEach = false;
+    ColumnLayout layout = ColumnLayout::Peaks;
+    int32_t pairPhase = 0; // Pairs: column c shows bin colBin[0] + (c + pairPhase) / 2, at most the last
 };
 
 namespace {
@@ -69,6 +80,39 @@ double spanFraction(const solkat_wfview_s* q)
     if (q->sampleRate <= 0 || q->bandwidthHz <= 0 || q->bandwidthHz >= q->sampleRate)
         return 1.0;
     return static_cast<double>(q->bandwidthHz) / q->sampleRate;
+}
+
+template <class Pred>
+bool everyColumn(const solkat_wfview_s* q, Pred pred)
+{
+    for (size_t c = 0; c < q->colBin.size(); ++c)
+        if (!pred(static_cast<int64_t>(c), q->colBin[c], q->colEnd[c]))
+            return false;
+    return true;
+}
+
+void classifyColumns(solkat_wfview_s* q)
+{
+    const int64_t first = q->colBin.front();
+    const bool oneBinEach = everyColumn(q, [](int64_t, int64_t b0, int64_t b1) { return b1 == b0 + 1; });
+    const int64_t last = q->colBin.back();
+    auto pairsFrom = [&](int64_t phase) {
+        return everyColumn(q, [&](int64_t c, int64_t b0, int64_t) {
+            return b0 == std::min(first + (c + phase) / 2, last);
+        });
+    };
+    if (oneBinEach && everyColumn(q, [&](int64_t c, int64_t b0, int64_t) { return b0 == first + c; })) {
+        q->layout = ColumnLayout::Direct;
+    } else if (oneBinEach && (pairsFrom(0) || pairsFrom(1))) {
+        q->layout = ColumnLayout::Pairs;
+        q->pairPhase = pairsFrom(0) ? 0 : 1;
+    } else if (oneBinEach) {
+        q->layout = ColumnLayout::OneBinEach;
+    } else if (everyColumn(q, [&](int64_t c, int64_t b0, int64_t b1) { return b0 == first + 2 * c && b1 == b0 + 2; })) {
+        q->layout = ColumnLayout::PeakOfTwo;
+    } else {
+        q->layout = ColumnLayout::Peaks;
+    }
 }
 
 void buildColumnMap(solkat_wfview_s* q, int n)
@@ -98,7 +142,7 @@ void buildColumnMap(solkat_wfview_s* q, int n)
     }
     q->mapLength = n;
     q->mapValid = true;
-    q->oneBinEach = perCol < 1.0;
+    classifyColumns(q);
 }
 
 // Maps the set-up length ahead, so rows of it never wait for the exclusive lock.
@@ -112,27 +156,31 @@ void prepareColumnMap(solkat_wfview_s* q)
 // Levels below the floor are clamped anyway; this keeps p a normal float.
 constexpr float kFloorPower = 1e-20f;
 
+// The level [dBm] of each lane's power; F: Float4 or Float8.
+template <class F, class I>
+SOLKAT_INLINE_LANES F levelOf(F v)
+{
+    const F floorPower = F{} + kFloorPower;
+    const F floorDb = F{} + static_cast<float>(solkat::kFloorDbm);
+    v = floorPower < v ? v : floorPower; // NaN: the floor
+    const F db = solkat::tenLog10Lanes<F, I>(v) + static_cast<float>(solkat::kDbmAtFullScale);
+    return floorDb < db ? db : floorDb;
+}
+
 // The level [dBm] of each power of p [size: n] into out (which may be p).
-void levelsOf(const float* p, size_t n, float* out)
+SOLKAT_AVX2_CLONE void levelsOf(const float* p, size_t n, float* out)
 {
     using solkat::Float4;
-    const Float4 offset = Float4{} + static_cast<float>(solkat::kDbmAtFullScale);
-    const Float4 floorDb = Float4{} + static_cast<float>(solkat::kFloorDbm);
-    const Float4 floorPower = Float4{} + kFloorPower;
-    auto level = [&](Float4 v) {
-        v = floorPower < v ? v : floorPower; // NaN: the floor
-        const Float4 db = solkat::tenLog10(v) + offset;
-        return floorDb < db ? db : floorDb;
-    };
+    using solkat::Float8;
     size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        Float4 v;
+    for (; i + 8 <= n; i += 8) {
+        Float8 v;
         std::memcpy(&v, p + i, sizeof v);
-        v = level(v);
+        v = levelOf<Float8, solkat::Int8>(v);
         std::memcpy(out + i, &v, sizeof v);
     }
     for (; i < n; ++i)
-        out[i] = level(Float4{} + p[i])[0];
+        out[i] = levelOf<Float4, solkat::Int4>(Float4{} + p[i])[0];
 }
 
 // The strongest of p[from, to), at least kFloorPower; NaN powers are passed
@@ -180,27 +228,98 @@ std::pair<int32_t, size_t> shownBins(const solkat_wfview_s* q)
     return {first, static_cast<size_t>(q->colBin.back() - first) + 1};
 }
 
+// Each value of from [size: span] into two neighbouring columns: column c
+// of out [size: count] gets from[(c + phase) / 2], the last value where that
+// is past the end. Four values fill eight columns at a time.
+template <class T>
+void spreadPairs(const T* from, size_t span, int32_t phase, T* out, size_t count)
+{
+    static_assert(sizeof(T) == sizeof(solkat::Int4) / 4);
+    const size_t p = static_cast<size_t>(phase);
+    size_t c = 0;
+    if (p == 1 && count > 0)
+        out[c++] = from[0];
+    const T* src = from + (c + p) / 2;
+    for (; c + 8 <= count && (c + p) / 2 + 4 <= span; c += 8, src += 4) {
+        solkat::Int4 v;
+        std::memcpy(&v, src, sizeof v);
+        const solkat::Int4 low = __builtin_shufflevector(v, v, 0, 0, 1, 1);
+        const solkat::Int4 high = __builtin_shufflevector(v, v, 2, 2, 3, 3);
+        std::memcpy(out + c, &low, sizeof low);
+        std::memcpy(out + c + 4, &high, sizeof high);
+    }
+    for (; c < count; ++c)
+        out[c] = from[std::min((c + p) / 2, span - 1)];
+}
+
+// Values of the shown bins (from[k] belongs to bin colBin[0] + k) into the
+// columns [0, count), when each column shows one bin.
+template <class T>
+void spreadToColumns(const solkat_wfview_s* q, const T* from, T* out, size_t count)
+{
+    if (q->layout == ColumnLayout::Pairs) {
+        spreadPairs(from, shownBins(q).second, q->pairPhase, out, count);
+        return;
+    }
+    from -= q->colBin.front();
+    const int32_t* bin = q->colBin.data();
+    for (size_t c = 0; c < count; ++c)
+        out[c] = from[bin[c]];
+}
+
+// Column c of out [size: count]: the stronger of p[2c] and p[2c + 1], as
+// peakOf gives it, four columns at a time.
+void peaksOfTwo(const float* p, size_t count, float* out)
+{
+    using solkat::Float4;
+    const Float4 floorPower = Float4{} + kFloorPower;
+    size_t c = 0;
+    for (; c + 4 <= count; c += 4) {
+        Float4 a;
+        Float4 b;
+        std::memcpy(&a, p + 2 * c, sizeof a);
+        std::memcpy(&b, p + 2 * c + 4, sizeof b);
+        const Float4 even = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+        const Float4 odd = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+        Float4 best = floorPower < even ? even : floorPower; // NaN: passed over
+        best = best < odd ? odd : best;
+        std::memcpy(out + c, &best, sizeof best);
+    }
+    for (; c < count; ++c)
+        out[c] = peakOf(p, static_cast<int32_t>(2 * c), static_cast<int32_t>(2 * c + 2));
+}
+
 // One level per column, into db [size: width].
 void columnLevels(const solkat_wfview_s* q, const float* power, float* db)
 {
     const size_t w = static_cast<size_t>(q->width);
-    if (q->oneBinEach) {
+    const int32_t first = q->colBin.front();
+    switch (q->layout) {
+    case ColumnLayout::Direct:
+        levelsOf(power + first, w, db);
+        return;
+    case ColumnLayout::OneBinEach:
+    case ColumnLayout::Pairs: {
         // Fewer bins than columns: each bin's level once, then spread.
-        const auto [first, span] = shownBins(q);
+        const size_t span = shownBins(q).second;
         float* binDb = sized(scratch().binDb, span);
         levelsOf(power + first, span, binDb);
-        const float* from = binDb - first;
-        for (size_t c = 0; c < w; ++c)
-            db[c] = from[q->colBin[c]];
+        spreadToColumns(q, binDb, db, w);
         return;
     }
-    for (size_t c = 0; c < w; ++c)
-        db[c] = peakOf(power, q->colBin[c], q->colEnd[c]);
+    case ColumnLayout::PeakOfTwo:
+        peaksOfTwo(power + first, w, db);
+        break;
+    case ColumnLayout::Peaks:
+        for (size_t c = 0; c < w; ++c)
+            db[c] = peakOf(power, q->colBin[c], q->colEnd[c]);
+        break;
+    }
     levelsOf(db, w, db);
 }
 
-// The common case of few bins and RGB32 rows in one pass over the columns:
-// each shown bin's level and pixel once, then both spread to the columns.
+// The common case of few bins and RGB32 rows: each shown bin's level and
+// pixel once, then both spread to the columns.
 void spreadBins(const solkat_wfview_s* q, const float* power, float* db, uint32_t* px)
 {
     RowScratch& s = scratch();
@@ -209,17 +328,8 @@ void spreadBins(const solkat_wfview_s* q, const float* power, float* db, uint32_
     uint32_t* binPx = sized(s.binPx, span);
     levelsOf(power + first, span, binDb);
     solkat_cmap_execute_block(q->cmap, binDb, span, reinterpret_cast<uint8_t*>(binPx), 4);
-    const float* dbFrom = binDb - first;
-    const uint32_t* pxFrom = binPx - first;
-    const size_t painted = static_cast<size_t>(q->paintWidth);
-    const size_t w = static_cast<size_t>(q->width);
-    const int32_t* bin = q->colBin.data();
-    for (size_t c = 0; c < painted; ++c) {
-        db[c] = dbFrom[bin[c]];
-        px[c] = pxFrom[bin[c]];
-    }
-    for (size_t c = painted; c < w; ++c)
-        db[c] = dbFrom[bin[c]];
+    spreadToColumns(q, binDb, db, static_cast<size_t>(q->width));
+    spreadToColumns(q, binPx, px, static_cast<size_t>(q->paintWidth));
 }
 
 void paintRow(solkat_wfview_s* q, int64_t row, const float* db)
@@ -242,7 +352,8 @@ void putRow(solkat_wfview_s* q, int64_t row, const float* power)
     if (!db)
         db = sized(scratch().db, static_cast<size_t>(q->width));
     uint8_t* dst = q->row0 + row * q->rowBytes;
-    if (q->oneBinEach && q->pixelBytes == 4 && reinterpret_cast<uintptr_t>(dst) % alignof(uint32_t) == 0) {
+    const bool fewBins = q->layout == ColumnLayout::OneBinEach || q->layout == ColumnLayout::Pairs;
+    if (fewBins && q->pixelBytes == 4 && reinterpret_cast<uintptr_t>(dst) % alignof(uint32_t) == 0) {
         spreadBins(q, power, db, reinterpret_cast<uint32_t*>(dst));
         return;
     }

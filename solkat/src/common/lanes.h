@@ -1,0 +1,31 @@
+#pragma once
+// Four floats (or ints) handled as one value: GCC/Clang vector extensions,
+// SSE2 on x86-64 and NEON on arm64, so the per-column loops of the waterfall
+// run four columns at a time at any optimisation level and without
+// -ffast-math. A C-style or reinterpret cast between the two keeps the bits.
+// Eight at a time for the loops cloned for AVX2 (SOLKAT_AVX2_CLONE): the
+// clone picked when the library loads runs them as one instruction, the
+// plain one as two of four.
+#include <cstdint>
+
+namespace solkat {
+
+typedef float Float4 __attribute__((vector_size(16)));
+typedef int32_t Int4 __attribute__((vector_size(16)));
+typedef float Float8 __attribute__((vector_size(32)));
+typedef int32_t Int8 __attribute__((vector_size(32)));
+
+}
+
+// A function compiled twice, for AVX2 and for any x86-64, the loader picking
+// the one the processor runs. Such a function passes eight-float values to
+// no other function (their passing differs between the two): helpers it
+// calls with them are inlined (SOLKAT_INLINE_LANES).
+// Not under ThreadSanitizer: the loader runs the picker before the sanitizer
+// has started, and its instrumented entry crashes there.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
+#define SOLKAT_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
+#else
+#define SOLKAT_AVX2_CLONE
+#endif
+#define SOLKAT_INLINE_LANES __attribute__((always_inline)) inline
