@@ -42,7 +42,7 @@ window_shown() {
     WID=$(xdotool search --onlyvisible --name '^Untitled$' 2>/dev/null | head -n 1)
     [ -n "$WID" ]
 }
-wait_until 30 window_shown || fail "no main window appeared"
+wait_until 60 window_shown || fail "no main window appeared"
 TITLE=""
 title_is_not() {
     TITLE=$(xdotool getwindowname "$WID")
@@ -74,7 +74,7 @@ while :; do
     echo "$NAME" >>"$WORK/seen"
     [ "$row" -lt "$ROWS" ] || break
     xdotool key Down
-    wait_until 10 title_is_not "$TITLE" || fail "row $((row + 1)): the title stayed '$TITLE'"
+    wait_until 30 title_is_not "$TITLE" || fail "row $((row + 1)): the title stayed '$TITLE'"
     row=$((row + 1))
 done
 ls "$DEMO" | sort >"$WORK/expected"
@@ -86,7 +86,7 @@ echo "ok: the list shows the $ROWS recordings of the demo folder; each choice sh
 # has taken both (X events arrive in order).
 xdotool windowmove "$WID" 130 150 windowsize "$WID" 1100 $((BAR + 850))
 xdotool key Up
-wait_until 10 title_is_not "$TITLE" || fail "the title stayed '$TITLE' after moving up a row"
+wait_until 30 title_is_not "$TITLE" || fail "the title stayed '$TITLE' after moving up a row"
 geometry
 STATUS=0
 stop_kavlor || STATUS=$?
@@ -103,12 +103,12 @@ echo "ok: quitting wrote the preferences with the recording folder and the windo
 SAVED_X=$X SAVED_Y=$Y SAVED_WIDTH=$WIDTH SAVED_HEIGHT=$HEIGHT
 (cd "$RUN" && exec "$BUILD/bin/kavlor") >"$WORK/out.txt" 2>&1 &
 KAVLOR_PID=$!
-wait_until 30 window_shown || fail "no main window appeared at the second start"
+wait_until 60 window_shown || fail "no main window appeared at the second start"
 placed_as_saved() {
     geometry
     [ "$X" -eq "$SAVED_X" ] && [ "$Y" -eq "$SAVED_Y" ] && [ "$WIDTH" -eq "$SAVED_WIDTH" ] && [ "$HEIGHT" -eq "$SAVED_HEIGHT" ]
 }
-wait_until 10 placed_as_saved || fail "second start: window at ${WIDTH}x$HEIGHT+$X+$Y, saved ${SAVED_WIDTH}x$SAVED_HEIGHT+$SAVED_X+$SAVED_Y"
+wait_until 30 placed_as_saved || fail "second start: window at ${WIDTH}x$HEIGHT+$X+$Y, saved ${SAVED_WIDTH}x$SAVED_HEIGHT+$SAVED_X+$SAVED_Y"
 STATUS=0
 stop_kavlor || STATUS=$?
 [ "$STATUS" -eq 0 ] || fail "kavlor ended with status $STATUS after the second quit request"

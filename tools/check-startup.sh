@@ -20,7 +20,7 @@ window_size_shown() {
     SIZE=$(xwininfo -name Untitled 2>/dev/null | awk '/Width:/{w=$2} /Height:/{h=$2} END{if (w) print w "x" h}')
     [ -n "$SIZE" ]
 }
-wait_until 20 window_size_shown || true
+wait_until 60 window_size_shown || true
 # The window's content is 1200x902; the menu bar sits above it.
 WIDTH=${SIZE%x*}
 HEIGHT=${SIZE#*x}

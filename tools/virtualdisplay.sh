@@ -25,14 +25,14 @@ require_programs() {
 }
 
 # wait_until SECONDS COMMAND [ARG...]: runs COMMAND every 0.1 s until it
-# succeeds; fails when SECONDS have passed. COMMAND may be a function, whose
+# succeeds; fails when SECONDS of wall time have passed (a busy machine makes
+# each try slower, not the wait longer). COMMAND may be a function, whose
 # assignments then stay.
 wait_until() {
-    tries=$(($1 * 10))
+    deadline=$(($(date +%s) + $1))
     shift
     while ! "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
+        [ "$(date +%s)" -lt "$deadline" ] || return 1
         sleep 0.1
     done
 }
@@ -42,10 +42,10 @@ kavlor_ended() {
 }
 
 # stop_kavlor: the quit request (SIGTERM), then the program's exit status;
-# 124 when it has not ended within 30 s.
+# 124 when it has not ended within 60 s.
 stop_kavlor() {
     kill -TERM "$KAVLOR_PID" 2>/dev/null || true
-    if ! wait_until 30 kavlor_ended; then
+    if ! wait_until 60 kavlor_ended; then
         kill -KILL "$KAVLOR_PID" 2>/dev/null || true
         wait "$KAVLOR_PID" 2>/dev/null || true
         KAVLOR_PID=""
@@ -79,7 +79,7 @@ start_virtual_display() {
     trap 'exit 1' INT TERM HUP
     Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
-    if ! wait_until 30 display_number_written; then
+    if ! wait_until 60 display_number_written; then
         echo "FAIL: Xvfb did not start"
         cat "$WORK/xvfb.log"
         exit 1

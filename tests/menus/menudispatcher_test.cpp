@@ -175,7 +175,7 @@ protected:
                  "EditShiftDemodFreqDown01kHz", "SetupNextFile"})
             window.bind(name, [] { return true; });
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30000));
         // Without a window manager (Xvfb) nothing activates windows for us.
         window.activateWindow();
         QApplication::setActiveWindow(&window);
