@@ -5,19 +5,47 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace {
+// Stores at least this large sit on 2 MiB pages where the system offers them
+// on request: rows are written by several threads all over the store, and
+// on small pages each row also costs its own page-table walks.
+constexpr size_t kLargePageBytes = size_t(2) << 20;
 // Beyond this the store is not kept (16 GiB of levels); rows are still painted.
 constexpr int64_t kMaxCells = int64_t(1) << 32;
 constexpr int kBins = 512;
 constexpr int kLowestBinDb = -256;
+
+struct FreeLevels {
+    void operator()(float* p) const { std::free(p); }
+};
+
+// Room for n levels, on large pages when it spans one; nullptr when out of memory.
+std::unique_ptr<float[], FreeLevels> allocateLevels(size_t n)
+{
+    const size_t bytes = n * sizeof(float);
+    if (bytes < kLargePageBytes)
+        return std::unique_ptr<float[], FreeLevels>(static_cast<float*>(std::malloc(bytes)));
+    const size_t rounded = (bytes + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+    void* p = std::aligned_alloc(kLargePageBytes, rounded);
+#ifdef MADV_HUGEPAGE
+    if (p)
+        madvise(p, rounded, MADV_HUGEPAGE); // only advice: small pages work as well
+#endif
+    return std::unique_ptr<float[], FreeLevels>(static_cast<float*>(p));
+}
+
 }
 
 struct solkat_dbstore_s {
     int64_t width = 0;
     int64_t height = 0;
-    std::vector<float> levels;
+    std::unique_ptr<float[], FreeLevels> levels;
     std::vector<uint8_t> filled;
 };
 
@@ -29,7 +57,11 @@ solkat_dbstore solkat_dbstore_create(int64_t _width, int64_t _height)
     if (!q)
         return nullptr;
     try {
-        q->levels.assign(static_cast<size_t>(_width * _height), kSolkatMissingDb);
+        const size_t cells = static_cast<size_t>(_width * _height);
+        q->levels = allocateLevels(cells);
+        if (!q->levels)
+            throw std::bad_alloc();
+        std::fill(q->levels.get(), q->levels.get() + cells, kSolkatMissingDb);
         q->filled.assign(static_cast<size_t>(_height), 0);
     } catch (const std::bad_alloc&) {
         delete q;
@@ -59,7 +91,7 @@ int solkat_dbstore_write_row(solkat_dbstore _q, int64_t _row, const float* _db)
 {
     if (!_q || !_db || _row < 0 || _row >= _q->height)
         return -1;
-    std::memcpy(_q->levels.data() + _row * _q->width, _db, static_cast<size_t>(_q->width) * sizeof(float));
+    std::memcpy(_q->levels.get() + _row * _q->width, _db, static_cast<size_t>(_q->width) * sizeof(float));
     _q->filled[static_cast<size_t>(_row)] = 1;
     return 0;
 }
@@ -73,14 +105,14 @@ float* solkat_dbstore_row_for_write(solkat_dbstore _q, int64_t _row)
     uint8_t& filled = _q->filled[static_cast<size_t>(_row)];
     if (!filled)
         filled = 1;
-    return _q->levels.data() + _row * _q->width;
+    return _q->levels.get() + _row * _q->width;
 }
 
 const float* solkat_dbstore_row(solkat_dbstore _q, int64_t _row)
 {
     if (!_q || _row < 0 || _row >= _q->height || !_q->filled[static_cast<size_t>(_row)])
         return nullptr;
-    return _q->levels.data() + _row * _q->width;
+    return _q->levels.get() + _row * _q->width;
 }
 
 namespace {
