@@ -1,10 +1,11 @@
 #pragma once
 // solkat_fftworker: the waterfall's FFT worker. Feeders hand it blocks of
-// sample words (copied at the call into preallocated, reused blocks); one
-// thread of its own transforms each block and puts the row into the view.
+// sample words (copied at the call into reused blocks); its threads take
+// them from one queue, short blocks several at a time, transform each and
+// put the row into the view.
 //
 // A feeder run is begin ... blocks ... end. `end` queues a marker behind the
-// run's blocks; when the thread reaches it (every block queued before it
+// run's blocks; when a thread reaches it (every block queued before it
 // painted) it counts one completion, which take_completion hands out once.
 // So every run that ends yields exactly one completion, also a run that fed
 // nothing, and overlapping runs (a second begin while the worker lives) are
