@@ -30,6 +30,9 @@ constexpr size_t kCopyLockedBytes = size_t(32) << 10;
 // A thread takes several short blocks at a time, up to about this many
 // samples, so the queue's lock is paid per batch, not per row.
 constexpr int64_t kBatchSamples = 16384;
+// While a row is painted, the next block of the batch is fetched, up to this
+// many bytes (a longer row takes long enough to fetch its own).
+constexpr size_t kPrefetchBytes = size_t(64) << 10;
 // An idle thread polls this long for the next block before it sleeps: the
 // feeder's blocks come in bursts, and waking a sleeping thread costs the
 // feeder a system call, more than a short row.
@@ -223,9 +226,22 @@ void paint(solkat_fftworker_s* q, Transform& t, const Item& it)
     solkat_wfview_put_row(q->view, it.generation, it.row, t.power.data(), it.n);
 }
 
+// Asks for a block's bytes ahead of their use: a feeder's thread wrote them,
+// so they sit in another core's cache or in memory.
+void prefetchBlock(const Item& it)
+{
+    const uint8_t* p = it.block->bytes.data();
+    const size_t bytes = std::min<size_t>(it.block->bytes.size(), kPrefetchBytes);
+    for (size_t i = 0; i < bytes; i += 64)
+        __builtin_prefetch(p + i);
+}
+
 void paintBatch(solkat_fftworker_s* q, Transform& t, const std::vector<Item>& batch)
 {
-    for (const Item& it : batch) {
+    for (size_t i = 0; i < batch.size(); ++i) {
+        const Item& it = batch[i];
+        if (i + 1 < batch.size())
+            prefetchBlock(batch[i + 1]);
         try {
             paint(q, t, it);
         } catch (...) {
