@@ -23,9 +23,13 @@ typedef int32_t Int8 __attribute__((vector_size(32)));
 // calls with them are inlined (SOLKAT_INLINE_LANES).
 // Not under ThreadSanitizer: the loader runs the picker before the sanitizer
 // has started, and its instrumented entry crashes there.
+// SOLKAT_KERNEL: the same for x86-64-v3 (AVX2 with FMA), for the
+// demodulator chain's loops.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define SOLKAT_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
+#define SOLKAT_KERNEL __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else
 #define SOLKAT_AVX2_CLONE
+#define SOLKAT_KERNEL
 #endif
 #define SOLKAT_INLINE_LANES __attribute__((always_inline)) inline

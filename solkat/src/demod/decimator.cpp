@@ -16,7 +16,6 @@ namespace {
 
 using cf = std::complex<float>;
 constexpr float kStopDb = 75.0f;
-typedef int v8i __attribute__((vector_size(32)));
 
 // Splits `pairs` sample pairs of x into e (first of each pair) and o.
 SOLKAT_KERNEL

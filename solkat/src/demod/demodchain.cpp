@@ -71,8 +71,6 @@ struct solkat_demod_s {
 
 namespace {
 
-typedef int v8i __attribute__((vector_size(32)));
-
 // atan2 to about 1e-5 rad (far below what a 16-bit output shows), eight at
 // a time and without branches; atan2(0, 0) is 0.
 inline void atan2x8(const v8f& y, const v8f& x, v8f& r)

@@ -11,7 +11,6 @@ namespace solkat {
 namespace {
 constexpr size_t kTable = 256;
 
-typedef int v8i __attribute__((vector_size(32)));
 typedef short v8s __attribute__((vector_size(16)));
 
 // Four complex products at once: [xr xi ...] * [cr ci ...]. (References,
