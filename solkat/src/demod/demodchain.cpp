@@ -87,42 +87,43 @@ inline void atan2x8(const v8f& y, const v8f& x, v8f& r)
     r = y < zero ? -p : p;
 }
 
+// scale * arg(x conj(p)) for one complex sample x and its predecessor p
+// (interleaved floats): one lane of atan2x8, inlined into the loop's clone.
+SOLKAT_INLINE_LANES float discriminateOne(const float* x, const float* p, float scale)
+{
+    const float re = x[0] * p[0] + x[1] * p[1], im = x[1] * p[0] - x[0] * p[1];
+    const v8f y = {im}, xv = {re};
+    v8f r;
+    atan2x8(y, xv, r);
+    return r[0] * scale;
+}
+
 // d[i] = scale * arg(c[i] conj(c[i - 1])), c[-1] = prev.
 SOLKAT_KERNEL
 void discriminate(const float* __restrict c, std::complex<float> prev, size_t n, float scale, float* __restrict d)
 {
-    size_t i = 0;
-    if (n >= 9) {
-        // the first sample's predecessor is prev, the rest read c[i - 1]
-        const float re = c[0] * prev.real() + c[1] * prev.imag(), im = c[1] * prev.real() - c[0] * prev.imag();
-        const v8f y = {im}, x = {re};
-        v8f r;
-        atan2x8(y, x, r);
-        d[0] = r[0] * scale;
-        i = 1;
-        for (; i + 8 <= n; i += 8) {
-            v8f a0, a1, b0, b1;
-            std::memcpy(&a0, c + 2 * i, 32);
-            std::memcpy(&a1, c + 2 * i + 8, 32);
-            std::memcpy(&b0, c + 2 * i - 2, 32);
-            std::memcpy(&b1, c + 2 * i + 6, 32);
-            const v8i evens = {0, 2, 4, 6, 8, 10, 12, 14}, odds = {1, 3, 5, 7, 9, 11, 13, 15};
-            const v8f ar = __builtin_shuffle(a0, a1, evens), ai = __builtin_shuffle(a0, a1, odds);
-            const v8f br = __builtin_shuffle(b0, b1, evens), bi = __builtin_shuffle(b0, b1, odds);
-            const v8f xr = ar * br + ai * bi, xi = ai * br - ar * bi;
-            atan2x8(xi, xr, r);
-            r *= scale;
-            std::memcpy(d + i, &r, 32);
-        }
+    if (n == 0)
+        return;
+    // the first sample's predecessor is prev, the rest read c[i - 1]
+    const float p0[2] = {prev.real(), prev.imag()};
+    d[0] = discriminateOne(c, p0, scale);
+    size_t i = 1;
+    for (; i + 8 <= n; i += 8) {
+        v8f a0, a1, b0, b1, r;
+        std::memcpy(&a0, c + 2 * i, 32);
+        std::memcpy(&a1, c + 2 * i + 8, 32);
+        std::memcpy(&b0, c + 2 * i - 2, 32);
+        std::memcpy(&b1, c + 2 * i + 6, 32);
+        const v8i evens = {0, 2, 4, 6, 8, 10, 12, 14}, odds = {1, 3, 5, 7, 9, 11, 13, 15};
+        const v8f ar = __builtin_shuffle(a0, a1, evens), ai = __builtin_shuffle(a0, a1, odds);
+        const v8f br = __builtin_shuffle(b0, b1, evens), bi = __builtin_shuffle(b0, b1, odds);
+        const v8f xr = ar * br + ai * bi, xi = ai * br - ar * bi;
+        atan2x8(xi, xr, r);
+        r *= scale;
+        std::memcpy(d + i, &r, 32);
     }
-    for (; i < n; ++i) {
-        const float pr = i ? c[2 * i - 2] : prev.real(), pi = i ? c[2 * i - 1] : prev.imag();
-        const float re = c[2 * i] * pr + c[2 * i + 1] * pi, im = c[2 * i + 1] * pr - c[2 * i] * pi;
-        const v8f y = {im}, x = {re};
-        v8f r;
-        atan2x8(y, x, r);
-        d[i] = r[0] * scale;
-    }
+    for (; i < n; ++i)
+        d[i] = discriminateOne(c + 2 * i, c + 2 * i - 2, scale);
 }
 
 float dcBlock(solkat_demod q, float x)
