@@ -330,21 +330,6 @@ size_t solkat_demod_max_output(solkat_demod q)
 
 namespace {
 
-// The full-rate part, a cache-sized chunk at a time: load(at, m, out) puts
-// samples [at, at + m) mixed to baseband into out, the decimator takes them
-// to the channel rate. Returns the channel samples made.
-template <typename Load>
-size_t runFront(solkat_demod q, size_t n, Load load)
-{
-    size_t nc = 0;
-    for (size_t at = 0; at < n; at += kFrontChunk) {
-        const size_t m = std::min(kFrontChunk, n - at);
-        load(at, m, q->mixed.data());
-        nc += solkat_decim_execute(q->front, q->mixed.data(), m, q->chan.data() + nc);
-    }
-    return nc;
-}
-
 // Channel filter, level, demodulator and audio resampler, once per block.
 size_t runChannel(solkat_demod q, size_t nc, float* y)
 {
@@ -364,29 +349,27 @@ size_t runChannel(solkat_demod q, size_t nc, float* y)
 
 }
 
-size_t solkat_demod_execute(solkat_demod q, const std::complex<float>* x, size_t n, float* y)
-{
-    if (!q || n == 0)
-        return 0;
-    n = std::min(n, kDemodMaxBlock);
-    const size_t nc = runFront(q, n, [&](size_t at, size_t m, cf* out) { solkat_mixer_execute(q->mixer, x + at, out, m); });
-    return runChannel(q, nc, y);
-}
-
 size_t solkat_demod_execute_words(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, float* y)
 {
     const size_t bytes = complexSampleBytes(word);
     if (!q || n == 0 || bytes == 0)
         return 0;
     n = std::min(n, kDemodMaxBlock);
-    const size_t nc = runFront(q, n, [&](size_t at, size_t m, cf* out) {
+    // The full-rate part a cache-sized chunk at a time: converted, mixed to
+    // baseband, decimated to the channel rate.
+    cf* mixed = q->mixed.data();
+    size_t nc = 0;
+    for (size_t at = 0; at < n; at += kFrontChunk) {
+        const size_t m = std::min(kFrontChunk, n - at);
+        const uint8_t* words = x + bytes * at;
         if (word == SampleWord::S16) {
-            solkat_mixer_execute_s16(q->mixer, reinterpret_cast<const int16_t*>(x + bytes * at), 1.0f / 32768.0f, out, m);
-            return;
+            solkat_mixer_execute_s16(q->mixer, reinterpret_cast<const int16_t*>(words), 1.0f / 32768.0f, mixed, m);
+        } else {
+            convertSamples(word, words, m, mixed);
+            solkat_mixer_execute(q->mixer, mixed, mixed, m);
         }
-        convertSamples(word, x + bytes * at, m, out);
-        solkat_mixer_execute(q->mixer, out, out, m);
-    });
+        nc += solkat_decim_execute(q->front, mixed, m, q->chan.data() + nc);
+    }
     return runChannel(q, nc, y);
 }
 

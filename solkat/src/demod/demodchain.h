@@ -32,11 +32,10 @@ void solkat_demod_destroy(solkat_demod q);
 void solkat_demod_reset(solkat_demod q);
 // Largest audio output of one execute call of n <= kDemodMaxBlock samples.
 size_t solkat_demod_max_output(solkat_demod q);
-// x : n complex samples (n <= kDemodMaxBlock); y : room for
-// solkat_demod_max_output samples; returns the audio samples written.
-size_t solkat_demod_execute(solkat_demod q, const std::complex<float>* x, size_t n, float* y);
-// The same from n samples as recorded (words of `word`, interleaved I/Q,
-// [size: n * complexSampleBytes(word)]), converted on the way.
+// x : n samples as recorded (words of `word`, interleaved I/Q, [size:
+// n * complexSampleBytes(word)], n <= kDemodMaxBlock), converted on the way;
+// y : room for solkat_demod_max_output samples; returns the audio samples
+// written.
 size_t solkat_demod_execute_words(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, float* y);
 
 // Channel rate [Hz] and the carrier reference the chain demodulates around.
