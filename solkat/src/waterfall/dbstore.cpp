@@ -87,15 +87,6 @@ int64_t solkat_dbstore_height(solkat_dbstore _q)
     return _q ? _q->height : 0;
 }
 
-int solkat_dbstore_write_row(solkat_dbstore _q, int64_t _row, const float* _db)
-{
-    if (!_q || !_db || _row < 0 || _row >= _q->height)
-        return -1;
-    std::memcpy(_q->levels.get() + _row * _q->width, _db, static_cast<size_t>(_q->width) * sizeof(float));
-    _q->filled[static_cast<size_t>(_row)] = 1;
-    return 0;
-}
-
 float* solkat_dbstore_row_for_write(solkat_dbstore _q, int64_t _row)
 {
     if (!_q || _row < 0 || _row >= _q->height)
@@ -106,6 +97,15 @@ float* solkat_dbstore_row_for_write(solkat_dbstore _q, int64_t _row)
     if (!filled)
         filled = 1;
     return _q->levels.get() + _row * _q->width;
+}
+
+int solkat_dbstore_write_row(solkat_dbstore _q, int64_t _row, const float* _db)
+{
+    float* row = _db ? solkat_dbstore_row_for_write(_q, _row) : nullptr;
+    if (!row)
+        return -1;
+    std::memcpy(row, _db, static_cast<size_t>(_q->width) * sizeof(float));
+    return 0;
 }
 
 const float* solkat_dbstore_row(solkat_dbstore _q, int64_t _row)
