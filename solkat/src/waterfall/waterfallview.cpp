@@ -228,6 +228,16 @@ std::pair<int32_t, size_t> shownBins(const solkat_wfview_s* q)
     return {first, static_cast<size_t>(q->colBin.back() - first) + 1};
 }
 
+// The level of each bin the columns show, when each column shows one: into
+// the thread's scratch, bin colBin[0] first.
+const float* shownLevels(const solkat_wfview_s* q, const float* power)
+{
+    const auto [first, span] = shownBins(q);
+    float* binDb = sized(scratch().binDb, span);
+    levelsOf(power + first, span, binDb);
+    return binDb;
+}
+
 // Each value of from [size: span] into two neighbouring columns: column c
 // of out [size: count] gets from[(c + phase) / 2], the last value where that
 // is past the end. Four values fill eight columns at a time.
@@ -299,14 +309,10 @@ void columnLevels(const solkat_wfview_s* q, const float* power, float* db)
         levelsOf(power + first, w, db);
         return;
     case ColumnLayout::OneBinEach:
-    case ColumnLayout::Pairs: {
+    case ColumnLayout::Pairs:
         // Fewer bins than columns: each bin's level once, then spread.
-        const size_t span = shownBins(q).second;
-        float* binDb = sized(scratch().binDb, span);
-        levelsOf(power + first, span, binDb);
-        spreadToColumns(q, binDb, db, w);
+        spreadToColumns(q, shownLevels(q, power), db, w);
         return;
-    }
     case ColumnLayout::PeakOfTwo:
         peaksOfTwo(power + first, w, db);
         break;
@@ -322,11 +328,9 @@ void columnLevels(const solkat_wfview_s* q, const float* power, float* db)
 // pixel once, then both spread to the columns.
 void spreadBins(const solkat_wfview_s* q, const float* power, float* db, uint32_t* px)
 {
-    RowScratch& s = scratch();
-    const auto [first, span] = shownBins(q);
-    float* binDb = sized(s.binDb, span);
-    uint32_t* binPx = sized(s.binPx, span);
-    levelsOf(power + first, span, binDb);
+    const float* binDb = shownLevels(q, power);
+    const size_t span = shownBins(q).second;
+    uint32_t* binPx = sized(scratch().binPx, span);
     solkat_cmap_execute_block(q->cmap, binDb, span, reinterpret_cast<uint8_t*>(binPx), 4);
     spreadToColumns(q, binDb, db, static_cast<size_t>(q->width));
     spreadToColumns(q, binPx, px, static_cast<size_t>(q->paintWidth));
