@@ -85,8 +85,6 @@ double cpuSeconds(clockid_t clock)
     return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
 }
 
-
-
 void demodToFile(benchmark::State& state)
 {
     const ModeSetup& s = kSetups[state.range(0)];
