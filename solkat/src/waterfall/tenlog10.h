@@ -22,15 +22,9 @@ SOLKAT_INLINE_LANES F tenLog10Lanes(F p)
     return 3.0102999566398120f * (__builtin_convertvector(e, F) + log2m);
 }
 
-inline Float4 tenLog10(Float4 p)
-{
-    return tenLog10Lanes<Float4, Int4>(p);
-}
-
 inline float tenLog10(float p)
 {
-    const Float4 v = {p, p, p, p};
-    return tenLog10(v)[0];
+    return tenLog10Lanes<Float4, Int4>(Float4{} + p)[0];
 }
 
 }
