@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs the Debian 12 packages Kavlor builds, runs and tests with.
 set -e
-PACKAGES="cmake ninja-build g++ clang pkg-config qt6-base-dev libgl-dev libfftw3-dev libliquid-dev \
+# libclang-rt-14-dev holds clang's libFuzzer and sanitizer runtimes
+# (-DKAVLOR_FUZZ=ON); clang only recommends it, and recommends are skipped.
+PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config qt6-base-dev libgl-dev libfftw3-dev libliquid-dev \
 portaudio19-dev libsndfile1-dev libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool"
 missing=""
 for p in $PACKAGES; do

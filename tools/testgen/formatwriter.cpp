@@ -28,20 +28,28 @@ std::string checkWordSize(const RecordingParams& params, std::initializer_list<i
     return std::to_string(params.sample.bits) + "-bit samples are not written in this format";
 }
 
-std::string dateStamp(int64_t unixSeconds)
+std::string nameStamp(int64_t unixSeconds, const std::string& pattern)
 {
     const PlatformDate d = PlatformDate::fromUnix(unixSeconds);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year(), d.month(), d.day());
-    return buf;
-}
-
-std::string timeStamp(int64_t unixSeconds)
-{
-    const PlatformDate d = PlatformDate::fromUnix(unixSeconds);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d%02d%02d", d.hour(), d.minute(), d.second());
-    return buf;
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%' || i + 1 == pattern.size()) {
+            out += pattern[i];
+            continue;
+        }
+        char buf[16];
+        switch (pattern[++i]) {
+        case 'Y': std::snprintf(buf, sizeof buf, "%04d", d.year()); break;
+        case 'm': std::snprintf(buf, sizeof buf, "%02d", d.month()); break;
+        case 'd': std::snprintf(buf, sizeof buf, "%02d", d.day()); break;
+        case 'H': std::snprintf(buf, sizeof buf, "%02d", d.hour()); break;
+        case 'M': std::snprintf(buf, sizeof buf, "%02d", d.minute()); break;
+        case 'S': std::snprintf(buf, sizeof buf, "%02d", d.second()); break;
+        default: std::snprintf(buf, sizeof buf, "%%%c", pattern[i]); break;
+        }
+        out += buf;
+    }
+    return out;
 }
 
 void riffWaveStart(ByteWriter& w, const RecordingParams& params, uint64_t dataStart, uint64_t dataBytes, bool fmt18)
@@ -54,6 +62,14 @@ std::vector<uint8_t> plainWavHeader(const RecordingParams& params, uint64_t data
 {
     ByteWriter w;
     riffWaveStart(w, params, 44, dataBytes, false);
+    w.text("data").u32(static_cast<uint32_t>(dataBytes));
+    return w.take();
+}
+
+std::vector<uint8_t> wavHeaderFmt18(const RecordingParams& params, uint64_t dataBytes)
+{
+    ByteWriter w;
+    riffWaveStart(w, params, 46, dataBytes, true);
     w.text("data").u32(static_cast<uint32_t>(dataBytes));
     return w.take();
 }

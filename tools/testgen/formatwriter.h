@@ -32,9 +32,9 @@ GeneratedRecording writeRecording(const RecordingParams& params, const std::file
 
 // Helpers the format files share.
 std::string checkWordSize(const RecordingParams& params, std::initializer_list<int> intBits, bool floatAllowed);
-// "YYYYMMDD" and "HHMMSS" of a Unix time (UTC).
-std::string dateStamp(int64_t unixSeconds);
-std::string timeStamp(int64_t unixSeconds);
+// `pattern` with %Y (4 digits), %m, %d, %H, %M and %S (2 digits) replaced by
+// the parts of `unixSeconds` (UTC); every other character kept.
+std::string nameStamp(int64_t unixSeconds, const std::string& pattern);
 // The 16- or 18-byte "fmt " chunk (header included) for interleaved I/Q.
 std::vector<uint8_t> fmtChunk(const RecordingParams& params, bool withExtensionSize);
 // "RIFF", the form size for a header of `dataStart` bytes and `dataBytes`
@@ -43,6 +43,8 @@ class ByteWriter;
 void riffWaveStart(ByteWriter& w, const RecordingParams& params, uint64_t dataStart, uint64_t dataBytes, bool fmt18);
 // A bare 44-byte WAV header: fmt chunk, then "data".
 std::vector<uint8_t> plainWavHeader(const RecordingParams& params, uint64_t dataBytes);
+// RIFF/WAVE with an 18-byte fmt chunk and "data" at 38: samples at 46.
+std::vector<uint8_t> wavHeaderFmt18(const RecordingParams& params, uint64_t dataBytes);
 // Bytes of samples per second of recording.
 uint64_t bytesPerSecond(const RecordingParams& params);
 

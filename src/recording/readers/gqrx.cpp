@@ -3,7 +3,6 @@
 //   gqrx_20230101_123456_7100000_2000000_fc.raw
 //   prefix, yyyymmdd, hhmmss, centre frequency in Hz, sample rate, the rest.
 // Gqrx stamps UTC; the user's UTC offset moves the stamps, not the dates.
-#include "recording/headerbytes.h"
 #include "recording/readers/namefields.h"
 #include "recording/readers/recordingtimes.h"
 #include "recording/recordingfileclass.h"
@@ -33,8 +32,7 @@ void RecordingFileClass::OpenGqrxFile(const Block&, const std::string& name)
     avg_bytes_per_sec = samples_per_sec > UINT64_MAX / kBytesPerSample ? 0 : samples_per_sec * kBytesPerSample;
     bits_per_sample = 32;
     CenterFreq = namefields::frequencyHz(fields[3]);
-    numberSeconds = headerbytes::secondsInFile(headerbytes::wholeQuotient(data_len, avg_bytes_per_sec), avg_bytes_per_sec,
-                                               filelength, 0, headerbytes::PartSecond::Dropped);
+    numberSeconds = recordingtimes::wholeSeconds(data_len, avg_bytes_per_sec, filelength, 0);
     Bandwidth = samples_per_sec;
     recordingtimes::setTimes(*this, *start, recordingSettings().prefsUtcOffset.load());
     recordingtimes::moveToDataStart(*this, 0);

@@ -4,7 +4,6 @@
 //   yyyymmdd (8 characters) "T" hhmmss and one letter (7 characters), Hz, "iq.wav".
 // Header, little-endian: 4 RIFF size (the length counts it), 24 sample rate,
 // 28 byte rate, 34 bits per value, 86 size of the data (0: RIFF size - 100).
-#include "recording/headerbytes.h"
 #include "recording/readers/namefields.h"
 #include "recording/readers/recordingtimes.h"
 #include "recording/recordingfileclass.h"
@@ -44,8 +43,7 @@ bool RecordingFileClass::OpenKiwiSdrFileKiwiRecorder(const Block& block, const s
         return false;
     CenterFreq = namefields::frequencyHz(fields[1]);
     const uint64_t first = recordingtimes::dataStart(kHeaderBytes, recordingSettings().dataOffset(kOffsetKiwiRecorder));
-    numberSeconds = headerbytes::secondsInFile(headerbytes::wholeQuotient(filelength, avg_bytes_per_sec), avg_bytes_per_sec,
-                                               recordingtimes::streamLength(*this), first, headerbytes::PartSecond::Dropped);
+    numberSeconds = recordingtimes::wholeSeconds(filelength, avg_bytes_per_sec, recordingtimes::streamLength(*this), first);
     Bandwidth = samples_per_sec;
     recordingtimes::setTimes(*this, *start, 0);
     recordingtimes::moveToDataStart(*this, first);

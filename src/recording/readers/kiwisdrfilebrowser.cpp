@@ -5,7 +5,6 @@
 //   label, yyyy-mm-ddThh, mm, ssZ, kHz, "iq.wav".
 // Header, little-endian: 4 RIFF size (the length counts it), 24 sample rate,
 // 28 byte rate, 34 bits per value, 86 size of the data.
-#include "recording/headerbytes.h"
 #include "recording/readers/namefields.h"
 #include "recording/readers/recordingtimes.h"
 #include "recording/recordingfileclass.h"
@@ -46,8 +45,7 @@ bool RecordingFileClass::OpenKiwiSdrFileBrowser(const Block& block, const std::s
         return false;
     CenterFreq = namefields::frequencyHz(fields[4], 1000.0);
     const uint64_t first = recordingtimes::dataStart(kHeaderBytes, recordingSettings().dataOffset(kOffsetKiwiFileBrowser));
-    numberSeconds = headerbytes::secondsInFile(headerbytes::wholeQuotient(filelength, avg_bytes_per_sec), avg_bytes_per_sec,
-                                               recordingtimes::streamLength(*this), first, headerbytes::PartSecond::Dropped);
+    numberSeconds = recordingtimes::wholeSeconds(filelength, avg_bytes_per_sec, recordingtimes::streamLength(*this), first);
     Bandwidth = samples_per_sec;
     recordingtimes::setTimes(*this, *start, 0);
     recordingtimes::moveToDataStart(*this, first);

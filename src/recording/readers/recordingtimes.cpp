@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "recording/headerbytes.h"
 #include "recording/recordingfileclass.h"
 
 namespace recordingtimes {
@@ -17,6 +18,12 @@ uint64_t dataStart(uint64_t headerBytes, int64_t dataOffset)
 uint64_t streamLength(const RecordingFileClass& r)
 {
     return r.ReadStream ? r.ReadStream->length() : 0;
+}
+
+uint64_t wholeSeconds(uint64_t claimedBytes, uint64_t bytesPerSecond, uint64_t fileLength, uint64_t dataStart)
+{
+    return headerbytes::secondsInFile(headerbytes::wholeQuotient(claimedBytes, bytesPerSecond), bytesPerSecond, fileLength,
+                                      dataStart, headerbytes::PartSecond::Dropped);
 }
 
 void setTimes(RecordingFileClass& r, const PlatformDate& start, int64_t utcOffsetHours)

@@ -1,7 +1,8 @@
 #pragma once
 // What the readers of name-stamped formats compute alike once they know the
-// start, the byte rate and where the samples begin: the start and end dates
-// and stamps, and the stream at the first sample.
+// start, the byte rate and where the samples begin: the length in whole
+// seconds, the start and end dates and stamps, and the stream at the first
+// sample.
 #include <cstdint>
 
 #include "platform/io/filetimes.h"
@@ -17,6 +18,11 @@ uint64_t dataStart(uint64_t headerBytes, int64_t dataOffset);
 
 // Length in bytes of the file that ReadStream reads (0 without a stream).
 uint64_t streamLength(const RecordingFileClass& r);
+
+// Whole seconds in `claimedBytes` at `bytesPerSecond` (0 when the rate is 0),
+// never more than the file holds from `dataStart` to its end (see
+// headerbytes::secondsInFile); a part second counts for nothing.
+uint64_t wholeSeconds(uint64_t claimedBytes, uint64_t bytesPerSecond, uint64_t fileLength, uint64_t dataStart);
 
 // dt1 = start, dt2 = start + numberSeconds, and both stamps in Unix seconds,
 // moved by `utcOffsetHours` (the dates keep the name's clock digits). A stamp

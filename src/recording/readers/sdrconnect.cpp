@@ -7,7 +7,6 @@
 // (small) or the u64 at 28 (large). The name carries the start (UTC) and the
 // centre frequency in five "_"-separated fields:
 //   SDRconnect_IQ_20240131_235959_7100000HZ.wav
-#include "recording/headerbytes.h"
 #include "recording/readers/namefields.h"
 #include "recording/readers/recordingtimes.h"
 #include "recording/recordingfileclass.h"
@@ -85,8 +84,7 @@ void RecordingFileClass::OpenSDRconnectFile(const Block& block, const std::strin
     avg_bytes_per_sec = samples_per_sec * bytesPerSample(bits_per_sample);
 
     const uint64_t first = recordingtimes::dataStart(kHeaderBytes, recordingSettings().dataOffset(kOffsetSdrConnect));
-    numberSeconds = headerbytes::secondsInFile(headerbytes::wholeQuotient(data_len, avg_bytes_per_sec), avg_bytes_per_sec,
-                                               filelength, first, headerbytes::PartSecond::Dropped);
+    numberSeconds = recordingtimes::wholeSeconds(data_len, avg_bytes_per_sec, filelength, first);
     recordingtimes::setTimes(*this, *start, 0);
     recordingtimes::moveToDataStart(*this, first);
     formatName = "SDRconnect";

@@ -23,30 +23,20 @@ void appendUtf8(std::string& out, uint32_t code)
 void SdrConsoleHeaderText::append(uint32_t code)
 {
     codes_.push_back(code & 0xFFFF);
-    utf8Valid_ = false;
+    appendUtf8(utf8_, codes_.back());
 }
 
 void SdrConsoleHeaderText::removeAll(uint32_t code)
 {
     codes_.erase(std::remove(codes_.begin(), codes_.end(), code), codes_.end());
-    utf8Valid_ = false;
-}
-
-const std::string& SdrConsoleHeaderText::utf8() const
-{
-    if (!utf8Valid_) {
-        utf8_.clear();
-        utf8_.reserve(codes_.size());
-        for (const uint32_t c : codes_)
-            appendUtf8(utf8_, c);
-        utf8Valid_ = true;
-    }
-    return utf8_;
+    utf8_.clear();
+    for (const uint32_t c : codes_)
+        appendUtf8(utf8_, c);
 }
 
 double SdrConsoleHeaderText::number(const std::string& key, int step) const
 {
-    const size_t found = utf8().find(key);
+    const size_t found = utf8_.find(key);
     const uint64_t p = found == std::string::npos ? 0 : found + 1;
     const uint64_t s = p + key.size() + static_cast<uint64_t>(step);
     if (s < 1 || s > codes_.size())

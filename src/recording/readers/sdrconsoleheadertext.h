@@ -24,8 +24,6 @@ public:
     uint64_t value(const std::string& key, int step) const;
 
 private:
-    const std::string& utf8() const;
     std::vector<uint32_t> codes_;
-    mutable std::string utf8_;  // built on first use after a change
-    mutable bool utf8Valid_ = false;
+    std::string utf8_;  // codes_ in UTF-8, where keys are found
 };

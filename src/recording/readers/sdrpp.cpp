@@ -6,7 +6,6 @@
 // stamps to UTC, the dates keep the name's clock digits.
 // Only the sample rate (offset 24) is taken from the header; the length comes
 // from the size of the file.
-#include "recording/headerbytes.h"
 #include "recording/readers/namefields.h"
 #include "recording/readers/recordingtimes.h"
 #include "recording/recordingfileclass.h"
@@ -39,8 +38,7 @@ void RecordingFileClass::OpenSdrppFile(const Block& block, const std::string& na
     data_len = filelength;
     CenterFreq = namefields::frequencyHz(fields[1]);
     const uint64_t first = recordingtimes::dataStart(kHeaderBytes, recordingSettings().dataOffset(kOffsetSdrpp));
-    numberSeconds = headerbytes::secondsInFile(headerbytes::wholeQuotient(filelength, avg_bytes_per_sec), avg_bytes_per_sec,
-                                               filelength, first, headerbytes::PartSecond::Dropped);
+    numberSeconds = recordingtimes::wholeSeconds(filelength, avg_bytes_per_sec, filelength, first);
     Bandwidth = samples_per_sec;
     recordingtimes::setTimes(*this, *start, recordingSettings().prefsUtcOffset.load());
     endTimestamp = endTimestsamp;  // this format has always filled both end fields

@@ -6,7 +6,6 @@
 //   27 to length - 9 the frequency, then the 9 characters "Hz_IQ.wav".
 // Header, little-endian: 4 RIFF size, 24 sample rate, 28 byte rate, 34 bits
 // per value. The length counts the RIFF size, limited to what the file holds.
-#include "recording/headerbytes.h"
 #include "recording/readers/namefields.h"
 #include "recording/readers/recordingtimes.h"
 #include "recording/recordingfileclass.h"
@@ -35,8 +34,7 @@ void RecordingFileClass::OpenSdrSharpFile(const Block& block, const std::string&
     CenterFreq = namefields::frequencyHz(namefields::substring(name, 27, frequencyChars));
 
     const uint64_t first = recordingtimes::dataStart(kHeaderBytes, recordingSettings().dataOffset(kOffsetSdrSharp));
-    numberSeconds = headerbytes::secondsInFile(headerbytes::wholeQuotient(filelength, avg_bytes_per_sec), avg_bytes_per_sec,
-                                               recordingtimes::streamLength(*this), first, headerbytes::PartSecond::Dropped);
+    numberSeconds = recordingtimes::wholeSeconds(filelength, avg_bytes_per_sec, recordingtimes::streamLength(*this), first);
     Bandwidth = samples_per_sec;
     recordingtimes::setTimes(*this, *start, 0);
     recordingtimes::moveToDataStart(*this, first);

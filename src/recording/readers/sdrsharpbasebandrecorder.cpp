@@ -4,7 +4,6 @@
 // The name holds no date, so the start comes from the file system.
 // Header, little-endian: 4 RIFF size, 24 sample rate, 28 byte rate, 34 bits.
 #include "platform/io/filetimes.h"
-#include "recording/headerbytes.h"
 #include "recording/readers/namefields.h"
 #include "recording/readers/recordingtimes.h"
 #include "recording/recordingfileclass.h"
@@ -30,8 +29,7 @@ void RecordingFileClass::OpenSdrSharpBasebandRecorderFile(const Block& block, co
     const uint64_t riffSize = readLE32(block, 4);
     const uint64_t byteRate = readLE32(block, 28);
     const uint64_t first = recordingtimes::dataStart(kHeaderBytes, recordingSettings().dataOffset(kOffsetSdrSharpBaseband));
-    const uint64_t seconds = headerbytes::secondsInFile(headerbytes::wholeQuotient(riffSize, byteRate), byteRate,
-                                                        recordingtimes::streamLength(*this), first, headerbytes::PartSecond::Dropped);
+    const uint64_t seconds = recordingtimes::wholeSeconds(riffSize, byteRate, recordingtimes::streamLength(*this), first);
     const std::optional<int64_t> start = f ? recordingStart(*f, seconds) : std::nullopt;
     if (!start) {
         writeDebugMessage("OpenSdrSharpBasebandRecorderFile: no file time for " + name);

@@ -20,7 +20,7 @@ std::string check(const RecordingParams& s)
 
 std::string name(const RecordingParams& s)
 {
-    return "elad_" + dateStamp(s.startUnix) + "_" + timeStamp(s.startUnix) + "_" + std::to_string(s.centerFreqHz) + ".wav";
+    return nameStamp(s.startUnix, "elad_%Y%m%d_%H%M%S_") + std::to_string(s.centerFreqHz) + ".wav";
 }
 
 std::vector<uint8_t> header(const RecordingParams& s, uint64_t dataBytes)

@@ -1,7 +1,6 @@
 // Gqrx: raw 32-bit float I/Q with no header; date, time, centre frequency and
 // rate in the name.
 #include "testgen/formats/formats.h"
-#include "testgen/formats/namestamped.h"
 
 namespace testgen::formats {
 

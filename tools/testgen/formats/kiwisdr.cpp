@@ -5,7 +5,6 @@
 
 #include "testgen/bytewriter.h"
 #include "testgen/formats/formats.h"
-#include "testgen/formats/namestamped.h"
 
 namespace testgen::formats {
 

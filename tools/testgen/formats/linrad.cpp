@@ -16,7 +16,7 @@ std::string check(const RecordingParams& s)
 
 std::string name(const RecordingParams& s)
 {
-    return "linrad_" + dateStamp(s.startUnix) + "_" + timeStamp(s.startUnix) + ".raw";
+    return nameStamp(s.startUnix, "linrad_%Y%m%d_%H%M%S.raw");
 }
 
 std::vector<uint8_t> header(const RecordingParams& s, uint64_t)

@@ -18,12 +18,12 @@ std::string check(const RecordingParams& s)
 
 std::string name(const RecordingParams& s)
 {
-    return "rfspace_" + dateStamp(s.startUnix) + "_" + timeStamp(s.startUnix) + "_" + std::to_string(s.centerFreqHz) + ".wav";
+    return nameStamp(s.startUnix, "rfspace_%Y%m%d_%H%M%S_") + std::to_string(s.centerFreqHz) + ".wav";
 }
 
 std::string plainName(const RecordingParams& s)
 {
-    return "iq_" + dateStamp(s.startUnix) + "_" + timeStamp(s.startUnix) + ".wav";
+    return nameStamp(s.startUnix, "iq_%Y%m%d_%H%M%S.wav");
 }
 
 std::vector<uint8_t> header(const RecordingParams& s, uint64_t dataBytes)

@@ -3,7 +3,6 @@
 // at 72 in both, samples at 80. Start (UTC) and frequency in the name.
 #include "testgen/bytewriter.h"
 #include "testgen/formats/formats.h"
-#include "testgen/formats/namestamped.h"
 
 namespace testgen::formats {
 

@@ -21,7 +21,7 @@ std::string name(const RecordingParams& s)
 {
     char freq[32];
     std::snprintf(freq, sizeof freq, "%.3fMHz", static_cast<double>(s.centerFreqHz) / 1e6);
-    return "SDRConsole_" + dateStamp(s.startUnix) + "_" + timeStamp(s.startUnix) + "_" + freq + ".wav";
+    return nameStamp(s.startUnix, "SDRConsole_%Y%m%d_%H%M%S_") + freq + ".wav";
 }
 
 std::string rf64Name(const RecordingParams& s)

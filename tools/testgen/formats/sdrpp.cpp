@@ -1,7 +1,6 @@
 // SDR++ baseband: a plain 44-byte WAV of 16-bit I/Q; frequency, local clock
 // time and date in the name.
 #include "testgen/formats/formats.h"
-#include "testgen/formats/namestamped.h"
 
 namespace testgen::formats {
 

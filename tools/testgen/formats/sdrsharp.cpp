@@ -2,7 +2,6 @@
 // start (UTC) and centre frequency in the name. The baseband recorder writes
 // a plain 44-byte WAV named by its clock time and the frequency only.
 #include "testgen/formats/formats.h"
-#include "testgen/formats/namestamped.h"
 
 namespace testgen::formats {
 

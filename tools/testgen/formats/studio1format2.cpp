@@ -17,7 +17,7 @@ std::string check(const RecordingParams& s)
 
 std::string name(const RecordingParams& s)
 {
-    return "SDRuno_" + dateStamp(s.startUnix) + "_" + timeStamp(s.startUnix) + "Z_" + std::to_string(s.centerFreqHz / 1000) + "kHz.wav";
+    return nameStamp(s.startUnix, "SDRuno_%Y%m%d_%H%M%SZ_") + std::to_string(s.centerFreqHz / 1000) + "kHz.wav";
 }
 
 std::vector<uint8_t> header(const RecordingParams& s, uint64_t dataBytes)

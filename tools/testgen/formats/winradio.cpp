@@ -14,7 +14,7 @@ std::string check(const RecordingParams& s)
 
 std::string name(const RecordingParams& s)
 {
-    return "winradio_" + dateStamp(s.startUnix) + "_" + timeStamp(s.startUnix) + ".ddc";
+    return nameStamp(s.startUnix, "winradio_%Y%m%d_%H%M%S.ddc");
 }
 
 }
