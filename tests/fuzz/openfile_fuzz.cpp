@@ -41,14 +41,21 @@ const char* const kNames[] = {
     "SDRConsole_20231114_221320_7.100MHz.rf64.wav",
 };
 
-std::filesystem::path scratchFolder()
+// The process's folder for the file of each input; gone at exit.
+struct ScratchFolder {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / ("kavlor-fuzz-openfile-" + std::to_string(::getpid()));
+    ScratchFolder() { std::filesystem::create_directories(path); }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+const std::filesystem::path& scratchFolder()
 {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("kavlor-fuzz-openfile-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    static const ScratchFolder folder;
+    return folder.path;
 }
 
 void quietSinks()

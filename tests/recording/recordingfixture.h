@@ -42,6 +42,8 @@ protected:
         systemlog::setSink(nullptr);
         recordingSettings().reset();
         std::filesystem::remove_all(dir);
+        std::error_code ec;
+        std::filesystem::remove(dir.parent_path(), ec);  // the process's folder, once no other test uses it
     }
 
     // Writes raw bytes as a file in the scratch folder.
