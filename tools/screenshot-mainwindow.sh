@@ -12,7 +12,6 @@ if [ ! -x "$BUILD/bin/kavlor-mainwindow-shot" ]; then
     cmake --build "$BUILD" --target kavlor-mainwindow-shot -j4
 fi
 case "$OUT" in /*) ;; *) OUT="$(pwd)/$OUT" ;; esac
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-XDG_CONFIG_HOME="$WORK" TMPDIR="$WORK" QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 KAVLOR_SOUND=null \
-    xvfb-run -a -s "-screen 0 1920x1200x24" "$BUILD/bin/kavlor-mainwindow-shot" "$OUT"
+. tools/virtualdisplay.sh
+start_virtual_display
+"$BUILD/bin/kavlor-mainwindow-shot" "$OUT"

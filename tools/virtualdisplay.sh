@@ -1,5 +1,5 @@
-# Sourced by the tools/check-*.sh scripts (after they cd to the source tree):
-# a private virtual X display and a scratch folder for one run.
+# Sourced by the tools/*.sh scripts that need a display (after they cd to the
+# source tree): a private virtual X display and a scratch folder for one run.
 #
 # start_virtual_display starts Xvfb on a display number the server picks
 # itself (-displayfd), so parallel runs never take the same one, and sets

@@ -9,42 +9,31 @@
 #include <QMainWindow>
 #include <QPainter>
 
-// The bar's place, its window's content size and the pointer.
-class imSplitter::Bar : public SplitterMotion::Bar {
+// The splitter's window content size and the pointer.
+class imSplitter::Surroundings : public SplitterMotion::Surroundings {
 public:
-    explicit Bar(imSplitter& s) : s_(s) {}
-    int64_t left() const override { return s_.controlLeft(); }
-    int64_t top() const override { return s_.controlTop(); }
-    int64_t width() const override { return s_.controlWidth(); }
-    int64_t height() const override { return s_.controlHeight(); }
-    void setLeft(int64_t v) override { s_.setControlLeft(v); }
-    void setTop(int64_t v) override { s_.setControlTop(v); }
-    int64_t windowWidth() const override
-    {
-        if (const auto* w = dynamic_cast<const KWindow*>(s_.window()))
-            return w->contentWidth();
-        return content() ? content()->width() : 0;
-    }
-    int64_t windowHeight() const override
-    {
-        if (const auto* w = dynamic_cast<const KWindow*>(s_.window()))
-            return w->contentHeight();
-        return content() ? content()->height() : 0;
-    }
+    explicit Surroundings(const imSplitter& s) : s_(s) {}
+    int64_t windowWidth() const override { return windowSize().width(); }
+    int64_t windowHeight() const override { return windowSize().height(); }
     int64_t mouseX() const override { return QCursor::pos().x(); }
     int64_t mouseY() const override { return QCursor::pos().y(); }
 
 private:
-    const QWidget* content() const
+    // A KWindow's content area; otherwise a main window's central widget or
+    // the splitter's parent.
+    QSize windowSize() const
     {
+        if (const auto* w = dynamic_cast<const KWindow*>(s_.window()))
+            return QSize(int(w->contentWidth()), int(w->contentHeight()));
         if (const auto* w = qobject_cast<const QMainWindow*>(s_.window()); w && w->centralWidget())
-            return w->centralWidget();
-        return s_.parentWidget();
+            return w->centralWidget()->size();
+        return s_.parentWidget() ? s_.parentWidget()->size() : QSize(0, 0);
     }
-    imSplitter& s_;
+    const imSplitter& s_;
 };
 
-imSplitter::imSplitter(QWidget* parent) : XCanvas(parent), bar_(std::make_unique<Bar>(*this)), motion_(*bar_)
+imSplitter::imSplitter(QWidget* parent)
+    : XCanvas(parent), around_(std::make_unique<Surroundings>(*this)), self_(*this), motion_(self_, *around_)
 {
     motion_.onSplitterMoved = [this](int64_t x, int64_t y) {
         if (onSplitterMoved)

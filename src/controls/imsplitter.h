@@ -3,6 +3,7 @@
 // controls. Dragging it moves it within its limits and moves and resizes
 // the controls registered with it; it docks at either limit (SplitterMotion
 // holds the rules). Its orientation is fixed once its design values are in.
+#include "controls/formcontroltarget.h"
 #include "controls/splittermotion.h"
 #include "platform/gui/propertytypes.h"
 #include "platform/gui/xcanvas.h"
@@ -69,9 +70,10 @@ protected:
     events::Side onUndocked;
 
 private:
-    class Bar;
+    class Surroundings;
     void syncSettings();
-    std::unique_ptr<Bar> bar_;
+    std::unique_ptr<Surroundings> around_;
+    FormControlTarget self_;  // the bar itself
     SplitterMotion motion_;
     std::vector<std::unique_ptr<SplitterTarget>> targets_;
 };

@@ -18,8 +18,8 @@ void SplitterMotion::AddControlNoResize(SplitterTarget* c, bool beforeSide)
 
 void SplitterMotion::mouseDown()
 {
-    lastX_ = bar_.mouseX();
-    lastY_ = bar_.mouseY();
+    lastX_ = around_.mouseX();
+    lastY_ = around_.mouseY();
 }
 
 void SplitterMotion::mouseUp()
@@ -27,7 +27,7 @@ void SplitterMotion::mouseUp()
     if (docked_)
         return;
     const int64_t pos = horizontal_ ? bar_.top() : bar_.left();
-    const int64_t extent = horizontal_ ? bar_.windowHeight() : bar_.windowWidth();
+    const int64_t extent = horizontal_ ? around_.windowHeight() : around_.windowWidth();
     if (pos < DockBeforeSize)
         Dock(true);
     else if (pos > extent - DockAfterSize)
@@ -46,7 +46,7 @@ void SplitterMotion::doubleClick()
 
 void SplitterMotion::MoveSplitter(int64_t deltaX, int64_t deltaY)
 {
-    const int64_t mx = bar_.mouseX(), my = bar_.mouseY();
+    const int64_t mx = around_.mouseX(), my = around_.mouseY();
     if (deltaX == 0)
         deltaX = mx - lastX_;
     if (deltaY == 0) {
@@ -54,7 +54,7 @@ void SplitterMotion::MoveSplitter(int64_t deltaX, int64_t deltaY)
         if (deltaX == 0 && deltaY == 0)
             return;
     }
-    const int64_t extent = horizontal_ ? bar_.windowHeight() : bar_.windowWidth();
+    const int64_t extent = horizontal_ ? around_.windowHeight() : around_.windowWidth();
     const int64_t moved = horizontal_ ? bar_.top() + deltaY : bar_.left() + deltaX;
     if (moved > extent - MinAfterArea || moved < MinBeforeArea)
         return;
@@ -65,8 +65,8 @@ void SplitterMotion::MoveSplitter(int64_t deltaX, int64_t deltaY)
 
     if (onSplitterMoved)
         onSplitterMoved(bar_.left(), bar_.top());
-    lastX_ = bar_.mouseX();
-    lastY_ = bar_.mouseY();
+    lastX_ = around_.mouseX();
+    lastY_ = around_.mouseY();
     if (docked_) {
         docked_ = false;
         if (dockedPosition_ == DockedAfter && onUndocked)
@@ -110,10 +110,10 @@ void SplitterMotion::Dock(bool beforeSide)
     if (docked_)
         return;
     if (horizontal_) {
-        const int64_t target = beforeSide ? MinBeforeArea : bar_.windowHeight() - MinAfterArea;
+        const int64_t target = beforeSide ? MinBeforeArea : around_.windowHeight() - MinAfterArea;
         MoveSplitter(0, target - bar_.top());
     } else {
-        const int64_t target = beforeSide ? MinBeforeArea : bar_.windowWidth() - MinAfterArea;
+        const int64_t target = beforeSide ? MinBeforeArea : around_.windowWidth() - MinAfterArea;
         MoveSplitter(target - bar_.left(), 0);
     }
     docked_ = true;

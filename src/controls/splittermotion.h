@@ -1,7 +1,7 @@
 #pragma once
 // How a splitter bar moves and docks, apart from its widget: the bar's own
-// place, its window's size and the pointer come from a Bar; the controls it
-// carries are SplitterTargets in four lists. A vertical bar (not lower than
+// place is a SplitterTarget, its window's size and the pointer come from its
+// Surroundings; the controls it carries are SplitterTargets in four lists. A vertical bar (not lower than
 // wide) moves left and right, a horizontal one up and down.
 //
 // A move is accepted only while the bar's near edge stays within
@@ -18,22 +18,17 @@ class SplitterMotion {
 public:
     enum imSplitterIs : int64_t { DockedBefore = 0, DockedAfter = 1, NotDocked = 2 };
 
-    class Bar {
+    class Surroundings {
     public:
-        virtual ~Bar() = default;
-        virtual int64_t left() const = 0;
-        virtual int64_t top() const = 0;
-        virtual int64_t width() const = 0;
-        virtual int64_t height() const = 0;
-        virtual void setLeft(int64_t v) = 0;
-        virtual void setTop(int64_t v) = 0;
+        virtual ~Surroundings() = default;
         virtual int64_t windowWidth() const = 0;
         virtual int64_t windowHeight() const = 0;
         virtual int64_t mouseX() const = 0;  // global pointer position
         virtual int64_t mouseY() const = 0;
     };
 
-    explicit SplitterMotion(Bar& bar) : bar_(bar) {}
+    // The bar only moves; its size is never changed here.
+    SplitterMotion(SplitterTarget& bar, const Surroundings& around) : bar_(bar), around_(around) {}
 
     // Design values (the window's form sets them before the bar opens).
     int64_t MinBeforeArea = 0;
@@ -71,7 +66,8 @@ public:
 private:
     void adjust(const std::vector<SplitterTarget*>& list, bool move, int resizeSign, int64_t delta);
 
-    Bar& bar_;
+    SplitterTarget& bar_;
+    const Surroundings& around_;
     int64_t lastX_ = 0, lastY_ = 0;
     bool horizontal_ = false;
     bool docked_ = false;

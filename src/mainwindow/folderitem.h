@@ -13,28 +13,10 @@ inline FolderItem makeFolderItem(const std::filesystem::path& p)
     return FolderItem(p);
 }
 
-inline FolderItem folderItemFrom(const std::optional<std::filesystem::path>& p)
-{
-    return p;
-}
-
-inline std::optional<std::filesystem::path> folderRefOf(const FolderItem& f)
-{
-    return f;
-}
-
 // A name as shown: the bytes of the file system decoded the way Qt decodes
 // file names, so a name that is not UTF-8 still shows (with replacements).
 inline QString displayName(const std::filesystem::path& p)
 {
     const std::string bytes = p.filename().native();
-    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-inline QString nativePath(const FolderItem& f)
-{
-    if (!f)
-        return {};
-    const std::string& bytes = f->native();
     return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }

@@ -14,8 +14,6 @@ MainWindow::MainWindow()
     addHandlers(*this, handlerTable());
 }
 
-
-
 MainWindow* MainWindow::instance()
 {
     return SingleWindow<MainWindow>::get();

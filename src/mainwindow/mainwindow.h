@@ -399,6 +399,7 @@ public:
 private:
     void storeGeometry();
     bool hasRecordingList() const;
+    bool runFolderCommand(bool (FolderListCommands::*command)());
     std::unique_ptr<RecordingFolderList> recordingList_;
     std::unique_ptr<FolderListCommands> folderCommands_;
     // ==== end recording list ====

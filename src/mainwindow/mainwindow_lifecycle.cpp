@@ -55,7 +55,6 @@ RecordingFolderList& MainWindow::recordingList()
     return *recordingList_;
 }
 
-// A partial form (tests) may lack the list; its commands then do nothing.
 bool MainWindow::hasRecordingList() const
 {
     return dynamic_cast<XListBox*>(controls().byName("ListboxFileList")) != nullptr;
@@ -157,36 +156,34 @@ bool MainWindow::ListboxFileList_CellClick(int64_t row, int64_t column, int64_t 
     return recordingList().ListboxFileList_CellClick(row, column, x, y);
 }
 
-bool MainWindow::_FileSetRecordingFolder_Action()
+// The list's menu commands. A partial form (tests) without the list answers
+// them as handled and does nothing.
+bool MainWindow::runFolderCommand(bool (FolderListCommands::*command)())
 {
     if (!hasRecordingList())
         return true;
     recordingList();
-    return folderCommands_->_FileSetRecordingFolder_Action();
+    return (folderCommands_.get()->*command)();
+}
+
+bool MainWindow::_FileSetRecordingFolder_Action()
+{
+    return runFolderCommand(&FolderListCommands::_FileSetRecordingFolder_Action);
 }
 
 bool MainWindow::_SetupRefreshFileList_Action()
 {
-    if (!hasRecordingList())
-        return true;
-    recordingList();
-    return folderCommands_->_SetupRefreshFileList_Action();
+    return runFolderCommand(&FolderListCommands::_SetupRefreshFileList_Action);
 }
 
 bool MainWindow::_SetupScrolltoEndofRecordingFiles_Action()
 {
-    if (!hasRecordingList())
-        return true;
-    recordingList();
-    return folderCommands_->_SetupScrolltoEndofRecordingFiles_Action();
+    return runFolderCommand(&FolderListCommands::_SetupScrolltoEndofRecordingFiles_Action);
 }
 
 bool MainWindow::_SetupNextFile_Action()
 {
-    if (!hasRecordingList())
-        return true;
-    recordingList();
-    return folderCommands_->_SetupNextFile_Action();
+    return runFolderCommand(&FolderListCommands::_SetupNextFile_Action);
 }
 
 bool MainWindow::_SetupUnlockUI_Action()

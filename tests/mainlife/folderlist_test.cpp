@@ -210,7 +210,7 @@ TEST_F(FolderListTest, SavedOpenFoldersAreExpandedAgainInTheirOrder)
         data.openDirectories.clear();
         data.directoriesToOpen.clear();
         for (const auto& p : c.saved)
-            data.directoriesToOpen.push_back(folderItemFrom(p));
+            data.directoriesToOpen.push_back(p);
         list.PopulateListBox();
         list.reexpandSavedFolders();
         EXPECT_EQ(openPaths(), c.expectedOpen);

@@ -27,17 +27,12 @@ public:
     void setHeight(int64_t v) override { r.height = v; }
 };
 
-class FakeBar : public SplitterMotion::Bar {
+// The bar and what it sees around it.
+class FakeBar : public FakeTarget, public SplitterMotion::Surroundings {
 public:
-    Rect r;
+    FakeBar() : FakeTarget(Rect{}) {}
     int64_t winW = 1200, winH = 902;
     int64_t mx = 0, my = 0;
-    int64_t left() const override { return r.left; }
-    int64_t top() const override { return r.top; }
-    int64_t width() const override { return r.width; }
-    int64_t height() const override { return r.height; }
-    void setLeft(int64_t v) override { r.left = v; }
-    void setTop(int64_t v) override { r.top = v; }
     int64_t windowWidth() const override { return winW; }
     int64_t windowHeight() const override { return winH; }
     int64_t mouseX() const override { return mx; }
@@ -47,7 +42,7 @@ public:
 // The main window's set-up: list before, waterfall and axis after, label moved.
 struct MainWindowSplitter {
     FakeBar bar;
-    SplitterMotion s{bar};
+    SplitterMotion s{bar, bar};
     FakeTarget list{{20, 485, 352, 370}};
     FakeTarget waterfall{{404, 66, 736, 771}};
     FakeTarget axis{{384, 837, 786, 24}};
@@ -138,7 +133,7 @@ TEST(SplitterMotion, OrientationFromTheSizeAtOpen)
     for (const Case& c : cases) {
         FakeBar bar;
         bar.r = c.bar;
-        SplitterMotion s(bar);
+        SplitterMotion s(bar, bar);
         s.open();
         EXPECT_EQ(s.isHorizontal(), c.horizontal);
         EXPECT_FALSE(s.IsDocked());
@@ -164,7 +159,7 @@ TEST(SplitterMotion, AdjustmentsFollowTheBarsAxisAndListOrder)
         SCOPED_TRACE(c.name);
         FakeBar bar;
         bar.r = c.bar;
-        SplitterMotion s(bar);
+        SplitterMotion s(bar, bar);
         s.open();
         FakeTarget before(start), after(start);
         s.AddControl(&before, true);
@@ -178,7 +173,7 @@ TEST(SplitterMotion, AdjustmentsFollowTheBarsAxisAndListOrder)
     // One control in two lists, and twice in one: every adjustment applies.
     FakeBar bar;
     bar.r = {200, 0, 5, 400};
-    SplitterMotion s(bar);
+    SplitterMotion s(bar, bar);
     s.open();
     FakeTarget t(start);
     s.AddControl(&t, true);

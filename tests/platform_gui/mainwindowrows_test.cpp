@@ -1,6 +1,9 @@
 // Every row of the main window's control table reads with the declared
 // property types of its kind: a name the kind lacks, or a width mismatch,
 // would stop the window's build.
+#include "controls/carrierstripcanvas.h"
+#include "controls/imsplitter.h"
+#include "controls/mycanvasasbezelbuttonclass.h"
 #include "mainwindow/form/mainwindowform.h"
 #include "platform/gui/eventsignatures.h"
 #include "platform/gui/formbuilder.h"
@@ -18,21 +21,9 @@ namespace {
 KindRegistry withOwnKinds()
 {
     KindRegistry kinds = KindRegistry::withFrameworkKinds();
-    const PropertyTypes& canvas = kinds.typesOf("Canvas");
-    kinds.add<XCanvas>("imSplitter", canvas.with({{"MinBeforeArea", PropertyType::Integer},
-                                                  {"MinAfterArea", PropertyType::Integer},
-                                                  {"HasBackColor", PropertyType::Boolean},
-                                                  {"BackColor", PropertyType::Color},
-                                                  {"DockBefore", PropertyType::Boolean},
-                                                  {"DockBeforeSize", PropertyType::Integer},
-                                                  {"DockAfter", PropertyType::Boolean},
-                                                  {"DockAfterSize", PropertyType::Integer},
-                                                  {"DoubleClickAction", PropertyType::Integer}}));
-    kinds.add<XCanvas>("MyCanvasAsBezelButtonClass", canvas.with({{"isDown", PropertyType::Boolean}}));
-    kinds.add<XCanvas>("CanvasCarrierSpectrumClass", canvas.with({{"mouseDownX", PropertyType::Integer},
-                                                                  {"spectrumCursorPos", PropertyType::Integer},
-                                                                  {"mouseDownY", PropertyType::Integer},
-                                                                  {"xOffset", PropertyType::Integer}}));
+    kinds.add<XCanvas>("imSplitter", imSplitter::declaredTypes());
+    kinds.add<XCanvas>("MyCanvasAsBezelButtonClass", MyCanvasAsBezelButtonClass::declaredTypes());
+    kinds.add<XCanvas>("CanvasCarrierSpectrumClass", CanvasCarrierSpectrumClass::declaredTypes());
     return kinds;
 }
 
