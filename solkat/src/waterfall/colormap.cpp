@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kSteps = 1024;
+constexpr int kSteps = solkat::kColourSteps;
 
 // Polynomial fit of a turbo-like ramp: dark blue, cyan, green, yellow, red.
 double ramp(double x, const double (&c)[6])
@@ -68,18 +68,6 @@ inline uint32_t lookup(const solkat_cmap_s* _q, float _db)
     return _q->table[static_cast<size_t>(pos)];
 }
 
-// Table index of each lane's level; F: Float4 or Float8, I: as many integers.
-template <class F, class I>
-SOLKAT_INLINE_LANES I indexOf(F db, float minDb, float scale)
-{
-    const F zero = {};
-    const F top = zero + static_cast<float>(kSteps - 1);
-    F pos = (db - minDb) * scale;
-    pos = zero < pos ? pos : zero; // also NaN
-    pos = pos < top ? pos : top;
-    return __builtin_convertvector(pos, I);
-}
-
 // The common case, kept free of branches: RGB32 rows, a real range.
 SOLKAT_AVX2_CLONE void pixelsRgb32(const uint32_t* table, float minDb, float scale, const float* db, size_t n,
                                    uint32_t* out)
@@ -88,12 +76,12 @@ SOLKAT_AVX2_CLONE void pixelsRgb32(const uint32_t* table, float minDb, float sca
     for (; i + 8 <= n; i += 8) {
         solkat::Float8 v;
         std::memcpy(&v, db + i, sizeof v);
-        const solkat::Int8 k = indexOf<solkat::Float8, solkat::Int8>(v, minDb, scale);
+        const solkat::Int8 k = solkat::colourIndexLanes<solkat::Float8, solkat::Int8>(v, minDb, scale);
         for (int j = 0; j < 8; ++j)
             out[i + j] = table[k[j]];
     }
     for (; i < n; ++i)
-        out[i] = table[indexOf<solkat::Float4, solkat::Int4>(solkat::Float4{} + db[i], minDb, scale)[0]];
+        out[i] = table[solkat::colourIndexLanes<solkat::Float4, solkat::Int4>(solkat::Float4{} + db[i], minDb, scale)[0]];
 }
 
 }
@@ -141,6 +129,14 @@ int solkat_cmap_set_range(solkat_cmap _q, double _minDb, double _maxDb)
         _q->scaleF = 0.0f;
     }
     return 0;
+}
+
+bool solkat_cmap_get_rgb32(solkat_cmap _q, solkat_cmap_rgb32* _out)
+{
+    if (!_q || !_out || _q->scale == 0.0)
+        return false;
+    *_out = {_q->table.data(), _q->minDbF, _q->scaleF};
+    return true;
 }
 
 uint32_t solkat_cmap_pixel(solkat_cmap _q, float _db)

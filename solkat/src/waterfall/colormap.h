@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/lanes.h"
 #include "solkat.h"
 
 typedef struct solkat_cmap_s* solkat_cmap;
@@ -32,3 +33,32 @@ SOLKAT_API uint32_t solkat_cmap_pixel(solkat_cmap _q, float _db);
 //  _pixelBytes  : bytes per pixel (4 for RGB32; fewer keep the low bytes of
 //                 the word, more leave the extra bytes as they are)
 SOLKAT_API int solkat_cmap_execute_block(solkat_cmap _q, const float* _db, size_t _n, uint8_t* _row, int64_t _pixelBytes);
+
+// The RGB32 colouring for loops that colour levels as they compute them: the
+// ramp's table and the scaling of a level to its index there.
+struct solkat_cmap_rgb32 {
+    const uint32_t* table; // [size: solkat::kColourSteps]
+    float minDb;
+    float scale;
+};
+// False (nothing set) for an empty range, which such loops leave to
+// solkat_cmap_execute_block. The table lives until the next set_mode.
+SOLKAT_API bool solkat_cmap_get_rgb32(solkat_cmap _q, solkat_cmap_rgb32* _out);
+
+namespace solkat {
+
+inline constexpr int kColourSteps = 1024;
+
+// Table index of each lane's level; F: Float4 or Float8, I: as many integers.
+template <class F, class I>
+SOLKAT_INLINE_LANES I colourIndexLanes(F db, float minDb, float scale)
+{
+    const F zero = {};
+    const F top = zero + static_cast<float>(kColourSteps - 1);
+    F pos = (db - minDb) * scale;
+    pos = zero < pos ? pos : zero; // also NaN
+    pos = pos < top ? pos : top;
+    return __builtin_convertvector(pos, I);
+}
+
+}

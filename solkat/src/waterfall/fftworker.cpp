@@ -86,12 +86,23 @@ struct solkat_fftworker_s {
     size_t head = 0;
     size_t count = 0;
     uint64_t queuedBytes = 0; // as the program counts them (16 per sample)
-    std::vector<std::unique_ptr<Block>> freeBlocks;
-    size_t freeBytes = 0;
-    std::atomic<int64_t> waiting{0}; // changed under the lock, read without
     std::condition_variable wake;    // threads: blocks to take, or stop
     std::condition_variable room;    // feeders: the queue has room again
     std::condition_variable drained; // a run's end: every earlier block is painted
+
+    // Free blocks, in two stacks so that a feeder and the threads do not
+    // write the same cache lines for every block: the threads return blocks
+    // to `returned`; a feeder takes from `stash`, and swaps the two when its
+    // own is empty. Both under mutex; with their byte counts.
+    alignas(64) std::vector<std::unique_ptr<Block>> stash;
+    size_t stashBytes = 0;
+    // Blocks queued (feeders) and painted (threads) since the start, each
+    // written by its own side under mutex and read without: their
+    // difference is the blocks waiting.
+    std::atomic<int64_t> fed{0};
+    alignas(64) std::vector<std::unique_ptr<Block>> returned;
+    size_t returnedBytes = 0;
+    std::atomic<int64_t> painted{0};
 
     // Whether a block may be taken now, polled without the lock by looking
     // threads: on a line of its own, stored only when it changes, so that
@@ -176,11 +187,15 @@ void sendWake(solkat_fftworker_s* q, bool claimed)
 
 std::unique_ptr<Block> takeBlock(solkat_fftworker_s* q, size_t bytes)
 {
+    if (q->stash.empty()) {
+        q->stash.swap(q->returned);
+        std::swap(q->stashBytes, q->returnedBytes);
+    }
     std::unique_ptr<Block> b;
-    if (!q->freeBlocks.empty()) {
-        b = std::move(q->freeBlocks.back());
-        q->freeBlocks.pop_back();
-        q->freeBytes -= b->bytes.size();
+    if (!q->stash.empty()) {
+        b = std::move(q->stash.back());
+        q->stash.pop_back();
+        q->stashBytes -= b->bytes.size();
     } else {
         b = std::make_unique<Block>();
     }
@@ -191,15 +206,17 @@ std::unique_ptr<Block> takeBlock(solkat_fftworker_s* q, size_t bytes)
 
 void giveBack(solkat_fftworker_s* q, std::unique_ptr<Block> b)
 {
-    q->freeBytes += b->bytes.size();
-    q->freeBlocks.push_back(std::move(b));
+    q->returnedBytes += b->bytes.size();
+    q->returned.push_back(std::move(b));
 }
 
 void releaseSpareBlocks(solkat_fftworker_s* q)
 {
-    while (q->freeBytes > kKeptBytes) {
-        q->freeBytes -= q->freeBlocks.back()->bytes.size();
-        q->freeBlocks.pop_back();
+    while (q->returnedBytes + q->stashBytes > kKeptBytes) {
+        auto& from = q->returned.empty() ? q->stash : q->returned;
+        auto& fromBytes = q->returned.empty() ? q->stashBytes : q->returnedBytes;
+        fromBytes -= from.back()->bytes.size();
+        from.pop_back();
     }
 }
 
@@ -275,7 +292,7 @@ void finishBatch(solkat_fftworker_s* q, std::vector<Item>& batch)
     }
     const int done = static_cast<int>(batch.size());
     batch.clear();
-    q->waiting.fetch_sub(done);
+    q->painted.store(q->painted.load(std::memory_order_relaxed) + done, std::memory_order_release);
     q->inFlight -= done;
     if (q->inFlight == 0 && q->barrier)
         q->drained.notify_one();
@@ -458,7 +475,7 @@ int solkat_fftworker_process(solkat_fftworker _q, int32_t _fftLength, const void
         std::memcpy(it.block->bytes.data(), _block, bytes);
     }
     pushItem(_q, std::move(it));
-    _q->waiting.fetch_add(1);
+    _q->fed.store(_q->fed.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     const bool claimed = claimWake(_q);
     lock.unlock();
     sendWake(_q, claimed);
@@ -467,7 +484,12 @@ int solkat_fftworker_process(solkat_fftworker _q, int32_t _fftLength, const void
 
 int64_t solkat_fftworker_num_waiting(solkat_fftworker _q)
 {
-    return _q ? _q->waiting.load() : 0;
+    if (!_q)
+        return 0;
+    // Painted first: fed only grows, so the difference is never below the
+    // blocks waiting at the first load.
+    const int64_t done = _q->painted.load(std::memory_order_acquire);
+    return _q->fed.load(std::memory_order_acquire) - done;
 }
 
 int64_t solkat_fftworker_take_completion(solkat_fftworker _q)

@@ -299,6 +299,64 @@ void peaksOfTwo(const float* p, size_t count, float* out)
         out[c] = peakOf(p, static_cast<int32_t>(2 * c), static_cast<int32_t>(2 * c + 2));
 }
 
+// Rows of RGB32 pixels with a real colour range where each bin shows in two
+// columns (a short transform on a wide bitmap): each bin's level and pixel
+// computed once and written straight to the store's row and the bitmap's,
+// in one pass, a full cache line of each at a time (rows the cache has not
+// seen: the writes are most of a short row's cost).
+
+// Level and pixel of one column of the loop's leftovers; pixel only when the
+// column is painted.
+SOLKAT_INLINE_LANES void levelAndPixelAt(float power, const solkat_cmap_rgb32& cm, size_t c, size_t paintWidth,
+                                         float* db, uint32_t* px)
+{
+    using solkat::Float4;
+    using solkat::Int4;
+    const Float4 level = levelOf<Float4, Int4>(Float4{} + power);
+    db[c] = level[0];
+    if (c < paintWidth)
+        px[c] = cm.table[solkat::colourIndexLanes<Float4, Int4>(level, cm.minDb, cm.scale)[0]];
+}
+
+// Column c shows p[min((c + phase) / 2, span - 1)], for c < width; columns
+// from paintWidth on (never more than width) are stored only. Eight bins
+// fill sixteen columns at a time; the few columns left (the first when phase
+// is 1, and those past the last full eight) one at a time.
+SOLKAT_KERNEL void pairLevelsAndPixels(const float* __restrict p, size_t span, size_t phase, size_t width,
+                                       size_t paintWidth, const solkat_cmap_rgb32 cm, float* __restrict db,
+                                       uint32_t* __restrict px)
+{
+    using solkat::Float8;
+    using solkat::Int8;
+    // Bin b shows in columns 2b - phase and the next; from bin `phase` on,
+    // both exist.
+    size_t b = phase;
+    for (; b + 8 <= span && 2 * b - phase + 16 <= paintWidth; b += 8) {
+        const size_t c = 2 * b - phase;
+        Float8 v;
+        std::memcpy(&v, p + b, sizeof v);
+        v = levelOf<Float8, Int8>(v);
+        const Float8 lowDb = __builtin_shufflevector(v, v, 0, 0, 1, 1, 2, 2, 3, 3);
+        const Float8 highDb = __builtin_shufflevector(v, v, 4, 4, 5, 5, 6, 6, 7, 7);
+        std::memcpy(db + c, &lowDb, sizeof lowDb);
+        std::memcpy(db + c + 8, &highDb, sizeof highDb);
+        const Int8 k = solkat::colourIndexLanes<Float8, Int8>(v, cm.minDb, cm.scale);
+        Int8 colour;
+        for (int j = 0; j < 8; ++j)
+            colour[j] = static_cast<int32_t>(cm.table[k[j]]);
+        const Int8 lowPx = __builtin_shufflevector(colour, colour, 0, 0, 1, 1, 2, 2, 3, 3);
+        const Int8 highPx = __builtin_shufflevector(colour, colour, 4, 4, 5, 5, 6, 6, 7, 7);
+        std::memcpy(px + c, &lowPx, sizeof lowPx);
+        std::memcpy(px + c + 8, &highPx, sizeof highPx);
+    }
+    // Columns [phase, 2b - phase) are written: the rest are [0, phase) and
+    // from 2b - phase to the end.
+    const size_t left[2][2] = {{0, std::min(phase, width)}, {2 * b - phase, width}};
+    for (const auto& range : left)
+        for (size_t c = range[0]; c < range[1]; ++c)
+            levelAndPixelAt(p[std::min((c + phase) / 2, span - 1)], cm, c, paintWidth, db, px);
+}
+
 // One level per column, into db [size: width].
 void columnLevels(const solkat_wfview_s* q, const float* power, float* db)
 {
@@ -356,9 +414,18 @@ void putRow(solkat_wfview_s* q, int64_t row, const float* power)
     if (!db)
         db = sized(scratch().db, static_cast<size_t>(q->width));
     uint8_t* dst = q->row0 + row * q->rowBytes;
+    const bool rgb32 = q->pixelBytes == 4 && reinterpret_cast<uintptr_t>(dst) % alignof(uint32_t) == 0;
+    auto* px = reinterpret_cast<uint32_t*>(dst);
+    solkat_cmap_rgb32 cm;
+    if (rgb32 && q->layout == ColumnLayout::Pairs && solkat_cmap_get_rgb32(q->cmap, &cm)) {
+        const auto [first, span] = shownBins(q);
+        pairLevelsAndPixels(power + first, span, static_cast<size_t>(q->pairPhase), static_cast<size_t>(q->width),
+                            static_cast<size_t>(q->paintWidth), cm, db, px);
+        return;
+    }
     const bool fewBins = q->layout == ColumnLayout::OneBinEach || q->layout == ColumnLayout::Pairs;
-    if (fewBins && q->pixelBytes == 4 && reinterpret_cast<uintptr_t>(dst) % alignof(uint32_t) == 0) {
-        spreadBins(q, power, db, reinterpret_cast<uint32_t*>(dst));
+    if (fewBins && rgb32) {
+        spreadBins(q, power, db, px);
         return;
     }
     columnLevels(q, power, db);
