@@ -320,6 +320,64 @@ TEST(WorkerBatches, ShortBlocksOfTwoLengthsAllLand)
     solkat_wfview_destroy(view);
 }
 
+// Rows of the view stored so far, counted from the program's copy.
+int paintedRows(solkat_wfview view, int width, int rows)
+{
+    std::vector<float> db(static_cast<size_t>(width * rows));
+    solkat_wfview_copy_db(view, db.data(), nullptr, width, rows);
+    int painted = 0;
+    for (int r = 0; r < rows; ++r)
+        painted += db[static_cast<size_t>(r * width)] != -999.0f;
+    return painted;
+}
+
+// Short blocks a run's own thread feeds, fewer than would be handed over
+// together, and blocks another thread feeds meanwhile: a fed block is at
+// every moment either waiting or painted (never neither, so a feeder that
+// throttles on the waiting count sees it), the other thread's blocks are
+// painted before the run ends, and the run's end paints its own and reports
+// once.
+TEST(WorkerBatches, FedBlocksAreWaitingOrPaintedAndTheRunsEndHandsOverTheRest)
+{
+    const int width = 512;
+    const int rows = 6;
+    std::vector<uint32_t> bitmap(static_cast<size_t>(width * rows), 0);
+    solkat_wfview view = solkat_wfview_create();
+    solkat_fftworker worker = solkat_fftworker_create(view, 2);
+    solkat_wfview_set_bitmap(view, bitmap.data(), width * 4, 4, width, rows, 0, -150, 10);
+    solkat_wfview_set_display(view, 256, 48000);
+    const auto block = wftest::encode(wftest::toneGrid(256, 3000.0, 48000.0, 0.5), 16);
+    auto waitingOrPainted = [&] {
+        const int64_t waiting = solkat_fftworker_num_waiting(worker); // first: a row painted between still counts
+        return waiting + paintedRows(view, width, rows);
+    };
+
+    solkat_fftworker_run_begin(worker);
+    for (int r = 0; r < 3; ++r) {
+        ASSERT_EQ(solkat_fftworker_process(worker, 256, block.data(), r, 16, false), 0);
+        EXPECT_GE(waitingOrPainted(), r + 1);
+    }
+    std::thread other([&] {
+        for (int r = 3; r < rows; ++r)
+            solkat_fftworker_process(worker, 256, block.data(), r, 16, false);
+    });
+    other.join();
+    for (int i = 0; i < 200; ++i)
+        EXPECT_GE(waitingOrPainted(), rows);
+    for (int i = 0; i < 10000 && paintedRows(view, width, rows) < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GE(paintedRows(view, width, rows), 3) << "the other thread's blocks waited for this run's end";
+    EXPECT_EQ(solkat_fftworker_take_completion(worker), 0);
+
+    solkat_fftworker_run_end(worker);
+    EXPECT_EQ(awaitReport(worker), 1);
+    EXPECT_EQ(solkat_fftworker_num_waiting(worker), 0);
+    EXPECT_EQ(paintedRows(view, width, rows), rows);
+    EXPECT_EQ(solkat_fftworker_take_completion(worker), 0);
+    solkat_fftworker_destroy(worker);
+    solkat_wfview_destroy(view);
+}
+
 // The feeder holds back once 1 GiB is queued, counted as the program counts
 // it (16 bytes per sample): blocks of 2^20 samples, so never more than 64
 // waiting after a call returns, however fast the feeder queues them. Fed

@@ -24,9 +24,14 @@ constexpr uint64_t kQueueLimitBytes = uint64_t(1) << 30;
 // Free blocks kept for the next run, in bytes (a run of short rows reuses
 // them all instead of allocating each again); more are released at a run's end.
 constexpr size_t kKeptBytes = size_t(32) << 20;
-// Blocks up to this size are copied under the queue's lock, so a call locks
-// once; longer copies run unlocked, so the threads keep taking meanwhile.
+// Blocks up to this size are short: a run's own thread stages them (see
+// Stage), any other feeder copies them under the queue's lock, so a call
+// locks once. Longer copies run unlocked, so the threads keep taking meanwhile.
 constexpr size_t kCopyLockedBytes = size_t(32) << 10;
+// A feeder hands short blocks over this many at a time (or once they hold
+// kStageSamples samples), from its stage: see Stage.
+constexpr size_t kStageBlocks = 8;
+constexpr int64_t kStageSamples = 8192;
 // A thread takes several short blocks at a time, up to about this many
 // samples, so the queue's lock is paid per batch, not per row.
 constexpr int64_t kBatchSamples = 16384;
@@ -61,6 +66,26 @@ struct Transform {
     solkat_powerbins bins = nullptr;
     std::vector<float> power;
     ~Transform() { solkat_powerbins_destroy(bins); }
+};
+
+// Short blocks on their way into the queue. Taking the queue's lock is a
+// locked instruction, which waits until the block just copied has reached
+// this core's cache: for every short block, that wait was most of the
+// feeder's time. So one feeding thread at a time, the stage's owner (the
+// thread that began a run while the stage was free, until that run's end),
+// copies short blocks into the stage without the lock and hands them over
+// kStageBlocks at a time, in their order; its run's end (and any long block
+// it queues) hands over what is left first. Other feeders queue directly.
+// Staged blocks count as waiting.
+struct Stage {
+    std::atomic<std::thread::id> owner{}; // set and cleared under the queue's lock
+    // The owner's alone:
+    std::vector<Item> items;
+    std::vector<std::unique_ptr<Block>> spare; // free blocks to copy into
+    int64_t samples = 0;
+    uint64_t counted = 0; // the items' bytes as the queue limit counts them
+    // items.size(), stored by the owner, read by num_waiting.
+    std::atomic<int64_t> count{0};
 };
 
 struct solkat_fftworker_s {
@@ -108,6 +133,7 @@ struct solkat_fftworker_s {
     // threads: on a line of its own, stored only when it changes, so that
     // their polling does not slow the feeder's every block.
     alignas(64) std::atomic<bool> hasWork{false};
+    alignas(64) Stage stage;
     alignas(64) std::atomic<int64_t> completions{0};
 };
 
@@ -395,6 +421,77 @@ bool hasRoom(const solkat_fftworker_s* q, uint64_t counted)
     return q->stop || q->queuedBytes == 0 || q->queuedBytes + counted <= kQueueLimitBytes;
 }
 
+// Sends the wake-ups claimed for several blocks queued at once.
+void sendWakes(solkat_fftworker_s* q, int claimed)
+{
+    for (int i = 0; i < claimed; ++i)
+        q->wake.notify_one();
+}
+
+bool ownsStage(const solkat_fftworker_s* q)
+{
+    return q->stage.owner.load(std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
+// The owner's staged blocks into the queue, waiting for room as a feeder
+// does; then free blocks for the next ones. Holds the lock; returns the
+// wake-ups claimed, to be sent after unlocking.
+int handOver(solkat_fftworker_s* q, Lock& lock)
+{
+    Stage& st = q->stage;
+    if (st.items.empty())
+        return 0;
+    if (!hasRoom(q, st.counted)) {
+        ++q->roomWaiters;
+        q->room.wait(lock, [&] { return hasRoom(q, st.counted); });
+        --q->roomWaiters;
+    }
+    const auto staged = static_cast<int64_t>(st.items.size());
+    if (!q->stop) {
+        q->queuedBytes += st.counted;
+        for (Item& it : st.items)
+            pushItem(q, std::move(it));
+        // Fed first: num_waiting may count these twice for a moment, never not at all.
+        q->fed.store(q->fed.load(std::memory_order_relaxed) + staged, std::memory_order_release);
+    }
+    st.count.store(0, std::memory_order_release);
+    st.items.clear();
+    st.samples = 0;
+    st.counted = 0;
+    while (st.spare.size() < kStageBlocks && (!q->stash.empty() || !q->returned.empty()))
+        st.spare.push_back(takeBlock(q, 0));
+    int claimed = 0;
+    while (claimWake(q))
+        ++claimed;
+    return claimed;
+}
+
+// Stages one short block (the caller owns the stage), handing the stage over
+// once it is full.
+void stageBlock(solkat_fftworker_s* q, Item it, const void* from, size_t bytes, uint64_t counted)
+{
+    Stage& st = q->stage;
+    if (!st.spare.empty()) {
+        it.block = std::move(st.spare.back());
+        st.spare.pop_back();
+    } else {
+        it.block = std::make_unique<Block>();
+    }
+    if (it.block->bytes.size() < bytes)
+        it.block->bytes.resize(bytes);
+    std::memcpy(it.block->bytes.data(), from, bytes);
+    st.samples += it.n;
+    st.counted += counted;
+    st.items.push_back(std::move(it));
+    st.count.store(static_cast<int64_t>(st.items.size()), std::memory_order_release);
+    if (st.items.size() < kStageBlocks && st.samples < kStageSamples)
+        return;
+    Lock lock = lockQueue(q);
+    const int claimed = handOver(q, lock);
+    lock.unlock();
+    sendWakes(q, claimed);
+}
+
 }
 
 solkat_fftworker solkat_fftworker_create(solkat_wfview _view, int _threads)
@@ -428,9 +525,15 @@ void solkat_fftworker_destroy(solkat_fftworker _q)
 
 int solkat_fftworker_run_begin(solkat_fftworker _q)
 {
-    // Nothing to start: the threads live as long as the worker. A begin
-    // while another run goes on is the same as one without.
-    return _q ? 0 : -1;
+    // The threads live as long as the worker. The calling thread takes the
+    // stage when it is free, until its run's end; a begin while another run
+    // goes on is otherwise the same as one without.
+    if (!_q)
+        return -1;
+    Lock lock = lockQueue(_q);
+    if (!_q->stop && _q->stage.owner.load(std::memory_order_relaxed) == std::thread::id())
+        _q->stage.owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    return 0;
 }
 
 int solkat_fftworker_run_end(solkat_fftworker _q)
@@ -438,11 +541,18 @@ int solkat_fftworker_run_end(solkat_fftworker _q)
     if (!_q)
         return -1;
     Lock lock = lockQueue(_q);
+    int claimed = 0;
+    if (ownsStage(_q)) {
+        // The run's staged blocks go ahead of its end; the stage is free again.
+        claimed = handOver(_q, lock);
+        _q->stage.owner.store(std::thread::id(), std::memory_order_relaxed);
+    }
     pushItem(_q, Item{});
     releaseSpareBlocks(_q);
-    const bool claimed = claimWake(_q);
+    while (claimWake(_q))
+        ++claimed;
     lock.unlock();
-    sendWake(_q, claimed);
+    sendWakes(_q, claimed);
     return 0;
 }
 
@@ -460,15 +570,24 @@ int solkat_fftworker_process(solkat_fftworker _q, int32_t _fftLength, const void
     it.n = _fftLength;
     it.generation = solkat_wfview_generation(_q->view);
     const uint64_t counted = uint64_t(16) * static_cast<uint64_t>(_fftLength);
+    if (bytes <= kCopyLockedBytes && ownsStage(_q)) {
+        stageBlock(_q, std::move(it), _block, bytes, counted);
+        return 0;
+    }
 
     Lock lock = lockQueue(_q);
+    // A stage's owner queueing a long block: its staged blocks go first.
+    const int handedOver = ownsStage(_q) ? handOver(_q, lock) : 0;
     if (!hasRoom(_q, counted)) {
         ++_q->roomWaiters;
         _q->room.wait(lock, [&] { return hasRoom(_q, counted); });
         --_q->roomWaiters;
     }
-    if (_q->stop)
+    if (_q->stop) {
+        lock.unlock();
+        sendWakes(_q, handedOver);
         return -1;
+    }
     it.block = takeBlock(_q, bytes);
     _q->queuedBytes += counted;
     if (bytes > kCopyLockedBytes) {
@@ -482,6 +601,7 @@ int solkat_fftworker_process(solkat_fftworker _q, int32_t _fftLength, const void
     _q->fed.store(_q->fed.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     const bool claimed = claimWake(_q);
     lock.unlock();
+    sendWakes(_q, handedOver);
     sendWake(_q, claimed);
     return 0;
 }
@@ -493,7 +613,8 @@ int64_t solkat_fftworker_num_waiting(solkat_fftworker _q)
     // Painted first: fed only grows, so the difference is never below the
     // blocks waiting at the first load.
     const int64_t done = _q->painted.load(std::memory_order_acquire);
-    return _q->fed.load(std::memory_order_acquire) - done;
+    const int64_t staged = _q->stage.count.load(std::memory_order_acquire);
+    return _q->fed.load(std::memory_order_acquire) + staged - done;
 }
 
 int64_t solkat_fftworker_take_completion(solkat_fftworker _q)

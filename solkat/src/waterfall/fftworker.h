@@ -10,6 +10,10 @@
 // So every run that ends yields exactly one completion, also a run that fed
 // nothing, and overlapping runs (a second begin while the worker lives) are
 // each counted. The threads live from create to destroy.
+//
+// A run's begin and end are called on the thread that feeds the run. Short
+// blocks that thread queues in between may be handed to the threads a few
+// at a time (counted as waiting meanwhile); its end hands over the rest.
 #include <cstdint>
 
 #include "solkat.h"
