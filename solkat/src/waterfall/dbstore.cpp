@@ -108,16 +108,6 @@ int solkat_dbstore_write_row(solkat_dbstore _q, int64_t _row, const float* _db)
     return 0;
 }
 
-void solkat_dbstore_prefetch_row(solkat_dbstore _q, int64_t _row)
-{
-    if (!_q || _row < 0 || _row >= _q->height)
-        return;
-    const auto* p = reinterpret_cast<const char*>(_q->levels.get() + _row * _q->width);
-    const size_t bytes = static_cast<size_t>(_q->width) * sizeof(float);
-    for (size_t i = 0; i < bytes; i += 64)
-        __builtin_prefetch(p + i, 1);
-}
-
 const float* solkat_dbstore_row(solkat_dbstore _q, int64_t _row)
 {
     if (!_q || _row < 0 || _row >= _q->height || !_q->filled[static_cast<size_t>(_row)])

@@ -23,9 +23,6 @@ SOLKAT_API int solkat_dbstore_write_row(solkat_dbstore _q, int64_t _row, const f
 // Row _row to be written in place [size: width], counted as written from now
 // on (the caller keeps readers away until it is); NULL when out of range.
 SOLKAT_API float* solkat_dbstore_row_for_write(solkat_dbstore _q, int64_t _row);
-// Asks for row _row's memory to be made writable here ahead of a write
-// (a hint: nothing when out of range).
-SOLKAT_API void solkat_dbstore_prefetch_row(solkat_dbstore _q, int64_t _row);
 // Row _row's levels [size: width], or NULL when it was never written.
 SOLKAT_API const float* solkat_dbstore_row(solkat_dbstore _q, int64_t _row);
 

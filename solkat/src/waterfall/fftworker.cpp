@@ -265,7 +265,6 @@ void paint(solkat_fftworker_s* q, Transform& t, const Item& it)
         solkat::logLine("waterfall: no transform of length " + std::to_string(it.n));
         return;
     }
-    solkat_wfview_prefetch_row(q->view, it.generation, it.row);
     solkat_powerbins_execute(t.bins, it.word, it.block->bytes.data(), t.power.data());
     solkat_wfview_put_row(q->view, it.generation, it.row, t.power.data(), it.n);
 }
@@ -407,13 +406,13 @@ void threadMain(solkat_fftworker_s* q)
 
 int threadCount()
 {
-    // Rows are independent: a thread for every core but three (the feeder
-    // reading the recording, the GUI and the playback keep theirs), at least
-    // half the cores and at most six. Beyond six, short rows gain little: the
-    // feeder's copies are the limit then.
+    // Rows are independent: a thread for every core but two (the feeder
+    // reading the recording keeps one, the GUI and the playback share the
+    // other), at least half the cores and at most six. Beyond six, short
+    // rows gain little: the feeder's copies are the limit then.
     const unsigned hw = std::thread::hardware_concurrency();
-    const unsigned allButThree = hw > 3 ? hw - 3 : 1u;
-    return static_cast<int>(std::clamp(std::max(hw / 2, allButThree), 1u, 6u));
+    const unsigned allButTwo = hw > 2 ? hw - 2 : 1u;
+    return static_cast<int>(std::clamp(std::max(hw / 2, allButTwo), 1u, 6u));
 }
 
 bool hasRoom(const solkat_fftworker_s* q, uint64_t counted)

@@ -34,9 +34,6 @@ constexpr int64_t kMaxWidth = int64_t(1) << 20;
 // Rows painted at once by several threads take one of these by row number,
 // so two blocks of the same row never write its pixels together.
 constexpr size_t kRowStripes = 64;
-// Rows up to this many bytes (of pixels, and of levels) are prefetched:
-// short rows, whose writes are most of their cost.
-constexpr int64_t kPrefetchRowBytes = int64_t(16) << 10;
 }
 
 struct solkat_wfview_s {
@@ -561,23 +558,6 @@ int solkat_wfview_put_row(solkat_wfview _q, uint64_t _generation, int64_t _row, 
         buildColumnMap(_q, _n);
     putRow(_q, _row, _power);
     return 0;
-}
-
-void solkat_wfview_prefetch_row(solkat_wfview _q, uint64_t _generation, int64_t _row)
-{
-    if (!_q)
-        return;
-    std::shared_lock<ViewLock> lock(_q->lock);
-    if (!wantsRow(_q, _generation, _row))
-        return;
-    const int64_t pixelBytes = _q->paintWidth * _q->pixelBytes;
-    if (pixelBytes > kPrefetchRowBytes)
-        return;
-    const uint8_t* px = _q->row0 + _row * _q->rowBytes;
-    for (int64_t i = 0; i < pixelBytes; i += 64)
-        __builtin_prefetch(px + i, 1);
-    if (_q->width * int64_t(sizeof(float)) <= kPrefetchRowBytes)
-        solkat_dbstore_prefetch_row(_q->store, _row);
 }
 
 int64_t solkat_wfview_copy_db(solkat_wfview _q, float* _out, uint32_t* _counts512, int64_t _valuesPerRow, int64_t _rows)

@@ -50,12 +50,6 @@ SOLKAT_API uint64_t solkat_wfview_generation(solkat_wfview _q);
 SOLKAT_API int solkat_wfview_put_row(solkat_wfview _q, uint64_t _generation, int64_t _row, const float* _power,
                                      int _n);
 
-// Asks for the memory row _row will be painted into (its pixels and stored
-// levels) to be made writable by the calling thread, so that it arrives
-// while the row is still being computed. A hint: nothing when the row would
-// not be painted; rows wider than a few tens of kilobytes only in part.
-SOLKAT_API void solkat_wfview_prefetch_row(solkat_wfview _q, uint64_t _generation, int64_t _row);
-
 // The program's copy (see solkat_dbstore_copy); no bitmap: nothing, 0.
 SOLKAT_API int64_t solkat_wfview_copy_db(solkat_wfview _q, float* _out, uint32_t* _counts512, int64_t _valuesPerRow,
                                          int64_t _rows);
