@@ -76,8 +76,9 @@ struct HalfBand {
     std::vector<float> g; // tap at offsets +-(2j + 1)
     float centre = 0.5f;
     std::vector<cf> e, o; // history + pending input of each stream
+    // samples held in each: ne is no or no + 1, as the streams take turns,
+    // and the next input sample goes to o when ne > no
     size_t ne = 0, no = 0;
-    bool toOdd = true;    // the next input sample goes to o
 
     void design(double keepOverRate, size_t maxIn)
     {
@@ -108,7 +109,6 @@ struct HalfBand {
         std::fill(o.begin(), o.end(), cf(0.0f, 0.0f));
         ne = g.size();
         no = g.size() - 1;
-        toOdd = true;
     }
 
     size_t run(const cf* x, size_t n, cf* y)
@@ -117,7 +117,7 @@ struct HalfBand {
         if (n == 0)
             return 0;
         size_t i = 0;
-        if (toOdd) {
+        if (ne > no) {
             o[no++] = x[0];
             i = 1;
         }
@@ -127,10 +127,11 @@ struct HalfBand {
         ne += pairs;
         no += pairs;
         i += 2 * pairs;
-        toOdd = i < n;
-        if (toOdd)
+        if (i < n)
             e[ne++] = x[i];
-        const size_t outs = std::min(ne >= 2 * m - 1 ? ne - (2 * m - 1) : 0, no >= m - 1 ? no - (m - 1) : 0);
+        // output k reads e up to k + 2m - 1 and o up to k + m - 1; o holds at
+        // least ne - 1 samples, so e is always the one that runs out first
+        const size_t outs = ne >= 2 * m - 1 ? ne - (2 * m - 1) : 0;
         halfBandRun(reinterpret_cast<const float*>(e.data()), reinterpret_cast<const float*>(o.data()), g.data(), m,
                     centre, reinterpret_cast<float*>(y), outs);
         std::memmove(e.data(), e.data() + outs, (ne - outs) * sizeof(cf));
