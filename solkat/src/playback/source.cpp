@@ -92,10 +92,10 @@ uint64_t solkat_source_position(solkat_source q)
     return q ? q->pos : 0;
 }
 
-namespace {
-// Reads up to n samples' words into q->raw; returns how many.
-size_t readWords(solkat_source q, size_t n)
+size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words)
 {
+    if (!q)
+        return 0;
     size_t done = 0;
     n = std::min(n, kMaxRead);
     while (done < n && q->pos < q->length) {
@@ -116,15 +116,6 @@ size_t readWords(solkat_source q, size_t n)
         done += samples;
         q->pos += samples;
     }
-    return done;
-}
-}
-
-size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words)
-{
-    if (!q)
-        return 0;
-    const size_t done = readWords(q, n);
     *words = q->raw.data();
     return done;
 }

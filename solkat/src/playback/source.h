@@ -2,7 +2,6 @@
 // The samples of a run: one recording, or the members of a chain placed end
 // to end. Opened once at the run's start (so a missing file is known at
 // once); reads never run past a member's data.
-#include <complex>
 #include <cstdint>
 #include <string>
 #include <vector>
