@@ -87,7 +87,6 @@ struct solkat_resamp_s {
     std::vector<float> rows;
     Bank bank{};
     size_t maxBlock = 0, maxOut = 0;
-    size_t history = 0;      // zeros before the first input sample: taps - 1
     std::vector<float> buf;  // samples not yet used up, oldest first
     size_t fill = 0;
     Position t;              // position of the next output in buf
@@ -115,7 +114,6 @@ solkat_resamp solkat_resamp_create(double inRate, double outRate, double pass, d
             q->rows[b * taps + s] = static_cast<float>(h[b + (taps - 1 - s) * kPhases] * (kPhases / sum));
     q->bank = {q->rows.data(), taps, stepFor(inRate, outRate)};
     q->maxBlock = maxBlock;
-    q->history = taps - 1;
     q->maxOut = static_cast<size_t>(std::ceil(static_cast<double>(maxBlock + taps) * outRate / inRate)) + 4;
     q->buf.assign(maxBlock + 2 * taps, 0.0f);
     solkat_resamp_reset(q);
@@ -132,7 +130,7 @@ void solkat_resamp_reset(solkat_resamp q)
     if (!q)
         return;
     std::fill(q->buf.begin(), q->buf.end(), 0.0f);
-    q->fill = q->history;
+    q->fill = q->bank.taps - 1; // zeros before the first input sample
     // the first output as soon as the first input arrives: every output
     // comes half a filter late, none is held back at the end
     q->t = {q->bank.taps / 2 - 1, 0};
