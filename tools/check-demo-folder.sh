@@ -20,12 +20,6 @@ done
 require_programs xdotool
 start_virtual_display
 
-fail() {
-    echo "FAIL: $*"
-    [ -f "$WORK/out.txt" ] && cat "$WORK/out.txt"
-    exit 1
-}
-
 # The window's content, as designed; the menu bar sits above it.
 CONTENT_HEIGHT=902
 LIST_TOP=485

@@ -14,5 +14,5 @@ start_virtual_display
 
 KAVLOR_SCREENSHOT="$SHOT" "$BUILD/bin/test_mainlife" --gtest_brief=1 \
     --gtest_filter='MainWindowLife.DemoFolderShownAndARecordingChosen'
-[ -s "$SHOT" ] || { echo "FAIL: no picture at $SHOT"; exit 1; }
+[ -s "$SHOT" ] || fail "no picture at $SHOT"
 echo "ok: demo folder listed, a recording chosen; picture in $SHOT"

@@ -25,19 +25,13 @@ wait_until 60 window_size_shown || true
 WIDTH=${SIZE%x*}
 HEIGHT=${SIZE#*x}
 if [ -z "$SIZE" ] || [ "$WIDTH" -ne 1200 ] || [ "$HEIGHT" -lt 902 ] || [ "$HEIGHT" -gt 960 ]; then
-    echo "FAIL: main window size '$SIZE', want 1200 wide and 902 high below the menu bar"
-    cat "$WORK/out.txt"
-    exit 1
+    fail "main window size '$SIZE', want 1200 wide and 902 high below the menu bar"
 fi
 echo "ok: main window $SIZE (1200x902 and the menu bar)"
 
 STATUS=0
 stop_kavlor || STATUS=$?
-if [ "$STATUS" -ne 0 ]; then
-    echo "FAIL: kavlor ended with status $STATUS after the quit request"
-    cat "$WORK/out.txt"
-    exit 1
-fi
+[ "$STATUS" -eq 0 ] || fail "kavlor ended with status $STATUS after the quit request"
 echo "ok: quit request ends kavlor with status 0"
 
 "$BUILD/bin/test_app" --gtest_brief=1 --gtest_filter='StartUp.*'

@@ -8,7 +8,8 @@
 # KAVLOR_PID, the display and the folder go away.
 #
 # A program that is not installed ends the script with status 77, which
-# ctest reports as skipped.
+# ctest reports as skipped. fail MESSAGE ends it with status 1, after the
+# program's output when it was sent to $WORK/out.txt.
 
 SKIPPED=77
 KAVLOR_PID=""
@@ -22,6 +23,12 @@ require_programs() {
             exit $SKIPPED
         fi
     done
+}
+
+fail() {
+    echo "FAIL: $*"
+    [ -f "$WORK/out.txt" ] && cat "$WORK/out.txt"
+    exit 1
 }
 
 # wait_until SECONDS COMMAND [ARG...]: runs COMMAND every 0.1 s until it

@@ -282,6 +282,26 @@ int awaitReport(solkat_fftworker worker)
     return 0;
 }
 
+// A worker painting into an RGB32 bitmap of `width` x `rows` (the whole
+// transform across it, colours from -150 to 10 dB), destroyed with the test.
+struct WorkerOnBitmap {
+    std::vector<uint32_t> bitmap;
+    solkat_wfview view = solkat_wfview_create();
+    solkat_fftworker worker;
+
+    WorkerOnBitmap(int width, int rows, int threads, int fftLength, int32_t rate)
+        : bitmap(static_cast<size_t>(width * rows), 0), worker(solkat_fftworker_create(view, threads))
+    {
+        solkat_wfview_set_bitmap(view, bitmap.data(), width * 4, 4, width, rows, 0, -150, 10);
+        solkat_wfview_set_display(view, fftLength, rate);
+    }
+    ~WorkerOnBitmap()
+    {
+        solkat_fftworker_destroy(worker);
+        solkat_wfview_destroy(view);
+    }
+};
+
 // One run of many short blocks of two lengths through a worker of four
 // threads: every row is painted, the carrier in its column at both lengths,
 // and the run reports once (a bin of the short blocks is four columns wide,
@@ -292,11 +312,9 @@ TEST(WorkerBatches, ShortBlocksOfTwoLengthsAllLand)
     const int rows = 300;
     const double rate = 48000.0;
     const double offset = 6000.0;
-    std::vector<uint32_t> bitmap(static_cast<size_t>(width * rows), 0);
-    solkat_wfview view = solkat_wfview_create();
-    solkat_fftworker worker = solkat_fftworker_create(view, 4);
-    solkat_wfview_set_bitmap(view, bitmap.data(), width * 4, 4, width, rows, 0, -150, 10);
-    solkat_wfview_set_display(view, 256, static_cast<int32_t>(rate));
+    WorkerOnBitmap w(width, rows, 4, 256, static_cast<int32_t>(rate));
+    const solkat_wfview view = w.view;
+    const solkat_fftworker worker = w.worker;
     const auto shortBlock = wftest::encode(wftest::toneGrid(256, offset, rate, 0.5), 16);
     const auto longBlock = wftest::encode(wftest::toneGrid(4096, offset, rate, 0.5), 16);
     solkat_fftworker_run_begin(worker);
@@ -316,8 +334,6 @@ TEST(WorkerBatches, ShortBlocksOfTwoLengthsAllLand)
     for (int r = 0; r < rows; ++r)
         wrong += std::abs(wftest::peakColumn(db.data() + static_cast<size_t>(r) * width, width) - column) > 2;
     EXPECT_EQ(wrong, 0);
-    solkat_fftworker_destroy(worker);
-    solkat_wfview_destroy(view);
 }
 
 // Rows of the view stored so far, counted from the program's copy.
@@ -341,11 +357,9 @@ TEST(WorkerBatches, FedBlocksAreWaitingOrPaintedAndTheRunsEndHandsOverTheRest)
 {
     const int width = 512;
     const int rows = 6;
-    std::vector<uint32_t> bitmap(static_cast<size_t>(width * rows), 0);
-    solkat_wfview view = solkat_wfview_create();
-    solkat_fftworker worker = solkat_fftworker_create(view, 2);
-    solkat_wfview_set_bitmap(view, bitmap.data(), width * 4, 4, width, rows, 0, -150, 10);
-    solkat_wfview_set_display(view, 256, 48000);
+    WorkerOnBitmap w(width, rows, 2, 256, 48000);
+    const solkat_wfview view = w.view;
+    const solkat_fftworker worker = w.worker;
     const auto block = wftest::encode(wftest::toneGrid(256, 3000.0, 48000.0, 0.5), 16);
     auto waitingOrPainted = [&] {
         const int64_t waiting = solkat_fftworker_num_waiting(worker); // first: a row painted between still counts
@@ -374,8 +388,6 @@ TEST(WorkerBatches, FedBlocksAreWaitingOrPaintedAndTheRunsEndHandsOverTheRest)
     EXPECT_EQ(solkat_fftworker_num_waiting(worker), 0);
     EXPECT_EQ(paintedRows(view, width, rows), rows);
     EXPECT_EQ(solkat_fftworker_take_completion(worker), 0);
-    solkat_fftworker_destroy(worker);
-    solkat_wfview_destroy(view);
 }
 
 // The feeder holds back once 1 GiB is queued, counted as the program counts

@@ -205,10 +205,30 @@ bool claimWake(solkat_fftworker_s* q)
     return true;
 }
 
-void sendWake(solkat_fftworker_s* q, bool claimed)
+// Claims a wake-up for every sleeping thread the queued blocks need.
+int claimWakes(solkat_fftworker_s* q)
 {
-    if (claimed)
+    int claimed = 0;
+    while (claimWake(q))
+        ++claimed;
+    return claimed;
+}
+
+// Sends the wake-ups claimed (after unlocking: a woken thread takes the lock).
+void sendWakes(solkat_fftworker_s* q, int claimed)
+{
+    for (int i = 0; i < claimed; ++i)
         q->wake.notify_one();
+}
+
+// A block of at least `bytes`: b (a free block, or none) grown as needed.
+std::unique_ptr<Block> fitted(std::unique_ptr<Block> b, size_t bytes)
+{
+    if (!b)
+        b = std::make_unique<Block>();
+    if (b->bytes.size() < bytes)
+        b->bytes.resize(bytes);
+    return b;
 }
 
 std::unique_ptr<Block> takeBlock(solkat_fftworker_s* q, size_t bytes)
@@ -222,12 +242,8 @@ std::unique_ptr<Block> takeBlock(solkat_fftworker_s* q, size_t bytes)
         b = std::move(q->stash.back());
         q->stash.pop_back();
         q->stashBytes -= b->bytes.size();
-    } else {
-        b = std::make_unique<Block>();
     }
-    if (b->bytes.size() < bytes)
-        b->bytes.resize(bytes);
-    return b;
+    return fitted(std::move(b), bytes);
 }
 
 void giveBack(solkat_fftworker_s* q, std::unique_ptr<Block> b)
@@ -338,7 +354,7 @@ void finishRun(solkat_fftworker_s* q, Lock& lock)
     q->completions.fetch_add(1);
     const bool claimed = claimWake(q);
     lock.unlock();
-    sendWake(q, claimed);
+    sendWakes(q, claimed);
     lock = lockQueue(q);
 }
 
@@ -397,7 +413,7 @@ void threadMain(solkat_fftworker_s* q)
         // Blocks left over while others sleep: wake one; it takes its share.
         const bool claimed = claimWake(q);
         lock.unlock();
-        sendWake(q, claimed);
+        sendWakes(q, claimed);
         paintBatch(q, t, batch);
         lock = lockQueue(q);
         finishBatch(q, batch);
@@ -420,11 +436,15 @@ bool hasRoom(const solkat_fftworker_s* q, uint64_t counted)
     return q->stop || q->queuedBytes == 0 || q->queuedBytes + counted <= kQueueLimitBytes;
 }
 
-// Sends the wake-ups claimed for several blocks queued at once.
-void sendWakes(solkat_fftworker_s* q, int claimed)
+// A feeder's wait until `counted` more bytes fit in the queue (or the worker
+// stops). Holds the lock.
+void waitForRoom(solkat_fftworker_s* q, Lock& lock, uint64_t counted)
 {
-    for (int i = 0; i < claimed; ++i)
-        q->wake.notify_one();
+    if (hasRoom(q, counted))
+        return;
+    ++q->roomWaiters;
+    q->room.wait(lock, [&] { return hasRoom(q, counted); });
+    --q->roomWaiters;
 }
 
 bool ownsStage(const solkat_fftworker_s* q)
@@ -440,11 +460,7 @@ int handOver(solkat_fftworker_s* q, Lock& lock)
     Stage& st = q->stage;
     if (st.items.empty())
         return 0;
-    if (!hasRoom(q, st.counted)) {
-        ++q->roomWaiters;
-        q->room.wait(lock, [&] { return hasRoom(q, st.counted); });
-        --q->roomWaiters;
-    }
+    waitForRoom(q, lock, st.counted);
     const auto staged = static_cast<int64_t>(st.items.size());
     if (!q->stop) {
         q->queuedBytes += st.counted;
@@ -459,10 +475,7 @@ int handOver(solkat_fftworker_s* q, Lock& lock)
     st.counted = 0;
     while (st.spare.size() < kStageBlocks && (!q->stash.empty() || !q->returned.empty()))
         st.spare.push_back(takeBlock(q, 0));
-    int claimed = 0;
-    while (claimWake(q))
-        ++claimed;
-    return claimed;
+    return claimWakes(q);
 }
 
 // Stages one short block (the caller owns the stage), handing the stage over
@@ -470,14 +483,12 @@ int handOver(solkat_fftworker_s* q, Lock& lock)
 void stageBlock(solkat_fftworker_s* q, Item it, const void* from, size_t bytes, uint64_t counted)
 {
     Stage& st = q->stage;
+    std::unique_ptr<Block> spare;
     if (!st.spare.empty()) {
-        it.block = std::move(st.spare.back());
+        spare = std::move(st.spare.back());
         st.spare.pop_back();
-    } else {
-        it.block = std::make_unique<Block>();
     }
-    if (it.block->bytes.size() < bytes)
-        it.block->bytes.resize(bytes);
+    it.block = fitted(std::move(spare), bytes);
     std::memcpy(it.block->bytes.data(), from, bytes);
     st.samples += it.n;
     st.counted += counted;
@@ -548,8 +559,7 @@ int solkat_fftworker_run_end(solkat_fftworker _q)
     }
     pushItem(_q, Item{});
     releaseSpareBlocks(_q);
-    while (claimWake(_q))
-        ++claimed;
+    claimed += claimWakes(_q);
     lock.unlock();
     sendWakes(_q, claimed);
     return 0;
@@ -577,11 +587,7 @@ int solkat_fftworker_process(solkat_fftworker _q, int32_t _fftLength, const void
     Lock lock = lockQueue(_q);
     // A stage's owner queueing a long block: its staged blocks go first.
     const int handedOver = ownsStage(_q) ? handOver(_q, lock) : 0;
-    if (!hasRoom(_q, counted)) {
-        ++_q->roomWaiters;
-        _q->room.wait(lock, [&] { return hasRoom(_q, counted); });
-        --_q->roomWaiters;
-    }
+    waitForRoom(_q, lock, counted);
     if (_q->stop) {
         lock.unlock();
         sendWakes(_q, handedOver);
@@ -598,10 +604,9 @@ int solkat_fftworker_process(solkat_fftworker _q, int32_t _fftLength, const void
     }
     pushItem(_q, std::move(it));
     _q->fed.store(_q->fed.load(std::memory_order_relaxed) + 1, std::memory_order_release);
-    const bool claimed = claimWake(_q);
+    const int claimed = handedOver + (claimWake(_q) ? 1 : 0);
     lock.unlock();
-    sendWakes(_q, handedOver);
-    sendWake(_q, claimed);
+    sendWakes(_q, claimed);
     return 0;
 }
 

@@ -238,39 +238,12 @@ const float* shownLevels(const solkat_wfview_s* q, const float* power)
     return binDb;
 }
 
-// Each value of from [size: span] into two neighbouring columns: column c
-// of out [size: count] gets from[(c + phase) / 2], the last value where that
-// is past the end. Four values fill eight columns at a time.
-template <class T>
-void spreadPairs(const T* from, size_t span, int32_t phase, T* out, size_t count)
-{
-    static_assert(sizeof(T) == sizeof(solkat::Int4) / 4);
-    const size_t p = static_cast<size_t>(phase);
-    size_t c = 0;
-    if (p == 1 && count > 0)
-        out[c++] = from[0];
-    const T* src = from + (c + p) / 2;
-    for (; c + 8 <= count && (c + p) / 2 + 4 <= span; c += 8, src += 4) {
-        solkat::Int4 v;
-        std::memcpy(&v, src, sizeof v);
-        const solkat::Int4 low = __builtin_shufflevector(v, v, 0, 0, 1, 1);
-        const solkat::Int4 high = __builtin_shufflevector(v, v, 2, 2, 3, 3);
-        std::memcpy(out + c, &low, sizeof low);
-        std::memcpy(out + c + 4, &high, sizeof high);
-    }
-    for (; c < count; ++c)
-        out[c] = from[std::min((c + p) / 2, span - 1)];
-}
-
 // Values of the shown bins (from[k] belongs to bin colBin[0] + k) into the
-// columns [0, count), when each column shows one bin.
+// columns [0, count), when each column shows one bin. (Pairs of RGB32 rows
+// with a real colour range, the common case, go through pairLevelsAndPixels.)
 template <class T>
 void spreadToColumns(const solkat_wfview_s* q, const T* from, T* out, size_t count)
 {
-    if (q->layout == ColumnLayout::Pairs) {
-        spreadPairs(from, shownBins(q).second, q->pairPhase, out, count);
-        return;
-    }
     from -= q->colBin.front();
     const int32_t* bin = q->colBin.data();
     for (size_t c = 0; c < count; ++c)
