@@ -75,12 +75,16 @@ end_virtual_display() {
     [ -n "$WORK" ] && rm -rf "$WORK"
 }
 
+display_answers() {
+    xdpyinfo >/dev/null 2>&1
+}
+
 display_number_written() {
     grep -q '[0-9]' "$WORK/display"
 }
 
 start_virtual_display() {
-    require_programs Xvfb
+    require_programs Xvfb xdpyinfo
     WORK=$(mktemp -d)
     trap end_virtual_display EXIT
     trap 'exit 1' INT TERM HUP
@@ -93,6 +97,13 @@ start_virtual_display() {
     fi
     DISPLAY=":$(tr -d '\n' <"$WORK/display")"
     export DISPLAY
+    # The number is written before the server takes connections on every
+    # transport; a client started in that moment finds no display.
+    if ! wait_until 30 display_answers; then
+        echo "FAIL: Xvfb on $DISPLAY does not answer"
+        cat "$WORK/xvfb.log"
+        exit 1
+    fi
     export QT_QPA_PLATFORM=xcb KAVLOR_SOUND=null ASAN_OPTIONS=detect_leaks=0
     export XDG_CONFIG_HOME="$WORK/config" TMPDIR="$WORK"
 }

@@ -10,6 +10,7 @@
 // binds them under, e.g. {"Timer1_Action", &MainWindow::Timer1_Action}.
 #include "mainwindow/mainwindowdata.h"
 #include "platform/gui/kwindow.h"
+#include "platform/values/platformdate.h"
 
 #include <array>
 #include <cstdint>
@@ -385,6 +386,23 @@ public:
     void StopDemodThread();
     void SetOurPositionFromSaved();
     RecordingFolderList& recordingList();
+
+    // ---- playback (mainwindow_playback.cpp) ----
+    // The playback duties the waterfall's timer runs on every tick, and the
+    // hooks around a playback's start and end.
+    void SetSoundOutputDevice();
+    void StartPlayback();
+    void EndPlayback();
+    void DisablePlaybackControls();
+    void EnablePlaybackControls(bool enabled);
+    void UpdateSMeter();
+    void UpdatePlaybackTime();
+    void CheckIfDonePlaying();
+    // Fetches and discards libsolkat's pending log text.
+    void ClearSyslogText();
+    // Writes the one status line: date and time, kHz, and the level in dBm
+    // when it is above -999.
+    void UpdateStatusText(const PlatformDate& date, double kHz, double levelDb);
 
     // ---- waterfall colouring and scroll range (mainwindow_waterfall.cpp) ----
     // Applies colorMode (1 or more: colour) to libsolkat and to the check

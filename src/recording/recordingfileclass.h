@@ -17,6 +17,10 @@ class FileChainClass;
 
 class RecordingFileClass {
 public:
+    // How the I and Q words are stored. 8-bit words are unsigned (128 is 0)
+    // whatever this says; 32-bit words are IEEE float or signed integer.
+    enum class SampleEncoding { SignedInteger, UnsignedByte, IeeeFloat };
+
     using Block = std::vector<uint8_t>;
     using FileRef = std::optional<std::filesystem::path>;  // nullopt: nil
 
@@ -44,6 +48,11 @@ public:
     FileRef theFile;
     bool silent = false;
     int64_t numIqChannels = 0;
+    SampleEncoding sampleEncoding = SampleEncoding::SignedInteger;  // set by the reader
+
+    // True when the samples are IEEE floats: what libsolkat's
+    // SetSampleEncoding is told before it reads this recording.
+    bool floatSamples() const { return sampleEncoding == SampleEncoding::IeeeFloat; }
 
     // Dispatcher.
     void OpenFile(const FileRef& f);

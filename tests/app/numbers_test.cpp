@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QLocale>
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 TEST(Numbers, StrWritesTheShortestTextThatReadsBack)
@@ -75,6 +76,27 @@ TEST(Numbers, FormatThroughAMask)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Format(c.value, QString::fromLatin1(c.mask)), c.text) << c.value << " " << c.mask;
+}
+
+TEST(Numbers, TruncSaturatedHoldsEveryDoubleInRange)
+{
+    struct Case {
+        double value;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {12.9, 12},
+        {-3.7, -3},
+        {0.0, 0},
+        {std::nan(""), 0},
+        {1e999, std::numeric_limits<int64_t>::max()},
+        {-1e999, std::numeric_limits<int64_t>::min()},
+        {9223372036854775808.0, std::numeric_limits<int64_t>::max()},
+        {-9223372036854775808.0, std::numeric_limits<int64_t>::min()},
+        {9223372036854774784.0, 9223372036854774784LL},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TruncSaturated(c.value), c.expected) << c.value;
 }
 
 TEST(PlatformDateTexts, ShortAndLongTextsFollowTheLocale)

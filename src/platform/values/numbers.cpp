@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <string>
 
@@ -226,4 +227,17 @@ QString Format(double value, const QString& mask)
         out += QString::fromStdString(fracDigits);
     }
     return out;
+}
+
+int64_t TruncSaturated(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    // 2^63 is exactly representable; every double below it converts safely.
+    constexpr double kTwo63 = 9223372036854775808.0;
+    if (value >= kTwo63)
+        return std::numeric_limits<int64_t>::max();
+    if (value <= -kTwo63)
+        return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(value);
 }

@@ -29,3 +29,8 @@ QString Str(uint64_t value);
 QString Format(double value, const QString& mask);
 
 double Round(double value);
+
+// Truncation toward zero of a double that may be anything a user typed or a
+// damaged header gave: NaN is 0, values beyond the Int64 range are held at
+// its ends, so no conversion is undefined.
+int64_t TruncSaturated(double value);
