@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "platform/io/standardfolders.h"
 #include "prefs/prefsrestorer.h"
+#include "prefs/recordingprefs.h"
 #include "recording/recordingsettings.h"
 
 namespace {
@@ -74,12 +75,13 @@ void AppPrefs::takeBeforeWindow(App& app, const PrefsData& d)
 // by the recording layer from its settings object; App's copies follow it.
 void AppPrefs::takeAfterWindow(App& app, const PrefsData& d)
 {
-    RecordingSettings& rs = recordingSettings();
+    RecordingPrefs recording = RecordingPrefs::current();
+    for (int i = 0; i < PrefsData::kStoredDataOffsets; ++i)
+        recording.dataOffsets[static_cast<size_t>(i)] = d.dataOffsets[static_cast<size_t>(i)];
+    recording.fileType = d.fileType;
+    recording.bandwidthPercent = d.bandwidthPercent;
+    storeRecordingPrefs(app, recording);
     app.prefsDataOffsetX = d.dataOffsetX;
-    for (int i = 0; i < PrefsData::kStoredDataOffsets; ++i) {
-        app.prefsDataOffsets[static_cast<size_t>(i)] = d.dataOffsets[static_cast<size_t>(i)];
-        rs.setDataOffset(i, d.dataOffsets[static_cast<size_t>(i)]);
-    }
     app.prefsUpdateWhileLoading = d.updateWhileLoading;
     app.prefsCwToneHz = d.cwToneHz;
     app.saveDemodDirectories.clear();
@@ -89,8 +91,6 @@ void AppPrefs::takeAfterWindow(App& app, const PrefsData& d)
     app.debugSavedHeight = d.debugSavedHeight;
     app.debugSavedXPos = d.debugSavedXPos;
     app.debugSavedYPos = d.debugSavedYPos;
-    app.prefsFileType = d.fileType;
-    rs.prefsFileType = d.fileType;
     app.prefsFileStartTimeInList = d.fileStartTimeInList;
     app.multifileWaterfallSavedWidth = d.multifileWaterfallSavedWidth;
     app.multifileWaterfallSavedHeight = d.multifileWaterfallSavedHeight;
@@ -101,8 +101,6 @@ void AppPrefs::takeAfterWindow(App& app, const PrefsData& d)
     app.multifileWaterfallMaxDb = d.multifileWaterfallMaxDb;
     app.multifileWaterfallWidth = d.multifileWaterfallWidth;
     app.multifileWaterfallSecsPerLine = d.multifileWaterfallSecsPerLine;
-    app.prefsBandwidthPercent = d.bandwidthPercent;
-    rs.prefsBandwidthPercent = d.bandwidthPercent;
 }
 
 void AppPrefs::collect(const App& app, PrefsData& d)

@@ -10,6 +10,7 @@
 #include "prefs/appprefs.h"
 #include "prefs/format/prefsdecoder.h"
 #include "prefs/format/prefsencoder.h"
+#include "prefs/recordingprefs.h"
 #include "recording/recordingsettings.h"
 
 namespace {
@@ -203,4 +204,27 @@ TEST_F(AppPrefsTest, GarbageFileStillCreatesTheWindow)
     AppPrefs::read(app, f.store, f.access);
     EXPECT_EQ(f.windowsCreated, 1);
     EXPECT_EQ(f.window->initCalls, 1);
+}
+
+// A negative offset and the full 32-bit range survive the file, in both places.
+TEST_F(AppPrefsTest, SignedDataOffsetsRoundTripThroughTheFile)
+{
+    App app;
+    Fixture f(app);
+    RecordingPrefs p = RecordingPrefs::current();
+    p.dataOffsets[kOffsetSdrpp] = -12;
+    p.dataOffsets[kOffsetElad] = -2147483648LL;
+    p.dataOffsets[kOffsetLinrad] = 2147483647;
+    storeRecordingPrefs(app, p);
+    ASSERT_TRUE(AppPrefs::write(app, f.store, f.access));
+    recordingSettings().reset();
+
+    App next;
+    Fixture g(next);
+    AppPrefs::read(next, f.store, g.access);
+    for (auto [index, want] : {std::pair<int, int64_t>{kOffsetSdrpp, -12}, {kOffsetElad, -2147483648LL},
+                               {kOffsetLinrad, 2147483647}, {kOffsetPerseus, 0}}) {
+        EXPECT_EQ(recordingSettings().dataOffset(index), want) << index;
+        EXPECT_EQ(next.prefsDataOffsets[static_cast<size_t>(index)], want) << index;
+    }
 }

@@ -60,6 +60,28 @@ TEST(PrefsDecoder, UnsignedFieldsWidenWithoutSignSignedWithSign)
     EXPECT_EQ(r.agcThreshold, -100);
 }
 
+// Field 31 keeps signed offsets: the bytes are the low 32 bits, read with sign.
+TEST(PrefsDecoder, DataOffsetsComeBackWithTheirSign)
+{
+    struct Case {
+        int64_t stored, read;
+    };
+    const Case cases[] = {
+        {0, 0}, {-12, -12}, {4096, 4096}, {-2147483648LL, -2147483648LL}, {2147483647, 2147483647},
+        // Values past 32 bits never come from the program; they keep their low 32 bits.
+        {4294967284LL, -12},
+    };
+    for (const Case& c : cases) {
+        PrefsData d;
+        d.dataOffsets[3] = c.stored;
+        d.dataOffsets[99] = c.stored;
+        const PrefsData r = roundTrip(d).data;
+        EXPECT_EQ(r.dataOffsets[3], c.read) << c.stored;
+        EXPECT_EQ(r.dataOffsets[99], c.read) << c.stored;
+        EXPECT_EQ(r.dataOffsets[4], 0) << c.stored;
+    }
+}
+
 TEST(PrefsDecoder, RestoringRules)
 {
     struct Case {

@@ -50,7 +50,7 @@ struct PrefsData {
     int64_t agcSlope = 0;                    // 28 Int32, SliderAgcSlope
     int64_t agcThreshold = 0;                // 29 Int32, SliderAgcThreshold
     int64_t dataOffsetX = 0;                 // 30 UInt32
-    std::array<int64_t, kStoredDataOffsets> dataOffsets{};  // 31 100 x UInt32
+    std::array<int64_t, kStoredDataOffsets> dataOffsets{};  // 31 100 x Int32 (bytes, may be negative)
     bool updateWhileLoading = false;         // 32 Boolean, stored inverted (01 = off)
     FolderRef demodDirectory;                // 33 folder reference
     double cwToneHz = 0;                     // 34 Double

@@ -94,8 +94,10 @@ void PrefsDecoder::readFields16To32(PrefsDecoder& r, PrefsData& d)
     d.agcSlope = r.int32();
     d.agcThreshold = r.int32();
     d.dataOffsetX = r.uint32();
+    // Written as the low 32 bits; read with sign, so a negative offset comes
+    // back as itself and not 4 GiB past the data.
     for (int64_t& v : d.dataOffsets)
-        v = r.uint32();
+        v = r.int32();
     d.updateWhileLoading = !r.boolean();
 }
 

@@ -67,7 +67,7 @@ void PrefsEncoder::windowFields(const PrefsData& d)
     int32(d.agcThreshold);
     uint32(d.dataOffsetX);
     for (int64_t v : d.dataOffsets)
-        uint32(v);
+        int32(v);
     boolean(!d.updateWhileLoading);
     folder(d.demodDirectory);
     float64(d.cwToneHz);
