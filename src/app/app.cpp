@@ -15,6 +15,8 @@
 #include "prefs/mainwindowprefs.h"
 #include "prefs/removetmpfromfile.h"
 #include "mainwindow/mainwindow.h"
+#include "platform/gui/singlewindow.h"
+#include "settings/windowpreferences.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,8 +141,10 @@ bool App::_SetupAboutOstrel_Action()
 
 bool App::_EditPreferences_Action()
 {
-    // TODO: show WindowPreferences here once the Settings window exists;
-    // until then the command does nothing visible.
+    WindowPreferences* settings = SingleWindow<WindowPreferences>::get();
+    settings->show();
+    settings->raise();
+    settings->activateWindow();
     return true;
 }
 

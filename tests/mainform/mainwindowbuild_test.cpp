@@ -4,6 +4,7 @@
 #include "expectedform.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/gui/kindregistry.h"
+#include "support/shownformtext.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -21,24 +22,6 @@ EdgeLocks locksOf(const char* letters)
     const std::string s = letters;
     return {s.find('L') != std::string::npos, s.find('T') != std::string::npos,
             s.find('R') != std::string::npos, s.find('B') != std::string::npos};
-}
-
-// The text a control shows: a caption, a label's text or its pop-up rows.
-QString shownText(FormControl* c)
-{
-    if (auto* l = dynamic_cast<XLabel*>(c))
-        return l->text();
-    if (auto* b = dynamic_cast<XBevelButton*>(c))
-        return b->caption();
-    if (auto* b = dynamic_cast<XCheckBox*>(c))
-        return b->caption();
-    if (auto* p = dynamic_cast<XPopupMenu*>(c)) {
-        QStringList rows;
-        for (int64_t i = 0; i < p->listCount(); ++i)
-            rows << p->rowText(i);
-        return rows.join('|');
-    }
-    return {};
 }
 
 class MainWindowBuilt : public ::testing::Test {
@@ -84,7 +67,7 @@ TEST_F(MainWindowBuilt, EveryControlHasItsKindPlaceLocksAndText)
         EXPECT_EQ(l.right, e.right);
         EXPECT_EQ(l.bottom, e.bottom);
         EXPECT_EQ(c->tabIndex(), want.tabIndex);
-        EXPECT_EQ(shownText(c), QString::fromLatin1(want.text));
+        EXPECT_EQ(shownFormText(c), QString::fromLatin1(want.text));
         EXPECT_TRUE(c->isVisibleByDesign());
     }
 }

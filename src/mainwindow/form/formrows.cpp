@@ -6,10 +6,11 @@ namespace {
 
 // Name, Index, Left, Top, Width, Height and the four locks: the head that
 // most kinds' lists share.
-PropertyListWriter& head(PropertyListWriter& w, const std::string& name, Frame f, Locks l)
+PropertyListWriter& head(PropertyListWriter& w, const std::string& name, Frame f, Locks l,
+                         int64_t index = kNotAControlArray)
 {
     return w.string("Name", name)
-        .integer("Index", kNotAControlArray)
+        .integer("Index", index)
         .integer("Left", f.left)
         .integer("Top", f.top)
         .integer("Width", f.width)
@@ -22,10 +23,10 @@ PropertyListWriter& head(PropertyListWriter& w, const std::string& name, Frame f
 
 // TabIndex, TabPanelIndex, TabStop, AllowAutoDeactivate: follows the head
 // in the lists of every kind but the bevel button and the splitter.
-PropertyListWriter& tabPlace(PropertyListWriter& w, int64_t tabIndex)
+PropertyListWriter& tabPlace(PropertyListWriter& w, int64_t tabIndex, const Place& place = {})
 {
     return w.integer("TabIndex", tabIndex)
-        .integer("TabPanelIndex", 0)
+        .integer("TabPanelIndex", place.page)
         .boolean("TabStop", true)
         .boolean("AllowAutoDeactivate", true);
 }
@@ -75,19 +76,20 @@ std::string joinRows(std::initializer_list<const char*> rows)
     return text;
 }
 
-std::string listboxProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex)
+std::string listboxProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex, const Place& place,
+                              const ListboxLook& look)
 {
     PropertyListWriter w;
     head(w, name, f, l)
         .integer("TabIndex", tabIndex)
-        .integer("TabPanelIndex", 0)
+        .integer("TabPanelIndex", place.page)
         .boolean("TabStop", true)
         .integer("_ScrollOffset", 0)
         .integer("_ScrollWidth", -1)
         .boolean("AllowAutoDeactivate", true)
         .boolean("HasBorder", true)
         .integer("ColumnCount", 1)
-        .string("ColumnWidths", "")
+        .string("ColumnWidths", look.columnWidths)
         .integer("DefaultRowHeight", -1)
         .boolean("Enabled", true)
         .integer("GridLinesHorizontalStyle", 0)
@@ -100,7 +102,7 @@ std::string listboxProperties(const std::string& name, Frame f, Locks l, int64_t
         .boolean("HasVerticalScrollbar", true)
         .boolean("DropIndicatorVisible", false)
         .boolean("Transparent", false)
-        .boolean("AllowFocusRing", false)
+        .boolean("AllowFocusRing", look.allowFocusRing)
         .boolean("Visible", true)
         .boolean("Bold", false)
         .boolean("Italic", false)
@@ -112,12 +114,12 @@ std::string listboxProperties(const std::string& name, Frame f, Locks l, int64_t
         .boolean("AllowResizableColumns", false)
         .boolean("AllowRowDragging", false)
         .boolean("AllowRowReordering", false)
-        .boolean("AllowExpandableRows", true)
+        .boolean("AllowExpandableRows", look.allowExpandableRows)
         .boolean("RequiresSelection", false)
         .integer("RowSelectionType", 0)
         .string("DataSource", "")
         .string("DataField", "")
-        .string("InitialParent", "");
+        .string("InitialParent", place.parent);
     return w.bytes();
 }
 
@@ -155,11 +157,11 @@ std::string scrollBarProperties(const std::string& name, Frame f, Locks l, int64
 }
 
 std::string labelProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex, const std::string& text,
-                            bool transparent)
+                            bool transparent, const Place& place)
 {
     PropertyListWriter w;
     head(w, name, f, l);
-    tabPlace(w, tabIndex)
+    tabPlace(w, tabIndex, place)
         .boolean("Enabled", true)
         .string("Tooltip", "")
         .boolean("Multiline", false)
@@ -177,16 +179,16 @@ std::string labelProperties(const std::string& name, Frame f, Locks l, int64_t t
         .fontUnit("FontUnit", 0)
         .string("DataSource", "")
         .string("DataField", "")
-        .string("InitialParent", "");
+        .string("InitialParent", place.parent);
     return w.bytes();
 }
 
 std::string popupMenuProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex,
-                                const std::string& initialValue)
+                                const std::string& initialValue, const Place& place)
 {
     PropertyListWriter w;
     head(w, name, f, l);
-    tabPlace(w, tabIndex)
+    tabPlace(w, tabIndex, place)
         .boolean("Enabled", true)
         .string("Tooltip", "")
         .string("InitialValue", initialValue)
@@ -201,7 +203,7 @@ std::string popupMenuProperties(const std::string& name, Frame f, Locks l, int64
         .boolean("Underline", false)
         .string("DataSource", "")
         .string("DataField", "")
-        .string("InitialParent", "");
+        .string("InitialParent", place.parent);
     return w.bytes();
 }
 
@@ -246,11 +248,12 @@ std::string sliderProperties(const std::string& name, Frame f, int64_t tabIndex,
     return w.bytes();
 }
 
-std::string textFieldProperties(const std::string& name, Frame f, int64_t tabIndex)
+std::string textFieldProperties(const std::string& name, Frame f, int64_t tabIndex, const Place& place,
+                                int64_t index)
 {
     PropertyListWriter w;
-    head(w, name, f, kLockLeftTop);
-    tabPlace(w, tabIndex)
+    head(w, name, f, kLockLeftTop, index);
+    tabPlace(w, tabIndex, place)
         .color("BackgroundColor", kWhite)
         .boolean("HasBorder", true)
         .boolean("Enabled", true)
@@ -277,6 +280,8 @@ std::string textFieldProperties(const std::string& name, Frame f, int64_t tabInd
         .boolean("ReadOnly", false)
         .string("DataSource", "")
         .string("DataField", "");
+    if (!place.parent.empty())
+        w.string("InitialParent", place.parent);
     return w.bytes();
 }
 
@@ -316,11 +321,12 @@ std::string bevelButtonProperties(const std::string& name, Frame f, int64_t tabI
     return w.bytes();
 }
 
-std::string checkBoxProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex, const std::string& caption)
+std::string checkBoxProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex, const std::string& caption,
+                               const Place& place)
 {
     PropertyListWriter w;
     head(w, name, f, l);
-    tabPlace(w, tabIndex)
+    tabPlace(w, tabIndex, place)
         .string("Caption", caption)
         .boolean("Enabled", true)
         .string("Tooltip", "")
@@ -335,6 +341,28 @@ std::string checkBoxProperties(const std::string& name, Frame f, Locks l, int64_
         .integer("VisualState", 0)
         .string("DataField", "")
         .string("DataSource", "")
+        .string("InitialParent", place.parent);
+    return w.bytes();
+}
+
+std::string tabPanelProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex, const std::string& pages)
+{
+    PropertyListWriter w;
+    head(w, name, f, l);
+    tabPlace(w, tabIndex)
+        .boolean("Enabled", true)
+        .string("Tooltip", "")
+        .boolean("Transparent", false)
+        .boolean("Visible", true)
+        .string("TabDefinition", pages)
+        .boolean("SmallTabs", false)
+        .integer("Value", 0)
+        .boolean("Bold", false)
+        .boolean("Italic", false)
+        .string("FontName", "System")
+        .single("FontSize", 0.0f)
+        .fontUnit("FontUnit", 0)
+        .boolean("Underline", false)
         .string("InitialParent", "");
     return w.bytes();
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Property lists of the main window's control kinds, written in the stored
-// order of each kind. Every kind has one function; the values that differ
-// from control to control are its arguments, every shared design value is
-// written inside. Most kinds hold the same frame entries (name, index,
+// Property lists of the control kinds of the program's forms, written in the
+// stored order of each kind. Every kind has one function; the values that
+// differ from control to control are its arguments, every shared design value
+// is written inside. Most kinds hold the same frame entries (name, index,
 // place, size, locks) at their head, so one writer serves them all.
 #include "platform/gui/formdescription.h"
 
@@ -23,6 +23,14 @@ struct Locks {
 inline constexpr Locks kLockLeftTop{true, true, false, false};
 inline constexpr Locks kLockLeftBottom{true, false, false, true};
 
+// Where a control stands: on the window itself (no parent, page 0), or on a
+// page of a tab panel: InitialParent names the panel, TabPanelIndex is the
+// page counted from 1.
+struct Place {
+    std::string parent;
+    int64_t page = 0;
+};
+
 inline constexpr uint32_t kBlack = 0x00000000;  // stored bytes 00 00 00 00
 inline constexpr uint32_t kWhite = 0x00FFFFFF;  // stored bytes FF FF FF 00
 
@@ -34,14 +42,21 @@ ControlDescription row(const std::string& kind, const std::string& name, const s
 // Pop-up rows joined by carriage returns, as an InitialValue holds them.
 std::string joinRows(std::initializer_list<const char*> rows);
 
-std::string listboxProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex);
+// What sets one list apart from another beyond its frame.
+struct ListboxLook {
+    std::string columnWidths;
+    bool allowFocusRing = false;
+    bool allowExpandableRows = true;
+};
+std::string listboxProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex, const Place& place = {},
+                              const ListboxLook& look = {});
 std::string canvasProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex);
 std::string timerProperties(int64_t periodMs);
 std::string scrollBarProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex);
 std::string labelProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex, const std::string& text,
-                            bool transparent);
+                            bool transparent, const Place& place = {});
 std::string popupMenuProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex,
-                                const std::string& initialValue);
+                                const std::string& initialValue, const Place& place = {});
 std::string progressBarProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex, int64_t maximum);
 
 struct SliderRange {
@@ -49,8 +64,10 @@ struct SliderRange {
 };
 std::string sliderProperties(const std::string& name, Frame f, int64_t tabIndex, SliderRange r);
 
-// Text fields carry no InitialParent entry.
-std::string textFieldProperties(const std::string& name, Frame f, int64_t tabIndex);
+// A text field on the window carries no InitialParent entry; one on a tab
+// page ends with it. A control-array member gives its index.
+std::string textFieldProperties(const std::string& name, Frame f, int64_t tabIndex, const Place& place = {},
+                                int64_t index = kNotAControlArray);
 
 struct BevelButtonLook {
     std::string caption;
@@ -59,7 +76,10 @@ struct BevelButtonLook {
 };
 std::string bevelButtonProperties(const std::string& name, Frame f, int64_t tabIndex, const BevelButtonLook& look);
 
-std::string checkBoxProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex, const std::string& caption);
+std::string checkBoxProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex, const std::string& caption,
+                               const Place& place = {});
+// Pages joined by carriage returns; the panel opens on its first page.
+std::string tabPanelProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex, const std::string& pages);
 std::string disclosureTriangleProperties(Frame f, int64_t tabIndex);
 std::string splitterProperties(const std::string& name, Frame f, int64_t tabIndex);
 
