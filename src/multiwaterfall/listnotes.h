@@ -1,0 +1,37 @@
+#pragma once
+// The window's note on a list of recordings: why a run of it would make a
+// wrong picture, or none it could hold in memory. Any of these refuses the
+// run (Process is disabled).
+#include "multiwaterfall/imagegeometry.h"
+#include "multiwaterfall/listedrecording.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace multiwaterfall {
+
+// What a run may hold at once: the composed image, one recording's bitmap
+// and libsolkat's level for every cell of that bitmap.
+inline constexpr uint64_t kMemoryBudgetBytes = uint64_t(4) << 30;
+// The widest bitmap libsolkat paints.
+inline constexpr int64_t kWidestImage = int64_t(1) << 20;
+
+// Bytes a run of this geometry holds at once; nothing when the count
+// overflows 64 bits.
+std::optional<uint64_t> runBytes(const ImageGeometry& g);
+
+struct ListNote {
+    QString text;      // empty: no note
+    bool red = false;  // false: the note keeps the colour it has
+    bool refusesRun = false;
+};
+
+// The notes that apply, one per line: the height limit, the memory budget,
+// recordings whose sample rate, centre frequency or bandwidth differ from the
+// first one's, and a mix of one- and two-channel recordings.
+ListNote noteFor(const std::vector<ListedRecording>& list, const ImageGeometry& g);
+
+}  // namespace multiwaterfall
