@@ -17,6 +17,7 @@
 #include "mainwindow/mainwindow.h"
 #include "platform/gui/singlewindow.h"
 #include "settings/windowpreferences.h"
+#include "multiwaterfall/multifilewaterfallwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -164,8 +165,10 @@ bool App::_EditDemodulateMultipleFiles_Action()
 
 bool App::_FileMakeWaterfallFromMultipleFiles_Action()
 {
-    // TODO: show MultiFileWaterfallWindow here once that window exists;
-    // until then the command does nothing visible.
+    MultiFileWaterfallWindow* window = MultiFileWaterfallWindow::instance();
+    window->show();
+    window->raise();
+    window->activateWindow();
     return true;
 }
 

@@ -36,6 +36,7 @@
 #include "platform/gui/xslider.h"
 #include "platform/gui/xtextfield.h"
 #include "platform/gui/xtimer.h"
+#include "menus/menuitemaccessors.h"
 #include <QAction>
 class QPainter;
 // ---- end form ----
@@ -171,60 +172,7 @@ public:
     CanvasCarrierSpectrumClass& CanvasCarrierSpectrum() const;
 
     // ---- form: menu-item accessors (mainwindow_accessors.cpp) ----
-    QAction& FileMenu() const;
-    QAction& FileSetDemodFileDirectory() const;
-    QAction& FileSelectDemodFileDirectory() const;
-    QAction& FileSetRecordingFolder() const;
-    QAction& SetupRefreshFileList() const;
-    QAction& SetupScrolltoEndofRecordingFiles() const;
-    QAction& SetupNextFile() const;
-    QAction& SetupChainFiles() const;
-    QAction& FileLoadDemodMultipleFilesSetup() const;
-    QAction& FileSaveDemodMultipleFilesSetup() const;
-    QAction& FileMakeWaterfallFromMultipleFiles() const;
-    QAction& FileQuit() const;
-    QAction& EditMenu() const;
-    QAction& EditUndo() const;
-    QAction& EditSeparator1() const;
-    QAction& EditCut() const;
-    QAction& EditCopy() const;
-    QAction& EditPaste() const;
-    QAction& EditClear() const;
-    QAction& EditSeparator2() const;
-    QAction& EditSelectAll() const;
-    QAction& UntitledSeparator() const;
-    QAction& SetupZeroFrequencykHz() const;
-    QAction& SetupZeroBeginning() const;
-    QAction& SetupMaximumEndTime() const;
-    QAction& UntitledSeparator0() const;
-    QAction& EditShiftDemodFreqDown10kHz() const;
-    QAction& EditShiftDemodFreqDown5kHz() const;
-    QAction& EditShiftDemodFreqDown1kHz() const;
-    QAction& EditShiftDemodFreqDown05kHz() const;
-    QAction& EditShiftDemodFreqDown01kHz() const;
-    QAction& EditShiftDemodFreqUp01kHz() const;
-    QAction& EditShiftDemodFreqUp05kHz() const;
-    QAction& EditShiftDemodFreqUp1kHz() const;
-    QAction& EditShiftDemodFreqUp5kHz() const;
-    QAction& EditShiftDemodFreqUp10kHz() const;
-    QAction& EditSetBandwidthTo1kHz() const;
-    QAction& EditSetBandwidthTo15kHz() const;
-    QAction& EditSetBandwidthTo2kHz() const;
-    QAction& EditSetBandwidthTo25kHz() const;
-    QAction& EditSetBandwidthTo3kHz() const;
-    QAction& EditSetBandwidthTo35kHz() const;
-    QAction& EditSetBandwidthTo4kHz() const;
-    QAction& EditSetBandwidthTo45kHz() const;
-    QAction& EditSetBandwidthTo5kHz() const;
-    QAction& UntitledSeparator1() const;
-    QAction& EditAutoSetdBSliders() const;
-    QAction& EditDemodulateMultipleFiles() const;
-    QAction& SetupMenu() const;
-    QAction& EditPreferences() const;
-    QAction& SetupAboutOstrel() const;
-    QAction& SetupHelp() const;
-    QAction& SetupColorWaterfall() const;
-    QAction& SetupUnlockUI() const;
+    KAVLOR_MENU_ITEMS(KAVLOR_DECLARE_MENU_ITEM)
 
     // ---- form: control event handlers (mainwindow_handlers.cpp) ----
     void ListboxFileList_ExpandRow(int64_t row);
@@ -367,7 +315,6 @@ public:
 private:
     template <class T>
     T& namedControl(const char* name) const;
-    QAction& namedMenuItem(const char* name, QAction::MenuRole role) const;
     bool moveSliderByWheel(XSlider& slider, int64_t deltaY);
     void paintCanvasButton(MyCanvasAsBezelButtonClass& button, QPainter& g, int picture);
     // ==== end form ====

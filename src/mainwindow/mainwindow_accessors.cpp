@@ -8,8 +8,7 @@
 #include "controls/imsplitter.h"
 #include "controls/mycanvasasbezelbuttonclass.h"
 
-#include <QMenu>
-#include <QMenuBar>
+#include "menus/menuitemaccessors.h"
 
 template <class T>
 T& MainWindow::namedControl(const char* name) const
@@ -18,43 +17,6 @@ T& MainWindow::namedControl(const char* name) const
     if (!c)
         throw NilObjectException(std::string("the main window holds no control \"") + name + "\"");
     return *c;
-}
-
-namespace {
-
-QAction* findItem(const QList<QAction*>& items, const QString& name)
-{
-    for (QAction* a : items) {
-        if (a->objectName() == name)
-            return a;
-        if (a->menu())
-            if (QAction* inside = findItem(a->menu()->actions(), name))
-                return inside;
-    }
-    return nullptr;
-}
-
-bool isSpecialRole(QAction::MenuRole role)
-{
-    return role == QAction::QuitRole || role == QAction::AboutRole;
-}
-
-}  // namespace
-
-// The quit and About items are of their own menu-item classes (they carry
-// their menu role); every other item is a plain one.
-QAction& MainWindow::namedMenuItem(const char* name, QAction::MenuRole role) const
-{
-    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
-    if (!bar)
-        throw NilObjectException("the main window has no menu bar");
-    QAction* item = findItem(bar->actions(), QString::fromLatin1(name));
-    if (!item)
-        throw NilObjectException(std::string("the menu bar holds no item \"") + name + "\"");
-    const bool fits = isSpecialRole(role) ? item->menuRole() == role : !isSpecialRole(item->menuRole());
-    if (!fits)
-        throw IllegalCastException(std::string("menu item \"") + name + "\" is not of the kind asked for");
-    return *item;
 }
 
 #define CONTROL_ACCESSOR(Kind, Name) \
@@ -146,62 +108,7 @@ CONTROL_ACCESSOR(CanvasCarrierSpectrumClass, CanvasCarrierSpectrum)
 
 #undef CONTROL_ACCESSOR
 
-#define MENU_ITEM_ACCESSOR(Name, Kind) \
-    QAction& MainWindow::Name() const { return namedMenuItem(#Name, QAction::Kind); }
-
-MENU_ITEM_ACCESSOR(FileMenu, NoRole)
-MENU_ITEM_ACCESSOR(FileSetDemodFileDirectory, NoRole)
-MENU_ITEM_ACCESSOR(FileSelectDemodFileDirectory, NoRole)
-MENU_ITEM_ACCESSOR(FileSetRecordingFolder, NoRole)
-MENU_ITEM_ACCESSOR(SetupRefreshFileList, NoRole)
-MENU_ITEM_ACCESSOR(SetupScrolltoEndofRecordingFiles, NoRole)
-MENU_ITEM_ACCESSOR(SetupNextFile, NoRole)
-MENU_ITEM_ACCESSOR(SetupChainFiles, NoRole)
-MENU_ITEM_ACCESSOR(FileLoadDemodMultipleFilesSetup, NoRole)
-MENU_ITEM_ACCESSOR(FileSaveDemodMultipleFilesSetup, NoRole)
-MENU_ITEM_ACCESSOR(FileMakeWaterfallFromMultipleFiles, NoRole)
-MENU_ITEM_ACCESSOR(FileQuit, QuitRole)
-MENU_ITEM_ACCESSOR(EditMenu, NoRole)
-MENU_ITEM_ACCESSOR(EditUndo, NoRole)
-MENU_ITEM_ACCESSOR(EditSeparator1, NoRole)
-MENU_ITEM_ACCESSOR(EditCut, NoRole)
-MENU_ITEM_ACCESSOR(EditCopy, NoRole)
-MENU_ITEM_ACCESSOR(EditPaste, NoRole)
-MENU_ITEM_ACCESSOR(EditClear, NoRole)
-MENU_ITEM_ACCESSOR(EditSeparator2, NoRole)
-MENU_ITEM_ACCESSOR(EditSelectAll, NoRole)
-MENU_ITEM_ACCESSOR(UntitledSeparator, NoRole)
-MENU_ITEM_ACCESSOR(SetupZeroFrequencykHz, NoRole)
-MENU_ITEM_ACCESSOR(SetupZeroBeginning, NoRole)
-MENU_ITEM_ACCESSOR(SetupMaximumEndTime, NoRole)
-MENU_ITEM_ACCESSOR(UntitledSeparator0, NoRole)
-MENU_ITEM_ACCESSOR(EditShiftDemodFreqDown10kHz, NoRole)
-MENU_ITEM_ACCESSOR(EditShiftDemodFreqDown5kHz, NoRole)
-MENU_ITEM_ACCESSOR(EditShiftDemodFreqDown1kHz, NoRole)
-MENU_ITEM_ACCESSOR(EditShiftDemodFreqDown05kHz, NoRole)
-MENU_ITEM_ACCESSOR(EditShiftDemodFreqDown01kHz, NoRole)
-MENU_ITEM_ACCESSOR(EditShiftDemodFreqUp01kHz, NoRole)
-MENU_ITEM_ACCESSOR(EditShiftDemodFreqUp05kHz, NoRole)
-MENU_ITEM_ACCESSOR(EditShiftDemodFreqUp1kHz, NoRole)
-MENU_ITEM_ACCESSOR(EditShiftDemodFreqUp5kHz, NoRole)
-MENU_ITEM_ACCESSOR(EditShiftDemodFreqUp10kHz, NoRole)
-MENU_ITEM_ACCESSOR(EditSetBandwidthTo1kHz, NoRole)
-MENU_ITEM_ACCESSOR(EditSetBandwidthTo15kHz, NoRole)
-MENU_ITEM_ACCESSOR(EditSetBandwidthTo2kHz, NoRole)
-MENU_ITEM_ACCESSOR(EditSetBandwidthTo25kHz, NoRole)
-MENU_ITEM_ACCESSOR(EditSetBandwidthTo3kHz, NoRole)
-MENU_ITEM_ACCESSOR(EditSetBandwidthTo35kHz, NoRole)
-MENU_ITEM_ACCESSOR(EditSetBandwidthTo4kHz, NoRole)
-MENU_ITEM_ACCESSOR(EditSetBandwidthTo45kHz, NoRole)
-MENU_ITEM_ACCESSOR(EditSetBandwidthTo5kHz, NoRole)
-MENU_ITEM_ACCESSOR(UntitledSeparator1, NoRole)
-MENU_ITEM_ACCESSOR(EditAutoSetdBSliders, NoRole)
-MENU_ITEM_ACCESSOR(EditDemodulateMultipleFiles, NoRole)
-MENU_ITEM_ACCESSOR(SetupMenu, NoRole)
-MENU_ITEM_ACCESSOR(EditPreferences, NoRole)
-MENU_ITEM_ACCESSOR(SetupAboutOstrel, AboutRole)
-MENU_ITEM_ACCESSOR(SetupHelp, NoRole)
-MENU_ITEM_ACCESSOR(SetupColorWaterfall, NoRole)
-MENU_ITEM_ACCESSOR(SetupUnlockUI, NoRole)
-
+#define MENU_ITEM_ACCESSOR(Name, Role) \
+    QAction& MainWindow::Name() const { return namedMenuItem(#Name, QAction::Role); }
+KAVLOR_MENU_ITEMS(MENU_ITEM_ACCESSOR)
 #undef MENU_ITEM_ACCESSOR

@@ -1,5 +1,6 @@
 #include "menus/mainmenubar.h"
 
+#include "platform/gui/menuitemsearch.h"
 #include "menus/mainmenutable.h"
 #include "menus/menushortcutfilter.h"
 #include "menus/shortcuts.h"
@@ -16,18 +17,6 @@ const char kKindProperty[] = "kavlorMenuKind";
 const char kShortcutProperty[] = "kavlorShortcut";
 
 MainMenuBar* gShared = nullptr;
-
-QAction* findBelow(const QList<QAction*>& items, const QString& name)
-{
-    for (QAction* item : items) {
-        if (item->objectName() == name)
-            return item;
-        if (item->menu())
-            if (QAction* found = findBelow(item->menu()->actions(), name))
-                return found;
-    }
-    return nullptr;
-}
 
 }
 
@@ -169,7 +158,7 @@ QAction* MainMenuBar::Child(const QAction* item, const QString& name)
 
 QAction* MainMenuBar::_Lookup(const QString& name) const
 {
-    return findBelow(menuActions_, name);
+    return findMenuItem(menuActions_, name);
 }
 
 QList<QAction*> MainMenuBar::menus() const

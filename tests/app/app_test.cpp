@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "multiwaterfall/multifilewaterfallwindow.h"
 #include "menus/mainmenubar.h"
 #include "platform/sys/sleepinhibitor.h"
 #include "support/fakedialogs.h"
@@ -238,6 +239,8 @@ TEST_F(AppTest, WindowCommandsAreHandled)
     EXPECT_TRUE(app->_EditPreferences_Action());
     EXPECT_TRUE(app->_EditDemodulateMultipleFiles_Action());
     EXPECT_TRUE(app->_FileMakeWaterfallFromMultipleFiles_Action());
+    ASSERT_NE(MultiFileWaterfallWindow::existing(), nullptr);
+    MultiFileWaterfallWindow::existing()->close();
     app->WriteDebugMessage(QString(100000, QLatin1Char('x')));
     EXPECT_TRUE(app->debugMsgBuffer.isEmpty());
 }

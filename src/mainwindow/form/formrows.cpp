@@ -88,7 +88,7 @@ std::string listboxProperties(const std::string& name, Frame f, Locks l, int64_t
         .integer("_ScrollWidth", -1)
         .boolean("AllowAutoDeactivate", true)
         .boolean("HasBorder", true)
-        .integer("ColumnCount", 1)
+        .integer("ColumnCount", look.columnCount)
         .string("ColumnWidths", look.columnWidths)
         .integer("DefaultRowHeight", -1)
         .boolean("Enabled", true)
@@ -129,10 +129,10 @@ std::string canvasProperties(const std::string& name, Frame f, Locks l, int64_t 
     return canvas(w, name, f, l, tabIndex).bytes();
 }
 
-std::string timerProperties(int64_t periodMs)
+std::string timerProperties(int64_t periodMs, int64_t runMode)
 {
     PropertyListWriter w;
-    w.integer("RunMode", 2).integer("Period", periodMs).boolean("Enabled", true);
+    w.integer("RunMode", runMode).integer("Period", periodMs).boolean("Enabled", true);
     return w.bytes();
 }
 
@@ -157,14 +157,14 @@ std::string scrollBarProperties(const std::string& name, Frame f, Locks l, int64
 }
 
 std::string labelProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex, const std::string& text,
-                            bool transparent, const Place& place)
+                            bool transparent, const Place& place, bool multiline)
 {
     PropertyListWriter w;
     head(w, name, f, l);
     tabPlace(w, tabIndex, place)
         .boolean("Enabled", true)
         .string("Tooltip", "")
-        .boolean("Multiline", false)
+        .boolean("Multiline", multiline)
         .boolean("Selectable", false)
         .integer("TextAlignment", 0)
         .color("TextColor", kBlack)
@@ -249,10 +249,10 @@ std::string sliderProperties(const std::string& name, Frame f, int64_t tabIndex,
 }
 
 std::string textFieldProperties(const std::string& name, Frame f, int64_t tabIndex, const Place& place,
-                                int64_t index)
+                                int64_t index, Locks l, const std::string& text)
 {
     PropertyListWriter w;
-    head(w, name, f, kLockLeftTop, index);
+    head(w, name, f, l, index);
     tabPlace(w, tabIndex, place)
         .color("BackgroundColor", kWhite)
         .boolean("HasBorder", true)
@@ -271,7 +271,7 @@ std::string textFieldProperties(const std::string& name, Frame f, int64_t tabInd
         .boolean("Italic", false)
         .boolean("Underline", false)
         .string("Hint", "")
-        .string("Text", "")
+        .string("Text", text)
         .boolean("AllowTabs", false)
         .integer("TextAlignment", 0)
         .boolean("AllowSpellChecking", false)
@@ -282,6 +282,30 @@ std::string textFieldProperties(const std::string& name, Frame f, int64_t tabInd
         .string("DataField", "");
     if (!place.parent.empty())
         w.string("InitialParent", place.parent);
+    return w.bytes();
+}
+
+std::string pushButtonProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex,
+                                 const std::string& caption, bool enabled)
+{
+    PropertyListWriter w;
+    head(w, name, f, l);
+    tabPlace(w, tabIndex)
+        .string("Caption", caption)
+        .boolean("Default", false)
+        .boolean("Cancel", false)
+        .boolean("Enabled", enabled)
+        .string("Tooltip", "")
+        .boolean("Transparent", false)
+        .boolean("Visible", true)
+        .integer("MacButtonStyle", 0)
+        .string("FontName", "System")
+        .single("FontSize", 0.0f)
+        .fontUnit("FontUnit", 0)
+        .boolean("Bold", false)
+        .boolean("Italic", false)
+        .boolean("Underline", false)
+        .string("InitialParent", "");
     return w.bytes();
 }
 

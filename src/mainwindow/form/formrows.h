@@ -45,16 +45,18 @@ std::string joinRows(std::initializer_list<const char*> rows);
 // What sets one list apart from another beyond its frame.
 struct ListboxLook {
     std::string columnWidths;
+    int64_t columnCount = 1;
     bool allowFocusRing = false;
     bool allowExpandableRows = true;
 };
 std::string listboxProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex, const Place& place = {},
                               const ListboxLook& look = {});
 std::string canvasProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex);
-std::string timerProperties(int64_t periodMs);
+// Run mode 2 fires every period, 0 is off until code switches it on.
+std::string timerProperties(int64_t periodMs, int64_t runMode = 2);
 std::string scrollBarProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex);
 std::string labelProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex, const std::string& text,
-                            bool transparent, const Place& place = {});
+                            bool transparent, const Place& place = {}, bool multiline = false);
 std::string popupMenuProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex,
                                 const std::string& initialValue, const Place& place = {});
 std::string progressBarProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex, int64_t maximum);
@@ -65,9 +67,15 @@ struct SliderRange {
 std::string sliderProperties(const std::string& name, Frame f, int64_t tabIndex, SliderRange r);
 
 // A text field on the window carries no InitialParent entry; one on a tab
-// page ends with it. A control-array member gives its index.
+// page ends with it. A control-array member gives its index. Unless said
+// otherwise a field is locked left and top and starts empty.
 std::string textFieldProperties(const std::string& name, Frame f, int64_t tabIndex, const Place& place = {},
-                                int64_t index = kNotAControlArray);
+                                int64_t index = kNotAControlArray, Locks l = kLockLeftTop,
+                                const std::string& text = "");
+
+// Push buttons: neither the default nor the cancel button.
+std::string pushButtonProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex,
+                                 const std::string& caption, bool enabled);
 
 struct BevelButtonLook {
     std::string caption;

@@ -1,11 +1,14 @@
 #include "platform/gui/kwindow.h"
 
 #include "platform/gui/formcontent.h"
+#include "platform/gui/guierrors.h"
 #include "platform/gui/guithread.h"
+#include "platform/gui/menuitemsearch.h"
 #include "platform/gui/windowdesign.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMetaMethod>
 
@@ -162,4 +165,27 @@ void KWindow::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     if (isOpened())
         Event_Resized();
+}
+
+namespace {
+
+bool isSpecialRole(QAction::MenuRole role)
+{
+    return role == QAction::QuitRole || role == QAction::AboutRole;
+}
+
+}  // namespace
+
+QAction& KWindow::namedMenuItem(const char* name, QAction::MenuRole role) const
+{
+    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    if (!bar)
+        throw NilObjectException("the window has no menu bar");
+    QAction* item = findMenuItem(bar->actions(), QString::fromLatin1(name));
+    if (!item)
+        throw NilObjectException(std::string("the menu bar holds no item \"") + name + "\"");
+    const bool fits = isSpecialRole(role) ? item->menuRole() == role : !isSpecialRole(item->menuRole());
+    if (!fits)
+        throw IllegalCastException(std::string("menu item \"") + name + "\" is not of the kind asked for");
+    return *item;
 }

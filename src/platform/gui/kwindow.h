@@ -13,6 +13,7 @@
 #include "platform/gui/formhost.h"
 #include "platform/gui/menuhandlerhost.h"
 
+#include <QAction>
 #include <QMainWindow>
 
 #include <functional>
@@ -47,6 +48,12 @@ public:
     int64_t contentHeight() const;
     void setContentRect(int64_t left, int64_t top, int64_t width, int64_t height);
     void setContentSize(int64_t width, int64_t height);
+
+    // The item of this window's menu bar called `name`, found at any depth.
+    // No bar or no such item raises NilObjectException; an item whose role
+    // is not `role` (the quit and About items have their own) raises
+    // IllegalCastException.
+    QAction& namedMenuItem(const char* name, QAction::MenuRole role) const;
 
     // Closes the window as part of quitting: Event_CancelClose(true) runs,
     // and can still keep it open. Returns whether the window closed.

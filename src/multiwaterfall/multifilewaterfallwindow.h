@@ -1,0 +1,116 @@
+#pragma once
+// The multi-file waterfall window ("Make Waterfall From Multiple Files..."):
+// the user lists recordings, picks the FFT length, dB range, image width and
+// seconds per line, and Process turns the whole period into one picture,
+// "waterfall.png", with a kHz scale on top and dated hour marks down the
+// right. The application has at most one, made on first use and shown
+// without being modal; closing it ends it (and any run), and the next
+// command makes a new one.
+//
+// Its five settings and its place live in the application object (App's
+// multifileWaterfall* values): Open loads them, Moved/Resized and
+// CancelClose store them.
+#include "multiwaterfall/imagegeometry.h"
+#include "multiwaterfall/listedrecording.h"
+#include "platform/gui/kwindow.h"
+
+#include "menus/menuitemaccessors.h"
+#include "platform/gui/xlabel.h"
+#include "platform/gui/xlistbox.h"
+#include "platform/gui/xpopupmenu.h"
+#include "platform/gui/xpushbutton.h"
+#include "platform/gui/xtextfield.h"
+#include "platform/gui/xtimer.h"
+
+#include <QImage>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class MultiFileWaterfallWindow : public KWindow {
+    Q_OBJECT
+public:
+    MultiFileWaterfallWindow();
+    ~MultiFileWaterfallWindow() override;
+
+    // The open window, made and built on first use.
+    static MultiFileWaterfallWindow* instance();
+    // The open window, or null; never makes one.
+    static MultiFileWaterfallWindow* existing();
+
+    static std::string windowPropertyList();
+    static const HandlerTable<MultiFileWaterfallWindow>& handlerTable();
+
+    // ---- controls, by name at every call ----
+    XListBox& ListboxFiles() const;
+    XPushButton& PushButtonAddFiles() const;
+    XPushButton& PushButtonClearFiles() const;
+    XLabel& Label1() const;
+    XPopupMenu& PopupMenuFftLength() const;
+    XLabel& Label2() const;
+    XLabel& Label3() const;
+    XTextField& TextFieldImageWidth() const;
+    XTextField& TextFieldSecondsPerLine() const;
+    XLabel& Label4() const;
+    XLabel& LabelImageHeight() const;
+    XPushButton& PushButtonProcess() const;
+    XLabel& LabelNotes() const;
+    XLabel& LabelFreqRange() const;
+    XLabel& Label5() const;
+    XLabel& LabelSeconds() const;
+    XTimer& TimerProcessFiles() const;
+    XLabel& Label6() const;
+    XLabel& Label7() const;
+    XTextField& TextFieldMinDb() const;
+    XTextField& TextFieldMaxDb() const;
+
+    // ---- items of the shared menu bar ----
+    KAVLOR_MENU_ITEMS(KAVLOR_DECLARE_MENU_ITEM)
+
+    // ---- control handlers ----
+    // Asks for recordings, appends those that open (each batch sorted by
+    // start), then updates the list.
+    void PushButtonAddFiles_Action();
+    void PushButtonClearFiles_Action();
+    // Stores the settings, updates the list and starts a run of it (a run
+    // going on is cancelled first).
+    void PushButtonProcess_Action();
+    // Every 100 ms while a run goes on: advances it one step.
+    void TimerProcessFiles_Action();
+
+    // Rebuilds the list box and the read-outs from `recordings`, fixes the
+    // image width and seconds per line, and enables Process unless a note
+    // refuses the list.
+    void UpdateFileList();
+    // Ends a finished run: time scale, then the save.
+    void AllDoneProcessing();
+    void SetOurPositionFromSaved();
+
+    // Cancels a run going on: its thread stopped and joined, libsolkat's
+    // worker run ended and its bitmap unregistered, both pictures released,
+    // nothing saved.
+    void cancelRun();
+
+    // ---- the window's values ----
+    std::vector<multiwaterfall::ListedRecording> recordings;  // in list order
+    multiwaterfall::ImageGeometry geometry;  // of the last update with a non-empty list
+    int64_t topHeaderHeight = 0, rightHeaderWidth = 0;  // set by Open
+    bool allDone = false;
+    // The composed picture of the last run, kept after its save.
+    QImage entireWaterfallPicture;
+
+protected:
+    void Layout() override;
+    void CreateControls() override;
+    void Event_Open() override;
+    bool Event_CancelClose(bool appQuitting) override;
+    void Event_Moved() override;
+    void Event_Resized() override;
+
+private:
+    template <class T>
+    T& namedControl(const char* name) const;
+    // The five settings from the controls into App.
+    void storeSettings();
+};
