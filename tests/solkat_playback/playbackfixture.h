@@ -110,6 +110,15 @@ inline bool waitForFileOutput()
     return false;
 }
 
+// Waits (bounded) until the playback clock reaches `second` or the run ends.
+// A busy machine plays late, never early, so tests wait for the clock
+// rather than sleep a fixed time.
+inline void waitForPlaybackSecond(int64_t second)
+{
+    for (int i = 0; i < 2000 && GetPlaybackSeconds() < second && GetPlaybackOK() != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 // Runs a file output to completion through the entries; returns the WAV.
 inline Wav demodToFile(const Recording& rec, const Demod& d, const std::string& outName)
 {

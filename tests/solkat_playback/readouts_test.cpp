@@ -97,7 +97,7 @@ TEST(Readouts, StopClearsPauseAndAPauseWithoutARunHoldsTheNextOne)
     EXPECT_NE(GetPlaybackOK(), 0) << "a paused run is going";
     StopPlaybackFile();
     startAm(rec, 0, 3);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    waitForPlaybackSecond(1);
     EXPECT_GE(GetPlaybackSeconds(), 1) << "stop cleared the pause";
     StopPlaybackFile();
     EXPECT_EQ(GetPlaybackSmeterAverage(), -999.0);

@@ -41,10 +41,7 @@ TEST(SoundPlayback, NullOutputPlaysInRealTimeAndTheClockAdvances)
     startUsb(rec, 0, 2);
     EXPECT_NE(GetPlaybackOK(), 0) << "a run counts as going once its start returns";
     EXPECT_EQ(GetPlaybackSeconds(), 0);
-    // The clock reaches second 1 after a second of play; a busy machine may
-    // play late, never early (the length check below holds the pace).
-    for (int i = 0; i < 1000 && GetPlaybackSeconds() < 1 && GetPlaybackOK() != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitForPlaybackSecond(1);  // the length check below holds the pace
     EXPECT_GE(GetPlaybackSeconds(), 1);
     EXPECT_NE(GetPlaybackOK(), 0);
     EXPECT_GT(GetPlaybackSmeterAverage(), -999.0);
