@@ -76,7 +76,15 @@ SOLKAT_API int64_t setSoundOutputVolume(double volume01);
 SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thresholdDb, int64_t manualDb,
                                     int64_t slopeDb, int64_t decayMs);
 
-/* playback and file output; outPath "" plays on the sound output */
+/* playback and file output; outPath "" plays on the sound output
+ *
+ * A file output (outPath not "") is a mono 16-bit WAV at 48,000 samples per
+ * second. It is written to a hidden temporary file in outPath's folder and
+ * renamed over outPath only when complete: outPath never holds half a file,
+ * and an output that ends any other way removes its temporary and leaves
+ * whatever was at outPath as it was. One file output at a time: starting one
+ * ends the one being written (outcome 2). The sound playback is a run of its
+ * own; neither cuts the other. */
 SOLKAT_API int64_t SetPlaybackFile(const char* inPath, const char* outPath, int64_t bitsPerSample, int64_t dataStart,
                                    int64_t startSecond, int64_t endSecond, double lowKHz, double highKHz,
                                    double pbtKHz, double centreHz, double sampleRate, int64_t mode);
@@ -88,7 +96,36 @@ SOLKAT_API void StopPlaybackFile(void);
 SOLKAT_API int64_t SetPlaybackPause(int64_t paused);
 SOLKAT_API int64_t SetPlaybackTimeIntoFile(int64_t second);
 SOLKAT_API int64_t GetPlaybackOK(void);
+/* File output status. Returns the bytes still to be written (> 0 while it
+ * runs; <= 0 once it has ended, also when none was started) and fills
+ * status8 (8 bytes, caller's, may be NULL):
+ *   bytes 0-3: uint32 LE, bytes of the whole file (header included;
+ *              0xFFFFFFFF when larger);
+ *   bytes 4-7: uint32 LE, how the output ended, read once the result is <= 0:
+ *     0 complete, the file bears its final name (also: none started)
+ *     1 stopped (StopFileOutput or QuitOstrelThread)
+ *     2 replaced by a newer file output
+ *     3 the recording could not be opened or read, or was cut short
+ *     4 the output file could not be created (folder missing or read-only,
+ *       final name not replaceable)
+ *     5 writing failed (an I/O error)
+ *     6 no space: disk full, quota or file-size limit
+ *     7 append refused: the existing file is not mono 16-bit at 48,000/s
+ *     8 settings unusable (sample rate, bits per sample, band or mode)
+ *   With every non-zero outcome the final name is left as it was, and the
+ *   log text says why, naming the file. */
 SOLKAT_API int64_t GetOstrelFileOutputStatus(void* status8);
+/* Ends the file output being written with outcome 1 (its temporary removed,
+ * the final name left as it was) and returns once its thread has stopped.
+ * Nothing when none is being written; the sound playback goes on. */
+SOLKAT_API void StopFileOutput(void);
+/* append 1: the next file output started adds its span to the samples of
+ * the existing file at its outPath, through a temporary copy (a failure keeps
+ * the old content); when that file is not mono 16-bit at 48,000/s the start
+ * fails with outcome 7 and nothing is touched; when there is no file, one is
+ * made. 0: the next output replaces the file (the default). Read and cleared
+ * by the next file-output start. Returns 1. */
+SOLKAT_API int64_t SetFileOutputAppend(int64_t append);
 
 /* readouts */
 SOLKAT_API int64_t GetPlaybackSeconds(void);

@@ -233,14 +233,40 @@ int64_t GetOstrelFileOutputStatus(void* status8)
 {
     try {
         uint64_t total = 0;
-        const int64_t left = engine().fileStatus(total);
+        solkat::FileOutcome outcome = solkat::FileOutcome::Complete;
+        const int64_t left = engine().fileStatus(total, outcome);
         if (status8) {
             // only 32 bits travel: a larger total reads as the largest one
             putU32(static_cast<uint8_t*>(status8), total > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(total));
-            putU32(static_cast<uint8_t*>(status8) + 4, 0);
+            putU32(static_cast<uint8_t*>(status8) + 4, static_cast<uint32_t>(outcome));
         }
         return left;
     } catch (...) {
+        logFailure("GetOstrelFileOutputStatus");
+        if (status8) {
+            putU32(static_cast<uint8_t*>(status8), 0);
+            putU32(static_cast<uint8_t*>(status8) + 4, static_cast<uint32_t>(solkat::FileOutcome::WriteFailed));
+        }
+        return 0;
+    }
+}
+
+void StopFileOutput(void)
+{
+    try {
+        engine().stopFile();
+    } catch (...) {
+        logFailure("StopFileOutput");
+    }
+}
+
+int64_t SetFileOutputAppend(int64_t append)
+{
+    try {
+        engine().setFileAppend(append != 0);
+        return 1;
+    } catch (...) {
+        logFailure("SetFileOutputAppend");
         return 0;
     }
 }

@@ -94,6 +94,8 @@ int64_t SetPlaybackPause(int64_t paused) { return SOLKAT_ENTRY(SetPlaybackPause)
 int64_t SetPlaybackTimeIntoFile(int64_t second) { return SOLKAT_ENTRY(SetPlaybackTimeIntoFile)(second); }
 int64_t GetPlaybackOK() { return SOLKAT_ENTRY(GetPlaybackOK)(); }
 int64_t GetOstrelFileOutputStatus(void* status8) { return SOLKAT_ENTRY(GetOstrelFileOutputStatus)(status8); }
+void StopFileOutput() { SOLKAT_ENTRY(StopFileOutput)(); }
+int64_t SetFileOutputAppend(int64_t append) { return SOLKAT_ENTRY(SetFileOutputAppend)(append); }
 
 int64_t GetPlaybackSeconds() { return SOLKAT_ENTRY(GetPlaybackSeconds)(); }
 double GetPlaybackCarrierFreq() { return SOLKAT_ENTRY(GetPlaybackCarrierFreq)(); }

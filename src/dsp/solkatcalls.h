@@ -51,6 +51,8 @@ int64_t SetPlaybackPause(int64_t paused);
 int64_t SetPlaybackTimeIntoFile(int64_t second);
 int64_t GetPlaybackOK();
 int64_t GetOstrelFileOutputStatus(void* status8);
+void StopFileOutput();
+int64_t SetFileOutputAppend(int64_t append);
 
 // readouts
 int64_t GetPlaybackSeconds();

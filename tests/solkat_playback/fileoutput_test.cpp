@@ -1,10 +1,17 @@
 // Demodulation to file as the progress window and the batch see it: the
 // output has its total and bytes left as soon as the start returns, "0 left"
-// means a complete, closed WAV, an output that is replaced or cut short by
-// quitting stays a valid WAV, and an output that cannot be made is done at once
-// with the reason in the log text. A file output and the sound playback run
-// side by side.
+// with outcome 0 means a complete, closed WAV under its final name; an output
+// that is stopped, replaced, cut short by quitting, or fails (recording,
+// folder, full disk) leaves the final name as it was and no temporary behind,
+// and says how it ended in the status block and why in the log text. An
+// append adds to an existing WAV of ours or refuses, touching nothing. A file
+// output and the sound playback run side by side.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "playback/testhooks.h"
 #include "playbackfixture.h"
@@ -27,11 +34,95 @@ void startUsbFile(const Recording& rec, const std::string& out, int64_t end)
                     (kCentreHz + 22800) / 1000, 0, kCentreHz, rec.rate, 4);
 }
 
-uint32_t totalOf(const uint8_t* s)
+uint32_t u32At(const uint8_t* s)
 {
     return static_cast<uint32_t>(s[0]) | (static_cast<uint32_t>(s[1]) << 8) | (static_cast<uint32_t>(s[2]) << 16)
         | (static_cast<uint32_t>(s[3]) << 24);
 }
+
+// Outcome codes of the status block's bytes 4-7.
+enum Outcome : uint32_t {
+    kComplete = 0,
+    kStopped = 1,
+    kReplaced = 2,
+    kRecordingUnreadable = 3,
+    kOutputNotCreated = 4,
+    kWriteFailed = 5,
+    kNoSpace = 6,
+    kNotAppendable = 7,
+    kBadSettings = 8,
+};
+
+struct Status {
+    int64_t left;
+    uint32_t total;
+    uint32_t outcome;
+};
+
+Status outputStatus()
+{
+    uint8_t s[8] = {};
+    const int64_t left = GetOstrelFileOutputStatus(s);
+    return {left, u32At(s), u32At(s + 4)};
+}
+
+std::string contentOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("<missing>");
+}
+
+void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Files the output left beside its final name (the temporary is hidden there).
+std::vector<std::string> leftovers(const std::string& out)
+{
+    const std::filesystem::path p(out);
+    const std::string prefix = "." + p.filename().string() + ".";
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(p.parent_path()))
+        if (e.path().filename().string().rfind(prefix, 0) == 0)
+            found.push_back(e.path().filename().string());
+    return found;
+}
+
+void writeSound(const std::string& path, int rate, int channels, int format, size_t frames)
+{
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    std::vector<float> x(frames * static_cast<size_t>(channels), 0.25f);
+    sf_writef_float(f, x.data(), static_cast<sf_count_t>(frames));
+    sf_close(f);
+}
+
+// A file-size limit on this process (writes past it fail with EFBIG, as on a
+// full disk), lifted again at the end of the scope.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = old_;
+        lim.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    sighandler_t oldHandler_ = nullptr;
+};
 
 std::string drainLog()
 {
@@ -45,12 +136,13 @@ TEST(FileOutput, StatusIsSetWhenTheStartReturnsAndZeroMeansComplete)
     const Recording rec = usbRecording("fo-status.iq", 4.0);
     const std::string out = tempPath("fo-status.wav");
     startUsbFile(rec, out, 4);
-    uint8_t status[8] = {};
-    const int64_t left = GetOstrelFileOutputStatus(status);
-    EXPECT_GT(left, 0);
-    EXPECT_GE(static_cast<int64_t>(totalOf(status)), left);
-    EXPECT_NEAR(static_cast<double>(totalOf(status)), 44.0 + 4 * 48000 * 2, 64.0);
+    const Status going = outputStatus();
+    EXPECT_GT(going.left, 0);
+    EXPECT_GE(static_cast<int64_t>(going.total), going.left);
+    EXPECT_NEAR(static_cast<double>(going.total), 44.0 + 4 * 48000 * 2, 64.0);
     ASSERT_TRUE(waitForFileOutput());
+    EXPECT_EQ(outputStatus().outcome, kComplete);
+    EXPECT_TRUE(leftovers(out).empty());
     const Wav w = readWav(out);
     ASSERT_TRUE(w.ok) << "at 0 bytes left the file is complete and its header final";
     EXPECT_NEAR(static_cast<double>(w.samples.size()), 4 * 48000.0, 48.0);
@@ -58,55 +150,169 @@ TEST(FileOutput, StatusIsSetWhenTheStartReturnsAndZeroMeansComplete)
 
 TEST(FileOutput, AReplacedOutputIsAValidWavOfWhatWasWritten)
 {
+    // A replaced output is not written: its final name keeps what it held.
     const Recording rec = usbRecording("fo-replace.iq", 20.0);
     const std::string first = tempPath("fo-first.wav"), second = tempPath("fo-second.wav");
+    writeText(first, "the earlier file");
     startUsbFile(rec, first, 20);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     startUsbFile(rec, second, 1);
     ASSERT_TRUE(waitForFileOutput());
-    const Wav a = readWav(first), b = readWav(second);
-    EXPECT_TRUE(a.ok);
-    EXPECT_LE(a.samples.size(), 20u * 48000u);
+    EXPECT_EQ(contentOf(first), "the earlier file");
+    EXPECT_TRUE(leftovers(first).empty());
+    const Wav b = readWav(second);
     EXPECT_TRUE(b.ok);
     EXPECT_NEAR(static_cast<double>(b.samples.size()), 48000.0, 48.0);
+    EXPECT_EQ(outputStatus().outcome, kComplete);
     EXPECT_NE(drainLog().find("replaces"), std::string::npos);
 }
 
 TEST(FileOutput, QuittingLeavesAValidWav)
 {
+    // Quitting mid-output leaves no half file: the final name as it was
+    // (absent, or the earlier file) and no temporary.
     const Recording rec = usbRecording("fo-quit.iq", 20.0);
-    const std::string out = tempPath("fo-quit.wav");
+    for (const bool earlier : {false, true}) {
+        const std::string out = tempPath("fo-quit.wav");
+        std::filesystem::remove(out);
+        if (earlier)
+            writeText(out, "kept");
+        startUsbFile(rec, out, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        QuitOstrelThread();
+        const Status s = outputStatus();
+        EXPECT_LE(s.left, 0);
+        EXPECT_EQ(s.outcome, kStopped);
+        EXPECT_EQ(contentOf(out), earlier ? "kept" : "<missing>");
+        EXPECT_TRUE(leftovers(out).empty());
+    }
+}
+
+TEST(FileOutput, StopFileOutputEndsAtOnceAndWritesNothing)
+{
+    const Recording rec = usbRecording("fo-stop.iq", 20.0);
+    const std::string out = tempPath("fo-stop.wav");
+    writeText(out, "before");
     startUsbFile(rec, out, 20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    QuitOstrelThread();
-    uint8_t status[8];
-    EXPECT_LE(GetOstrelFileOutputStatus(status), 0);
+    EXPECT_GT(outputStatus().left, 0);
+    StopFileOutput();
+    const Status s = outputStatus();
+    EXPECT_LE(s.left, 0) << "ended when the entry returns";
+    EXPECT_EQ(s.outcome, kStopped);
+    EXPECT_EQ(contentOf(out), "before");
+    EXPECT_TRUE(leftovers(out).empty());
+    StopFileOutput(); // none going: nothing happens
+    EXPECT_EQ(outputStatus().outcome, kStopped);
+    // a complete output is not undone by a late stop
+    startUsbFile(rec, out, 1);
+    ASSERT_TRUE(waitForFileOutput());
+    StopFileOutput();
+    EXPECT_EQ(outputStatus().outcome, kComplete);
     EXPECT_TRUE(readWav(out).ok);
 }
 
-TEST(FileOutput, OutputsThatCannotBeMadeAreDoneAtOnceAndSayWhy)
+TEST(FileOutput, AFullDiskEndsTheOutputAndKeepsTheFinalName)
 {
-    const Recording rec = usbRecording("fo-bad.iq", 1.0);
+    // A file-size limit stands in for a full disk: the write fails with EFBIG.
+    const Recording rec = usbRecording("fo-full.iq", 4.0);
+    const std::string out = tempPath("fo-full.wav");
+    writeText(out, "old");
     drainLog();
+    {
+        FileSizeLimit limit(64 * 1024);
+        startUsbFile(rec, out, 4);
+        ASSERT_TRUE(waitForFileOutput());
+    }
+    EXPECT_EQ(outputStatus().outcome, kNoSpace);
+    EXPECT_EQ(contentOf(out), "old");
+    EXPECT_TRUE(leftovers(out).empty());
+    EXPECT_NE(drainLog().find("fo-full.wav"), std::string::npos) << "the log names the file";
+}
+
+TEST(FileOutput, ARecordingCutShortIsNotWrittenAsComplete)
+{
+    const Recording rec = usbRecording("fo-cut.iq", 20.0);
+    const std::string out = tempPath("fo-cut.wav");
+    std::filesystem::remove(out);
+    startUsbFile(rec, out, 20);
+    std::filesystem::resize_file(rec.path, 1000);
+    ASSERT_TRUE(waitForFileOutput());
+    EXPECT_EQ(outputStatus().outcome, kRecordingUnreadable);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_TRUE(leftovers(out).empty());
+}
+
+TEST(FileOutput, AppendAddsTheSpanToAWavOfOurs)
+{
+    const Recording rec = usbRecording("fo-append.iq", 2.0);
+    const std::string out = tempPath("fo-append.wav");
+    std::filesystem::remove(out);
+    SetFileOutputAppend(1); // no file yet: one is made
+    startUsbFile(rec, out, 1);
+    ASSERT_TRUE(waitForFileOutput());
+    const Wav one = readWav(out);
+    ASSERT_TRUE(one.ok);
+    SetFileOutputAppend(1);
+    startUsbFile(rec, out, 2);
+    const Status going = outputStatus();
+    EXPECT_NEAR(static_cast<double>(going.total), 44.0 + 2 * 3 * 48000.0, 64.0) << "total: the whole file";
+    ASSERT_TRUE(waitForFileOutput());
+    EXPECT_EQ(outputStatus().outcome, kComplete);
+    const Wav both = readWav(out);
+    ASSERT_TRUE(both.ok);
+    ASSERT_NEAR(static_cast<double>(both.samples.size()), 3 * 48000.0, 96.0);
+    EXPECT_TRUE(std::equal(one.samples.begin(), one.samples.end(), both.samples.begin())) << "old samples first";
+    // the flag is read once: the next output replaces the file
+    startUsbFile(rec, out, 1);
+    ASSERT_TRUE(waitForFileOutput());
+    EXPECT_NEAR(static_cast<double>(readWav(out).samples.size()), 48000.0, 48.0);
+    EXPECT_TRUE(leftovers(out).empty());
+}
+
+TEST(FileOutput, AppendRefusesFilesNotOfOurFormatAndTouchesNothing)
+{
+    const Recording rec = usbRecording("fo-refuse.iq", 1.0);
     struct Case {
-        const char* why;
-        std::string in, out;
-        int64_t bits;
-        double rate;
-        const char* logged;
+        const char* name;
+        std::function<void(const std::string&)> make;
     };
     const Case cases[] = {
-        {"folder missing", rec.path, "/nonexistent-kavlor/out.wav", 16, kRate, "cannot write"},
-        {"recording missing", "/nonexistent-kavlor/in.iq", tempPath("fo-bad1.wav"), 16, kRate, "cannot open"},
-        {"bits 0", rec.path, tempPath("fo-bad2.wav"), 0, kRate, "bits"},
-        {"rate 0", rec.path, tempPath("fo-bad3.wav"), 16, 0.0, "rate"},
+        {"stereo", [](const std::string& p) { writeSound(p, 48000, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 100); }},
+        {"44.1 kHz", [](const std::string& p) { writeSound(p, 44100, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 100); }},
+        {"float", [](const std::string& p) { writeSound(p, 48000, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 100); }},
+        {"24-bit", [](const std::string& p) { writeSound(p, 48000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 100); }},
+        {"not a sound file", [](const std::string& p) { writeText(p, "notes"); }},
     };
     for (const Case& c : cases) {
-        SetPlaybackFile(c.in.c_str(), c.out.c_str(), c.bits, 100, 0, 1, 14020, 14022.8, 0, kCentreHz, c.rate, 4);
-        uint8_t status[8];
-        EXPECT_LE(GetOstrelFileOutputStatus(status), 0) << c.why;
-        EXPECT_NE(drainLog().find(c.logged), std::string::npos) << c.why;
+        const std::string out = tempPath("fo-refuse.wav");
+        c.make(out);
+        const std::string before = contentOf(out);
+        SetFileOutputAppend(1);
+        startUsbFile(rec, out, 1);
+        ASSERT_TRUE(waitForFileOutput());
+        EXPECT_EQ(outputStatus().outcome, kNotAppendable) << c.name;
+        EXPECT_EQ(contentOf(out), before) << c.name;
+        EXPECT_TRUE(leftovers(out).empty()) << c.name;
     }
+}
+
+TEST(FileOutput, AFailedAppendKeepsTheOldContent)
+{
+    const Recording rec = usbRecording("fo-append-full.iq", 4.0);
+    const std::string out = tempPath("fo-append-full.wav");
+    std::filesystem::remove(out);
+    startUsbFile(rec, out, 1);
+    ASSERT_TRUE(waitForFileOutput());
+    const std::string before = contentOf(out);
+    {
+        FileSizeLimit limit(before.size() + 16 * 1024);
+        SetFileOutputAppend(1);
+        startUsbFile(rec, out, 4);
+        ASSERT_TRUE(waitForFileOutput());
+    }
+    EXPECT_EQ(outputStatus().outcome, kNoSpace);
+    EXPECT_EQ(contentOf(out), before);
+    EXPECT_TRUE(leftovers(out).empty());
 }
 
 TEST(FileOutput, EmptySpansGiveAnEmptyValidWav)

@@ -41,8 +41,12 @@ void PlaybackEngine::quit()
     std::lock_guard<std::mutex> lock(mutex_);
     playRun_.reset();
     if (fileRun_) {
+        const bool going = fileRun_->active();
+        fileRun_->halt(FileOutcome::Stopped);
+        lastFileOutcome_ = fileRun_->outcome();
         fileRun_.reset();
-        logLine("File output: stopped at quit; the file holds what was written");
+        if (going)
+            logLine("File output: stopped at quit");
     }
     sound_.reset();
     shared_.smeterDbm.store(-999.0);
@@ -95,9 +99,27 @@ void PlaybackEngine::start(const RunRequest& r)
         return;
     }
     if (fileRun_ && fileRun_->active())
-        logLine("File output: a new output replaces the one being written; that file keeps what was written");
+        logLine("File output: a new output replaces the one being written");
+    if (fileRun_)
+        fileRun_->halt(FileOutcome::Replaced);
     fileRun_.reset();
-    fileRun_ = std::make_unique<PlaybackRun>(r, shared_, nullptr, nullptr);
+    RunRequest fileRequest = r;
+    fileRequest.append = appendNext_;
+    appendNext_ = false;
+    fileRun_ = std::make_unique<PlaybackRun>(fileRequest, shared_, nullptr, nullptr);
+}
+
+void PlaybackEngine::setFileAppend(bool append)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    appendNext_ = append;
+}
+
+void PlaybackEngine::stopFile()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (fileRun_)
+        fileRun_->halt(FileOutcome::Stopped);
 }
 
 void PlaybackEngine::stopPlayback()
@@ -132,15 +154,18 @@ bool PlaybackEngine::playbackGoing()
     return going;
 }
 
-int64_t PlaybackEngine::fileStatus(uint64_t& total)
+int64_t PlaybackEngine::fileStatus(uint64_t& total, FileOutcome& outcome)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!fileRun_) {
         total = 0;
+        outcome = lastFileOutcome_;
         return 0;
     }
     total = fileRun_->totalBytes();
-    return fileRun_->remainingBytes();
+    const int64_t left = fileRun_->remainingBytes();
+    outcome = left <= 0 ? fileRun_->outcome() : FileOutcome::Complete;
+    return left;
 }
 
 int64_t PlaybackEngine::playbackSeconds() const

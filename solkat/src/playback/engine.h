@@ -26,7 +26,8 @@ public:
     static PlaybackEngine& instance();
 
     void startThreads();
-    // Stops both runs (a file being written is finalised) and the sound output.
+    // Stops both runs and the sound output; a file being written ends
+    // "stopped" (nothing under its name).
     void quit();
 
     int64_t buildDeviceList();
@@ -36,14 +37,20 @@ public:
     void setVolume(double volume01);
 
     void setAgc(const AgcParams& p);
-    // Starts a run: sound when r.outPath is empty, else a file output.
+    // Starts a run: sound when r.outPath is empty, else a file output (which
+    // ends one being written as "replaced" and takes the append flag).
     void start(const RunRequest& r);
+    // The next file output appends to an existing file (read at its start).
+    void setFileAppend(bool append);
+    // Ends the file output being written as "stopped"; nothing when none is.
+    void stopFile();
     void stopPlayback();
     void setPause(bool paused);
     void seek(int64_t second);
     bool playbackGoing();
-    // Bytes left of the file output (<= 0: complete and closed) and its total.
-    int64_t fileStatus(uint64_t& total);
+    // Bytes left of the file output (<= 0: ended), its total and, once
+    // ended, how.
+    int64_t fileStatus(uint64_t& total, FileOutcome& outcome);
 
     int64_t playbackSeconds() const;
     double carrierKHz();
@@ -66,6 +73,8 @@ private:
     std::unique_ptr<CarrierTap> tap_;
     std::unique_ptr<PlaybackRun> playRun_;
     std::unique_ptr<PlaybackRun> fileRun_;
+    FileOutcome lastFileOutcome_ = FileOutcome::Complete; // of the output quit ended
+    bool appendNext_ = false;
 };
 
 }

@@ -47,9 +47,10 @@ PlaybackRun::PlaybackRun(const RunRequest& r, RunShared& shared, SoundOutput* so
     , sound_(sound)
     , tap_(tap)
     , toFile_(!r.outPath.empty())
+    , outPath_(r.outPath)
 {
     if (!open(r)) {
-        finish();
+        finish(failure_);
         return;
     }
     active_.store(true);
@@ -58,10 +59,7 @@ PlaybackRun::PlaybackRun(const RunRequest& r, RunShared& shared, SoundOutput* so
 
 PlaybackRun::~PlaybackRun()
 {
-    stop();
-    if (thread_.joinable())
-        thread_.join();
-    finish();
+    halt(FileOutcome::Stopped);
     solkat_source_destroy(source_);
     solkat_demod_destroy(demod_);
     solkat_agc_destroy(agc_);
@@ -70,6 +68,16 @@ PlaybackRun::~PlaybackRun()
 void PlaybackRun::stop()
 {
     stop_.store(true);
+}
+
+void PlaybackRun::halt(FileOutcome why)
+{
+    if (thread_.joinable()) {
+        stopOutcome_.store(static_cast<uint32_t>(why));
+        stop();
+        thread_.join();
+    }
+    finish(why);
 }
 
 void PlaybackRun::seek(int64_t second)
@@ -98,6 +106,8 @@ bool PlaybackRun::open(const RunRequest& r)
         demod_ = solkat_demod_create(demodCfg_, &dwhy);
     if (!source_ || !demod_) {
         logLine(what + ": not started: " + (source_ ? std::string(dwhy) : why));
+        const bool unreadable = !source_ && sampleWordFor(r.bitsPerSample, r.floatSamples) != SampleWord::Invalid;
+        failure_ = unreadable ? FileOutcome::RecordingUnreadable : FileOutcome::BadSettings;
         return false;
     }
     if (demodCfg_.mode == DemodMode::Unknown)
@@ -109,29 +119,48 @@ bool PlaybackRun::open(const RunRequest& r)
     endSample_ = std::max(first, std::min(sampleAt(r.endSecond, rate_), length));
     solkat_source_seek(source_, first);
     audio_.resize(solkat_demod_max_output(demod_));
-    if (toFile_) {
-        wav_ = solkat_wav_create(r.outPath, audioRate_, why);
-        if (!wav_) {
-            logLine("File output: cannot write \"" + r.outPath + "\": " + why);
-            return false;
-        }
-        const double frames = std::ceil(static_cast<double>(endSample_ - first) / rate_ * audioRate_);
-        total_.store(solkat_wav_file_bytes(static_cast<uint64_t>(frames)));
-        remaining_.store(static_cast<int64_t>(total_.load()));
-    } else {
-        const double carrierHz = solkat_demod_carrier_hz(demod_);
-        shared_.carrierKHz.store((r.centreHz + carrierHz) / 1000.0);
-        shared_.positionSeconds.store(static_cast<int64_t>(static_cast<double>(first) / rate_));
-        tap_->restart(solkat_demod_channel_rate(demod_), r.centreHz, carrierHz);
-    }
+    if (toFile_)
+        return openFileOutput(r, first);
+    const double carrierHz = solkat_demod_carrier_hz(demod_);
+    shared_.carrierKHz.store((r.centreHz + carrierHz) / 1000.0);
+    shared_.positionSeconds.store(static_cast<int64_t>(static_cast<double>(first) / rate_));
+    tap_->restart(solkat_demod_channel_rate(demod_), r.centreHz, carrierHz);
     return true;
 }
 
-void PlaybackRun::finish()
+bool PlaybackRun::openFileOutput(const RunRequest& r, uint64_t first)
 {
+    std::string why;
+    wav_ = solkat_wav_create(r.outPath, audioRate_, r.append, failure_, why);
+    if (!wav_) {
+        logLine("File output: cannot write \"" + r.outPath + "\": " + why);
+        return false;
+    }
+    const double frames = std::ceil(static_cast<double>(endSample_ - first) / rate_ * audioRate_);
+    const uint64_t old = solkat_wav_frames(wav_); // an appended file's samples
+    total_.store(solkat_wav_file_bytes(old + static_cast<uint64_t>(frames)));
+    const uint64_t done = old > 0 ? solkat_wav_file_bytes(old) : 0;
+    remaining_.store(std::max<int64_t>(static_cast<int64_t>(total_.load() - done), 1));
+    return true;
+}
+
+// Ends the run once: a file output is committed when complete, else its
+// temporary goes; the outcome is in place before "0 bytes left" shows.
+void PlaybackRun::finish(FileOutcome how)
+{
+    if (finished_)
+        return;
+    finished_ = true;
     if (toFile_) {
+        std::string why;
+        if (wav_ && how == FileOutcome::Complete)
+            how = solkat_wav_commit(wav_, why);
         solkat_wav_destroy(wav_);
         wav_ = nullptr;
+        if (how != FileOutcome::Complete && how != failure_)
+            logLine("File output: \"" + outPath_ + "\" not written (" + fileOutcomeText(how)
+                    + (why.empty() ? "" : ": " + why) + "); the file of that name is left as it was");
+        outcome_.store(static_cast<uint32_t>(how));
         remaining_.store(0);
     } else if (sound_) {
         sound_->setProducerActive(false);
@@ -143,7 +172,9 @@ bool PlaybackRun::deliver(const float* audio, size_t n)
 {
     if (toFile_) {
         if (!solkat_wav_write(wav_, audio, n)) {
-            logLine("File output: write failed, output ends here");
+            std::string why;
+            failure_ = solkat_wav_failure(wav_, why);
+            logLine("File output: writing \"" + outPath_ + "\" failed: " + why);
             return false;
         }
         const uint64_t written = solkat_wav_file_bytes(solkat_wav_frames(wav_));
@@ -173,8 +204,10 @@ bool PlaybackRun::pump(size_t n)
     }
     const uint8_t* words = nullptr;
     const size_t got = solkat_source_read_words(source_, n, &words);
-    if (got == 0)
+    if (got == 0 || (toFile_ && solkat_source_failed(source_))) {
+        failure_ = FileOutcome::RecordingUnreadable;
         return false;
+    }
     const size_t na = solkat_demod_execute_words(demod_, solkat_source_word(source_), words, got, audio_.data());
     solkat_agc_execute(agc_, audio_.data(), na);
     if (!toFile_) {
@@ -189,10 +222,27 @@ bool PlaybackRun::pump(size_t n)
     return deliver(audio_.data(), na);
 }
 
+// The file output: as fast as the disk takes it, to the span's end.
+FileOutcome PlaybackRun::fileLoop()
+{
+    for (;;) {
+        if (stop_.load())
+            return static_cast<FileOutcome>(stopOutcome_.load());
+        const uint64_t pos = solkat_source_position(source_);
+        if (pos >= endSample_)
+            return FileOutcome::Complete;
+        if (!pump(static_cast<size_t>(std::min<uint64_t>(kDemodMaxBlock, endSample_ - pos))))
+            return failure_;
+    }
+}
+
 void PlaybackRun::loop()
 {
-    const size_t block = toFile_ ? kDemodMaxBlock
-                                 : std::clamp<size_t>(static_cast<size_t>(rate_ * kSoundBlockSeconds), 256, kDemodMaxBlock);
+    if (toFile_) {
+        finish(fileLoop());
+        return;
+    }
+    const size_t block = std::clamp<size_t>(static_cast<size_t>(rate_ * kSoundBlockSeconds), 256, kDemodMaxBlock);
     for (;;) {
         while (!stop_.load()) {
             const int64_t to = seekTo_.exchange(-1);
@@ -203,26 +253,22 @@ void PlaybackRun::loop()
                     endSample_ = solkat_source_length(source_);
                 sound_->ring().requestDiscard();
             }
-            if (!toFile_) {
-                const bool paused = shared_.paused.load();
-                if (paused)
-                    sound_->setProducerActive(false);
-                const double queued = static_cast<double>(sound_->ring().readable()) / audioRate_;
-                if (paused || queued >= kSoundQueueSeconds) {
-                    std::this_thread::sleep_for(kIdle);
-                    continue;
-                }
-                const double heard = static_cast<double>(solkat_source_position(source_)) / rate_ - queued;
-                shared_.positionSeconds.store(static_cast<int64_t>(std::max(0.0, heard)));
+            const bool paused = shared_.paused.load();
+            if (paused)
+                sound_->setProducerActive(false);
+            const double queued = static_cast<double>(sound_->ring().readable()) / audioRate_;
+            if (paused || queued >= kSoundQueueSeconds) {
+                std::this_thread::sleep_for(kIdle);
+                continue;
             }
+            const double heard = static_cast<double>(solkat_source_position(source_)) / rate_ - queued;
+            shared_.positionSeconds.store(static_cast<int64_t>(std::max(0.0, heard)));
             const uint64_t pos = solkat_source_position(source_);
             if (pos >= endSample_)
                 break;
             if (!pump(static_cast<size_t>(std::min<uint64_t>(block, endSample_ - pos))))
                 break;
         }
-        if (toFile_)
-            break;
         sound_->setProducerActive(false);
         // let the last audio play out; a seek meanwhile goes on playing
         while (!stop_.load() && seekTo_.load() < 0 && (sound_->ring().readable() > 0 || shared_.paused.load()))
@@ -230,7 +276,7 @@ void PlaybackRun::loop()
         if (stop_.load() || seekTo_.load() < 0)
             break;
     }
-    finish();
+    finish(FileOutcome::Complete);
 }
 
 }

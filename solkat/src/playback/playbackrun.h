@@ -14,6 +14,7 @@
 #include "agc/agc.h"
 #include "demod/demodchain.h"
 #include "playback/source.h"
+#include "wav/fileoutcome.h"
 
 namespace solkat {
 
@@ -46,6 +47,7 @@ struct RunRequest {
     double lowKHz = 0.0, highKHz = 0.0, pbtKHz = 0.0;
     int64_t mode = 0;
     std::string outPath; // "" = sound output
+    bool append = false;  // file output: add to an existing file's samples
 };
 
 // Audio rate of file outputs [Hz].
@@ -55,25 +57,32 @@ class PlaybackRun {
 public:
     // Sound run: `sound` and `tap` must outlive the run.
     PlaybackRun(const RunRequest& r, RunShared& shared, SoundOutput* sound, CarrierTap* tap);
-    ~PlaybackRun(); // stops and joins; a file is finalised
+    ~PlaybackRun(); // stops and joins; an unfinished file output ends "stopped"
     PlaybackRun(const PlaybackRun&) = delete;
     PlaybackRun& operator=(const PlaybackRun&) = delete;
 
     // Going: started and neither at its end nor stopped (pause included).
     bool active() const { return active_.load(); }
     void stop();
+    // Stops and joins; an unfinished file output ends with `why` (its
+    // temporary removed, the final name left as it was).
+    void halt(FileOutcome why);
     // Moves the sound playback to `second` (from the recording's start).
     void seek(int64_t second);
     // File output: bytes of the whole file and bytes still to be written.
     uint64_t totalBytes() const { return total_.load(); }
     int64_t remainingBytes() const { return remaining_.load(); }
+    // How the file output ended; meaningful once remainingBytes() <= 0.
+    FileOutcome outcome() const { return static_cast<FileOutcome>(outcome_.load()); }
 
 private:
     bool open(const RunRequest& r);
+    bool openFileOutput(const RunRequest& r, uint64_t first);
     void loop();
+    FileOutcome fileLoop();
     bool pump(size_t n);
     bool deliver(const float* audio, size_t n);
-    void finish();
+    void finish(FileOutcome how);
 
     RunShared& shared_;
     SoundOutput* sound_ = nullptr;
@@ -91,12 +100,17 @@ private:
     uint64_t endSample_ = 0;
     double smeterPower_ = -1.0;
     std::vector<float> audio_;
+    std::string outPath_;
+    FileOutcome failure_ = FileOutcome::Complete; // why pump() or open() said no
+    bool finished_ = false;
 
     std::atomic<bool> stop_{false};
     std::atomic<bool> active_{false};
     std::atomic<int64_t> seekTo_{-1};
     std::atomic<uint64_t> total_{0};
     std::atomic<int64_t> remaining_{0};
+    std::atomic<uint32_t> outcome_{0};
+    std::atomic<uint32_t> stopOutcome_{static_cast<uint32_t>(FileOutcome::Stopped)};
     std::thread thread_;
 };
 

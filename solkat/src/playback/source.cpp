@@ -26,6 +26,7 @@ struct solkat_source_s {
     size_t sampleBytes = 0;
     uint64_t length = 0;
     uint64_t pos = 0;
+    bool failed = false;
     std::vector<uint8_t> raw;
 };
 
@@ -111,6 +112,7 @@ size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words
         if (samples == 0) {
             // The file shrank under us: treat the rest of this member as silence.
             samples = want;
+            q->failed = true;
             std::fill(to, to + want * q->sampleBytes, q->word == SampleWord::U8 ? 128 : 0);
         }
         done += samples;
@@ -123,6 +125,11 @@ size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words
 SampleWord solkat_source_word(solkat_source q)
 {
     return q ? q->word : SampleWord::Invalid;
+}
+
+bool solkat_source_failed(solkat_source q)
+{
+    return q && q->failed;
 }
 
 }

@@ -33,5 +33,8 @@ uint64_t solkat_source_position(solkat_source q);
 // the end). The demodulator converts them on its way.
 size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words);
 SampleWord solkat_source_word(solkat_source q);
+// Whether a read came back short (the file shrank, or a read error such as a
+// vanished drive): those samples were given as silence.
+bool solkat_source_failed(solkat_source q);
 
 }
