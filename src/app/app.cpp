@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "batch/windowdemodfiles.h"
 
 #include "app/aboutbox.h"
 #include "app/demoddirectorymenuitemclass.h"
@@ -8,6 +9,7 @@
 #include "prefs/demoddirectorymenumodel.h"
 #include "platform/io/standardfolders.h"
 #include "platform/services/dialogs.h"
+#include "platform/sys/systemlog.h"
 #include "platform/services/urlopener.h"
 #include "platform/sys/boundary.h"
 #include "platform/sys/sleepinhibitor.h"
@@ -158,8 +160,17 @@ bool App::_SetupHelp_Action()
 
 bool App::_EditDemodulateMultipleFiles_Action()
 {
-    // TODO: show WindowDemodFiles here once the batch window exists; until
-    // then the command does nothing visible.
+    // The one batch window, made (and opened on the main window's folder and
+    // settings) on first use; later only brought to the front.
+    try {
+        WindowDemodFiles* w = WindowDemodFiles::instance();
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->show();
+        w->raise();
+        w->activateWindow();
+    } catch (const std::exception& e) {
+        systemlog::write(std::string("Demodulate Multiple Files: the window could not be made: ") + e.what());
+    }
     return true;
 }
 
@@ -210,9 +221,9 @@ void App::SetDemodDirectoryFromPath(const QString& path)
     w->demodDirectory = folder;
 }
 
-void App::RemoveTmpFromFile(const std::filesystem::path& file)
+bool App::RemoveTmpFromFile(const std::filesystem::path& file)
 {
-    removeTmpFromFile(file);
+    return removeTmpFromFile(file);
 }
 
 QByteArray App::KavlorDocs()

@@ -83,8 +83,9 @@ public:
     // the main window's demod directory; otherwise nothing changes.
     void SetDemodDirectoryFromPath(const QString& path);
     // Gives a finished batch output its final name ("x.wav.tmp" -> "x.wav"),
-    // replacing an older file of that name; never fails to its caller.
-    void RemoveTmpFromFile(const std::filesystem::path& file);
+    // replacing an older file of that name; never throws. Returns whether
+    // the file now bears its final name.
+    bool RemoveTmpFromFile(const std::filesystem::path& file);
 
     // The help document's content, read once per run.
     QByteArray KavlorDocs();

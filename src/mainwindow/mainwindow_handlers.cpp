@@ -5,6 +5,7 @@
 #include "mainwindow/mainwindow.h"
 
 #include "app/app.h"
+#include "controls/agcpanel.h"
 #include "controls/bevelpictures.h"
 #include "controls/carrierstripcanvas.h"
 #include "controls/imsplitter.h"
@@ -13,29 +14,11 @@
 
 #include <QPainter>
 
-namespace {
-
-// The text a number gets where no format mask is given: whole values without
-// a fraction, others without binary noise (0.1 x 3 shows as 0.3).
-QString plainNumber(double v)
-{
-    return QString::number(v, 'g', 15);
-}
-
-bool wheelInverted()
-{
-    const App* app = App::instance();
-    return app && app->prefsInvertScrollWheelPolarity;
-}
-
-}  // namespace
-
 // The rule every slider's wheel handler follows: one unit per wheel step,
 // reversed by the invert setting; the slider itself holds its range.
 bool MainWindow::moveSliderByWheel(XSlider& slider, int64_t deltaY)
 {
-    slider.setValue64(slider.value64() + (wheelInverted() ? -deltaY : deltaY));
-    return false;
+    return agcpanel::moveSliderByWheel(slider, deltaY);
 }
 
 bool MainWindow::isPlaying() const
@@ -231,16 +214,10 @@ bool MainWindow::SliderAgcManual_MouseWheel(int64_t, int64_t, int64_t, int64_t d
 // tenths of a dB; the library takes whole dB (fraction dropped).
 void MainWindow::SetAgcFromControls()
 {
-    const double threshold = double(SliderAgcThreshold().value64());
-    const double manual = double(SliderAgcManual().value64());
-    const double slope = double(SliderAgcSlope().value64()) * 0.1;
-    const double decay = double(SliderAgcDecay().value64());
-    SetAgc(CheckBoxAgc().value(), CheckboxAgcHang().value(), int64_t(threshold), int64_t(manual), int64_t(slope),
-           int64_t(decay));
-    LabelAgcThreshold().setText(plainNumber(threshold) + " dB");
-    LabelAgcManual().setText(plainNumber(manual) + " dB");
-    LabelAgcSlope().setText(plainNumber(slope) + " dB");
-    LabelAgcDecay().setText(plainNumber(decay) + " ms");
+    const agcpanel::Controls c{CheckBoxAgc(),      CheckboxAgcHang(), SliderAgcThreshold(), SliderAgcManual(),
+                               SliderAgcSlope(),   SliderAgcDecay(),  LabelAgcThreshold(),  LabelAgcManual(),
+                               LabelAgcSlope(),    LabelAgcDecay()};
+    agcpanel::apply(c);
 }
 
 void MainWindow::SetAgc(bool agcOn, bool hangOn, int64_t thresholdDb, int64_t manualDb, int64_t slopeDb,

@@ -48,6 +48,9 @@ struct ListboxLook {
     int64_t columnCount = 1;
     bool allowFocusRing = false;
     bool allowExpandableRows = true;
+    bool hasHeader = false;
+    int64_t rowSelectionType = 0; // 0 one row, 1 several
+    bool requiresSelection = false;
 };
 std::string listboxProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex, const Place& place = {},
                               const ListboxLook& look = {});

@@ -1,0 +1,555 @@
+// The Demodulate Multiple Files window with libsolkat's file output faked
+// (the recorder answers the status polls from a script): opening on the main
+// window's folder and settings, the tree, the entry list, the setup file
+// commands, and runs driven tick by tick through XTimer::fire().
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "batch/windowdemodfiles.h"
+#include "dsp/demodtuning.h"
+#include "dsp/fileoutputclaim.h"
+#include "mainwindow/mainwindow.h"
+#include "platform/values/numbers.h"
+#include "support/fakedialogs.h"
+#include "support/fileoutputrecorder.h"
+#include "testgen/formatwriter.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using dsp::FileOutcome;
+
+constexpr uint32_t kRate = 125000;
+
+class BatchWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid() && out.isValid());
+        App::Services s;
+        s.dialogs = &dialogs;
+        app = std::make_unique<App>(s);
+        app->startUp();
+        main = std::make_unique<MainWindow>();
+        main->build();
+        app->w = main.get();
+        app->prefsCwToneHz = 800;
+        recordings = {make("a.wav", 1700000000), make("b.wav", 1700000600), make("c.wav", 1700001200)};
+        fs::create_directories(root() / "sub");
+        fs::create_directories(root() / ".cache");
+        std::ofstream(root() / ".hidden.wav") << "x";
+        main->baseDirectory = root();
+        main->demodDirectory = fs::path(out.path().toStdString());
+        // libsolkat would write the output file; the fake makes an empty one
+        rec.onFileStart = [](const FileOutputRecorder::Start& s) { std::ofstream(s.outPath) << "wav"; };
+    }
+    void TearDown() override
+    {
+        if (win)
+            win->close();
+        win.reset();
+        app->w = nullptr;
+    }
+
+    fs::path root() const { return fs::path(folder.path().toStdString()); }
+    fs::path outDir() const { return fs::path(out.path().toStdString()); }
+
+    fs::path make(const std::string& name, int64_t startUnix)
+    {
+        testgen::RecordingParams p;
+        p.format = "perseus";
+        p.sampleRate = kRate;
+        p.centerFreqHz = 7100000;
+        p.startUnix = startUnix;
+        p.seconds = 1.0;
+        p.fileName = name;
+        return testgen::writeRecording(p, root()).path;
+    }
+
+    void open()
+    {
+        win = std::make_unique<WindowDemodFiles>();
+        win->build();
+    }
+
+    // Selects the file rows named, in any order.
+    void select(std::initializer_list<const char*> names)
+    {
+        XListBox& list = win->ListboxFileList();
+        list.clearSelection();
+        for (int64_t r = 0; r < list.listCount(); ++r)
+            for (const char* n : names)
+                if (list.cell(r, 0) == QString::fromLatin1(n))
+                    list.setSelected(r, true);
+    }
+
+    void addEntry(const char* low, const char* high, const char* mode, const char* pbt)
+    {
+        win->Listbox2().addRow(QStringList{low, high, mode, pbt});
+    }
+
+    // Ticks until `n` jobs were started and each finished `how` (the first
+    // poll of each job reports half done).
+    void runJobs(size_t n, FileOutcome how = FileOutcome::Complete)
+    {
+        for (int tick = 0; tick < 100 && (rec.starts.size() < n || win->jobRunning() || win->demodState != 0); ++tick) {
+            win->Timer3().fire();
+            if (win->jobRunning()) {
+                rec.script = {{1000, 2000, FileOutcome::Complete}};
+                win->Timer1().fire();
+                rec.finishWith(how, 2000);
+                win->Timer1().fire();
+            }
+        }
+    }
+
+    std::vector<std::string> outputNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& s : rec.starts)
+            names.push_back(fs::path(s.outPath).filename().string());
+        return names;
+    }
+
+    QTemporaryDir folder, out;
+    FakeDialogs dialogs{true};
+    FileOutputRecorder rec;
+    std::unique_ptr<App> app;
+    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<WindowDemodFiles> win;
+    std::vector<fs::path> recordings;
+};
+
+TEST_F(BatchWindow, OpeningTakesTheMainWindowsFolderAndTenSettings)
+{
+    main->CheckBoxAgc().setValue(true);
+    main->CheckboxAgcHang().setValue(true);
+    main->SliderAgcDecay().setValue64(250);
+    main->SliderAgcManual().setValue64(40);
+    main->SliderAgcSlope().setValue64(120);
+    main->SliderAgcThreshold().setValue64(-80);
+    main->PopupMenuMode().setListIndex(4);
+    main->TextFieldDemodStart().setText("540");
+    main->TextFieldDemodEnd().setText("549");
+    main->TextFieldPBT().setText("0.5");
+    rec.clear();
+    open();
+    EXPECT_TRUE(win->CheckBoxAgc().value());
+    EXPECT_TRUE(win->CheckboxAgcHang().value());
+    EXPECT_EQ(win->SliderAgcDecay().value64(), 250);
+    EXPECT_EQ(win->SliderAgcManual().value64(), 40);
+    EXPECT_EQ(win->SliderAgcSlope().value64(), 120);
+    EXPECT_EQ(win->SliderAgcThreshold().value64(), -80);
+    EXPECT_EQ(win->PopupMenuMode().listIndex(), 4);
+    EXPECT_EQ(win->TextFieldDemodStart().text(), "540");
+    EXPECT_EQ(win->TextFieldDemodEnd().text(), "549");
+    EXPECT_EQ(win->TextFieldPBT().text(), "0.5");
+    EXPECT_EQ(win->LabelAgcSlope().text(), "12 dB");
+    ASSERT_FALSE(rec.agcCalls.empty());
+    const FileOutputRecorder::Agc last = rec.agcCalls.back();
+    EXPECT_EQ(last.agcOn, 1);
+    EXPECT_EQ(last.hangOn, 1);
+    EXPECT_EQ(last.thresholdDb, -80);
+    EXPECT_EQ(last.manualDb, 40);
+    EXPECT_EQ(last.slopeDb, 12);
+    EXPECT_EQ(last.decayMs, 250);
+    EXPECT_EQ(win->baseDirectory, main->baseDirectory);
+}
+
+TEST_F(BatchWindow, WithoutARecordingFolderNothingIsTaken)
+{
+    main->baseDirectory.reset();
+    main->TextFieldDemodStart().setText("540");
+    open();
+    EXPECT_EQ(win->ListboxFileList().listCount(), 0);
+    EXPECT_EQ(win->TextFieldDemodStart().text(), "");
+    EXPECT_EQ(win->LabelAgcDecay().text(), "-");
+}
+
+TEST_F(BatchWindow, TheTreeListsNamesInOrderWithoutHiddenFiles)
+{
+    open();
+    XListBox& list = win->ListboxFileList();
+    QStringList rows;
+    for (int64_t r = 0; r < list.listCount(); ++r)
+        rows << list.cell(r, 0);
+    EXPECT_EQ(rows, (QStringList{".cache", "a.wav", "b.wav", "c.wav", "sub"}));
+    EXPECT_TRUE(list.rowIsFolder(0));
+    EXPECT_FALSE(list.rowIsFolder(1));
+    // the queue follows row order, not the order of selection; folders never queue
+    list.setSelected(3, true);
+    list.setSelected(1, true);
+    list.setSelected(4, true);
+    ASSERT_EQ(win->selectedFiles.size(), 2u);
+    EXPECT_EQ(*win->selectedFiles[0], recordings[0]);
+    EXPECT_EQ(*win->selectedFiles[1], recordings[2]);
+    EXPECT_EQ(win->selectedRows, (std::vector<int64_t>{1, 3}));
+    EXPECT_TRUE(win->Label10().text().startsWith("Center freq: 7100.000\nSample rate: 125.000\n"))
+        << win->Label10().text().toStdString();
+    EXPECT_TRUE(win->Label10().text().endsWith("Seconds: 1")) << win->Label10().text().toStdString();
+    // a refresh selects the row at the first selected index again
+    win->_SetupRefreshFileList_Action();
+    ASSERT_EQ(win->selectedFiles.size(), 1u);
+    EXPECT_EQ(*win->selectedFiles[0], recordings[0]);
+}
+
+TEST_F(BatchWindow, StartDemodulatesEachSelectedRecordingInRowOrder)
+{
+    open();
+    win->PopupMenuMode().setListIndex(4);
+    win->TextFieldDemodStart().setText("7110");
+    win->TextFieldDemodEnd().setText("7113");
+    win->TextFieldPBT().setText("0.1");
+    select({"c.wav", "a.wav", "b.wav"});
+    win->PushButton1_Action();
+    runJobs(3);
+    ASSERT_EQ(rec.starts.size(), 3u);
+    EXPECT_EQ(win->demodState, 0);
+    for (size_t i = 0; i < 3; ++i) {
+        const FileOutputRecorder::Start& s = rec.starts[i];
+        EXPECT_EQ(s.inPath, recordings[i].string());
+        EXPECT_EQ(s.bitsPerSample, 16);
+        EXPECT_EQ(s.startSecond, 0);
+        EXPECT_EQ(s.endSecond, 1);
+        EXPECT_EQ(s.sampleRate, double(kRate));
+        EXPECT_EQ(s.centreHz, 7100000.0);
+        EXPECT_EQ(s.mode, 4);
+        EXPECT_DOUBLE_EQ(s.lowKHz, 7110);
+        EXPECT_DOUBLE_EQ(s.pbtKHz, 0.1);
+        EXPECT_FALSE(s.append);
+        EXPECT_EQ(s.floatSamples, 0) << "the encoding is set before the start";
+    }
+    EXPECT_EQ(outputNames(), (std::vector<std::string>{"7110.0 USB 14-Nov-2023 22.13.20.wav.tmp",
+                                                       "7110.0 USB 14-Nov-2023 22.23.20.wav.tmp",
+                                                       "7110.0 USB 14-Nov-2023 22.33.20.wav.tmp"}));
+    for (const std::string& n : outputNames()) {
+        EXPECT_TRUE(fs::exists(outDir() / fs::path(n).replace_extension())) << n;
+        EXPECT_FALSE(fs::exists(outDir() / n)) << n;
+    }
+    EXPECT_EQ(win->Label9().text(), "Finished");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << "a clean run reports nothing";
+    EXPECT_FALSE(dsp::FileOutputClaim::heldByOther(nullptr)) << "the claim goes with the last job";
+}
+
+TEST_F(BatchWindow, StartAllRunsEveryEntryOnEveryRecordingInOrder)
+{
+    open();
+    addEntry("7110", "7113", "USB", "0");
+    addEntry("7109", "7112.5", "lsb", "0");
+    addEntry("7100", "7101", "CWU", "0");
+    select({"a.wav", "b.wav"});
+    win->PushButton2_Action();
+    runJobs(6);
+    ASSERT_EQ(rec.starts.size(), 6u);
+    const int64_t modes[] = {4, 5, 4};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(rec.starts[i].inPath, recordings[i / 3].string()) << i;
+        EXPECT_EQ(rec.starts[i].mode, modes[i % 3]) << i;
+    }
+    EXPECT_EQ(win->freqRowCounter, 0);
+    EXPECT_TRUE(win->selectedFiles.empty());
+    EXPECT_EQ(win->demodState, 0);
+    // the CW entry goes out through the one mapping the whole program uses
+    const dsp::DemodTuning cw = dsp::demodTuningFor(6, 7100, 7101, 0, 800);
+    EXPECT_DOUBLE_EQ(rec.starts[2].lowKHz, cw.lowKHz);
+    EXPECT_DOUBLE_EQ(rec.starts[2].highKHz, cw.highKHz);
+    EXPECT_DOUBLE_EQ(rec.starts[2].pbtKHz, cw.pbtKHz);
+    EXPECT_EQ(outputNames()[2], "0.0  14-Nov-2023 22.13.20.wav.tmp");
+}
+
+TEST_F(BatchWindow, JobsWithoutAStampGetNumberedNamesWithinARun)
+{
+    open();
+    addEntry("7100", "7101", "CWU", "0");
+    addEntry("7200", "7201", "CWL", "0");
+    select({"a.wav"});
+    win->PushButton2_Action();
+    runJobs(2);
+    EXPECT_EQ(outputNames(), (std::vector<std::string>{"0.0  14-Nov-2023 22.13.20.wav.tmp",
+                                                       "0.0  14-Nov-2023 22.13.20 (2).wav.tmp"}));
+}
+
+TEST_F(BatchWindow, StartAllWithoutEntriesEndsTheRunAndSaysSo)
+{
+    open();
+    select({"a.wav"});
+    win->PushButton2_Action();
+    win->Timer3().fire();
+    EXPECT_EQ(win->demodState, 0);
+    EXPECT_TRUE(rec.starts.empty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].contains("No entries"));
+}
+
+TEST_F(BatchWindow, AbortStopsTheJobAndLeavesNoTmp)
+{
+    open();
+    select({"a.wav", "b.wav"});
+    win->PushButton1_Action();
+    win->Timer3().fire();
+    ASSERT_TRUE(win->jobRunning());
+    const fs::path tmp = rec.starts.at(0).outPath;
+    ASSERT_TRUE(fs::exists(tmp));
+    win->PushButton3_Action();
+    EXPECT_EQ(rec.fileStops, 1);
+    EXPECT_FALSE(fs::exists(tmp));
+    EXPECT_FALSE(win->jobRunning());
+    EXPECT_EQ(win->Label9().text(), "Aborted");
+    for (int i = 0; i < 4; ++i)
+        win->Timer3().fire();
+    EXPECT_EQ(rec.starts.size(), 1u) << "no further job";
+}
+
+TEST_F(BatchWindow, StartDuringAJobStopsItAndBeginsAgain)
+{
+    open();
+    select({"a.wav"});
+    win->PushButton1_Action();
+    win->Timer3().fire();
+    const fs::path tmp = rec.starts.at(0).outPath;
+    select({"a.wav", "b.wav"});
+    win->PushButton1_Action();
+    EXPECT_EQ(rec.fileStops, 1);
+    EXPECT_FALSE(fs::exists(tmp));
+    win->Timer3().fire();
+    ASSERT_EQ(rec.starts.size(), 2u);
+    EXPECT_EQ(rec.starts[1].inPath, recordings[0].string()) << "the new run starts from its own queue";
+    EXPECT_EQ(win->selectedFiles.size(), 1u);
+}
+
+TEST_F(BatchWindow, ClosingDuringAJobStopsIt)
+{
+    open();
+    select({"a.wav"});
+    win->PushButton1_Action();
+    win->Timer3().fire();
+    const fs::path tmp = rec.starts.at(0).outPath;
+    win->close();
+    EXPECT_EQ(rec.fileStops, 1);
+    EXPECT_FALSE(fs::exists(tmp));
+    EXPECT_FALSE(dsp::FileOutputClaim::heldByOther(nullptr));
+}
+
+TEST_F(BatchWindow, AFailedJobIsSkippedAndReportedWhenTheRunEnds)
+{
+    open();
+    select({"a.wav", "b.wav"});
+    win->PushButton1_Action();
+    win->Timer3().fire();
+    rec.finishWith(FileOutcome::RecordingUnreadable);
+    win->Timer1().fire();
+    EXPECT_FALSE(fs::exists(rec.starts.at(0).outPath)) << "its .tmp is gone";
+    EXPECT_TRUE(win->Label9().text().startsWith("Failed: a.wav")) << win->Label9().text().toStdString();
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << "nothing modal during the run";
+    runJobs(2);
+    EXPECT_EQ(rec.starts.size(), 2u) << "the next recording still runs";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].contains("a.wav failed: the recording could not be read"));
+}
+
+TEST_F(BatchWindow, AFullDiskEndsTheRunWithItsReason)
+{
+    open();
+    select({"a.wav", "b.wav", "c.wav"});
+    win->PushButton1_Action();
+    win->Timer3().fire();
+    rec.finishWith(FileOutcome::NoSpace);
+    win->Timer1().fire();
+    EXPECT_EQ(win->demodState, 0);
+    for (int i = 0; i < 4; ++i)
+        win->Timer3().fire();
+    EXPECT_EQ(rec.starts.size(), 1u);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].contains("the disk is full")) << dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].contains(out.path())) << "names the output folder";
+}
+
+TEST_F(BatchWindow, AMissingRecordingIsSkippedWithoutAModalBox)
+{
+    open();
+    select({"a.wav", "b.wav", "c.wav"});
+    win->PushButton1_Action();
+    fs::remove(recordings[1]);
+    runJobs(2);
+    ASSERT_EQ(rec.starts.size(), 2u);
+    EXPECT_EQ(rec.starts[1].inPath, recordings[2].string());
+    EXPECT_EQ(win->demodState, 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.messages().size(), 1) << "one message, when the run has ended";
+    EXPECT_TRUE(dialogs.messages()[0].contains("b.wav was skipped"));
+}
+
+TEST_F(BatchWindow, ATickInsideAStepStartsNothing)
+{
+    open();
+    select({"a.wav", "b.wav"});
+    win->PushButton1_Action();
+    // a nested event loop (a dialog) inside the step would fire the timers
+    rec.onFileStart = [this](const FileOutputRecorder::Start& s) {
+        std::ofstream(s.outPath) << "wav";
+        win->Timer3().fire();
+        win->Timer1().fire();
+    };
+    win->Timer3().fire();
+    EXPECT_EQ(rec.starts.size(), 1u);
+    EXPECT_EQ(win->demodState, 2);
+}
+
+TEST_F(BatchWindow, TheRunWaitsWhileAnotherHolderHasTheFileOutput)
+{
+    open();
+    select({"a.wav"});
+    win->PushButton1_Action();
+    int mainWindowDemod = 0;
+    ASSERT_TRUE(dsp::FileOutputClaim::take(&mainWindowDemod, "Demod"));
+    win->Timer3().fire();
+    win->Timer3().fire();
+    EXPECT_TRUE(rec.starts.empty());
+    EXPECT_EQ(win->demodState, 1);
+    dsp::FileOutputClaim::release(&mainWindowDemod);
+    win->Timer3().fire();
+    EXPECT_EQ(rec.starts.size(), 1u);
+    EXPECT_TRUE(dsp::FileOutputClaim::heldBy(win.get()));
+}
+
+TEST_F(BatchWindow, TheStatusLineShowsProgressAndTheJobCount)
+{
+    open();
+    select({"a.wav", "b.wav", "c.wav"});
+    win->PushButton1_Action();
+    win->Timer3().fire();
+    rec.script = {{500000, 2000000, FileOutcome::Complete}};
+    win->Timer1().fire();
+    EXPECT_EQ(win->Label9().text().toStdString(), "75% 1.5 of 2.0 Mbytes \u2014 job 1 of 3");
+    EXPECT_EQ(win->ProgressBar1().value64(), 75);
+}
+
+TEST_F(BatchWindow, ArgumentsFollowTheModeAndTheFields)
+{
+    struct Case {
+        const char* name;
+        int64_t mode;
+        const char *start, *end, *pbt;
+        int64_t sentMode;
+    };
+    const Case cases[] = {
+        {"USB", 4, "10", "12", "1.5", 4},
+        {"CWU", 6, "10", "12", "1.5", 4},
+        {"CWL", 7, "10", "12", "1.5", 5},
+        {"None", 8, "10", "12", "1.5", 8},
+        {"not numbers", 0, "abc", "", "x", 0},
+    };
+    open();
+    for (const Case& c : cases) {
+        rec.clear();
+        win->PopupMenuMode().setListIndex(c.mode);
+        win->TextFieldDemodStart().setText(c.start);
+        win->TextFieldDemodEnd().setText(c.end);
+        win->TextFieldPBT().setText(c.pbt);
+        select({"a.wav"});
+        win->PushButton1_Action();
+        runJobs(1);
+        ASSERT_EQ(rec.starts.size(), 1u) << c.name;
+        const dsp::DemodTuning t =
+            dsp::demodTuningFor(c.mode, Val(QString(c.start)), Val(QString(c.end)), Val(QString(c.pbt)), 800);
+        EXPECT_EQ(rec.starts[0].mode, c.sentMode) << c.name;
+        EXPECT_DOUBLE_EQ(rec.starts[0].lowKHz, t.lowKHz) << c.name;
+        EXPECT_DOUBLE_EQ(rec.starts[0].highKHz, t.highKHz) << c.name;
+        EXPECT_DOUBLE_EQ(rec.starts[0].pbtKHz, t.pbtKHz) << c.name;
+        // the AGC set goes out right before the job
+        ASSERT_GE(rec.calls.size(), 2u);
+        auto start = std::find(rec.calls.begin(), rec.calls.end(), "SetPlaybackFile");
+        ASSERT_NE(start, rec.calls.end());
+        EXPECT_NE(std::find(rec.calls.begin(), start, "SetAgcParameters"), start) << c.name;
+    }
+}
+
+TEST_F(BatchWindow, EntryListMenuAddsDeletesAndSetsTheMode)
+{
+    open();
+    XListBox& list = win->Listbox2();
+    QMenu menu;
+    QAction add("Add  Entry");
+    add.setProperty("itemCode", 1);
+    win->Listbox2_ContextualMenuAction(&add);
+    win->Listbox2_ContextualMenuAction(&add);
+    ASSERT_EQ(list.listCount(), 2);
+    EXPECT_EQ(QStringList({list.cell(1, 0), list.cell(1, 1), list.cell(1, 2), list.cell(1, 3)}),
+              (QStringList{"0", "0", "AM", "0"}));
+    QAction cwl("CWL");
+    cwl.setProperty("itemCode", 17);
+    cwl.setData(1);
+    win->Listbox2_ContextualMenuAction(&cwl);
+    EXPECT_EQ(list.cell(1, 2), "CWL");
+    QAction del("Delete  Entry");
+    del.setProperty("itemCode", 2);
+    del.setData(5);
+    win->Listbox2_ContextualMenuAction(&del);
+    EXPECT_EQ(list.listCount(), 2) << "a row outside the list is not deleted";
+    del.setData(0);
+    win->Listbox2_ContextualMenuAction(&del);
+    EXPECT_EQ(list.listCount(), 1);
+    EXPECT_EQ(list.cell(0, 2), "CWL");
+    win->PushButton4_Action();
+    EXPECT_EQ(list.listCount(), 0);
+    EXPECT_TRUE(win->Listbox2_ConstructContextualMenu(list, menu, 5, 500));
+    ASSERT_EQ(menu.actions().size(), 1) << "off the rows: add only";
+    EXPECT_EQ(menu.actions()[0]->text(), "Add  Entry");
+}
+
+TEST_F(BatchWindow, SetupFileCommandsSaveAndLoadTheEntries)
+{
+    open();
+    addEntry("7110", "7113", "USB", "0");
+    addEntry("7109", "7112.5", "LSB", "0");
+    const QString path = out.filePath("list.txt");
+    dialogs.saveFileReplies.push_back(path);
+    EXPECT_TRUE(win->_FileSaveDemodMultipleFilesSetup_Action());
+    win->PushButton4_Action();
+    dialogs.openFileReplies.push_back(path);
+    EXPECT_TRUE(win->_FileLoadDemodMultipleFilesSetup_Action());
+    ASSERT_EQ(win->Listbox2().listCount(), 2);
+    EXPECT_EQ(win->Listbox2().cell(1, 1), "7112.5");
+    // a recording picked by mistake leaves the list as it was, with a message
+    dialogs.openFileReplies.push_back(QString::fromStdString(recordings[0].string()));
+    EXPECT_TRUE(win->_FileLoadDemodMultipleFilesSetup_Action());
+    EXPECT_EQ(win->Listbox2().listCount(), 2);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    // cancelled dialogs change nothing
+    dialogs.openFileReplies.push_back(std::nullopt);
+    EXPECT_TRUE(win->_FileLoadDemodMultipleFilesSetup_Action());
+    EXPECT_EQ(win->Listbox2().listCount(), 2);
+}
+
+TEST_F(BatchWindow, WheelStepsTheFrequencyFields)
+{
+    open();
+    win->TextFieldDemodStart().setText("7100");
+    win->TextFieldDemodEnd().setText("7103");
+    EXPECT_FALSE(win->TextFieldDemodStart_MouseWheel(0, 0, 0, 1));
+    EXPECT_EQ(win->TextFieldDemodStart().text(), "7101");
+    EXPECT_EQ(win->TextFieldDemodEnd().text(), "7103");
+    EXPECT_FALSE(win->TextFieldDemodEnd_MouseWheel(0, 0, 0, -2));
+    EXPECT_EQ(win->TextFieldDemodEnd().text(), "7101");
+    app->prefsInvertScrollWheelPolarity = true;
+    win->TextFieldDemodStart_MouseWheel(0, 0, 0, 1);
+    EXPECT_EQ(win->TextFieldDemodStart().text(), "7100");
+    win->SliderAgcDecay().setValue64(100);
+    win->SliderAgcDecay_MouseWheel(0, 0, 0, 3);
+    EXPECT_EQ(win->SliderAgcDecay().value64(), 97);
+    EXPECT_EQ(win->LabelAgcDecay().text(), "97 ms");
+}
+
+}
