@@ -337,7 +337,15 @@ public:
     // ---- playback (mainwindow_playback.cpp) ----
     // The playback duties the waterfall's timer runs on every tick, and the
     // hooks around a playback's start and end.
+    // Stops libsolkat's sound output and opens it again on the output pop-up's
+    // row at the volume slider's level; the row's name becomes the saved device.
     void SetSoundOutputDevice();
+    // Volume 0.0 .. 1.0 to libsolkat at once.
+    void SetOutputVolume(double volume01);
+    // The checks before a span is played or written: false after a message.
+    bool SanityTestBeforePlayback();
+    // Plays the marked span of the current recording or chain; Play comes up
+    // again when there is nothing to send.
     void StartPlayback();
     void EndPlayback();
     void DisablePlaybackControls();
@@ -345,6 +353,11 @@ public:
     void UpdateSMeter();
     void UpdatePlaybackTime();
     void CheckIfDonePlaying();
+    // Seek by `step` seconds within the current recording's length.
+    void ChangePlaybackPositionBySeconds(int64_t step);
+    void SetPlaybackPauseValue(bool paused);
+    // Loads the list row after the one loaded last; the timer plays it.
+    void PlayNextFile();
     // Fetches and discards libsolkat's pending log text.
     void ClearSyslogText();
     // Writes the one status line: date and time, kHz, and the level in dBm

@@ -103,16 +103,6 @@ void MainWindow::ImSplitter1_Paint(QPainter& g)
 
 // ---- transport row ----
 
-void MainWindow::BevelButtonMinus10s_Action() {}  // playback: a later step
-void MainWindow::BevelButtonMinus30s_Action() {}  // playback: a later step
-void MainWindow::BevelButtonMinus5m_Action() {}   // playback: a later step
-void MainWindow::BevelButtonMinus60s_Action() {}  // playback: a later step
-void MainWindow::BevelButtonPause_Action() {}     // playback: a later step
-void MainWindow::BevelButtonPlay_Action() {}      // playback: a later step
-void MainWindow::BevelButtonPlus10s_Action() {}   // playback: a later step
-void MainWindow::BevelButtonPlus30s_Action() {}   // playback: a later step
-void MainWindow::BevelButtonPlus5m_Action() {}    // playback: a later step
-void MainWindow::BevelButtonPlus60s_Action() {}   // playback: a later step
 void MainWindow::BevelButtonDemod_Action() {}     // demodulation to file: a later step
 bool MainWindow::BevelButtonDemod_MouseDown(int64_t, int64_t)
 {

@@ -220,17 +220,18 @@ void MainWindow::StartSoundStuff()
         dsp::GetSoundDeviceInfo(i, info.data(), name.data());
         name.back() = '\0';
         SoundDeviceClass d;
-        d.deviceIndex = u32At(info.data());
-        d.inputChannels = u32At(info.data() + 4);
-        d.outputChannels = u32At(info.data() + 8);
-        d.inputId = u32At(info.data() + 12);
-        d.outputId = u32At(info.data() + 16);
+        d.id = u32At(info.data());
+        d.numInputChannels = u32At(info.data() + 4);
+        d.numOutputChannels = u32At(info.data() + 8);
+        d.inputID = u32At(info.data() + 12);
+        d.outputID = u32At(info.data() + 16);
+        d.variableGain = u32At(info.data() + 20);
         d.name = QString::fromUtf8(name.data(), static_cast<qsizetype>(std::strlen(name.data())));
         soundDevices.push_back(d);
         const int64_t position = static_cast<int64_t>(soundDevices.size()) - 1;
-        if (d.inputChannels > 0)
+        if (d.numInputChannels > 0)
             soundInputDeviceIDs.push_back(position);
-        if (d.outputChannels > 0) {
+        if (d.numOutputChannels > 0) {
             soundOutputDeviceIDs.push_back(position);
             if (popup)
                 popup->addRow(d.name);
@@ -249,13 +250,7 @@ void MainWindow::StartSoundStuff()
 
 void MainWindow::SoundOutputPopupMenu_Change()
 {
-    XPopupMenu& popup = SoundOutputPopupMenu();
-    if (popup.listIndex() < 0)
-        return;
-    dsp::StopSoundOutput();
-    dsp::StartSoundOutput(popup.listIndex(), static_cast<double>(OutputVolumeSlider().value64()) / 1000.0);
-    if (App* app = App::instance())
-        app->prefsOutputDevice = popup.text();
+    SetSoundOutputDevice();
 }
 
 void MainWindow::OutputVolumeSlider_ValueChanged()
@@ -263,7 +258,7 @@ void MainWindow::OutputVolumeSlider_ValueChanged()
     const int64_t v = OutputVolumeSlider().value64();
     if (App* app = App::instance())
         app->prefsVolume = static_cast<double>(v);
-    dsp::setSoundOutputVolume(static_cast<double>(v) / 1000.0);
+    SetOutputVolume(static_cast<double>(v) / 1000.0);
 }
 
 void MainWindow::StartDemodThread()

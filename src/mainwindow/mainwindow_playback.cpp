@@ -1,18 +1,251 @@
-// Playback duties of the main window: the hooks around a playback, the
-// status line, the S-meter and the log drain the waterfall's timer runs.
+// Playback from the main window: Play and its checks, the start of one run in
+// libsolkat for the marked span (a recording or a chain), the transport row
+// (seek, pause, loop, next file), the sound output device and volume, and
+// the readouts the 250 ms timer refreshes (clock, S-meter, log drain).
 #include "mainwindow/mainwindow.h"
 
+#include "app/app.h"
+#include "chain/filechainclass.h"
+#include "dsp/demodtuning.h"
+#include "dsp/solkatcalls.h"
+#include "mainwindow/recordingfolderlist.h"
+#include "platform/services/dialogs.h"
 #include "platform/values/numbers.h"
+#include "recording/recordingfileclass.h"
 
-void MainWindow::SetSoundOutputDevice() {}
-void MainWindow::StartPlayback() {}
-void MainWindow::EndPlayback() {}
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+double cwToneHz()
+{
+    const App* app = App::instance();
+    return app ? app->prefsCwToneHz : 0.0;
+}
+
+// A recording with no start date keeps the default date (1904-01-01 00:00:00).
+bool hasStartDate(const RecordingFileClass& r)
+{
+    return r.dt1.totalSeconds() != 0;
+}
+
+}  // namespace
+
+// ---- Play ----
+
+void MainWindow::BevelButtonPlay_Action()
+{
+    if (!BevelButtonPlay().value()) {
+        // Stopping is never refused: the run is what the button stands for.
+        EndPlayback();
+        BevelButtonPause().setValue(false);
+        return;
+    }
+    if (preventUiStuff || !SanityTestBeforePlayback()) {
+        BevelButtonPlay().setValue(false);
+        return;
+    }
+    SetSoundOutputDevice();
+    StartPlayback();
+}
+
+bool MainWindow::SanityTestBeforePlayback()
+{
+    const char* refusal = nullptr;
+    if (!currentRecordingFile)
+        refusal = "Recording file not open";
+    else if (Val(TextFieldSecStart().text()) < 0)
+        refusal = "Start time is negative";
+    else if (Val(TextFieldSecEnd().text()) > static_cast<double>(currentRecordingFile->numberSeconds))
+        refusal = "End time is longer than recording";
+    if (!refusal)
+        return true;
+    Dialogs::current().message(QString::fromUtf8(refusal));
+    return false;
+}
+
+void MainWindow::StartPlayback()
+{
+    DisablePlaybackControls();
+    BevelButtonPause().setEnabled(true);
+    const double low = Val(TextFieldDemodStart().text());
+    const double high = Val(TextFieldDemodEnd().text());
+    const double pbt = Val(TextFieldPBT().text());
+    const double startField = Val(TextFieldSecStart().text());
+    const double endField = Val(TextFieldSecEnd().text());
+    const dsp::DemodTuning tuning = dsp::demodTuningFor(PopupMenuMode().listIndex(), low, high, pbt, cwToneHz());
+
+    const std::shared_ptr<RecordingFileClass> rec = currentRecordingFile;
+    bool sent = false;
+    if (rec) {
+        int64_t endSecond = TruncSaturated(endField);
+        const int64_t length = TruncSaturated(static_cast<double>(rec->numberSeconds));
+        if (length < endSecond)
+            endSecond = length;
+        const int64_t startSecond = TruncSaturated(startField);
+        const auto bits = static_cast<int64_t>(rec->bits_per_sample);
+        const auto dataStart = static_cast<int64_t>(rec->dataStartPositon);
+        const auto centre = static_cast<double>(rec->CenterFreq);
+        const auto rate = static_cast<double>(rec->samples_per_sec);
+        if (rec->chain) {
+            // libsolkat copies the block at the call, so a later load may release it.
+            if (rec->chain->mb) {
+                SetAgcFromControls();
+                dsp::SetSampleEncoding(rec->floatSamples() ? 1 : 0);
+                dsp::SetPlaybackChainFile(rec->chain->mb->data(), "", bits, dataStart, startSecond, endSecond,
+                                          tuning.lowKHz, tuning.highKHz, tuning.pbtKHz, centre, rate, tuning.mode);
+                sent = true;
+            }
+        } else if (rec->file) {
+            // A recording on a drive that has gone would only end at once: nothing to play.
+            std::error_code ec;
+            if (std::filesystem::exists(*rec->file, ec)) {
+                SetAgcFromControls();
+                dsp::SetSampleEncoding(rec->floatSamples() ? 1 : 0);
+                dsp::SetPlaybackFile(rec->file->native().c_str(), "", bits, dataStart, startSecond, endSecond,
+                                     tuning.lowKHz, tuning.highKHz, tuning.pbtKHz, centre, rate, tuning.mode);
+                sent = true;
+            }
+        }
+    }
+    // Without a run Play would restart the output at every tick (with Loop down).
+    if (!sent)
+        BevelButtonPlay().setValue(false);
+}
+
+void MainWindow::EndPlayback()
+{
+    EnablePlaybackControls(false);
+    dsp::StopPlaybackFile();
+}
+
 void MainWindow::DisablePlaybackControls() {}
 void MainWindow::EnablePlaybackControls(bool) {}
-void MainWindow::UpdateSMeter() {}
-void MainWindow::UpdatePlaybackTime() {}
-void MainWindow::CheckIfDonePlaying() {}
-void MainWindow::ClearSyslogText() {}
+
+// ---- seek, pause, end of a run, next file ----
+
+void MainWindow::ChangePlaybackPositionBySeconds(int64_t step)
+{
+    int64_t target = dsp::GetPlaybackSeconds() + step;
+    if (target < 0)
+        target = 0;
+    const int64_t length =
+        currentRecordingFile ? TruncSaturated(static_cast<double>(currentRecordingFile->numberSeconds)) : 0;
+    if (length < target)
+        target = length;
+    dsp::SetPlaybackTimeIntoFile(target);
+}
+
+void MainWindow::SetPlaybackPauseValue(bool paused)
+{
+    dsp::SetPlaybackPause(paused ? 1 : 0);
+}
+
+void MainWindow::BevelButtonPause_Action()
+{
+    if (!preventUiStuff)
+        SetPlaybackPauseValue(BevelButtonPause().value());
+}
+
+// The seek buttons differ only in their step [s].
+#define KAVLOR_SEEK_HANDLER(button, step)          \
+    void MainWindow::button##_Action()             \
+    {                                              \
+        if (!preventUiStuff)                       \
+            ChangePlaybackPositionBySeconds(step); \
+    }
+KAVLOR_SEEK_HANDLER(BevelButtonMinus5m, -300)
+KAVLOR_SEEK_HANDLER(BevelButtonMinus60s, -60)
+KAVLOR_SEEK_HANDLER(BevelButtonMinus30s, -30)
+KAVLOR_SEEK_HANDLER(BevelButtonMinus10s, -10)
+KAVLOR_SEEK_HANDLER(BevelButtonPlus10s, 10)
+KAVLOR_SEEK_HANDLER(BevelButtonPlus30s, 30)
+KAVLOR_SEEK_HANDLER(BevelButtonPlus60s, 60)
+KAVLOR_SEEK_HANDLER(BevelButtonPlus5m, 300)
+#undef KAVLOR_SEEK_HANDLER
+
+void MainWindow::CheckIfDonePlaying()
+{
+    if (!BevelButtonPlay().value() || dsp::GetPlaybackOK() != 0)
+        return;
+    if (BevelButtonLoop().value()) {
+        SetSoundOutputDevice();
+        StartPlayback();
+        return;
+    }
+    BevelButtonPlay().setValue(false);
+    if (CheckBoxPlayNextFile().value())
+        PlayNextFile();
+    else
+        EnablePlaybackControls(false);
+}
+
+void MainWindow::PlayNextFile()
+{
+    XListBox& list = ListboxFileList();
+    if (lastPlayedRowNum < 0 || lastPlayedRowNum >= list.listCount() - 1)
+        return;
+    ++lastPlayedRowNum;
+    const int64_t row = lastPlayedRowNum;
+    if (const ItemRef tag = recordingList().tagOf(row))
+        ShowFile(tag->f, row);
+    preventUiStuff = true;
+    list.setListIndex(row);
+}
+
+// ---- sound output ----
+
+void MainWindow::SetSoundOutputDevice()
+{
+    dsp::StopSoundOutput();
+    XPopupMenu& popup = SoundOutputPopupMenu();
+    const int64_t row = popup.listIndex();
+    // Without a device the name chosen in an earlier run is kept for the next.
+    if (row < 0)
+        return;
+    dsp::StartSoundOutput(row, static_cast<double>(OutputVolumeSlider().value64()) / 1000.0);
+    if (App* app = App::instance())
+        app->prefsOutputDevice = popup.text();
+}
+
+void MainWindow::SetOutputVolume(double volume01)
+{
+    dsp::setSoundOutputVolume(volume01);
+}
+
+// ---- readouts ----
+
+void MainWindow::UpdateSMeter()
+{
+    const double level = dsp::GetPlaybackSmeterAverage();
+    if (level == -999.0) {
+        LabelSignalLevel().setText(QString());
+        ProgressBarSignalMeter().setValueD(0);
+        return;
+    }
+    LabelSignalLevel().setText(Format(level, QStringLiteral("-###.0")) + QStringLiteral(" dBm"));
+    ProgressBarSignalMeter().setValueD(level + 130.0);
+}
+
+void MainWindow::UpdatePlaybackTime()
+{
+    if (!BevelButtonPlay().value() || !currentRecordingFile || !hasStartDate(*currentRecordingFile))
+        return;
+    currentPlaybackSeconds = dsp::GetPlaybackSeconds();
+    const double kHz = dsp::GetPlaybackCarrierFreq();
+    const PlatformDate at =
+        PlatformDate::fromTotalSeconds(currentRecordingFile->dt1.totalSeconds() + currentPlaybackSeconds);
+    UpdateStatusText(at, kHz, -999.0);
+}
+
+void MainWindow::ClearSyslogText()
+{
+    // libsolkat's log block is this size on both sides; its text is not shown.
+    std::vector<char> block(1100000);
+    dsp::get_syslog_text(block.data());
+}
 
 void MainWindow::UpdateStatusText(const PlatformDate& date, double kHz, double levelDb)
 {

@@ -17,13 +17,16 @@ class ProcessRecordingFileWaterfallThread;
 
 // One sound device as libsolkat reports it.
 struct SoundDeviceClass {
-    int64_t deviceIndex = 0;
-    int64_t inputChannels = 0;
-    int64_t outputChannels = 0;
-    int64_t inputId = 0;
-    int64_t outputId = 0;
+    // Fields of libsolkat's device info block (unsigned 32-bit words at the
+    // offsets given), in declared order; only the channel counts and the name
+    // are used, the rest is kept as reported.
+    int64_t id = 0;                 // offset 0
+    int64_t inputID = 0;            // offset 12
+    int64_t outputID = 0;           // offset 16
+    int64_t numInputChannels = 0;   // offset 4; above 0: an input device
+    int64_t numOutputChannels = 0;  // offset 8; above 0: a row of the output pop-up
     QString name;
-    bool variableGain = false;
+    int64_t variableGain = 0;       // offset 20
 };
 
 struct MainWindowData {
