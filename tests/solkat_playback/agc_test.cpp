@@ -1,5 +1,6 @@
 // The AGC brings a 40 dB step of the input level back to its output level
-// within the decay time, up and down, and leaves the level alone when off.
+// within the decay time, up and down, and leaves the level alone when off;
+// the decay time, the hang and the slope each change what comes out.
 #include <gtest/gtest.h>
 
 #include "playbackfixture.h"
@@ -76,6 +77,77 @@ TEST(Agc, OffAppliesTheManualGainOnly)
     }
     EXPECT_NEAR(level[0], 0.01 / std::sqrt(2.0), 0.001);
     EXPECT_NEAR(20.0 * std::log10(level[1] / level[0]), 20.0, 0.1);
+}
+
+// The envelope of a USB tone whose amplitude steps from `before` to `after` at kStepAt.
+std::vector<double> stepEnvelope(const std::string& name, double before, double after, double seconds)
+{
+    const Recording rec = writeRecording("agc-" + name + ".iq", kRate, seconds, [=](double t) {
+        return std::polar(t < kStepAt ? before : after, 2 * M_PI * kToneOffset * t);
+    });
+    const Wav w = demodToFile(rec, {(kCentreHz + 10000) / 1000, (kCentreHz + 12800) / 1000, 0, 4, kCentreHz},
+                              "agc-" + name + ".wav");
+    EXPECT_TRUE(w.ok) << name;
+    return envelopeDb(w.samples, w.rate);
+}
+
+// Milliseconds from the step until the envelope stays within 3 dB of the target.
+double recoveryMs(const std::vector<double>& env)
+{
+    const size_t step = static_cast<size_t>(kStepAt * 200);
+    size_t last = step;
+    for (size_t i = step; i + 2 < env.size(); ++i)
+        if (std::fabs(env[i]) > 3.0)
+            last = i + 1;
+    return static_cast<double>(last - step) * 5.0;
+}
+
+// After a 40 dB drop the gain rises with the decay time: 40 dB back to
+// within 3 dB takes ln(40 / 3) of its four time constants, about 0.65 of it.
+TEST(Agc, RecoveryFollowsTheDecayTime)
+{
+    for (const int64_t decay : {100, 1000}) {
+        SetAgcParameters(1, 0, -130, 0, 0, decay);
+        const double ms = recoveryMs(stepEnvelope("decay" + std::to_string(decay), 0.3, 0.003, 2.5));
+        std::printf("decay %lld ms: back within 3 dB after %.0f ms\n", static_cast<long long>(decay), ms);
+        EXPECT_GE(ms, 0.45 * static_cast<double>(decay)) << decay;
+        EXPECT_LE(ms, 0.85 * static_cast<double>(decay) + 20.0) << decay;
+    }
+}
+
+// With hang on, the gain holds for half a second after a drop before it rises.
+TEST(Agc, HangHoldsTheGainAfterADrop)
+{
+    const size_t at300ms = static_cast<size_t>(kStepAt * 200) + 60;
+    for (const int32_t hang : {0, 1}) {
+        SetAgcParameters(1, hang, -130, 0, 0, 100);
+        const std::vector<double> env = stepEnvelope("hang" + std::to_string(hang), 0.3, 0.003, 2.0);
+        ASSERT_GT(env.size(), at300ms);
+        if (hang)
+            EXPECT_LT(env[at300ms], -30.0) << "still at the strong signal's gain 300 ms after the drop";
+        else
+            EXPECT_NEAR(env[at300ms], 0.0, 3.0) << "back at the target 300 ms after the drop";
+    }
+}
+
+// Above the threshold the output rises by slope dB per 100 dB of input: a
+// 20 dB louder input comes out slope x 0.2 dB louder, never quieter. The
+// threshold sits below both levels and the loud one stays below full scale.
+TEST(Agc, SlopeRaisesTheOutputWithTheInput)
+{
+    for (const int64_t slope : {0, 10, 15}) {
+        SetAgcParameters(1, 0, -50, 0, slope, 100);
+        const std::vector<double> env = stepEnvelope("slope" + std::to_string(slope), 0.03, 0.3, 2.0);
+        const size_t step = static_cast<size_t>(kStepAt * 200);
+        ASSERT_GT(env.size(), step + 150);
+        double weak = 0, strong = 0;
+        for (size_t i = step - 60; i < step - 10; ++i)
+            weak += env[i] / 50.0;
+        for (size_t i = step + 100; i < step + 150; ++i)
+            strong += env[i] / 50.0;
+        std::printf("slope %lld: %.2f dB louder\n", static_cast<long long>(slope), strong - weak);
+        EXPECT_NEAR(strong - weak, 0.2 * static_cast<double>(slope), 0.7) << slope;
+    }
 }
 
 }

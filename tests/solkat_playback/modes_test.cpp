@@ -2,6 +2,7 @@
 // a WAV file through the C entries.
 #include <gtest/gtest.h>
 
+#include "dsp/demodtuning.h"
 #include "playbackfixture.h"
 
 using namespace playbacktest;
@@ -51,13 +52,11 @@ double kHz(double offsetHz)
     return (kCentreHz + offsetHz) / 1000.0;
 }
 
-// CW as the program sends it: the edges moved by the tone, the tone as passband tuning.
+// CW as the program sends it.
 Demod cwDemod(bool upper, double lowKHz, double highKHz, double toneKHz)
 {
-    const double c = 0.5 * (lowKHz + highKHz), bw = highKHz - lowKHz;
-    if (upper)
-        return {c - toneKHz, c + bw - toneKHz, toneKHz, 4, kCentreHz};
-    return {c - bw + toneKHz, c + toneKHz, -toneKHz, 5, kCentreHz};
+    const dsp::DemodTuning d = dsp::demodTuningFor(upper ? 6 : 7, lowKHz, highKHz, 0, toneKHz * 1000.0);
+    return {d.lowKHz, d.highKHz, d.pbtKHz, d.mode, kCentreHz};
 }
 
 std::vector<ModeCase> modeCases()
@@ -95,5 +94,6 @@ TEST_P(ModeTone, RecoversTheTestTone)
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModeTone, ::testing::ValuesIn(modeCases()),
                          [](const ::testing::TestParamInfo<ModeCase>& i) { return std::string(i.param.name); });
+
 
 }
