@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
+
 namespace {
 
 // Sets an environment variable for the scope of one test.
@@ -74,11 +76,14 @@ TEST(SpecialFolders, TemporaryRefusesALinkOrAFolderOthersCanWrite)
     EXPECT_TRUE(standardfolders::temporary().isEmpty());
 }
 
-TEST(SleepInhibitor, WithoutASystemBusNothingHappens)
+TEST(SleepInhibitor, WithoutABusTheRequestIsDropped)
 {
-    // No D-Bus daemon runs in the test environment: the request is dropped
-    // silently and promptly.
+    // Without a D-Bus daemon the request is dropped: begin returns (a hang
+    // ends in the test's time-out) and leaves no bus connection behind.
+    if (QDBusConnection::systemBus().isConnected() || QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "a D-Bus daemon runs here";
     auto lock = makeSystemSleepInhibitor();
     lock->begin("Sync running");
-    SUCCEED();
+    EXPECT_FALSE(QDBusConnection::systemBus().isConnected());
+    EXPECT_FALSE(QDBusConnection::sessionBus().isConnected());
 }

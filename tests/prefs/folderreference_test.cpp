@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <system_error>
+
 #include "prefs/format/folderreference.h"
 
 namespace {
@@ -34,6 +36,9 @@ TEST(FolderReference, NonUtf8NamesRoundTripAsTheirBytes)
     const std::filesystem::path folder = std::filesystem::path(tmp.path().toStdString()) / "caf\xE9";
     std::filesystem::create_directory(folder);
     EXPECT_EQ(resolve(FolderReference::record(folder)), FolderRef(folder));
+    // QTemporaryDir cannot name a non-UTF-8 entry to remove it
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 TEST(FolderReference, WhatCannotBeRecordedIsStoredAsNoFolder)

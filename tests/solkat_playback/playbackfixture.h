@@ -3,6 +3,7 @@
 // test time, runs driven through the C entries, and measurement of the audio
 // that comes out (frequency and SNR of a test tone).
 #include <fftw3.h>
+#include <gtest/gtest.h>
 #include <sndfile.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -31,12 +33,30 @@ struct Recording {
     int bits = 16;
 };
 
+// The folder of this test process's recordings and WAVs.
+inline std::filesystem::path tempFolder()
+{
+    return std::filesystem::temp_directory_path() / ("kavlor-playback-" + std::to_string(::getpid()));
+}
+
 inline std::string tempPath(const std::string& name)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("kavlor-playback-" + std::to_string(::getpid()));
+    const auto dir = tempFolder();
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }
+
+// Removes the folder when the process's tests have ended (after the
+// environments registered before it, so no run still writes there).
+class TempFolderRemoval : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(tempFolder(), ec);
+    }
+};
+inline ::testing::Environment* const kTempFolderRemoval = ::testing::AddGlobalTestEnvironment(new TempFolderRemoval);
 
 inline void putSample(std::vector<uint8_t>& out, double v, int bits)
 {
