@@ -1,0 +1,28 @@
+#pragma once
+// Waterfall blocks of one recording file: the block of second s starts at
+// s × avg_bytes_per_sec bytes after the first sample. A second the file does
+// not hold in full (a short last second, a file that shrank while loading)
+// gives no block, so its row is left as it is.
+#include "dsp/waterfallfeeder.h"
+
+#include <memory>
+
+class RecordingFileClass;
+
+namespace dsp {
+
+class PlainRecordingBlocks : public WaterfallBlockSource {
+public:
+    // The recording is read only by the feeder's thread while the feeder runs.
+    explicit PlainRecordingBlocks(std::shared_ptr<RecordingFileClass> recording);
+
+    uint64_t numberSeconds() const override;
+    uint64_t bitsPerSample() const override;
+    const std::vector<uint8_t>* blockAt(uint64_t second, uint64_t blockBytes) override;
+
+private:
+    std::shared_ptr<RecordingFileClass> recording_;
+    std::vector<uint8_t> block_;
+};
+
+}
