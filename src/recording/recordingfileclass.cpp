@@ -236,6 +236,7 @@ void RecordingFileClass::OpenFile(const FileRef& f)
 {
     data_len = 0;
     filelength = 0;
+    sampleEncoding = SampleEncoding::SignedInteger;
     theFile = f;
     file = f;
 
@@ -396,6 +397,33 @@ bool RecordingFileClass::dataChunkIdAt(const Block& bytes, uint64_t at)
         return true;
     message(*this, "Bad data chunk ID");
     return false;
+}
+
+RecordingFileClass::SampleEncoding RecordingFileClass::encodingFor(uint16_t formatTag, uint16_t subFormatTag, uint64_t bitsPerValue)
+{
+    constexpr uint16_t kIeeeFloat = 3;
+    constexpr uint16_t kExtensible = 0xFFFE;
+    if (formatTag == kIeeeFloat || (formatTag == kExtensible && subFormatTag == kIeeeFloat))
+        return SampleEncoding::IeeeFloat;
+    if (bitsPerValue == 8)
+        return SampleEncoding::UnsignedByte;
+    return SampleEncoding::SignedInteger;
+}
+
+RecordingFileClass::WaveChunks RecordingFileClass::waveChunks() const
+{
+    if (!ReadStream)
+        return {};
+    const RiffChunkWalker walker(*ReadStream);
+    if (!walker.valid())
+        return {};
+    return {walker.waveFormat(), walker.find("data")};
+}
+
+void RecordingFileClass::setEncodingFromFormat(const std::optional<WaveFormat>& format)
+{
+    sampleEncoding = format ? encodingFor(format->formatTag, format->subFormatTag, bits_per_sample)
+                            : encodingFor(1, 0, bits_per_sample);
 }
 
 void RecordingFileClass::readWaveHeaderFields(const Block& block)

@@ -12,6 +12,7 @@
 
 #include "platform/io/binarystream.h"
 #include "platform/values/platformdate.h"
+#include "recording/riffchunkwalker.h"
 
 class FileChainClass;
 
@@ -53,6 +54,11 @@ public:
     // True when the samples are IEEE floats: what libsolkat's
     // SetSampleEncoding is told before it reads this recording.
     bool floatSamples() const { return sampleEncoding == SampleEncoding::IeeeFloat; }
+
+    // The encoding of samples a WAV fmt chunk describes: IEEE float under
+    // format tag 3 (or an extensible chunk whose sub-format is 3), unsigned
+    // bytes at 8 bits, signed integers otherwise.
+    static SampleEncoding encodingFor(uint16_t formatTag, uint16_t subFormatTag, uint64_t bitsPerValue);
 
     // Dispatcher.
     void OpenFile(const FileRef& f);
@@ -116,6 +122,16 @@ private:
     // True when `bytes` hold "data" at `at`; otherwise "Bad data chunk ID"
     // is shown (unless silent) and false returned.
     bool dataChunkIdAt(const Block& bytes, uint64_t at);
+    // The first "fmt " and "data" chunks of the open file, as the chunk
+    // walker finds them (neither without a stream or in a non-RIFF file).
+    struct WaveChunks {
+        std::optional<WaveFormat> format;
+        std::optional<RiffChunk> data;
+    };
+    WaveChunks waveChunks() const;
+    // `sampleEncoding` from the fmt chunk's tag and `bits_per_sample`; a
+    // file without a fmt chunk holds integers.
+    void setEncodingFromFormat(const std::optional<WaveFormat>& format);
     // The fmt chunk's fields at their fixed offsets: `filelength` (U32 at 4),
     // `samples_per_sec` (24), `avg_bytes_per_sec` (28), `bits_per_sample` (U16 at 34).
     void readWaveHeaderFields(const Block& block);

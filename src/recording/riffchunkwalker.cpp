@@ -5,6 +5,7 @@
 namespace {
 
 constexpr uint32_t kSizeInDs64 = 0xFFFFFFFFu;
+constexpr uint16_t kWaveFormatExtensible = 0xFFFE;
 
 // Reads n bytes at pos and puts the stream back where it was.
 std::vector<uint8_t> readAt(BinaryStream& s, uint64_t pos, uint64_t n)
@@ -128,7 +129,8 @@ std::optional<WaveFormat> RiffChunkWalker::waveFormat() const
     const std::optional<RiffChunk> fmt = find("fmt ");
     if (!fmt || fmt->available < 16)
         return std::nullopt;
-    const std::vector<uint8_t> b = read(*fmt, 16);
+    // 16 bytes of WAVEFORMATEX, cbSize, valid bits, channel mask, sub-format GUID.
+    const std::vector<uint8_t> b = read(*fmt, 40);
     if (b.size() < 16)
         return std::nullopt;
     WaveFormat w;
@@ -138,5 +140,7 @@ std::optional<WaveFormat> RiffChunkWalker::waveFormat() const
     w.byteRate = readLE32(b, 8);
     w.blockAlign = readLE16(b, 12);
     w.bitsPerSample = readLE16(b, 14);
+    if (w.formatTag == kWaveFormatExtensible && b.size() >= 26 && readLE16(b, 16) >= 22)
+        w.subFormatTag = readLE16(b, 24);
     return w;
 }

@@ -21,7 +21,8 @@ struct RiffChunk {
     uint64_t available = 0;     // content bytes that lie in the file: min(size, fileLength - dataOffset)
 };
 
-// The "fmt " chunk's fields (WAVEFORMATEX; the extension is not read).
+// The "fmt " chunk's fields (WAVEFORMATEX, and the sub-format of
+// WAVE_FORMAT_EXTENSIBLE).
 struct WaveFormat {
     uint16_t formatTag = 0;  // 1 PCM, 3 IEEE float, 0xFFFE extensible
     uint16_t channels = 0;
@@ -29,6 +30,9 @@ struct WaveFormat {
     uint32_t byteRate = 0;        // bytes per second
     uint16_t blockAlign = 0;      // bytes per frame
     uint16_t bitsPerSample = 0;   // bits per I or Q value
+    // Extensible only: the format tag at the front of the sub-format GUID
+    // (1 PCM, 3 IEEE float); 0 when the chunk has no such extension.
+    uint16_t subFormatTag = 0;
 };
 
 class RiffChunkWalker {

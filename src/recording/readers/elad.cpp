@@ -23,6 +23,7 @@ void RecordingFileClass::OpenEladFile(const Block& block, uint64_t auxiChunkLeng
     Bandwidth = readLE32(block, 88);
     setLengthFromDatePair(block, 44);
     seekDataStart(chunks + 60, kOffsetElad);
+    setEncodingFromFormat(waveChunks().format);
     formatName = "Elad";
     limitToFile();
 }

@@ -36,5 +36,6 @@ void RecordingFileClass::OpenGqrxFile(const Block&, const std::string& name)
     Bandwidth = samples_per_sec;
     recordingtimes::setTimes(*this, *start, recordingSettings().prefsUtcOffset.load());
     recordingtimes::moveToDataStart(*this, 0);
+    sampleEncoding = SampleEncoding::IeeeFloat;
     formatName = "Gqrx";
 }

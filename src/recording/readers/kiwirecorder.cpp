@@ -47,6 +47,7 @@ bool RecordingFileClass::OpenKiwiSdrFileKiwiRecorder(const Block& block, const s
     Bandwidth = samples_per_sec;
     recordingtimes::setTimes(*this, *start, 0);
     recordingtimes::moveToDataStart(*this, first);
+    setEncodingFromFormat(waveChunks().format);
     formatName = "KiwiSDR KiwiRecorder";
     return true;
 }

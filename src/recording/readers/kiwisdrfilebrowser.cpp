@@ -49,6 +49,7 @@ bool RecordingFileClass::OpenKiwiSdrFileBrowser(const Block& block, const std::s
     Bandwidth = samples_per_sec;
     recordingtimes::setTimes(*this, *start, 0);
     recordingtimes::moveToDataStart(*this, first);
+    setEncodingFromFormat(waveChunks().format);
     formatName = "KiwiSDR File Browser";
     return true;
 }

@@ -33,6 +33,7 @@ void RecordingFileClass::OpenLinradFile(const Block& block, int64_t dataLength)
     setTimesFromStart(headerbytes::truncToU64(start), numberSeconds);
     endTimestamp = endTimestsamp;
     Bandwidth = samples_per_sec;
+    sampleEncoding = SampleEncoding::SignedInteger;
     SetTitleInfo("Linrad");
     seekDataStart(41, kOffsetLinrad);
     limitToFile();

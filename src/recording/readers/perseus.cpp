@@ -44,6 +44,7 @@ void RecordingFileClass::OpenPerseusFile(const Block& block)
     numberSeconds = headerbytes::wholeQuotient(data_len, avg_bytes_per_sec);
     setTimesFromStart(readLE32(block, 52), numberSeconds);
     seekDataStart(86, kOffsetPerseus);
+    setEncodingFromFormat(waveChunks().format);
     formatName = "Perseus";
     limitToFile();
 }

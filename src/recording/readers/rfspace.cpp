@@ -41,6 +41,7 @@ void RecordingFileClass::OpenRfSpaceFile(const Block& block, int type)
         setTimesFromStart(0, numberSeconds);
 
     seekDataStart(kRfSpaceDataStart, kOffsetRfSpace);
+    setEncodingFromFormat(waveChunks().format);
     formatName = "RFSpace";
     limitToFile();
 }

@@ -87,5 +87,6 @@ void RecordingFileClass::OpenSDRconnectFile(const Block& block, const std::strin
     numberSeconds = recordingtimes::wholeSeconds(data_len, avg_bytes_per_sec, filelength, first);
     recordingtimes::setTimes(*this, *start, 0);
     recordingtimes::moveToDataStart(*this, first);
+    setEncodingFromFormat(waveChunks().format);
     formatName = "SDRconnect";
 }

@@ -44,6 +44,7 @@ void RecordingFileClass::OpenSdrRadioFile(const Block& block, uint64_t auxiChunk
 
     const uint64_t afterText = std::min(headerbytes::saturatingAdd(3000, n + 2), fileLength());
     seekDataStart(afterText, kOffsetSdrConsole);
+    setEncodingFromFormat(waveChunks().format);
     formatName = "SDR Console";
     limitToFile();
 }

@@ -59,6 +59,7 @@ void RecordingFileClass::OpenSdrRadio64File(const Block& block)
 
     seekDataStart(e + 34, kOffsetSdrConsole);
     SetTitleInfo("SDR Console RF64");
+    setEncodingFromFormat(waveChunks().format);
     formatName = "SDR Console RF64";
     limitToFile();
 }

@@ -43,5 +43,6 @@ void RecordingFileClass::OpenSdrppFile(const Block& block, const std::string& na
     recordingtimes::setTimes(*this, *start, recordingSettings().prefsUtcOffset.load());
     endTimestamp = endTimestsamp;  // this format has always filled both end fields
     recordingtimes::moveToDataStart(*this, first);
+    setEncodingFromFormat(waveChunks().format);
     formatName = "SDR++";
 }

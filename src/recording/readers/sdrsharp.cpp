@@ -38,5 +38,6 @@ void RecordingFileClass::OpenSdrSharpFile(const Block& block, const std::string&
     Bandwidth = samples_per_sec;
     recordingtimes::setTimes(*this, *start, 0);
     recordingtimes::moveToDataStart(*this, first);
+    setEncodingFromFormat(waveChunks().format);
     formatName = "SDR#";
 }

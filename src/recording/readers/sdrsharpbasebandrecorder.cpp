@@ -46,5 +46,6 @@ void RecordingFileClass::OpenSdrSharpBasebandRecorderFile(const Block& block, co
     Bandwidth = samples_per_sec;
     recordingtimes::setTimes(*this, PlatformDate::fromUnix(*start), 0);
     recordingtimes::moveToDataStart(*this, first);
+    setEncodingFromFormat(waveChunks().format);
     formatName = "SDR# Baseband Recorder";
 }

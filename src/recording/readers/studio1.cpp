@@ -19,6 +19,7 @@ void RecordingFileClass::OpenStudio1File(const Block& block, uint64_t /*chunkLen
     Bandwidth = headerbytes::truncToU64(static_cast<double>(samples_per_sec) * 0.8);
     setTimesFromStart(readLE32(block, 52), numberSeconds);
     seekDataStart(90, kOffsetStudio1);
+    setEncodingFromFormat(waveChunks().format);
     formatName = "Studio1";
     limitToFile();
 }

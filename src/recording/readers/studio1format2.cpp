@@ -17,6 +17,7 @@ void RecordingFileClass::OpenStudio1Format2(const Block& block, uint64_t /*chunk
     Bandwidth = headerbytes::truncToU64(static_cast<double>(samples_per_sec) * 0.8);
     setLengthFromDatePair(block, 44);
     seekDataStart(224, kOffsetStudio1Format2);
+    setEncodingFromFormat(waveChunks().format);
     formatName = "SDRuno (Studio1 Type 2)";
     limitToFile();
 }
