@@ -3,6 +3,8 @@
 // cache. Target: at most 0.5 s per listing.
 #include <benchmark/benchmark.h>
 
+#include "offscreenbenchmain.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -59,10 +61,5 @@ BENCHMARK(BM_ListThousandRecordings)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

@@ -3,12 +3,15 @@
 // ($XDG_CONFIG_HOME/kavlor; the working folder's file first when reading).
 //
 //   kavlor-prefs --write [--recording-folder DIR]   first-start values, and DIR as the recording folder
-//   kavlor-prefs --show                             the main window's stored place and folders, one per line
+//   kavlor-prefs --show                             the stored values, one "name=value" per line: the main
+//                                                   window's place and folders, the forced format, the data
+//                                                   offsets 0 to 12, the bandwidth and the demod directories
 #include <cstring>
 #include <iostream>
 #include <string>
 
 #include "prefs/appprefs.h"
+#include "recording/recordingsettings.h"
 
 namespace {
 
@@ -59,7 +62,14 @@ int show()
               << "openFolders=" << d.openDirectories.size() << "\n"
               << "demodFolder=" << folderText(d.demodDirectory) << "\n"
               << "colorMode=" << d.colorMode << "\n"
-              << "volume=" << d.volume << "\n";
+              << "volume=" << d.volume << "\n"
+              << "forcedFormat=" << d.fileType << "\n";
+    for (int i = 0; i <= kOffsetSdrConnect; ++i)
+        std::cout << "dataOffset" << i << "=" << d.dataOffsets[static_cast<size_t>(i)] << "\n";
+    std::cout << "bandwidthPercent=" << d.bandwidthPercent << "\n"
+              << "demodDirectories=" << d.saveDemodDirectories.size() << "\n";
+    for (size_t i = 0; i < d.saveDemodDirectories.size(); ++i)
+        std::cout << "demodDirectory" << i << "=" << d.saveDemodDirectories[i] << "\n";
     return 0;
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// main() of the benchmarks that build widgets: an offscreen QApplication
+// around Google Benchmark's own steps.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+inline int runOffscreenBenchmarks(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

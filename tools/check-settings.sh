@@ -1,0 +1,199 @@
+#!/bin/sh
+# The Settings window in the whole program on a virtual X display (Xvfb, the
+# xcb platform), driven from outside with xdotool. Xvfb has no window manager
+# and Debian's xdotool cannot close a window, so the program's quit (SIGTERM)
+# closes Settings here; the user's close is covered by the offscreen tests.
+#   1. On the demo folder: "Settings..." in the Setup menu opens a 668x460
+#      window titled "Settings". The SDR++ data offset is set to 10000000 and
+#      the forced format to "WinRadio"; a quit ends with status 0 and the
+#      preferences file holds both.
+#   2. The next start reads recordings with them: SDR++ shows no summary (its
+#      data begins past the end), Perseus none (read as WinRadio), SDR# still
+#      its summary (found by its name).
+#   3. Settings opened and the program quit with no edit: the file is unchanged.
+#   4. Both values reset, then the program killed (SIGKILL): the file is
+#      whole and still holds the values of step 1.
+#   5. Both reset and a quit: after a restart every summary is back.
+#   sh tools/check-settings.sh [build-dir]      (default: build)
+set -e
+cd "$(dirname "$0")/.."
+BUILD="$(realpath -m "${1:-build}")"
+for program in kavlor kavlor-testgen kavlor-prefs; do
+    [ -x "$BUILD/bin/$program" ] || { echo "no $BUILD/bin/$program: build first"; exit 1; }
+done
+. tools/virtualdisplay.sh
+require_programs xdotool
+start_virtual_display
+
+# Design places in the window's content (the main window's list, and the
+# Settings window's tab bar, SDR++ offset field and format pop-up).
+LIST_TOP=485
+DEMO="$WORK/demo"
+RUN="$WORK/run"  # working folder without a "Kavlor-Prefs" of its own
+mkdir -p "$RUN"
+"$BUILD/bin/kavlor-testgen" --demo-folder "$DEMO" >/dev/null
+"$BUILD/bin/kavlor-prefs" --write --recording-folder "$DEMO" >/dev/null
+
+WID=""
+SETTINGS=""
+TITLE=""
+main_window_shown() {
+    WID=$(xdotool search --onlyvisible --name '^Untitled$' 2>/dev/null | head -n 1)
+    [ -n "$WID" ]
+}
+settings_shown() {
+    SETTINGS=$(xdotool search --onlyvisible --name '^Settings$' 2>/dev/null | head -n 1)
+    [ -n "$SETTINGS" ]
+}
+title_is_not() {
+    TITLE=$(xdotool getwindowname "$WID")
+    [ -n "$TITLE" ] && [ "$TITLE" != "$1" ]
+}
+start_kavlor() {
+    (cd "$RUN" && exec "$BUILD/bin/kavlor") >"$WORK/out.txt" 2>&1 &
+    KAVLOR_PID=$!
+    wait_until 60 main_window_shown || fail "no main window appeared"
+}
+quit_kavlor() {
+    STATUS=0
+    stop_kavlor || STATUS=$?
+    [ "$STATUS" -eq 0 ] || fail "kavlor ended with status $STATUS after the quit request"
+}
+stored() {
+    (cd "$RUN" && "$BUILD/bin/kavlor-prefs" --show) || fail "no usable preferences file"
+}
+settings_lines() {
+    stored | grep -E '^(forcedFormat|dataOffset[0-9]+|bandwidthPercent|demodDirector)'
+}
+
+# "Settings..." is the first item of the Setup menu, the menu right of Edit.
+# The click on the list gives the main window the keyboard first.
+open_settings() {
+    for _ in 1 2 3 4 5; do
+        xdotool mousemove --window "$WID" 100 $((BAR + LIST_TOP - 20)) click 1
+        xdotool key alt+e
+        sleep 0.3
+        xdotool key Right Return
+        wait_until 10 settings_shown && return 0
+        xdotool key Escape Escape
+    done
+    fail "Settings did not open from the Setup menu"
+}
+
+# The SDR++ field (data offset 11) on the "Data Offsets" page: a click on the
+# first tab gives the tab bar the keyboard, Right turns to the second page.
+set_sdrpp_offset() {
+    xdotool mousemove --window "$SETTINGS" 40 30 click 1
+    xdotool key Right
+    sleep 0.3
+    xdotool mousemove --window "$SETTINGS" 580 78 click 1
+    xdotool key End
+    xdotool key --repeat 20 BackSpace
+    xdotool type "$1"
+}
+
+# The format pop-up on the "General" page: opened by a click, the row found by
+# typing its first letters.
+set_format() {
+    xdotool mousemove --window "$SETTINGS" 40 30 click 1
+    sleep 0.3
+    xdotool mousemove --window "$SETTINGS" 300 132 click 1
+    sleep 0.5
+    xdotool type "$1"
+    xdotool key Return
+}
+
+# Chooses every row of the list in turn and keeps each title.
+walk_list() {
+    : >"$WORK/titles"
+    for _ in 1 2 3 4 5; do
+        xdotool mousemove --window "$WID" 100 $((BAR + LIST_TOP + 8)) click 1
+        wait_until 5 title_is_not Untitled && break
+    done
+    [ "$TITLE" != Untitled ] || fail "clicking the first row chose no recording"
+    row=1
+    while :; do
+        echo "$TITLE" >>"$WORK/titles"
+        [ "$row" -lt "$ROWS" ] || break
+        xdotool key Down
+        wait_until 30 title_is_not "$TITLE" || fail "row $((row + 1)): the title stayed '$TITLE'"
+        row=$((row + 1))
+    done
+}
+title_of() {
+    grep "^$1" "$WORK/titles" | head -n 1
+}
+has_summary() {
+    case "$(title_of "$1")" in *" kHz") return 0 ;; *) return 1 ;; esac
+}
+ROWS=$(ls "$DEMO" | wc -l)
+SDRPP=baseband_
+PERSEUS=perseus_
+SDRSHARP=SDRSharp_
+
+# 1.
+start_kavlor
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+BAR=$((HEIGHT - 902))
+open_settings
+eval "$(xdotool getwindowgeometry --shell "$SETTINGS")"
+[ "$WIDTH" -eq 668 ] && [ "$HEIGHT" -eq 460 ] || fail "Settings is ${WIDTH}x$HEIGHT, want 668x460"
+echo "ok: Settings... in the Setup menu opens a 668x460 window titled Settings"
+set_sdrpp_offset 10000000
+set_format WinRadio
+quit_kavlor
+settings_lines >"$WORK/step1"
+grep -qx "dataOffset11=10000000" "$WORK/step1" || fail "the file lacks the SDR++ offset: $(cat "$WORK/step1")"
+grep -qx "forcedFormat=10" "$WORK/step1" || fail "the file lacks the forced format WinRadio: $(cat "$WORK/step1")"
+echo "ok: quitting with Settings open kept the SDR++ offset 10000000 and the format WinRadio"
+
+# 2.
+start_kavlor
+walk_list
+has_summary "$SDRPP" && fail "SDR++ still shows its summary: $(title_of "$SDRPP")"
+has_summary "$PERSEUS" && fail "Perseus still shows its summary: $(title_of "$PERSEUS")"
+has_summary "$SDRSHARP" || fail "SDR# lost its summary: $(title_of "$SDRSHARP")"
+echo "ok: the next start reads SDR++ past its data, Perseus as WinRadio, SDR# by its name:"
+for format in "$SDRPP" "$PERSEUS" "$SDRSHARP"; do
+    echo "    $(title_of "$format")"
+done
+
+# 3.
+open_settings
+quit_kavlor
+settings_lines >"$WORK/step3"
+cmp -s "$WORK/step1" "$WORK/step3" || fail "Settings closed without edits changed the file: $(diff "$WORK/step1" "$WORK/step3")"
+echo "ok: Settings opened and closed without edits leaves the file as it was"
+
+# 4.
+start_kavlor
+open_settings
+set_sdrpp_offset 0
+set_format Auto
+kill -KILL "$KAVLOR_PID"
+wait "$KAVLOR_PID" 2>/dev/null || true
+KAVLOR_PID=""
+settings_lines >"$WORK/step4"
+cmp -s "$WORK/step1" "$WORK/step4" || fail "after a kill the file differs from step 1: $(diff "$WORK/step1" "$WORK/step4")"
+echo "ok: a killed program leaves the whole file of the last quit"
+
+# 5.
+start_kavlor
+open_settings
+set_sdrpp_offset 0
+set_format Auto
+quit_kavlor
+settings_lines >"$WORK/step5"
+grep -qx "dataOffset11=0" "$WORK/step5" && grep -qx "forcedFormat=0" "$WORK/step5" ||
+    fail "the reset values were not kept: $(cat "$WORK/step5")"
+start_kavlor
+walk_list
+while read -r title; do
+    case "$title" in
+    *.ddc) ;;  # WinRadio: no header fields, so no summary
+    *" kHz") ;;
+    *) fail "no summary in the title '$title' after the reset" ;;
+    esac
+done <"$WORK/titles"
+quit_kavlor
+echo "ok: after the reset every recording shows its summary again"
