@@ -26,6 +26,35 @@ TEST(Numbers, StrWritesTheShortestTextThatReadsBack)
     EXPECT_EQ(Str(uint64_t{18446744073709551615u}), "18446744073709551615");
 }
 
+// Field texts: Str of the value cut to 15 significant digits, so sums of
+// tenths show as a person wrote them and still read back within 15 digits.
+TEST(Numbers, StrFieldWritesAtMostFifteenSignificantDigits)
+{
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {810.2 + 0.1, "810.3"},
+        {810.0 + 0.1 + 0.1 + 0.1, "810.3"},
+        {0.1 * 5315, "531.5"},
+        {7100.0 - 1.5, "7098.5"},
+        {-5.0, "-5"},
+        {0.0, "0"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {123456789.123456789, "123456789.123457"},
+        {1e20, "1e+20"},
+        {-2.5e-7, "-2.5e-07"},
+        {HUGE_VAL, "INF"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StrField(c.value), c.text) << c.text;
+        if (std::isfinite(c.value)) {
+            EXPECT_NEAR(Val(StrField(c.value)), c.value, std::fabs(c.value) * 1e-14) << c.text;
+        }
+    }
+}
+
 TEST(Numbers, StrReadsBackForManyValues)
 {
     double v = 0.001;

@@ -119,6 +119,17 @@ QString Str(double value)
     return QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));
 }
 
+QString StrField(double value)
+{
+    if (!std::isfinite(value))
+        return Str(value);
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    double cut = value;
+    std::from_chars(buf, res.ptr, cut);
+    return Str(cut);
+}
+
 QString Str(int64_t value) { return QString::number(static_cast<qlonglong>(value)); }
 QString Str(int value) { return QString::number(value); }
 QString Str(uint64_t value) { return QString::number(static_cast<qulonglong>(value)); }

@@ -19,6 +19,11 @@ QString Str(int64_t value);
 QString Str(int value);
 QString Str(uint64_t value);
 
+// The text of a double written into an entry field: Str of the value cut to
+// 15 significant digits, so sums such as 810.2 + 0.1 read "810.3" rather
+// than "810.3000000000001"; it reads back through Val within 15 digits.
+QString StrField(double value);
+
 // Mask characters: "0" a digit always written, "#" a digit written only
 // where the value has a significant one (so 0 under "###.0" is ".0"), "."
 // the decimal point, "," a group separator between integer digits, a
