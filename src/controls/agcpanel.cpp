@@ -1,6 +1,6 @@
 #include "controls/agcpanel.h"
 
-#include "app/app.h"
+#include "mainwindow/wheelpolarity.h"
 #include "dsp/solkatcalls.h"
 #include "platform/gui/xcheckbox.h"
 #include "platform/gui/xlabel.h"
@@ -43,9 +43,7 @@ void apply(const Controls& c)
 
 bool moveSliderByWheel(XSlider& slider, int64_t deltaY)
 {
-    const App* app = App::instance();
-    const bool inverted = app && app->prefsInvertScrollWheelPolarity;
-    slider.setValue64(slider.value64() + (inverted ? -deltaY : deltaY));
+    slider.setValue64(slider.value64() + (wheelInverted() ? -deltaY : deltaY));
     return false;
 }
 

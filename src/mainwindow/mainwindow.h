@@ -9,6 +9,7 @@
 // handlerTable() (mainwindowhandlers.cpp) by the name the control table
 // binds them under, e.g. {"Timer1_Action", &MainWindow::Timer1_Action}.
 #include "mainwindow/mainwindowdata.h"
+#include "mainwindow/waterfallgeometry.h"
 #include "platform/gui/kwindow.h"
 #include "platform/values/platformdate.h"
 
@@ -373,6 +374,17 @@ public:
     void ReplotWaterfallData();
     // Fits the scroll bar's range to the waterfall picture; nothing without one.
     void SetScrollBar();
+
+    // ---- waterfall selection and tuning (mainwindow_selection.cpp) ----
+    // kHz snapped to the step of the Nearest pop-up ("Free": unchanged).
+    double FindNearestFrequency(double kHz) const;
+    // The high edge of a range of the default bandwidth from `start` in the
+    // chosen mode; moves `start` down for the modes centred on it.
+    double FindEndFrequency(double& start) const;
+    // The waterfall canvas's pixel geometry for the recording on display.
+    WaterfallGeometry waterfallGeometry() const;
+    // Whether dbBuffer holds the dB values of the recording on display.
+    bool dbBufferIsForCurrentRecording() const;
 
 private:
     void storeGeometry();

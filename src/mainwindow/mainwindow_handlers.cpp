@@ -29,19 +29,7 @@ bool MainWindow::isPlaying() const
 // ---- recording list, waterfall, timer, scroll bar, frequency axis ----
 
 void MainWindow::CanvasWaterfall_Paint(QPainter&) {}  // waterfall display: a later step
-bool MainWindow::CanvasWaterfall_MouseWheel(int64_t, int64_t, int64_t, int64_t)
-{
-    return false;  // waterfall selection: a later step
-}
-bool MainWindow::CanvasWaterfall_MouseDown(int64_t, int64_t)
-{
-    return false;  // waterfall selection: a later step
-}
-void MainWindow::CanvasWaterfall_MouseDrag(int64_t, int64_t) {}    // waterfall selection: a later step
-void MainWindow::CanvasWaterfall_MouseExit() {}                    // waterfall selection: a later step
-void MainWindow::CanvasWaterfall_MouseMove(int64_t, int64_t) {}    // waterfall selection: a later step
 void MainWindow::CanvasWaterfall_Open() {}                         // waterfall display: a later step
-void MainWindow::CanvasWaterfall_DoubleClick(int64_t, int64_t) {}  // waterfall selection: a later step
 void MainWindow::Timer1_Action() {}                                // waterfall display: a later step
 void MainWindow::ScrollBarVertical_ValueChanged() {}               // waterfall display: a later step
 bool MainWindow::ScrollBarVertical_MouseWheel(int64_t, int64_t, int64_t, int64_t)
@@ -56,41 +44,13 @@ bool MainWindow::OutputVolumeSlider_MouseWheel(int64_t, int64_t, int64_t, int64_
 {
     return moveSliderByWheel(OutputVolumeSlider(), deltaY);
 }
-void MainWindow::TextFieldDemodEnd_TextChange() {}  // waterfall selection: a later step
-bool MainWindow::TextFieldDemodEnd_MouseWheel(int64_t, int64_t, int64_t, int64_t)
-{
-    return false;  // waterfall selection: a later step
-}
-void MainWindow::TextFieldDemodStart_TextChange() {}  // waterfall selection: a later step
-bool MainWindow::TextFieldDemodStart_MouseWheel(int64_t, int64_t, int64_t, int64_t)
-{
-    return false;  // waterfall selection: a later step
-}
-bool MainWindow::TextFieldMaxDb_MouseWheel(int64_t, int64_t, int64_t, int64_t)
-{
-    return false;  // waterfall selection: a later step
-}
 void MainWindow::TextFieldMaxDb_TextChange()
 {
     ReplotWaterfallData();
 }
-bool MainWindow::TextFieldMinDb_MouseWheel(int64_t, int64_t, int64_t, int64_t)
-{
-    return false;  // waterfall selection: a later step
-}
 void MainWindow::TextFieldMinDb_TextChange()
 {
     ReplotWaterfallData();
-}
-void MainWindow::TextFieldSecEnd_TextChange() {}  // waterfall selection: a later step
-bool MainWindow::TextFieldSecEnd_MouseWheel(int64_t, int64_t, int64_t, int64_t)
-{
-    return false;  // waterfall selection: a later step
-}
-void MainWindow::TextFieldSecStart_TextChange() {}  // waterfall selection: a later step
-bool MainWindow::TextFieldSecStart_MouseWheel(int64_t, int64_t, int64_t, int64_t)
-{
-    return false;  // waterfall selection: a later step
 }
 void MainWindow::PopupMenuFftLength_Open() {}  // waterfall display: a later step fills the run-time lengths
 
@@ -216,15 +176,9 @@ void MainWindow::SetAgc(bool agcOn, bool hangOn, int64_t thresholdDb, int64_t ma
     dsp::SetAgcParameters(agcOn ? 1 : 0, hangOn ? 1 : 0, thresholdDb, manualDb, slopeDb, decayMs);
 }
 
-// ---- second timer, frequency step buttons ----
+// ---- second timer ----
 
 void MainWindow::Timer2_Action() {}                // waterfall display: a later step
-void MainWindow::BevelButtonDown1kHz_Action() {}       // waterfall selection: a later step
-void MainWindow::BevelButtonDownPoint5kHz_Action() {}  // waterfall selection: a later step
-void MainWindow::BevelButtonDownPoint1kHz_Action() {}  // waterfall selection: a later step
-void MainWindow::BevelButtonUpPoint1kHz_Action() {}    // waterfall selection: a later step
-void MainWindow::BevelButtonUpPoint5kHz_Action() {}    // waterfall selection: a later step
-void MainWindow::BevelButtonUp1kHz_Action() {}         // waterfall selection: a later step
 
 // ---- canvas buttons: a grey box, filled while pressed, under the face ----
 
@@ -247,38 +201,18 @@ void MainWindow::CanvasButton1_Paint(QPainter& g)
 {
     paintCanvasButton(CanvasButton1(), g, 1);
 }
-bool MainWindow::CanvasButton1_MouseDown(int64_t, int64_t)
-{
-    return false;  // waterfall selection: a later step
-}
-void MainWindow::CanvasButton1_MouseUp(int64_t, int64_t) {}  // waterfall selection: a later step
 void MainWindow::CanvasButton2_Paint(QPainter& g)
 {
     paintCanvasButton(CanvasButton2(), g, 2);
 }
-bool MainWindow::CanvasButton2_MouseDown(int64_t, int64_t)
-{
-    return false;  // waterfall selection: a later step
-}
-void MainWindow::CanvasButton2_MouseUp(int64_t, int64_t) {}  // waterfall selection: a later step
 void MainWindow::CanvasButton3_Paint(QPainter& g)
 {
     paintCanvasButton(CanvasButton3(), g, 3);
 }
-bool MainWindow::CanvasButton3_MouseDown(int64_t, int64_t)
-{
-    return false;  // waterfall selection: a later step
-}
-void MainWindow::CanvasButton3_MouseUp(int64_t, int64_t) {}  // waterfall selection: a later step
 void MainWindow::CanvasButton4_Paint(QPainter& g)
 {
     paintCanvasButton(CanvasButton4(), g, 4);
 }
-bool MainWindow::CanvasButton4_MouseDown(int64_t, int64_t)
-{
-    return false;  // waterfall selection: a later step
-}
-void MainWindow::CanvasButton4_MouseUp(int64_t, int64_t) {}  // waterfall selection: a later step
 
 // ---- carrier-spectrum strip ----
 

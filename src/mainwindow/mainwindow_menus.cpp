@@ -52,27 +52,5 @@ void MainWindow::AddMenuHandlers()
     }
 }
 
-bool MainWindow::_SetupZeroBeginning_Action() { return true; }  // waterfall selection: a later step
-bool MainWindow::_SetupMaximumEndTime_Action() { return true; }  // waterfall selection: a later step
-bool MainWindow::_SetupZeroFrequencykHz_Action() { return true; }  // waterfall selection: a later step
 bool MainWindow::_FileSetDemodFileDirectory_Action() { return true; }  // demodulation to file: a later step
 bool MainWindow::_EditAutoSetdBSliders_Action() { return true; }  // waterfall display: a later step
-bool MainWindow::_EditShiftDemodFreqDown01kHz_Action() { return true; }  // waterfall selection: a later step
-bool MainWindow::_EditShiftDemodFreqDown05kHz_Action() { return true; }  // waterfall selection: a later step
-bool MainWindow::_EditShiftDemodFreqDown1kHz_Action() { return true; }  // waterfall selection: a later step
-bool MainWindow::_EditShiftDemodFreqUp01kHz_Action() { return true; }  // waterfall selection: a later step
-bool MainWindow::_EditShiftDemodFreqUp05kHz_Action() { return true; }  // waterfall selection: a later step
-bool MainWindow::_EditShiftDemodFreqUp1kHz_Action() { return true; }  // waterfall selection: a later step
-bool MainWindow::_EditShiftDemodFreqDown5kHz_Action() { return true; }  // waterfall selection: a later step
-bool MainWindow::_EditShiftDemodFreqDown10kHz_Action() { return true; }  // waterfall selection: a later step
-bool MainWindow::_EditShiftDemodFreqUp5kHz_Action() { return true; }  // waterfall selection: a later step
-bool MainWindow::_EditShiftDemodFreqUp10kHz_Action() { return true; }  // waterfall selection: a later step
-bool MainWindow::_EditSetBandwidthTo1kHz_Action() { return true; }  // waterfall selection: a later step
-bool MainWindow::_EditSetBandwidthTo2kHz_Action() { return true; }  // waterfall selection: a later step
-bool MainWindow::_EditSetBandwidthTo3kHz_Action() { return true; }  // waterfall selection: a later step
-bool MainWindow::_EditSetBandwidthTo4kHz_Action() { return true; }  // waterfall selection: a later step
-bool MainWindow::_EditSetBandwidthTo5kHz_Action() { return true; }  // waterfall selection: a later step
-bool MainWindow::_EditSetBandwidthTo15kHz_Action() { return true; }  // waterfall selection: a later step
-bool MainWindow::_EditSetBandwidthTo25kHz_Action() { return true; }  // waterfall selection: a later step
-bool MainWindow::_EditSetBandwidthTo35kHz_Action() { return true; }  // waterfall selection: a later step
-bool MainWindow::_EditSetBandwidthTo45kHz_Action() { return true; }  // waterfall selection: a later step

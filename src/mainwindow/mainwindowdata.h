@@ -71,7 +71,16 @@ struct MainWindowData {
     int64_t mouseEndX = 0, mouseEndY = 0;
     double mouseStartFreq = 0, mouseEndFreq = 0;
     int64_t mouseStartTime = 0, mouseEndTime = 0;
+    // The drag guard: waterfall drags are ignored until this moment of
+    // monotonicSeconds() (platform/sys/monotonicclock.h).
     double swallowMouseDragsTimestamp = 0;
+    // Quarter seconds the Control wheel has gathered toward the next whole
+    // start second.
+    double startSecondWheelCarry = 0;
+    // The recording whose dB values dbBuffer holds; whoever fills dbBuffer
+    // sets it, so the hover and the signal finder never read one recording's
+    // values with another's geometry.
+    std::weak_ptr<RecordingFileClass> dbBufferRecording;
 
     // Window geometry: Moved and Resized store nothing until Open placed the window.
     bool didSetOurPositionFromSaved = false;
