@@ -2,6 +2,7 @@
 //
 //   kavlor-testgen --format perseus --rate 125000 --bits 16 --freq 7100000
 //                  --start 1700000000 --seconds 2 --offset 15000 --mod am --out DIR
+//   kavlor-testgen --format wav --rate 250000 --seconds 60 --noise 0.01 --key 20:40
 //   kavlor-testgen --demo-folder DIR
 //   kavlor-testgen --list
 #include <cstdio>
@@ -22,7 +23,7 @@ void usage()
     std::cout << "usage: kavlor-testgen --format ID [--out DIR] [--name FILE] [--rate HZ] [--bits 8|16|24|32] [--float]\n"
                  "                      [--freq HZ] [--start UNIX] [--seconds S] [--channels N] [--sparse BYTES]\n"
                  "                      [--offset HZ] [--amplitude A] [--mod none|am|fm|usb|lsb] [--audio HZ]\n"
-                 "                      [--depth M] [--deviation HZ] [--noise RMS]\n"
+                 "                      [--depth M] [--deviation HZ] [--noise RMS] [--key ON:OFF]\n"
                  "       kavlor-testgen --demo-folder DIR\n"
                  "       kavlor-testgen --list\n";
 }
@@ -85,7 +86,15 @@ int run(int argc, char** argv)
         else if (a == "--depth") params.signal.depth = std::stod(value());
         else if (a == "--deviation") params.signal.deviationHz = std::stod(value());
         else if (a == "--noise") params.signal.noiseRms = std::stod(value());
-        else if (a == "--mod") {
+        else if (a == "--key") {
+            // The carrier keyed on from second ON to second OFF.
+            const std::string v = value();
+            const size_t colon = v.find(':');
+            if (colon == std::string::npos)
+                throw std::runtime_error("--key needs ON:OFF seconds");
+            params.signal.keyOnSeconds = std::stod(v.substr(0, colon));
+            params.signal.keyOffSeconds = std::stod(v.substr(colon + 1));
+        } else if (a == "--mod") {
             if (!parseModulation(value(), params.signal.modulation))
                 throw std::runtime_error("unknown modulation");
         } else {

@@ -33,6 +33,14 @@ double cycles(double hz, double t)
     return c - std::floor(c);
 }
 
+// Whether the carrier is keyed off at time t.
+bool keyed(const Signal& s, double t)
+{
+    if (s.keyOnSeconds < 0 && s.keyOffSeconds < 0)
+        return false;
+    return t < s.keyOnSeconds || (s.keyOffSeconds >= 0 && t >= s.keyOffSeconds);
+}
+
 }
 
 std::vector<std::complex<float>> synthesize(const Signal& s, double sampleRate, uint64_t first, uint64_t frames)
@@ -60,6 +68,8 @@ std::vector<std::complex<float>> synthesize(const Signal& s, double sampleRate, 
             phase = kTwoPi * cycles(s.offsetHz - s.audioHz, t);
             break;
         }
+        if (keyed(s, t))
+            mag = 0;
         double i = mag * std::cos(phase);
         double q = mag * std::sin(phase);
         if (s.noiseRms > 0) {

@@ -24,6 +24,10 @@ struct Signal {
     double depth = 0.5;          // AM modulation index, 0..1
     double deviationHz = 3000;   // FM peak deviation [Hz]
     double noiseRms = 0;         // RMS of added complex noise, full scale 1.0
+    // The carrier is keyed on from keyOnSeconds to keyOffSeconds of the
+    // recording and silent outside (the noise stays); both < 0: always on.
+    double keyOnSeconds = -1;
+    double keyOffSeconds = -1;
     uint32_t noiseSeed = 1;
 };
 
