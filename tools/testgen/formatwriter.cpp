@@ -124,7 +124,7 @@ GeneratedRecording writeRecording(const RecordingParams& params, const std::file
     for (uint64_t first = 0; first < out.frames; first += blockFrames) {
         const uint64_t n = std::min(blockFrames, out.frames - first);
         bytes.clear();
-        const auto samples = synthesize(params.signal, params.sampleRate, first, n);
+        const auto samples = synthesize(params.signal, params.sampleRate, params.firstFrame + first, n);
         if (params.channels == 1) {
             encodeSamples(samples, params.sample, bytes);
         } else {

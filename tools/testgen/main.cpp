@@ -3,6 +3,8 @@
 //   kavlor-testgen --format perseus --rate 125000 --bits 16 --freq 7100000
 //                  --start 1700000000 --seconds 2 --offset 15000 --mod am --out DIR
 //   kavlor-testgen --format wav --rate 250000 --seconds 60 --noise 0.01 --key 20:40
+//   kavlor-testgen --format perseus --seconds 9 --cut 3.5,2.5,3 --out DIR
+//                  (three consecutive recordings cut from one signal)
 //   kavlor-testgen --demo-folder DIR
 //   kavlor-testgen --list
 #include <cstdio>
@@ -12,9 +14,11 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "testgen/demofolder.h"
 #include "testgen/formatwriter.h"
+#include "testgen/recordingrun.h"
 
 namespace {
 
@@ -23,7 +27,8 @@ void usage()
     std::cout << "usage: kavlor-testgen --format ID [--out DIR] [--name FILE] [--rate HZ] [--bits 8|16|24|32] [--float]\n"
                  "                      [--freq HZ] [--start UNIX] [--seconds S] [--channels N] [--sparse BYTES]\n"
                  "                      [--offset HZ] [--amplitude A] [--mod none|am|fm|usb|lsb] [--audio HZ]\n"
-                 "                      [--depth M] [--deviation HZ] [--noise RMS] [--key ON:OFF]\n"
+                 "                      [--depth M] [--deviation HZ] [--noise RMS] [--key ON:OFF] [--first-frame N]\n"
+                 "                      [--cut S1,S2,...]  consecutive recordings of S1, S2, ... seconds\n"
                  "       kavlor-testgen --demo-folder DIR\n"
                  "       kavlor-testgen --list\n";
 }
@@ -41,9 +46,24 @@ bool parseModulation(const std::string& text, testgen::Modulation& out)
     return true;
 }
 
+std::vector<double> parseCuts(const std::string& text)
+{
+    std::vector<double> cuts;
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t comma = text.find(',', at);
+        cuts.push_back(std::stod(text.substr(at, comma == std::string::npos ? std::string::npos : comma - at)));
+        if (comma == std::string::npos)
+            break;
+        at = comma + 1;
+    }
+    return cuts;
+}
+
 int run(int argc, char** argv)
 {
     testgen::RecordingParams params;
+    std::vector<double> cuts;
     std::string out = ".";
     bool haveFormat = false;
     for (int i = 1; i < argc; ++i) {
@@ -94,7 +114,9 @@ int run(int argc, char** argv)
                 throw std::runtime_error("--key needs ON:OFF seconds");
             params.signal.keyOnSeconds = std::stod(v.substr(0, colon));
             params.signal.keyOffSeconds = std::stod(v.substr(colon + 1));
-        } else if (a == "--mod") {
+        } else if (a == "--first-frame") params.firstFrame = std::stoull(value());
+        else if (a == "--cut") cuts = parseCuts(value());
+        else if (a == "--mod") {
             if (!parseModulation(value(), params.signal.modulation))
                 throw std::runtime_error("unknown modulation");
         } else {
@@ -105,6 +127,11 @@ int run(int argc, char** argv)
     if (!haveFormat) {
         usage();
         return 2;
+    }
+    if (!cuts.empty()) {
+        for (const auto& g : testgen::writeRecordingRun(params, cuts, out))
+            std::cout << g.path.string() << "\n";
+        return 0;
     }
     const testgen::GeneratedRecording g = testgen::writeRecording(params, out);
     std::cout << g.path.string() << "\n";

@@ -19,6 +19,9 @@ struct RecordingParams {
     double seconds = 1.0;              // length of the sample data written
     int channels = 1;                  // I/Q channels (Linrad only: 1 or 2)
     Signal signal;
+    // Index of the first sample written within the continuous signal, so
+    // consecutive recordings cut from one signal join without a seam.
+    uint64_t firstFrame = 0;
     std::string fileName;              // empty: the format's usual name
     // When larger than the samples written, the header declares this many
     // data bytes and the file is extended (sparse) to hold them: recordings
