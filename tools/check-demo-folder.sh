@@ -13,21 +13,15 @@
 set -e
 cd "$(dirname "$0")/.."
 BUILD="$(realpath -m "${1:-build}")"
-for program in kavlor kavlor-testgen kavlor-prefs; do
-    [ -x "$BUILD/bin/$program" ] || { echo "no $BUILD/bin/$program: build first"; exit 1; }
-done
 . tools/virtualdisplay.sh
+require_built "$BUILD" kavlor kavlor-testgen kavlor-prefs
 require_programs xdotool
 start_virtual_display
 
 # The window's content, as designed; the menu bar sits above it.
 CONTENT_HEIGHT=902
 LIST_TOP=485
-DEMO="$WORK/demo"
-RUN="$WORK/run"  # working folder without a "Kavlor-Prefs" of its own
-mkdir -p "$RUN"
-"$BUILD/bin/kavlor-testgen" --demo-folder "$DEMO" >/dev/null
-"$BUILD/bin/kavlor-prefs" --write --recording-folder "$DEMO" >/dev/null
+write_demo_preferences "$BUILD"
 (cd "$RUN" && exec "$BUILD/bin/kavlor") >"$WORK/out.txt" 2>&1 &
 KAVLOR_PID=$!
 

@@ -18,21 +18,15 @@
 set -e
 cd "$(dirname "$0")/.."
 BUILD="$(realpath -m "${1:-build}")"
-for program in kavlor kavlor-testgen kavlor-prefs; do
-    [ -x "$BUILD/bin/$program" ] || { echo "no $BUILD/bin/$program: build first"; exit 1; }
-done
 . tools/virtualdisplay.sh
+require_built "$BUILD" kavlor kavlor-testgen kavlor-prefs
 require_programs xdotool
 start_virtual_display
 
 # Design places in the window's content (the main window's list, and the
 # Settings window's tab bar, SDR++ offset field and format pop-up).
 LIST_TOP=485
-DEMO="$WORK/demo"
-RUN="$WORK/run"  # working folder without a "Kavlor-Prefs" of its own
-mkdir -p "$RUN"
-"$BUILD/bin/kavlor-testgen" --demo-folder "$DEMO" >/dev/null
-"$BUILD/bin/kavlor-prefs" --write --recording-folder "$DEMO" >/dev/null
+write_demo_preferences "$BUILD"
 
 WID=""
 SETTINGS=""

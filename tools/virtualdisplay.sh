@@ -25,6 +25,27 @@ require_programs() {
     done
 }
 
+# require_built BUILD PROGRAM...: ends the script (status 1) when a program
+# of the build tree is missing.
+require_built() {
+    build=$1
+    shift
+    for program in "$@"; do
+        [ -x "$build/bin/$program" ] || { echo "no $build/bin/$program: build first"; exit 1; }
+    done
+}
+
+# write_demo_preferences BUILD: the demo folder in $WORK/demo, a preferences
+# file naming it, and $WORK/run, a working folder without preferences of its
+# own; sets DEMO and RUN.
+write_demo_preferences() {
+    DEMO="$WORK/demo"
+    RUN="$WORK/run"
+    mkdir -p "$RUN"
+    "$1/bin/kavlor-testgen" --demo-folder "$DEMO" >/dev/null
+    "$1/bin/kavlor-prefs" --write --recording-folder "$DEMO" >/dev/null
+}
+
 fail() {
     echo "FAIL: $*"
     [ -f "$WORK/out.txt" ] && cat "$WORK/out.txt"
