@@ -74,6 +74,11 @@ uint64_t saturatingMul(uint64_t a, uint64_t b)
     return r;
 }
 
+uint64_t bytesPerSecond(uint64_t samplesPerSec, uint64_t bitsPerValue)
+{
+    return saturatingMul(samplesPerSec, bitsPerValue) / 4;
+}
+
 uint64_t saturatingAdd(uint64_t a, uint64_t b)
 {
     uint64_t r = 0;

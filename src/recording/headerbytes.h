@@ -28,6 +28,9 @@ uint64_t wholeQuotient(uint64_t num, uint64_t den);
 uint64_t saturatingMul(uint64_t a, uint64_t b);
 // a + b, or UINT64_MAX when the sum does not fit.
 uint64_t saturatingAdd(uint64_t a, uint64_t b);
+// Bytes per second of interleaved I/Q at `samplesPerSec` complex samples of
+// two `bitsPerValue` words: rate x 2 x bits / 8 (saturating).
+uint64_t bytesPerSecond(uint64_t samplesPerSec, uint64_t bitsPerValue);
 
 // How a last second that the file holds only in part counts.
 enum class PartSecond {

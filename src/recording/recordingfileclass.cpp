@@ -417,7 +417,30 @@ RecordingFileClass::WaveChunks RecordingFileClass::waveChunks() const
     const RiffChunkWalker walker(*ReadStream);
     if (!walker.valid())
         return {};
-    return {walker.waveFormat(), walker.find("data")};
+    WaveChunks out{walker.waveFormat(), walker.find("data"), false};
+    if (out.data) {
+        const auto& all = walker.chunks();
+        out.moreData = std::any_of(all.begin(), all.end(),
+                                   [&](const RiffChunk& c) { return c.id == "data" && c.headerOffset > out.data->headerOffset; });
+    }
+    return out;
+}
+
+uint64_t RecordingFileClass::firstSampleAt(const WaveChunks& chunks, uint64_t fixedStart)
+{
+    return chunks.data ? chunks.data->dataOffset : fixedStart;
+}
+
+uint64_t RecordingFileClass::sampleBytes(const WaveChunks& chunks, uint64_t dataStart) const
+{
+    const uint64_t length = fileLength();
+    const uint64_t inFile = length > dataStart ? length - dataStart : 0;
+    if (!chunks.data || chunks.moreData)
+        return inFile;
+    const uint64_t declared = chunks.data->size;
+    if (declared == 0 || declared == 0xFFFFFFFFu || declared == UINT64_MAX)
+        return inFile;
+    return declared;
 }
 
 void RecordingFileClass::setEncodingFromFormat(const std::optional<WaveFormat>& format)
@@ -437,7 +460,7 @@ void RecordingFileClass::readWaveHeaderFields(const Block& block)
 void RecordingFileClass::setLengthFromDatePair(const Block& block, size_t at)
 {
     const bool datesUsable = setTimesFromDatePair(block, at);
-    avg_bytes_per_sec = samples_per_sec * (bits_per_sample == 16 ? 4 : 6);
+    avg_bytes_per_sec = headerbytes::bytesPerSecond(samples_per_sec, bits_per_sample);
     if (datesUsable) {
         numberSeconds = endTimestsamp - startTimestamp;
         return;

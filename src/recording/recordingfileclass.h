@@ -127,8 +127,17 @@ private:
     struct WaveChunks {
         std::optional<WaveFormat> format;
         std::optional<RiffChunk> data;
+        bool moreData = false;  // further "data" chunks follow the first
     };
     WaveChunks waveChunks() const;
+    // Where the samples begin: the first byte of the first "data" chunk's
+    // payload, or `fixedStart` in a file without one.
+    static uint64_t firstSampleAt(const WaveChunks& chunks, uint64_t fixedStart);
+    // Bytes of samples from `dataStart`: the data chunk's declared size, or
+    // what the file holds from `dataStart` on when that size is 0 or all
+    // ones (a recording never finalised), when there is no data chunk, or
+    // when the samples go on in further data chunks.
+    uint64_t sampleBytes(const WaveChunks& chunks, uint64_t dataStart) const;
     // `sampleEncoding` from the fmt chunk's tag and `bits_per_sample`; a
     // file without a fmt chunk holds integers.
     void setEncodingFromFormat(const std::optional<WaveFormat>& format);
@@ -136,7 +145,7 @@ private:
     // `samples_per_sec` (24), `avg_bytes_per_sec` (28), `bits_per_sample` (U16 at 34).
     void readWaveHeaderFields(const Block& block);
     // ELAD and SDRuno: dates from the record pair at `at`, the byte rate
-    // recomputed from the word size (4 bytes per pair at 16 bits, else 6)
+    // recomputed from the word size (rate x 2 x bits / 8)
     // and the length from the two dates, or from the data when they are
     // unusable.
     void setLengthFromDatePair(const Block& block, size_t at);

@@ -1,9 +1,10 @@
 // The demo folder holds a recording of every format Kavlor reads; each is
 // opened through the whole dispatch cascade, as the recording list opens them.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <map>
 
-#include "platform/io/filetimes.h"
-#include "recording/readers/recordingtimes.h"
 #include "recording/recordingfixture.h"
 #include "testgen/demofolder.h"
 
@@ -13,7 +14,7 @@ namespace {
 struct Expect {
     const char* formatName;
     bool recognised;         // false: known by name only, no header field read
-    uint64_t secondsShort;   // seconds fewer than written (SDR Console RF64 counts the file less 3000 bytes)
+    uint64_t secondsShort;   // seconds fewer than written
     bool startKnown;         // false: the format stores no start (0)
     bool centreKnown;        // false: the format stores no centre frequency (0)
 };
@@ -26,7 +27,7 @@ const std::map<std::string, Expect> kExpect = {
     {"rfspace", {"RFSpace", true, 0, true, true}},
     {"rfspace1", {"RFSpace", true, 0, false, false}},
     {"sdrconsole", {"SDR Console", true, 0, true, true}},
-    {"sdrconsolerf64", {"SDR Console RF64", true, 1, true, true}},
+    {"sdrconsolerf64", {"SDR Console RF64", true, 0, true, true}},
     {"linrad", {"", true, 0, true, true}},
     {"winradio", {"", false, 0, false, false}},
     {"sdrsharp", {"SDR#", true, 0, true, true}},
@@ -61,6 +62,12 @@ TEST_F(WholeCascade, EveryFormatInOneFolder)
         ASSERT_EQ(kExpect.count(params.format), 1u) << params.format;
         const Expect& e = kExpect.at(params.format);
 
+        if (params.format == "sdrsharpbaseband") {
+            // No date in its name: the recorder's last write, at its stop, dates it.
+            const int64_t stop = params.startUnix + static_cast<int64_t>(params.seconds);
+            const struct timespec times[2] = {{stop, 0}, {stop, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, entry.path().c_str(), times, 0), 0);
+        }
         RecordingFileClass r = open(entry.path());
         ++opened;
         EXPECT_TRUE(messages.empty());
@@ -73,13 +80,7 @@ TEST_F(WholeCascade, EveryFormatInOneFolder)
         EXPECT_EQ(r.bits_per_sample, static_cast<uint64_t>(params.sample.bits));
         EXPECT_EQ(r.CenterFreq, e.centreKnown ? params.centerFreqHz : 0);
         EXPECT_EQ(r.numberSeconds, static_cast<uint64_t>(params.seconds) - e.secondsShort);
-        int64_t start = e.startKnown ? params.startUnix : 0;
-        if (params.format == "sdrsharpbaseband") {
-            // No date in its name: the file system says when it began.
-            const std::optional<FileTime> t = fileCreationTime(entry.path());
-            ASSERT_TRUE(t);
-            start = recordingtimes::startFromFileTime(*t, r.numberSeconds);
-        }
+        const int64_t start = e.startKnown ? params.startUnix : 0;
         EXPECT_EQ(static_cast<int64_t>(r.startTimestamp), start);
         EXPECT_EQ(r.endTimestsamp, r.startTimestamp + r.numberSeconds);
     }

@@ -34,6 +34,48 @@ TEST_F(SdrSharpReader, NamesByCharacterPosition)
         [](const RecordingFileClass&) {}, [](const RecordingFileClass&) {});
 }
 
+// The frequency honours its unit; early names without the Z (and without
+// "_IQ") show the recorder's local clock, which the UTC offset moves.
+TEST_F(SdrSharpReader, FrequencyUnitsAndLocalClockNames)
+{
+    struct Case {
+        const char* name;
+        const char* start;
+        uint64_t hz;
+        int64_t utcOffsetHours;  // applied to the stamps
+    };
+    const Case cases[] = {
+        {"SDRSharp_20140728_132746Z_227360kHz_IQ.wav", "2014-07-28 13:27:46", 227360000, 0},
+        {"SDRSharp_20190521_170204Z_137500000Hz_IQ.wav", "2019-05-21 17:02:04", 137500000, 0},
+        {"SDRSharp_20190521_170204Z_137.5MHz_IQ.wav", "2019-05-21 17:02:04", 137500000, 0},
+        {"SDRSharp_20190521_170204Z_7074.25KHZ_IQ.wav", "2019-05-21 17:02:04", 7074250, 0},
+        {"SDRSharp_20130101_123456_7100000Hz.wav", "2013-01-01 12:34:56", 7100000, 3},
+        {"SDRSharp_20130101_123456_7100kHz_IQ.wav", "2013-01-01 12:34:56", 7100000, 3},
+    };
+    recordingSettings().prefsUtcOffset = 3;  // names with the Z are UTC already
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingFileClass r;
+        const auto block = prepare(r, folder, "f.wav", wavFile(kFile, kRate, 16, 18).bytes);
+        r.OpenSdrSharpFile(block, c.name);
+        EXPECT_EQ(r.formatName, "SDR#");
+        EXPECT_EQ(r.CenterFreq, c.hz);
+        EXPECT_EQ(clockText(r.dt1), c.start);
+        expectConsistentTimes(r, c.utcOffsetHours);
+    }
+}
+
+// SDR# writes a 16-byte fmt chunk: the samples follow the data chunk at 44.
+TEST_F(SdrSharpReader, SamplesFollowTheDataChunk)
+{
+    for (const uint32_t fmtBytes : {16u, 18u}) {
+        RecordingFileClass r;
+        const auto block = prepare(r, folder, "f.wav", wavFile(kFile, kRate, 16, fmtBytes).bytes);
+        r.OpenSdrSharpFile(block, "SDRSharp_20230101_123456Z_7100000Hz_IQ.wav");
+        EXPECT_EQ(r.dataStartPositon, 28u + fmtBytes) << fmtBytes;
+    }
+}
+
 TEST_F(SdrSharpReader, HeaderFieldsAndLength)
 {
     RecordingFileClass r;

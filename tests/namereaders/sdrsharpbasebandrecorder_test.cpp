@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include "platform/io/filetimes.h"
-#include "recording/readers/recordingtimes.h"
 
 namespace namereaders {
 namespace {
@@ -66,29 +65,42 @@ TEST_F(BasebandRecorderReader, HeaderFieldsLengthAndDataStart)
     }
 }
 
-// The start is when the file came into being: its birth time where the file
-// system keeps one; otherwise the last modification, which a recorder makes
-// when it stops, less the length.
-TEST_F(BasebandRecorderReader, StartComesFromTheFileSystem)
+// The start is the name's clock on the day that puts it nearest to the
+// file's last modification (the recorder's stop) less the length; the UTC
+// offset moves the recorder's local clock to UTC.
+TEST_F(BasebandRecorderReader, StartFromTheNamesClockAndTheModificationTime)
 {
-    RecordingFileClass r;
-    const auto block = prepare(r, folder, "21-30-00_7100000Hz.wav", wavFile(kFile, kRate).bytes);
-    const int64_t modified = 1710451800;  // 2024-03-14 21:30:00 UTC
-    const struct timespec times[2] = {{modified, 0}, {modified, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, r.theFile->c_str(), times, 0), 0);
-
-    const std::optional<FileTime> t = fileCreationTime(*r.theFile);
-    ASSERT_TRUE(t);
-    r.OpenSdrSharpBasebandRecorderFile(block, "21-30-00_7100000Hz.wav", r.theFile);
-    ASSERT_EQ(r.numberSeconds, 60u);
-    if (t->isBirthTime) {
-        EXPECT_EQ(static_cast<int64_t>(r.startTimestamp), t->unixSeconds);
-    } else {
-        EXPECT_EQ(t->unixSeconds, modified);
-        EXPECT_EQ(static_cast<int64_t>(r.startTimestamp), modified - 60);
-        EXPECT_EQ(clockText(r.dt1), "2024-03-14 21:29:00");
+    struct Case {
+        const char* why;
+        const char* name;
+        int64_t modified;
+        int64_t utcOffsetHours;
+        int64_t start;      // startTimestamp
+        const char* clock;  // dt1
+    };
+    const int64_t t2130 = 1710451800;  // 2024-03-14 21:30:00 UTC
+    const Case cases[] = {
+        {"written at the stop", "21-30-00_7100000Hz.wav", t2130 + 60, 0, t2130, "2024-03-14 21:30:00"},
+        {"touched hours later, same day nearest", "21-30-00_7100000Hz.wav", t2130 + 3 * 3600, 0, t2130, "2024-03-14 21:30:00"},
+        {"touched next morning: still nearest", "21-30-00_7100000Hz.wav", t2130 + 11 * 3600, 0, t2130, "2024-03-14 21:30:00"},
+        {"across midnight", "23-59-30_7100000Hz.wav", t2130 + 9040 + 60, 0, t2130 + 8970, "2024-03-14 23:59:30"},
+        {"local clock 5 hours behind UTC", "16-30-00_7100000Hz.wav", t2130 + 60, 5, t2130, "2024-03-14 16:30:00"},
+        {"no clock in the name: modification less length", "x.wav", t2130 + 60, 0, t2130, "2024-03-14 21:30:00"},
+        {"hour 24 is no clock", "24-30-00_7100000Hz.wav", t2130 + 60, 0, t2130, "2024-03-14 21:30:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        recordingSettings().prefsUtcOffset = c.utcOffsetHours;
+        RecordingFileClass r;
+        const auto block = prepare(r, folder, "f.wav", wavFile(kFile, kRate).bytes);
+        const struct timespec times[2] = {{c.modified, 0}, {c.modified, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, r.theFile->c_str(), times, 0), 0);
+        r.OpenSdrSharpBasebandRecorderFile(block, c.name, r.theFile);
+        ASSERT_EQ(r.numberSeconds, 60u);
+        EXPECT_EQ(static_cast<int64_t>(r.startTimestamp), c.start);
+        EXPECT_EQ(clockText(r.dt1), c.clock);
+        expectConsistentTimes(r, c.name[0] == 'x' || c.name[0] == '2' && c.name[1] == '4' ? 0 : c.utcOffsetHours);
     }
-    expectConsistentTimes(r);
 }
 
 TEST_F(BasebandRecorderReader, NoFileMeansNoStart)
@@ -124,17 +136,14 @@ TEST(FileCreationTime, ModificationTimeWhenNoBirthTime)
 namespace namereaders {
 namespace {
 
-TEST(StartFromFileTime, BirthTimeAsIsModificationTimeLessTheLength)
+TEST(FileModificationTime, AsSet)
 {
-    struct Case { FileTime t; uint64_t seconds; int64_t start; };
-    const Case cases[] = {
-        {{1710451800, true}, 60, 1710451800},
-        {{1710451800, false}, 60, 1710451740},
-        {{1710451800, false}, 0, 1710451800},
-        {{1710451800, false}, UINT64_MAX, 1710451800 - INT32_MAX},  // no overflow
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(recordingtimes::startFromFileTime(c.t, c.seconds), c.start) << c.t.isBirthTime << " " << c.seconds;
+    ScratchFolder folder;
+    const auto p = folder.write("x", std::vector<uint8_t>(10));
+    const struct timespec times[2] = {{1000, 0}, {1710451800, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+    EXPECT_EQ(fileModificationTime(p), std::optional<int64_t>(1710451800));
+    EXPECT_FALSE(fileModificationTime(folder.path() / "missing"));
 }
 
 }  // namespace

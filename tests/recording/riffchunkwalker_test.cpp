@@ -126,10 +126,10 @@ TEST_F(ChunkWalker, SparseRf64RecordingOfFiveGiB)
     EXPECT_EQ(data->size, uint64_t{5} << 30);
     EXPECT_EQ(data->available, uint64_t{5} << 30);
 
-    // The SDR Console RF64 reader takes the length from the file's size.
+    // The SDR Console RF64 reader takes the length from ds64.
     RecordingFileClass r = open(g.path);
     EXPECT_EQ(r.formatName, "SDR Console RF64");
-    EXPECT_EQ(r.data_len, g.fileLength - 3000);
+    EXPECT_EQ(r.data_len, uint64_t{5} << 30);
     EXPECT_GT(r.data_len, uint64_t{1} << 32);
     EXPECT_EQ(r.numberSeconds, (r.data_len / 48000) / 4);
     EXPECT_EQ(r.dataStartPositon, g.dataStart);

@@ -17,3 +17,11 @@ std::optional<FileTime> fileCreationTime(const std::filesystem::path& path)
         return std::nullopt;
     return FileTime{static_cast<int64_t>(st.st_mtime), false};
 }
+
+std::optional<int64_t> fileModificationTime(const std::filesystem::path& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return static_cast<int64_t>(st.st_mtime);
+}

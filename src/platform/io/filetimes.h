@@ -15,3 +15,7 @@ struct FileTime {
 // STATX_BTIME: ext4, btrfs, xfs, tmpfs), else its modification time; no value
 // when the file cannot be examined.
 std::optional<FileTime> fileCreationTime(const std::filesystem::path& path);
+
+// The last modification of `path` in Unix seconds; no value when the file
+// cannot be examined.
+std::optional<int64_t> fileModificationTime(const std::filesystem::path& path);

@@ -4,7 +4,7 @@
 //   A+44 "elad" (body length E at A+48);   A+E+52 "data", size at A+E+56;
 //   A+E+60 first sample.
 // The length comes from the two date records; the byte rate is recomputed
-// from the word size.
+// from the word size. The samples begin where the file's data chunk does.
 #include "recording/recordingfileclass.h"
 #include "recording/recordingsettings.h"
 
@@ -22,8 +22,9 @@ void RecordingFileClass::OpenEladFile(const Block& block, uint64_t auxiChunkLeng
     CenterFreq = readLE32(block, 76);
     Bandwidth = readLE32(block, 88);
     setLengthFromDatePair(block, 44);
-    seekDataStart(chunks + 60, kOffsetElad);
-    setEncodingFromFormat(waveChunks().format);
+    const WaveChunks wave = waveChunks();
+    seekDataStart(firstSampleAt(wave, chunks + 60), kOffsetElad);
+    setEncodingFromFormat(wave.format);
     formatName = "Elad";
     limitToFile();
 }

@@ -1,9 +1,15 @@
-// KiwiRecorder I/Q recordings: RIFF/WAVE, samples from byte 48. The name is
-// the start (UTC) and the centre frequency in Hz in three "_"-separated fields:
+// KiwiRecorder I/Q recordings: RIFF/WAVE, the samples where the first data
+// chunk's payload begins (44 in a plain file; 62 with --kiwi-wav, where a
+// 10-byte "kiwi" chunk comes first; 48 when the walker finds no data chunk).
+// The name is the start (UTC), the centre frequency in Hz, an optional
+// station field and the mode, "_"-separated:
 //   20231015T143000Z_7100000_iq.wav
-//   yyyymmdd (8 characters) "T" hhmmss and one letter (7 characters), Hz, "iq.wav".
+//   20231015T143000Z_7100000_mystation_iq.wav  (the station may hold "_")
+//   yyyymmdd (8 characters) "T" hhmmss and one letter (7 characters), Hz, ...
 // Header, little-endian: 4 RIFF size (the length counts it), 24 sample rate,
-// 28 byte rate, 34 bits per value, 86 size of the data (0: RIFF size - 100).
+// 28 byte rate, 34 bits per value. The data length is the data chunk's size,
+// or all the file holds after the first sample when --kiwi-wav goes on in
+// further chunks (their small "kiwi" chunks are then read as samples).
 #include "recording/readers/namefields.h"
 #include "recording/readers/recordingtimes.h"
 #include "recording/recordingfileclass.h"
@@ -11,13 +17,12 @@
 
 namespace {
 constexpr uint64_t kHeaderBytes = 48;
-constexpr uint64_t kBytesBeforeData = 100;
 constexpr namefields::FixedField kDate[3] = {{1, 4}, {5, 2}, {7, 2}};
 constexpr namefields::FixedField kTime[3] = {{1, 2}, {3, 2}, {5, 2}};
 
 std::optional<PlatformDate> recorderStart(const std::vector<std::string_view>& fields)
 {
-    if (fields.size() != 3)
+    if (fields.size() < 3)
         return std::nullopt;
     const std::vector<std::string_view> parts = namefields::split(fields[0], 'T');
     if (parts.size() != 2 || parts[0].size() != 8 || parts[1].size() != 7)
@@ -33,21 +38,20 @@ bool RecordingFileClass::OpenKiwiSdrFileKiwiRecorder(const Block& block, const s
     samples_per_sec = readLE32(block, 24);
     avg_bytes_per_sec = readLE32(block, 28);
     bits_per_sample = readLE16(block, 34);
-    data_len = readLE32(block, 86);
-    if (data_len == 0)
-        data_len = filelength > kBytesBeforeData ? filelength - kBytesBeforeData : 0;
+    const WaveChunks chunks = waveChunks();
+    const uint64_t first = recordingtimes::dataStart(firstSampleAt(chunks, kHeaderBytes), recordingSettings().dataOffset(kOffsetKiwiRecorder));
+    data_len = sampleBytes(chunks, first);
 
     const std::vector<std::string_view> fields = namefields::split(name, '_');
     const std::optional<PlatformDate> start = recorderStart(fields);
     if (!start)
         return false;
     CenterFreq = namefields::frequencyHz(fields[1]);
-    const uint64_t first = recordingtimes::dataStart(kHeaderBytes, recordingSettings().dataOffset(kOffsetKiwiRecorder));
     numberSeconds = recordingtimes::wholeSeconds(filelength, avg_bytes_per_sec, recordingtimes::streamLength(*this), first);
     Bandwidth = samples_per_sec;
     recordingtimes::setTimes(*this, *start, 0);
     recordingtimes::moveToDataStart(*this, first);
-    setEncodingFromFormat(waveChunks().format);
+    setEncodingFromFormat(chunks.format);
     formatName = "KiwiSDR KiwiRecorder";
     return true;
 }

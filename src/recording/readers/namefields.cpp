@@ -37,20 +37,30 @@ bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
-}
 
-std::optional<double> leadingNumber(std::string_view text)
+// Characters of the number `text` begins with (digits, optionally a point
+// and more digits); 0 when it begins with none.
+size_t numberLength(std::string_view text)
 {
     size_t end = 0;
     while (end < text.size() && isDigit(text[end]))
         ++end;
     if (end == 0)
-        return std::nullopt;
+        return 0;
     if (end + 1 < text.size() && text[end] == '.' && isDigit(text[end + 1])) {
         ++end;
         while (end < text.size() && isDigit(text[end]))
             ++end;
     }
+    return end;
+}
+}
+
+std::optional<double> leadingNumber(std::string_view text)
+{
+    const size_t end = numberLength(text);
+    if (end == 0)
+        return std::nullopt;
     // from_chars: correctly rounded and independent of the locale's decimal point.
     double value = 0.0;
     if (std::from_chars(text.data(), text.data() + end, value).ec != std::errc())
@@ -78,6 +88,21 @@ uint64_t frequencyHz(std::string_view text, double scale)
     if (!(hz >= 0.0 && hz < 18446744073709551616.0))
         return 0;
     return static_cast<uint64_t>(hz);
+}
+
+uint64_t frequencyWithUnit(std::string_view text)
+{
+    const size_t end = numberLength(text);
+    struct Unit {
+        std::string_view name;
+        double scale;
+    };
+    constexpr Unit kUnits[] = {{"khz", 1e3}, {"mhz", 1e6}, {"ghz", 1e9}};
+    for (const Unit& u : kUnits) {
+        if (equalsIgnoringCase(text.substr(end, u.name.size()), u.name))
+            return frequencyHz(text, u.scale);
+    }
+    return frequencyHz(text);
 }
 
 std::optional<int> fixedDigits(std::string_view text, FixedField f)

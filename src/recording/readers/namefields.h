@@ -39,6 +39,11 @@ int calendarNumber(std::string_view text);
 // the text holds no number or the product has no 64-bit value.
 uint64_t frequencyHz(std::string_view text, double scale = 1.0);
 
+// A frequency written with its unit: the leading number, then "Hz", "kHz",
+// "MHz" or "GHz" (letter case ignored), in whole hertz; a number with no
+// unit after it is in hertz. 0 as frequencyHz gives it.
+uint64_t frequencyWithUnit(std::string_view text);
+
 // Date and time pieces of a name, each as read.
 struct Clock {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;

@@ -1,7 +1,8 @@
 // Perseus WAV recording: RIFF/WAVE with a 34-byte "rcvr" chunk at 36.
 //   44 U32 centre frequency [Hz]   48 U32 rate code   52 U32 start (Unix s)
 //   78 "data"   82 U32 data size   86 first sample
-// The rate code, not the fmt chunk, gives the sample rate.
+// The rate code, not the fmt chunk, gives the sample rate. The samples begin
+// where the file's data chunk does.
 #include "recording/headerbytes.h"
 #include "recording/recordingfileclass.h"
 #include "recording/recordingsettings.h"
@@ -39,12 +40,13 @@ void RecordingFileClass::OpenPerseusFile(const Block& block)
     const PerseusRate& rate = rateFor(readLE32(block, 48));
     samples_per_sec = rate.samplesPerSec;
     Bandwidth = rate.bandwidth;
-    avg_bytes_per_sec = samples_per_sec * (bits_per_sample == 16 ? 4 : 6);
+    avg_bytes_per_sec = headerbytes::bytesPerSecond(samples_per_sec, bits_per_sample);
     data_len = readLE32(block, 82);
     numberSeconds = headerbytes::wholeQuotient(data_len, avg_bytes_per_sec);
     setTimesFromStart(readLE32(block, 52), numberSeconds);
-    seekDataStart(86, kOffsetPerseus);
-    setEncodingFromFormat(waveChunks().format);
+    const WaveChunks chunks = waveChunks();
+    seekDataStart(firstSampleAt(chunks, 86), kOffsetPerseus);
+    setEncodingFromFormat(chunks.format);
     formatName = "Perseus";
     limitToFile();
 }

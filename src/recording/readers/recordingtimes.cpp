@@ -36,13 +36,6 @@ void setTimes(RecordingFileClass& r, const PlatformDate& start, int64_t utcOffse
     r.endTimestsamp = static_cast<uint64_t>(r.dt2.unixSeconds() + shift);
 }
 
-int64_t startFromFileTime(const FileTime& t, uint64_t lengthSeconds)
-{
-    if (t.isBirthTime)
-        return t.unixSeconds;
-    return t.unixSeconds - static_cast<int64_t>(std::min<uint64_t>(lengthSeconds, INT32_MAX));
-}
-
 void moveToDataStart(RecordingFileClass& r, uint64_t position)
 {
     if (!r.ReadStream) {

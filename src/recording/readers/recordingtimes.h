@@ -5,7 +5,6 @@
 // sample.
 #include <cstdint>
 
-#include "platform/io/filetimes.h"
 #include "platform/values/platformdate.h"
 
 class RecordingFileClass;
@@ -28,12 +27,6 @@ uint64_t wholeSeconds(uint64_t claimedBytes, uint64_t bytesPerSecond, uint64_t f
 // moved by `utcOffsetHours` (the dates keep the name's clock digits). A stamp
 // before 1970 is kept as its 64-bit two's complement, as the field is unsigned.
 void setTimes(RecordingFileClass& r, const PlatformDate& start, int64_t utcOffsetHours);
-
-// The start of a recording whose name holds no date, in Unix seconds. A birth
-// time is that instant (Unix seconds are UTC, so no fixed shift of a local
-// clock is needed). Without one the file system gives the last modification,
-// which a recorder makes when it stops, so the length is taken off it.
-int64_t startFromFileTime(const FileTime& t, uint64_t lengthSeconds);
 
 // Moves ReadStream to `position` and records where it stands in dataStartPositon.
 void moveToDataStart(RecordingFileClass& r, uint64_t position);

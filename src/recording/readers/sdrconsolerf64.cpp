@@ -1,8 +1,10 @@
-// SDR Console RF64 recording. The chunks are not walked: the header text is
-// the low byte of every 16-bit word from 44 to 5998 (codes 32..122 kept,
-// double quotes removed), the data length is the file's length less 3000,
-// and the data start lies 34 bytes past the first zero word from 576 to
-// 5076 (1044 when there is none).
+// SDR Console RF64 recording: "RF64", "ds64" (64-bit sizes), fmt, an "auxi"
+// chunk of UTF-16 header text, then "data". The header text is the low byte
+// of every 16-bit word from 44 to 5998 (codes 32..122 kept, double quotes
+// removed). The samples begin where the data chunk's payload does, and
+// ds64's data size is their length; a file whose data chunk the walker cannot
+// find starts 34 bytes past the first zero word from 576 to 5076 (1044 when
+// there is none) and holds the file's length less 3000 bytes of samples. UTCSeconds is UTC already: the UTC offset is not added.
 #include "recording/headerbytes.h"
 #include "recording/readers/sdrconsoleheadertext.h"
 #include "recording/recordingfileclass.h"
@@ -36,16 +38,16 @@ void RecordingFileClass::OpenSdrRadio64File(const Block& block)
 {
     writeDebugMessage("OpenSdrRadio64File");
     const SdrConsoleHeaderText text = headerText(block);
-    const uint64_t e = firstZeroWord(block);
+    const WaveChunks chunks = waveChunks();
+    const uint64_t first = firstSampleAt(chunks, firstZeroWord(block) + 34);
     const uint64_t length = fileLength();
-    data_len = length > 3000 ? length - 3000 : 0;
+    data_len = chunks.data ? sampleBytes(chunks, first) : (length > 3000 ? length - 3000 : 0);
 
     bits_per_sample = text.value("BitsPerSample=", 0);
     avg_bytes_per_sec = text.value("BytesPerSecond=", 0);
     CenterFreq = text.value("RadioCenterFreq=", 0);
     samples_per_sec = text.value("SampleRate=", 0);
     Bandwidth = headerbytes::truncToU64(static_cast<double>(samples_per_sec) * 0.8);
-    const double start = text.number("UTCSeconds=", 0) + static_cast<double>(recordingSettings().prefsUtcOffset.load()) * 3600.0;
 
     const uint64_t q = headerbytes::wholeQuotient(data_len, samples_per_sec);
     switch (bits_per_sample) {
@@ -54,12 +56,12 @@ void RecordingFileClass::OpenSdrRadio64File(const Block& block)
     case 16: numberSeconds = q / 4; break;
     default: numberSeconds = q; break;
     }
-    setTimesFromStart(headerbytes::truncToU64(start), numberSeconds);
+    setTimesFromStart(headerbytes::truncToU64(text.number("UTCSeconds=", 0)), numberSeconds);
     endTimestamp = endTimestsamp;
 
-    seekDataStart(e + 34, kOffsetSdrConsole);
+    seekDataStart(first, kOffsetSdrConsole);
+    setEncodingFromFormat(chunks.format);
     SetTitleInfo("SDR Console RF64");
-    setEncodingFromFormat(waveChunks().format);
     formatName = "SDR Console RF64";
     limitToFile();
 }

@@ -2,7 +2,7 @@
 // or "auxi" chunk at 36.
 //   24 U32 sample rate   28 U32 byte rate   34 U16 bits (32 is stored as 24)
 //   44 U32 centre frequency [Hz]   52 U32 start (Unix s)
-//   86 U32 data size   90 first sample
+//   86 U32 data size   90 first sample (where the data chunk's payload begins)
 #include "recording/headerbytes.h"
 #include "recording/recordingfileclass.h"
 #include "recording/recordingsettings.h"
@@ -18,8 +18,9 @@ void RecordingFileClass::OpenStudio1File(const Block& block, uint64_t /*chunkLen
     CenterFreq = readLE32(block, 44);
     Bandwidth = headerbytes::truncToU64(static_cast<double>(samples_per_sec) * 0.8);
     setTimesFromStart(readLE32(block, 52), numberSeconds);
-    seekDataStart(90, kOffsetStudio1);
-    setEncodingFromFormat(waveChunks().format);
+    const WaveChunks chunks = waveChunks();
+    seekDataStart(firstSampleAt(chunks, 90), kOffsetStudio1);
+    setEncodingFromFormat(chunks.format);
     formatName = "Studio1";
     limitToFile();
 }

@@ -38,7 +38,7 @@ TEST_F(EladReader, Fields)
     const Case cases[] = {
         {"164 and 28: data at 244", 164, 28, 250000, 16, kStart + 1, 252, 1, 1000000},
         {"24 bit: six bytes a pair", 164, 28, 250000, 24, kStart + 1, 252, 1, 1500000},
-        {"32 bit: six bytes a pair too", 164, 28, 250000, 32, kStart + 1, 252, 1, 1500000},
+        {"32 bit: eight bytes a pair", 164, 28, 250000, 32, kStart + 1, 252, 1, 2000000},
         {"stop equals start", 164, 28, 1000, 16, kStart, 252, 0, 4000},
         {"one hour by the dates", 164, 28, 1000, 16, kStart + 3600, 252, 3600, 4000},
         {"data header beyond the header block", 1500, 1500, 1000, 16, kStart + 2, 3060, 2, 4000},

@@ -40,24 +40,24 @@ const Case kCases[] = {
     {"studio1_48k_16", "studio1", 48000, 16, false, 1, 2, 9650000, {48000, 16, 192000, 2, 90, 38400, 9650000, true, "Studio1"}},
     {"studio1_48k_24", "studio1", 48000, 24, false, 1, 2, 9650000, {48000, 24, 288000, 2, 90, 38400, 9650000, true, "Studio1"}},
     {"studio1_48k_32", "studio1", 48000, 32, false, 1, 2, 9650000, {48000, 24, 384000, 2, 90, 38400, 9650000, true, "Studio1"}},
-    // SDRuno: length from the date records, data start 224 (8 past the chunk's first byte).
-    {"sdruno_62k5_16", "studio1format2", 62500, 16, false, 1, 2, 3630000, {62500, 16, 250000, 2, 224, 50000, 3630000, true, "SDRuno (Studio1 Type 2)"}},
-    {"sdruno_48k_24", "studio1format2", 48000, 24, false, 1, 2, 3630000, {48000, 24, 288000, 2, 224, 38400, 3630000, true, "SDRuno (Studio1 Type 2)"}},
-    // ELAD: bandwidth as stored (the generator stores the rate), byte rate 4x or 6x.
+    // SDRuno: length from the date records, samples from the data chunk's payload at 216.
+    {"sdruno_62k5_16", "studio1format2", 62500, 16, false, 1, 2, 3630000, {62500, 16, 250000, 2, 216, 50000, 3630000, true, "SDRuno (Studio1 Type 2)"}},
+    {"sdruno_48k_24", "studio1format2", 48000, 24, false, 1, 2, 3630000, {48000, 24, 288000, 2, 216, 38400, 3630000, true, "SDRuno (Studio1 Type 2)"}},
+    // ELAD: bandwidth as stored (the generator stores the rate), byte rate rate x 2 x bits / 8.
     {"elad_48k_16", "elad", 48000, 16, false, 1, 2, 14200000, {48000, 16, 192000, 2, 252, 48000, 14200000, true, "Elad"}},
     {"elad_48k_24", "elad", 48000, 24, false, 1, 2, 14200000, {48000, 24, 288000, 2, 252, 48000, 14200000, true, "Elad"}},
-    {"elad_48k_32", "elad", 48000, 32, false, 1, 2, 14200000, {48000, 32, 288000, 2, 252, 48000, 14200000, true, "Elad"}},
-    // RFSpace: data start 158 for both kinds.
-    {"rfspace_48k_16", "rfspace", 48000, 16, false, 1, 2, 5000000, {48000, 16, 192000, 2, 158, 38400, 5000000, true, "RFSpace"}},
-    {"rfspace_48k_32f", "rfspace", 48000, 32, true, 1, 2, 5000000, {48000, 32, 384000, 2, 158, 38400, 5000000, true, "RFSpace"}},
-    {"rfspace1_48k_16", "rfspace1", 48000, 16, false, 1, 2, 5000000, {48000, 16, 192000, 2, 158, 48000, 0, false, "RFSpace"}},
+    {"elad_48k_32", "elad", 48000, 32, false, 1, 2, 14200000, {48000, 32, 384000, 2, 252, 48000, 14200000, true, "Elad"}},
+    // RFSpace: samples from the data chunk's payload (122 after a 68-byte auxi chunk, 44 in a plain file).
+    {"rfspace_48k_16", "rfspace", 48000, 16, false, 1, 2, 5000000, {48000, 16, 192000, 2, 122, 38400, 5000000, true, "RFSpace"}},
+    {"rfspace_48k_32f", "rfspace", 48000, 32, true, 1, 2, 5000000, {48000, 32, 384000, 2, 122, 38400, 5000000, true, "RFSpace"}},
+    {"rfspace1_48k_16", "rfspace1", 48000, 16, false, 1, 2, 5000000, {48000, 16, 192000, 2, 44, 48000, 0, false, "RFSpace"}},
     // SDR Console WAV: values from the XML text; seconds = rate quotient / 4 (16 bit) or / 6.
     {"sdrconsole_48k_16", "sdrconsole", 48000, 16, false, 1, 2, 145500000, {48000, 16, 192000, 2, 0, 38400, 145500000, true, "SDR Console"}},
     {"sdrconsole_48k_32f", "sdrconsole", 48000, 32, true, 1, 3, 145500000, {48000, 32, 384000, 3, 0, 38400, 145500000, true, "SDR Console"}},
-    // SDR Console RF64: data length is the file's length less 3000.
-    {"rf64_48k_16", "sdrconsolerf64", 48000, 16, false, 1, 3, 10000000, {48000, 16, 192000, 2, 756, 38400, 10000000, true, "SDR Console RF64"}},
-    {"rf64_48k_32f", "sdrconsolerf64", 48000, 32, true, 1, 3, 10000000, {48000, 32, 384000, 2, 756, 38400, 10000000, true, "SDR Console RF64"}},
-    {"rf64_48k_24", "sdrconsolerf64", 48000, 24, false, 1, 3, 10000000, {48000, 24, 288000, 2, 756, 38400, 10000000, true, "SDR Console RF64"}},
+    // SDR Console RF64: data length from ds64.
+    {"rf64_48k_16", "sdrconsolerf64", 48000, 16, false, 1, 3, 10000000, {48000, 16, 192000, 3, 756, 38400, 10000000, true, "SDR Console RF64"}},
+    {"rf64_48k_32f", "sdrconsolerf64", 48000, 32, true, 1, 3, 10000000, {48000, 32, 384000, 3, 756, 38400, 10000000, true, "SDR Console RF64"}},
+    {"rf64_48k_24", "sdrconsolerf64", 48000, 24, false, 1, 3, 10000000, {48000, 24, 288000, 3, 756, 38400, 10000000, true, "SDR Console RF64"}},
     // Linrad: 16-bit words, 4 bytes per channel and instant, bandwidth = rate.
     {"linrad_48k_1ch", "linrad", 48000, 16, false, 1, 2, 1296000000, {48000, 16, 192000, 2, 41, 48000, 1296000000, true, ""}},
     {"linrad_48k_2ch", "linrad", 48000, 16, false, 2, 2, 1296000000, {48000, 16, 384000, 2, 41, 48000, 1296000000, true, ""}},

@@ -34,7 +34,7 @@ TEST_F(PerseusReader, RateCodesAndWordSizes)
         {5, 16, 500000, 125000, 100000, 500000, 1},           // unknown code: the first row
         {0xFFFFFFFF, 16, 500000, 125000, 100000, 500000, 1},
         {4, 16, 8000000, 2000000, 1600000, 8000000, 1},
-        {3, 32, 6000000, 1000000, 800000, 6000000, 1},        // 32 bits still counted as 6 bytes a pair
+        {3, 32, 8000000, 1000000, 800000, 8000000, 1},        // 32 bits: 8 bytes a pair
         {0, 16, 499999, 125000, 100000, 500000, 0},           // less than a second
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // RFSpace reader: the date pair at 46, frequency and bandwidth from the auxi
-// chunk, length from the data, data start 158 for both kinds.
+// chunk, length from the data, the samples from the data chunk's payload
+// (158 only in a file without a data chunk).
 #include "recording/recordingfixture.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(RfSpaceReader, Kind2)
         EXPECT_EQ(r.CenterFreq, 5000000u);
         EXPECT_EQ(r.Bandwidth, 40000u);
         EXPECT_EQ(r.filelength, 114u + c.dataBytes);
-        EXPECT_EQ(r.dataStartPositon, 158u);
+        EXPECT_EQ(r.dataStartPositon, 122u);
     }
 }
 
@@ -59,7 +60,7 @@ TEST_F(RfSpaceReader, DayOfWeekMillisecondsAndOffset)
     RecordingFileClass r = openBytes("r.wav", h, 258 + 1000000);
     EXPECT_EQ(r.startTimestamp, 1700000000u);
     EXPECT_EQ(r.dt2.unixSeconds(), 1700000004);
-    EXPECT_EQ(r.dataStartPositon, 258u);
+    EXPECT_EQ(r.dataStartPositon, 222u);
 }
 
 TEST_F(RfSpaceReader, PlainWaveFileIsKind1WithoutFrequencyOrStart)
@@ -77,7 +78,7 @@ TEST_F(RfSpaceReader, PlainWaveFileIsKind1WithoutFrequencyOrStart)
     EXPECT_EQ(r.Bandwidth, 8000u);
     EXPECT_EQ(r.startTimestamp, 0u);
     EXPECT_EQ(r.endTimestsamp, 2u);
-    EXPECT_EQ(r.dataStartPositon, 158u);
+    EXPECT_EQ(r.dataStartPositon, 44u);
 }
 
 TEST_F(RfSpaceReader, ForcedOnAnyRiffWaveFileReadsKind2Offsets)
@@ -90,7 +91,25 @@ TEST_F(RfSpaceReader, ForcedOnAnyRiffWaveFileReadsKind2Offsets)
     EXPECT_TRUE(logged("Open file of type rf space 2"));
     EXPECT_EQ(r.formatName, "RFSpace");
     EXPECT_EQ(r.samples_per_sec, 125000u);  // the fmt chunk's rate
+    EXPECT_EQ(r.dataStartPositon, 86u);     // the data chunk's payload
+}
+
+// An unfinalised recording (data size 0 or all ones) holds what the file
+// holds; without any data chunk the samples start at 158.
+TEST_F(RfSpaceReader, DataSizeFromTheFileWhenTheHeaderHasNone)
+{
+    for (const uint32_t declared : {0u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(declared);
+        RecordingFileClass r = openBytes("r.wav", rfspaceHeader(100, 110, 250000, declared), 122 + 500000);
+        EXPECT_EQ(r.data_len, 500000u);
+        EXPECT_EQ(r.numberSeconds, 2u);
+        EXPECT_EQ(r.dataStartPositon, 122u);
+    }
+    std::vector<uint8_t> h = rfspaceHeader(100, 110, 250000, 500000);
+    h[114] = 'D';  // no chunk called "data" any more
+    RecordingFileClass r = openBytes("r.wav", h, 158 + 500000);
     EXPECT_EQ(r.dataStartPositon, 158u);
+    EXPECT_EQ(r.data_len, 500000u);
 }
 
 TEST_F(RfSpaceReader, ZeroByteRate)

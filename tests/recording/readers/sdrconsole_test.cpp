@@ -1,5 +1,6 @@
 // SDR Console WAV reader: values from the UTF-16 header text by key, the
-// rate quotient divided by the word size, data start 3000 + n + 2.
+// rate quotient divided by the frame size, the samples from the data chunk's
+// payload at n + 54.
 #include "recording/recordingfixture.h"
 
 namespace {
@@ -42,7 +43,8 @@ TEST_F(SdrConsoleReader, Fields)
         {"n 1414: value right after =", keys(16, 4000, 1000, ""), 1414, 40000, 1000, 16, 10, 800},
         {"n 1416: one character skipped", keys(16, 4000, 1000), 1416, 40000, 1000, 16, 10, 800},
         {"24 bit: rate quotient / 6", keys(24, 6000, 1000), 1416, 40000, 1000, 24, 6, 800},
-        {"32 bit: / 6 but the file holds 5", keys(32, 8000, 1000), 1416, 40000, 1000, 32, 5, 800},
+        {"32 bit: rate quotient / 8", keys(32, 8000, 1000), 1416, 40000, 1000, 32, 5, 800},
+        {"32 bit: 8 bytes a frame, not 6", keys(32, 8000, 1000), 1416, 80000, 1000, 32, 10, 800},
         {"rate 11", keys(16, 0, 11), 1416, 4400, 11, 16, 100, 8},
         {"rate 0", keys(16, 4000, 0), 1416, 40000, 0, 16, 0, 0},
     };
@@ -62,7 +64,7 @@ TEST_F(SdrConsoleReader, Fields)
         EXPECT_EQ(r.startTimestamp, 1700000000u);
         EXPECT_EQ(r.dt1.totalSeconds(), 1700000000 + PlatformDate::kUnixTo1904);
         EXPECT_EQ(r.filelength, 0u);
-        EXPECT_EQ(r.dataStartPositon, 3000u + c.n + 2);
+        EXPECT_EQ(r.dataStartPositon, c.n + 54u);
     }
 }
 
@@ -75,12 +77,12 @@ TEST_F(SdrConsoleReader, UnquotedValuesAfterALongChunkLoseTheirFirstCharacter)
     EXPECT_EQ(r.CenterFreq, 45500000u);
 }
 
-TEST_F(SdrConsoleReader, DataStartIsCutToTheFile)
+TEST_F(SdrConsoleReader, DataOffsetMovesTheDataStart)
 {
     const std::vector<uint8_t> h = consoleHeader(keys(16, 4000, 1000), 1414, 40000);
     recordingSettings().setDataOffset(kOffsetSdrConsole, 10);
     RecordingFileClass r = openBytes("c.wav", h, 4000);
-    EXPECT_EQ(r.dataStartPositon, 4010u);  // the file's length plus the offset
+    EXPECT_EQ(r.dataStartPositon, 1414u + 54 + 10);
 }
 
 TEST_F(SdrConsoleReader, WrongDataChunk)

@@ -82,12 +82,13 @@ TEST_F(Rf64Reader, TextKeepsCodes32To122WithoutQuotes)
     EXPECT_EQ(openBytes("r.wav", h, 20000).samples_per_sec, 48000u);
 }
 
-TEST_F(Rf64Reader, UtcOffsetMovesTheStart)
+// UTCSeconds is UTC already, as in the WAV recordings.
+TEST_F(Rf64Reader, UtcOffsetDoesNotMoveTheStart)
 {
     recordingSettings().prefsUtcOffset = -5;
     RecordingFileClass r = openBytes("r.wav", rf64Header(keys(16, 1000)), 3000 + 40000);
-    EXPECT_EQ(r.startTimestamp, 1700000000u - 5 * 3600);  // 1700000000.7 - 18000, truncated
-    EXPECT_EQ(r.dt1.unixSeconds(), 1700000000 - 5 * 3600);
+    EXPECT_EQ(r.startTimestamp, 1700000000u);  // 1700000000.7, truncated
+    EXPECT_EQ(r.dt1.unixSeconds(), 1700000000);
     EXPECT_EQ(r.endTimestsamp, r.startTimestamp + 10);
     EXPECT_EQ(r.endTimestamp, r.endTimestsamp);
 }

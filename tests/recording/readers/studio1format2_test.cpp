@@ -1,5 +1,5 @@
 // SDRuno (Studio1 format 2) reader: length from the two date records, byte
-// rate from the word size, data start 224.
+// rate from the word size, the samples from the data chunk's payload at 216.
 #include "recording/recordingfixture.h"
 
 namespace {
@@ -51,7 +51,7 @@ TEST_F(SdrunoReader, Fields)
         EXPECT_EQ(r.CenterFreq, 3630000u);
         EXPECT_EQ(r.startTimestamp, static_cast<uint64_t>(kStart));
         EXPECT_EQ(r.endTimestsamp, static_cast<uint64_t>(kStart) + c.seconds);
-        EXPECT_EQ(r.dataStartPositon, 224u);
+        EXPECT_EQ(r.dataStartPositon, 216u);
     }
 }
 
@@ -70,8 +70,8 @@ TEST_F(SdrunoReader, DayOfWeekAndMillisecondsAreNotRead)
 TEST_F(SdrunoReader, DataOffsetAndMissingDataChunk)
 {
     recordingSettings().setDataOffset(kOffsetStudio1Format2, 8);
-    RecordingFileClass r = openBytes("SDRuno_x.wav", sdrunoHeader(8000, 16, 32000, kStart + 1), 232 + 32000);
-    EXPECT_EQ(r.dataStartPositon, 232u);
+    RecordingFileClass r = openBytes("SDRuno_x.wav", sdrunoHeader(8000, 16, 32000, kStart + 1), 224 + 32000);
+    EXPECT_EQ(r.dataStartPositon, 224u);
 
     recordingSettings().prefsFileType = 9;
     RecordingFileClass bad = openBytes("x.wav", sdrunoHeader(8000, 16, 32000, kStart + 1, "LIST"));
