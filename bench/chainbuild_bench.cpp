@@ -1,0 +1,61 @@
+// Building a chain of 600 one-minute recordings (a night split by the
+// recorder), chosen in shuffled order, warm cache: every file opened once,
+// ordered, checked and described in the block. Target: at most 1 s.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <random>
+
+#include "chain/chainbuilder.h"
+#include "chain/filechainclass.h"
+#include "recording/recordingfileclass.h"
+#include "testgen/formatwriter.h"
+
+namespace {
+
+constexpr int kRecordings = 600;
+
+std::vector<std::filesystem::path> writeNight(const std::filesystem::path& root)
+{
+    std::vector<std::filesystem::path> paths;
+    for (int i = 0; i < kRecordings; ++i) {
+        testgen::RecordingParams params;
+        params.format = "perseus";
+        params.seconds = 0.01;
+        params.sampleRate = 250000;
+        params.startUnix = 1700000000 + 60 * i;
+        params.fileName = "night" + std::to_string(i) + ".wav";
+        params.sparseDataBytes = 250000ull * 4 * 60;  // a minute declared, sparse on disk
+        paths.push_back(testgen::writeRecording(params, root).path);
+    }
+    std::shuffle(paths.begin(), paths.end(), std::mt19937(7));
+    return paths;
+}
+
+void BM_BuildChainOf600Recordings(benchmark::State& state)
+{
+    QTemporaryDir tmp;
+    const auto paths = writeNight(std::filesystem::path(tmp.path().toStdString()));
+    size_t members = ChainBuilder::build(paths).recording->chain->files.size();  // warms the cache
+    for (auto _ : state) {
+        const ChainBuilder::Result r = ChainBuilder::build(paths);
+        members = r.recording->chain->files.size();
+        benchmark::DoNotOptimize(members);
+    }
+    state.counters["members"] = static_cast<double>(members);
+}
+BENCHMARK(BM_BuildChainOf600Recordings)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
