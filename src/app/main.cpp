@@ -4,6 +4,7 @@
 #include "app/guardedapplication.h"
 #include "app/mainwindowfactory.h"
 #include "app/quitsignalwatcher.h"
+#include "app/recordingmessages.h"
 #include "platform/sys/boundary.h"
 
 #include <QTimer>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     App app;
     app.setMainWindowFactory(makeMainWindow);
     app.startUp();
+    installRecordingMessageSink();
     QuitSignalWatcher quitOnSignal([&app] { app.requestQuit(); });
 
     // An error out of a step of the Open event ends the Open event there;

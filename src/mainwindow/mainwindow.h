@@ -374,6 +374,18 @@ public:
     void ReplotWaterfallData();
     // Fits the scroll bar's range to the waterfall picture; nothing without one.
     void SetScrollBar();
+    // ---- waterfall load, monitor and display (mainwindow_waterfall*.cpp, mainwindow_carrierstrip.cpp) ----
+    // Loads the chain the chain builder made the current recording.
+    void ShowChainFile();
+    // Makes the black picture of `height` rows (10 below 1) libsolkat paints
+    // and hands it and the FFT set-up over; false, with a message and the old
+    // picture kept, when it would not fit in memory.
+    bool CreateBitmapPicture(int64_t width, int64_t height, int64_t fftLength, int64_t sampleRate);
+    // Copies libsolkat's levels of the whole waterfall and derives the automatic dB range.
+    void CopyDbValues();
+    void UpdateCarrierSpectrum();
+    // Close and quit: stops and joins a running load, then unregisters and frees the picture.
+    void endWaterfallLoad();
 
     // ---- waterfall selection and tuning (mainwindow_selection.cpp) ----
     // kHz snapped to the step of the Nearest pop-up ("Free": unchanged).
@@ -387,6 +399,14 @@ public:
     bool dbBufferIsForCurrentRecording() const;
 
 private:
+    int64_t selectedFftSize() const;
+    bool startWaterfallLoad(const std::shared_ptr<RecordingFileClass>& r);
+    QString pictureRefusal(int64_t height) const;
+    QString pictureRefusalText(int64_t height) const;
+    bool sampleEncodingOf(const RecordingFileClass& r) const;
+    void takeCompletion();
+    void showLoadingTitle();
+    void handOverLoad();
     void storeGeometry();
     bool hasRecordingList() const;
     bool runFolderCommand(bool (FolderListCommands::*command)());

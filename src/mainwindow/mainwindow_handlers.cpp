@@ -28,15 +28,6 @@ bool MainWindow::isPlaying() const
 
 // ---- recording list, waterfall, timer, scroll bar, frequency axis ----
 
-void MainWindow::CanvasWaterfall_Paint(QPainter&) {}  // waterfall display: a later step
-void MainWindow::CanvasWaterfall_Open() {}                         // waterfall display: a later step
-void MainWindow::Timer1_Action() {}                                // waterfall display: a later step
-void MainWindow::ScrollBarVertical_ValueChanged() {}               // waterfall display: a later step
-bool MainWindow::ScrollBarVertical_MouseWheel(int64_t, int64_t, int64_t, int64_t)
-{
-    return false;  // waterfall display: a later step
-}
-void MainWindow::CanvasFrequencyAxis_Paint(QPainter&) {}  // waterfall display: a later step
 
 // ---- readouts, pop-ups, volume, fields ----
 
@@ -178,7 +169,6 @@ void MainWindow::SetAgc(bool agcOn, bool hangOn, int64_t thresholdDb, int64_t ma
 
 // ---- second timer ----
 
-void MainWindow::Timer2_Action() {}                // waterfall display: a later step
 
 // ---- canvas buttons: a grey box, filled while pressed, under the face ----
 
@@ -216,12 +206,3 @@ void MainWindow::CanvasButton4_Paint(QPainter& g)
 
 // ---- carrier-spectrum strip ----
 
-void MainWindow::CanvasCarrierSpectrum_Paint(QPainter&) {}               // waterfall display: a later step
-void MainWindow::CanvasCarrierSpectrum_MouseMove(int64_t, int64_t) {}    // waterfall display: a later step
-void MainWindow::CanvasCarrierSpectrum_MouseExit() {}                    // waterfall display: a later step
-bool MainWindow::CanvasCarrierSpectrum_MouseDown(int64_t, int64_t)
-{
-    return false;  // waterfall display: a later step
-}
-void MainWindow::CanvasCarrierSpectrum_MouseDrag(int64_t, int64_t) {}  // waterfall display: a later step
-void MainWindow::CanvasCarrierSpectrum_Open() {}                       // waterfall display: a later step

@@ -42,7 +42,10 @@ uint32_t u32At(const uint8_t* p)
 }
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    endWaterfallLoad();
+}
 
 RecordingFolderList& MainWindow::recordingList()
 {
@@ -77,6 +80,7 @@ void MainWindow::Event_Open()
 
 bool MainWindow::Event_CancelClose(bool)
 {
+    endWaterfallLoad();
     StopDemodThread();
     return false;
 }

@@ -53,4 +53,3 @@ void MainWindow::AddMenuHandlers()
 }
 
 bool MainWindow::_FileSetDemodFileDirectory_Action() { return true; }  // demodulation to file: a later step
-bool MainWindow::_EditAutoSetdBSliders_Action() { return true; }  // waterfall display: a later step

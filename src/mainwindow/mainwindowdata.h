@@ -5,6 +5,7 @@
 // All of them live on the GUI thread only.
 #include "mainwindow/folderitem.h"
 #include "mainwindow/itemclass.h"
+#include "platform/values/zeroedfloats.h"
 
 #include <QImage>
 #include <QString>
@@ -32,15 +33,16 @@ struct SoundDeviceClass {
 struct MainWindowData {
     // Current recording and waterfall load.
     std::shared_ptr<RecordingFileClass> currentRecordingFile;
-    // 2048 x one row per second (QImage::Format_RGB32), written by libsolkat.
-    std::shared_ptr<QImage> waterfallPicture;
+    // 2048 x one row per second (QImage::Format_RGB32), written by libsolkat
+    // through the address it was given: const, so no copy ever detaches it.
+    std::shared_ptr<const QImage> waterfallPicture;
     int64_t fftSize = 0;
     std::shared_ptr<ProcessRecordingFileWaterfallThread> recordingProcessWaterfallThread;
     bool waterFallTaskIsDone = false;
     int64_t waterfallPaintFirstLine = 0;
     int64_t waterfallPaintLastLine = 0;
     int64_t colorMode = 0;
-    std::vector<float> dbBuffer;
+    ZeroedFloats dbBuffer;  // numberSeconds rows of 2048 levels [dB]
     std::vector<uint32_t> dbCounts;
     int64_t autoSetMaxDb = 0;
     int64_t autoSetMinDb = 0;
