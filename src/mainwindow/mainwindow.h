@@ -359,6 +359,18 @@ public:
     void SetPlaybackPauseValue(bool paused);
     // Loads the list row after the one loaded last; the timer plays it.
     void PlayNextFile();
+
+    // ---- demodulation to file (mainwindow_demodtofile.cpp) ----
+    // Writes the marked span to `name` in the demod folder (the working folder
+    // when it is unset or gone) behind the progress window. keep: an existing
+    // file gets the span added instead of being replaced. A failure is told
+    // in a message naming the file.
+    void DemodToFile(const QString& name, bool keep, const QString& message);
+    // The Timestamped button's output: a new stamped name, or with keep the last one.
+    void DemodToTimestampedFile(bool keep);
+    QString MakeTimestampedFilename() const;
+    // Where an output called `name` goes; none for an empty name.
+    std::optional<std::filesystem::path> DemodOutputPath(const QString& name) const;
     // Fetches and discards libsolkat's pending log text.
     void ClearSyslogText();
     // Writes the one status line: date and time, kHz, and the level in dBm

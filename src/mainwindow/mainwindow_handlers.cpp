@@ -52,19 +52,6 @@ void MainWindow::ImSplitter1_Paint(QPainter& g)
     g.fillRect(ImSplitter1().rect(), QColor(150, 150, 150));
 }
 
-// ---- transport row ----
-
-void MainWindow::BevelButtonDemod_Action() {}     // demodulation to file: a later step
-bool MainWindow::BevelButtonDemod_MouseDown(int64_t, int64_t)
-{
-    return false;  // demodulation to file: a later step; the click goes on to Action
-}
-void MainWindow::BevelButtonTimestampedDemod_Action() {}  // demodulation to file: a later step
-bool MainWindow::BevelButtonTimestampedDemod_MouseDown(int64_t, int64_t)
-{
-    return false;  // demodulation to file: a later step; the click goes on to Action
-}
-
 // ---- dB sliders: each writes its value into the field on its row ----
 
 void MainWindow::SliderDbMax_ValueChanged()

@@ -52,4 +52,3 @@ void MainWindow::AddMenuHandlers()
     }
 }
 
-bool MainWindow::_FileSetDemodFileDirectory_Action() { return true; }  // demodulation to file: a later step

@@ -135,20 +135,6 @@ void setSampleEncoding(int64_t floatSamples)
     if (current)
         current->encodings.push_back(floatSamples);
 }
-int64_t getOstrelFileOutputStatus(void* status8)
-{
-    log("GetOstrelFileOutputStatus");
-    if (!current || current->fileStatus.empty())
-        return 0;
-    const size_t i = std::min(current->fileStatusPolls++, current->fileStatus.size() - 1);
-    const PlaybackCallRecorder::FileStatus& s = current->fileStatus[i];
-    auto* p = static_cast<uint8_t*>(status8);
-    for (int b = 0; b < 4; ++b) {
-        p[b] = static_cast<uint8_t>(s.total >> (8 * b));
-        p[4 + b] = static_cast<uint8_t>(s.outcome >> (8 * b));
-    }
-    return s.remaining;
-}
 int64_t getSyslogText(char* block)
 {
     if (!current || current->syslog.empty())
@@ -188,7 +174,6 @@ const Replacement kReplacements[] = {
     {"BuildSoundDeviceList", address(buildSoundDeviceList)},
     {"GetSoundDeviceInfo", address(getSoundDeviceInfo)},
     {"SetSampleEncoding", address(setSampleEncoding)},
-    {"GetOstrelFileOutputStatus", address(getOstrelFileOutputStatus)},
     {"get_syslog_text", address(getSyslogText)},
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// Records the playback, sound-output and file-output calls the program makes
+// Records the playback and sound-output calls the program makes
 // into libsolkat instead of making them, and answers the readouts from
 // scripted values, while one recorder lives. One at a time, GUI thread only.
 #include <cstdint>
@@ -45,15 +45,6 @@ public:
     double carrierKHz = 0;
     double smeterDb = -999.0;
     std::string syslog;             // drained by the first get_syslog_text
-    // GetOstrelFileOutputStatus: remaining bytes returned and the 8-byte status
-    // block written, one entry per poll (the last one repeats).
-    struct FileStatus {
-        int64_t remaining;
-        uint32_t total;
-        uint32_t outcome;
-    };
-    std::vector<FileStatus> fileStatus{{0, 0, 0}};
-    size_t fileStatusPolls = 0;
 
     // Calls whose name begins with `entry`, in order.
     std::vector<std::string> callsOf(const std::string& entry) const;
