@@ -9,6 +9,7 @@
 #include "prefs/mainwindowprefs.h"
 #include "recording/recordingfileclass.h"
 #include "support/fakedialogs.h"
+#include "support/onescreen.h"
 #include "support/waterfallcallrecorder.h"
 #include "testgen/demofolder.h"
 #include "testgen/formatwriter.h"
@@ -28,16 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class OneScreen : public ScreenProvider {
-public:
-    OneScreen() { previous_ = ScreenProvider::install(this); }
-    ~OneScreen() override { ScreenProvider::install(previous_); }
-    QList<ScreenBounds> screens() const override { return {{0, 0, 1920, 1200}}; }
-
-private:
-    ScreenProvider* previous_ = nullptr;
-};
 
 class MainWindowLife : public ::testing::Test {
 protected:

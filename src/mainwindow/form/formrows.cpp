@@ -286,7 +286,7 @@ std::string textFieldProperties(const std::string& name, Frame f, int64_t tabInd
 }
 
 std::string pushButtonProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex,
-                                 const std::string& caption, bool enabled)
+                                 const std::string& caption, bool enabled, bool visible)
 {
     PropertyListWriter w;
     head(w, name, f, l);
@@ -297,7 +297,7 @@ std::string pushButtonProperties(const std::string& name, Frame f, Locks l, int6
         .boolean("Enabled", enabled)
         .string("Tooltip", "")
         .boolean("Transparent", false)
-        .boolean("Visible", true)
+        .boolean("Visible", visible)
         .integer("MacButtonStyle", 0)
         .string("FontName", "System")
         .single("FontSize", 0.0f)

@@ -76,9 +76,10 @@ std::string textFieldProperties(const std::string& name, Frame f, int64_t tabInd
                                 int64_t index = kNotAControlArray, Locks l = kLockLeftTop,
                                 const std::string& text = "");
 
-// Push buttons: neither the default nor the cancel button.
+// Push buttons: neither the default nor the cancel button; `visible` false
+// hides one by design.
 std::string pushButtonProperties(const std::string& name, Frame f, Locks l, int64_t tabIndex,
-                                 const std::string& caption, bool enabled);
+                                 const std::string& caption, bool enabled, bool visible = true);
 
 struct BevelButtonLook {
     std::string caption;

@@ -78,6 +78,15 @@ public:
     {
         return castControl<T>(controls_.byName(name), name);
     }
+    // The control under `name` as T: NilObjectException when there is none.
+    template <class T>
+    T& requiredControl(const std::string& name) const
+    {
+        T* c = control<T>(name);
+        if (!c)
+            throw NilObjectException("the window holds no control \"" + name + "\"");
+        return *c;
+    }
     template <class T>
     T* control(const std::string& name, int64_t index) const
     {
