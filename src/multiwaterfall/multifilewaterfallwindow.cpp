@@ -1,10 +1,16 @@
 #include "multiwaterfall/multifilewaterfallwindow.h"
 
 #include "app/app.h"
+#include "dsp/solkatcalls.h"
+#include "dsp/waterfallowner.h"
 #include "mainwindow/savedgeometry.h"
 #include "multiwaterfall/form/multiwaterfallform.h"
 #include "mainwindow/folderitem.h"
+#include "mainwindow/mainwindow.h"
 #include "multiwaterfall/listnotes.h"
+#include "multiwaterfall/multiwaterfallrun.h"
+#include "multiwaterfall/timeaxis.h"
+#include "multiwaterfall/waterfallpng.h"
 #include "platform/gui/documentwindowlist.h"
 #include "platform/gui/singlewindow.h"
 #include "platform/services/dialogs.h"
@@ -44,7 +50,12 @@ MultiFileWaterfallWindow::MultiFileWaterfallWindow()
     addHandlers(*this, handlerTable());
 }
 
-MultiFileWaterfallWindow::~MultiFileWaterfallWindow() = default;
+MultiFileWaterfallWindow::~MultiFileWaterfallWindow()
+{
+    if (run_)
+        run_->cancel();
+    endRun();
+}
 
 MultiFileWaterfallWindow* MultiFileWaterfallWindow::instance()
 {
@@ -225,23 +236,98 @@ void MultiFileWaterfallWindow::PushButtonProcess_Action()
     allDone = false;
     storeSettings();
     UpdateFileList();
+    // A list the notes refuse would make a wrong picture, or none at all.
     if (recordings.empty() || !PushButtonProcess().isEnabled())
         return;
-    // TODO: start the run here once the waterfall feeder is shared; until
-    // then Process stores the settings and checks the list only.
+    App* app = App::instance();
+    if (app)
+        app->waterFallTaskIsDone = false;
+    MultiWaterfallRun::Settings settings;
+    settings.fftLength = int32_t(std::clamp<int64_t>(TruncSaturated(Val(PopupMenuFftLength().text())), 1, INT32_MAX));
+    settings.minDb = Val(TextFieldMinDb().text());
+    settings.maxDb = Val(TextFieldMaxDb().text());
+    entireWaterfallPicture = QImage();
+    run_ = std::make_unique<MultiWaterfallRun>(recordings, geometry, settings);
+    if (const QString refusal = run_->start(); !refusal.isEmpty()) {
+        run_.reset();
+        Dialogs::current().message(refusal);
+        return;
+    }
+    if (app)
+        threadStopperKey_ = app->addThreadStopper([this] { cancelRun(); });
+    TimerProcessFiles().setRunMode(2);
 }
 
 void MultiFileWaterfallWindow::TimerProcessFiles_Action()
 {
+    if (!run_) {
+        TimerProcessFiles().setRunMode(0);
+        return;
+    }
+    App* app = App::instance();
+    bool noApplication = false;
+    bool& completion = app ? app->waterFallTaskIsDone : noApplication;
+    // While this run holds libsolkat's waterfall every completion report is
+    // its own; the main window's poll routes them here too, and whichever
+    // reads a report first sets the same flag.
+    if (dsp::WaterfallOwner::instance().holder() == dsp::WaterfallUser::MultiFileRun &&
+        dsp::GetFftBackgroundTaskDone() > 0)
+        completion = true;
+    const QString title = run_->step(completion);
+    if (!run_->finished()) {
+        setWindowTitle(title);
+        return;
+    }
+    entireWaterfallPicture = run_->composed();
+    pictureGeometry = run_->geometry();
+    const QStringList skipped = run_->skipped();
+    endRun();
+    setWindowTitle(QStringLiteral("Finished processing I/Q files"));
+    allDone = true;
+    AllDoneProcessing();
+    TimerProcessFiles().setRunMode(0);
+    if (!skipped.isEmpty())
+        Dialogs::current().message(QStringLiteral("These recordings could not be read and are not in the picture:\n") +
+                                   skipped.join(QLatin1Char('\n')));
 }
 
 void MultiFileWaterfallWindow::AllDoneProcessing()
 {
+    DrawTimeAxis();
+    const App* app = App::instance();
+    const QString folder = saveFolder(app && app->w ? app->w->demodDirectory : FolderItem());
+    const SaveResult saved = saveWaterfallPng(entireWaterfallPicture, folder);
+    if (!saved.ok())
+        Dialogs::current().message(saveFailureMessage(saved));
+}
+
+void MultiFileWaterfallWindow::DrawTimeAxis()
+{
+    if (entireWaterfallPicture.isNull())
+        return;
+    const ImageGeometry& g = pictureGeometry;
+    drawTimeAxis(entireWaterfallPicture, timeAxisMarks(g.firstTimestamp, g.secsPerLine, g.imageHeight), g.imageWidth,
+                 g.imageHeight);
 }
 
 void MultiFileWaterfallWindow::cancelRun()
 {
-    TimerProcessFiles().setRunMode(0);
+    if (!run_)
+        return;
+    run_->cancel();
+    endRun();
+    if (App* app = App::instance())
+        app->waterFallTaskIsDone = false;
+    if (XTimer* timer = control<XTimer>("TimerProcessFiles"))
+        timer->setRunMode(0);
+}
+
+void MultiFileWaterfallWindow::endRun()
+{
+    run_.reset();
+    if (App* app = App::instance(); app && threadStopperKey_)
+        app->removeThreadStopper(threadStopperKey_);
+    threadStopperKey_ = 0;
 }
 
 // ---- accessors ----

@@ -28,6 +28,10 @@
 #include <string>
 #include <vector>
 
+namespace multiwaterfall {
+class MultiWaterfallRun;
+}
+
 class MultiFileWaterfallWindow : public KWindow {
     Q_OBJECT
 public:
@@ -85,20 +89,24 @@ public:
     void UpdateFileList();
     // Ends a finished run: time scale, then the save.
     void AllDoneProcessing();
+    void DrawTimeAxis();
     void SetOurPositionFromSaved();
 
     // Cancels a run going on: its thread stopped and joined, libsolkat's
     // worker run ended and its bitmap unregistered, both pictures released,
     // nothing saved.
     void cancelRun();
+    bool isRunning() const { return run_ != nullptr; }
 
     // ---- the window's values ----
     std::vector<multiwaterfall::ListedRecording> recordings;  // in list order
     multiwaterfall::ImageGeometry geometry;  // of the last update with a non-empty list
     int64_t topHeaderHeight = 0, rightHeaderWidth = 0;  // set by Open
     bool allDone = false;
-    // The composed picture of the last run, kept after its save.
+    // The composed picture of the last run, kept after its save, and the
+    // geometry it was made with.
     QImage entireWaterfallPicture;
+    multiwaterfall::ImageGeometry pictureGeometry;
 
 protected:
     void Layout() override;
@@ -113,4 +121,9 @@ private:
     T& namedControl(const char* name) const;
     // The five settings from the controls into App.
     void storeSettings();
+    // Hands a finished or cancelled run's resources back; the picture stays.
+    void endRun();
+
+    std::unique_ptr<multiwaterfall::MultiWaterfallRun> run_;
+    int threadStopperKey_ = 0;
 };

@@ -1,0 +1,177 @@
+#include "multiwaterfall/multiwaterfallrun.h"
+
+#include "dsp/plainrecordingblocks.h"
+#include "dsp/solkatcalls.h"
+#include "dsp/waterfallfeeder.h"
+#include "dsp/waterfallowner.h"
+#include "mainwindow/folderitem.h"
+#include "mainwindow/frequencyaxisticks.h"
+#include "mainwindow/waterfalltitles.h"
+#include "multiwaterfall/frequencyaxis.h"
+#include "multiwaterfall/listnotes.h"
+#include "recording/recordingfileclass.h"
+
+#include <QPainter>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace multiwaterfall {
+
+QImage zeroedPicture(int64_t width, int64_t height)
+{
+    uint64_t bytes = 0;
+    if (width < 1 || height < 1 || width > kWidestImage || height > INT32_MAX ||
+        __builtin_mul_overflow(uint64_t(width) * 4, uint64_t(height), &bytes))
+        return {};
+    void* memory = std::calloc(bytes, 1);
+    if (!memory)
+        return {};
+    // Not shared and never detached: libsolkat keeps the row-0 address.
+    return QImage(static_cast<uchar*>(memory), int(width), int(height), qsizetype(width) * 4, QImage::Format_RGB32,
+                  [](void* m) { std::free(m); }, memory);
+}
+
+void drawFrequencyBand(QImage& composed, int64_t imageWidth, uint64_t centreHz, uint64_t bandwidthHz)
+{
+    const double width = double(imageWidth);
+    const double spanKHz = double(bandwidthHz) / 1000;
+    const double lowKHz = (double(centreHz) - double(bandwidthHz) * 0.5) / 1000;
+    std::vector<FrequencyTick> ticks;
+    for (int64_t kHz : FrequencyAxisTicks::ticksForAxis(width, centreHz, bandwidthHz)) {
+        const double x = (double(kHz) - lowKHz) * (width / spanKHz);
+        if (x >= 2 && x <= width - 8)
+            ticks.push_back({kHz, x});
+    }
+    drawFrequencyAxis(composed, imageWidth, ticks);
+}
+
+MultiWaterfallRun::MultiWaterfallRun(std::vector<ListedRecording> list, const ImageGeometry& geometry,
+                                     const Settings& settings)
+    : list_(std::move(list)), geometry_(geometry), settings_(settings)
+{
+}
+
+MultiWaterfallRun::~MultiWaterfallRun()
+{
+    cancel();
+}
+
+QString MultiWaterfallRun::start()
+{
+    if (list_.empty()) {
+        finished_ = true;
+        return {};
+    }
+    if (!dsp::WaterfallOwner::instance().claim(dsp::WaterfallUser::MultiFileRun))
+        return QStringLiteral("A waterfall is being made in the main window. Try again when it is complete.");
+    claimed_ = true;
+    composed_ = zeroedPicture(geometry_.composedWidth(), geometry_.composedHeight());
+    bitmap_ = zeroedPicture(geometry_.imageWidth, geometry_.recordingRows());
+    if (composed_.isNull() || bitmap_.isNull()) {
+        cancel();
+        composed_ = QImage();
+        return QStringLiteral("There is not enough memory for a waterfall picture of ") + QString::number(geometry_.composedWidth()) +
+               QStringLiteral(" x ") + QString::number(geometry_.composedHeight()) +
+               QStringLiteral(" pixels. Reduce the image width or raise the seconds per line.");
+    }
+    const ListedRecording& first = list_.front();
+    drawFrequencyBand(composed_, geometry_.imageWidth, first.centreHz, first.bandwidthHz);
+    dsp::SetWaterfallBitmap(bitmap_.bits(), bitmap_.bytesPerLine(), 4, geometry_.imageWidth, bitmap_.height(),
+                            int64_t(first.bandwidthHz), settings_.minDb, settings_.maxDb);
+    dsp::set_up_display_fft(settings_.fftLength, int32_t(first.sampleRate));
+    return {};
+}
+
+QString MultiWaterfallRun::step(bool& completion)
+{
+    while (!finished_ && !feeder_) {
+        const QString title = startRecording();
+        if (!title.isEmpty())
+            return title;
+    }
+    if (finished_)
+        return QStringLiteral("Finished processing I/Q files");
+    const QString name = displayName(list_[index_].file);
+    if (!completion || !feeder_->done.load())
+        return WaterfallTitles::chainLoading(index_, list_.size(), name, feeder_->rowNumber.load(), recordingRows_);
+    completion = false;
+    placeRecording();
+    return QStringLiteral("File ") + QString::number(index_) + QStringLiteral(" of ") +
+           QString::number(list_.size()) + QStringLiteral(" placed");
+}
+
+// Opens the recording at index_ and starts its feeder; the title, or empty
+// when the recording was skipped (index_ then names the next one).
+QString MultiWaterfallRun::startRecording()
+{
+    if (index_ >= list_.size()) {
+        finished_ = true;
+        releaseWaterfall();
+        return {};
+    }
+    const ListedRecording& listed = list_[index_];
+    auto rec = std::make_shared<RecordingFileClass>();
+    rec->silent = true;
+    rec->OpenFile(listed.file);
+    rec->PrintFileInfo();
+    if (!rec->ReadStream || rec->numberSeconds == 0 || rec->avg_bytes_per_sec == 0) {
+        skipped_ << displayName(listed.file);
+        ++index_;
+        return {};
+    }
+    // An unfed row must not show the previous recording's line.
+    if (rowsToClear_ > 0)
+        std::memset(bitmap_.bits(), 0, size_t(bitmap_.bytesPerLine()) * size_t(std::min<int64_t>(rowsToClear_, bitmap_.height())));
+    dsp::SetSampleEncoding(rec->floatSamples() ? 1 : 0);
+    recording_ = rec;
+    recordingRows_ = (rec->numberSeconds + uint64_t(geometry_.secsPerLine) - 1) / uint64_t(geometry_.secsPerLine);
+    feeder_ = std::make_unique<dsp::WaterfallFeeder>(std::make_unique<dsp::PlainRecordingBlocks>(rec),
+                                                     uint64_t(settings_.fftLength), uint64_t(geometry_.secsPerLine));
+    feeder_->start();
+    return QStringLiteral("Starting file ") + displayName(listed.file);
+}
+
+// Copies the finished recording's rows into the composed picture, clipped
+// to the waterfall area; a later recording overwrites an earlier one.
+void MultiWaterfallRun::placeRecording()
+{
+    feeder_->stopAndJoin();
+    const int64_t lines = int64_t(feeder_->rowNumber.load());
+    feeder_.reset();
+    recording_.reset();
+    const ListedRecording& listed = list_[index_];
+    const RowCopy copy = clipRows(firstRowOf(double(listed.start), geometry_.firstTimestamp, geometry_.secsPerLine),
+                                  lines, bitmap_.height(), geometry_.imageHeight);
+    const size_t rowBytes = size_t(geometry_.imageWidth) * 4;
+    for (int64_t r = 0; r < copy.rows; ++r)
+        std::memcpy(composed_.scanLine(int(copy.destRow + r)), bitmap_.constScanLine(int(copy.sourceRow + r)), rowBytes);
+    rowsToClear_ = std::min<int64_t>(lines, bitmap_.height());
+    ++index_;
+}
+
+void MultiWaterfallRun::cancel()
+{
+    if (feeder_) {
+        feeder_->stopAndJoin();
+        feeder_.reset();
+        // The worker's report of the run just ended is this run's: take it,
+        // so nothing else mistakes it for its own.
+        dsp::GetFftBackgroundTaskDone();
+    }
+    recording_.reset();
+    releaseWaterfall();
+}
+
+void MultiWaterfallRun::releaseWaterfall()
+{
+    if (!claimed_)
+        return;
+    // libsolkat keeps the bitmap's address until it is told otherwise.
+    dsp::SetWaterfallBitmap(nullptr, 0, 0, 0, 0, 0, settings_.minDb, settings_.maxDb);
+    bitmap_ = QImage();
+    dsp::WaterfallOwner::instance().release(dsp::WaterfallUser::MultiFileRun);
+    claimed_ = false;
+}
+
+}  // namespace multiwaterfall

@@ -1,0 +1,248 @@
+// A whole multi-file run through the real libsolkat: recordings placed by
+// their start, gaps black, scales drawn, "waterfall.png" saved; a run
+// cancelled by closing, or restarted by Process, leaves no thread, no
+// registered bitmap and no picture.
+#include "app/app.h"
+#include "dsp/solkatcalls.h"
+#include "dsp/waterfallowner.h"
+#include "multiwaterfall/multifilewaterfallwindow.h"
+#include "multiwaterfall/listnotes.h"
+#include "multiwaterfall/multiwaterfallrun.h"
+#include "support/fakedialogs.h"
+#include "testgen/formatwriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace multiwaterfall;
+
+namespace {
+
+constexpr int64_t k10h = 1700042400;  // 2023-11-15 10:00:00 UTC
+
+// Documents inside the test's own folder, as the desktop's user-dirs file says.
+class DocumentsIn {
+public:
+    explicit DocumentsIn(const QString& root) : old_(qgetenv("XDG_CONFIG_HOME"))
+    {
+        QDir(root).mkpath("config");
+        QDir(root).mkpath("Documents");
+        QFile f(root + "/config/user-dirs.dirs");
+        if (f.open(QIODevice::WriteOnly))
+            f.write("XDG_DOCUMENTS_DIR=\"" + (root + "/Documents").toUtf8() + "\"\n");
+        qputenv("XDG_CONFIG_HOME", (root + "/config").toUtf8());
+    }
+    ~DocumentsIn() { old_.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", old_); }
+
+private:
+    QByteArray old_;
+};
+
+class MultiWaterfallRunTest : public ::testing::Test {
+protected:
+    FakeDialogs dialogs{false};
+    std::unique_ptr<App> app;
+    QTemporaryDir tmp;
+    DocumentsIn documents{tmp.path()};
+    fs::path folder{(tmp.path() + "/recordings").toStdString()};
+    QString png{tmp.path() + "/Documents/waterfall.png"};
+
+    void SetUp() override
+    {
+        App::Services s;
+        s.dialogs = &dialogs;
+        app = std::make_unique<App>(s);
+        app->startUp();
+        Dialogs::install(&dialogs);
+        app->multifileWaterfallFftLengthIndex = 0;  // 1024
+        app->multifileWaterfallMinDb = -120;
+        app->multifileWaterfallMaxDb = -40;
+        app->multifileWaterfallWidth = 256;
+        app->multifileWaterfallSecsPerLine = 1;
+        dsp::set_color_mode(0);  // grey: the strongest bin is the brightest pixel
+    }
+    void TearDown() override
+    {
+        if (MultiFileWaterfallWindow* w = MultiFileWaterfallWindow::existing())
+            w->close();
+        Dialogs::install(nullptr);
+        dsp::WaterfallOwner::instance().resetForTesting();
+    }
+    QString recording(const std::string& name, int64_t start, double seconds)
+    {
+        testgen::RecordingParams p;
+        p.format = "perseus";
+        p.fileName = name;
+        p.startUnix = start;
+        p.seconds = seconds;
+        p.sampleRate = 125000;
+        p.signal.offsetHz = 20000;
+        p.signal.noiseRms = 0.001;
+        return QString::fromStdString(testgen::writeRecording(p, folder).path.string());
+    }
+    MultiFileWaterfallWindow& windowWith(const QStringList& files)
+    {
+        MultiFileWaterfallWindow& w = *MultiFileWaterfallWindow::instance();
+        dialogs.openFilesReplies.push_back(files);
+        w.PushButtonAddFiles_Action();
+        return w;
+    }
+    // The window's timer, with no main window polling, until the run ends
+    // (a guard against a hang, not a speed limit).
+    bool runToTheEnd(MultiFileWaterfallWindow& w)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (w.isRunning() && clock.elapsed() < 300000) {
+            w.TimerProcessFiles_Action();
+            QThread::msleep(5);
+        }
+        return !w.isRunning();
+    }
+};
+
+}  // namespace
+
+TEST_F(MultiWaterfallRunTest, RecordingsLandOnTheirRowsAndThePictureIsSaved)
+{
+    MultiFileWaterfallWindow& w = windowWith(
+        {recording("b.raw", k10h + 30, 10), recording("a.raw", k10h, 10), recording("c.raw", k10h + 50, 10)});
+    ASSERT_TRUE(w.PushButtonProcess().isEnabled()) << w.LabelNotes().text().toStdString();
+    w.PushButtonProcess_Action();
+    ASSERT_TRUE(w.isRunning());
+    EXPECT_EQ(dsp::WaterfallOwner::instance().holder(), dsp::WaterfallUser::MultiFileRun);
+    ASSERT_TRUE(runToTheEnd(w));
+    EXPECT_TRUE(w.allDone);
+    EXPECT_EQ(w.windowTitle(), "Finished processing I/Q files");
+    EXPECT_EQ(dsp::WaterfallOwner::instance().holder(), dsp::WaterfallUser::None);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("; ").toStdString();
+
+    const QImage saved(png);
+    ASSERT_FALSE(saved.isNull());
+    ASSERT_EQ(saved.size(), QSize(256 + 80, 60 + 20));
+    EXPECT_EQ(QDir(tmp.path() + "/Documents").entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    const ListedRecording& first = w.recordings.front();
+    const int carrierColumn = int((20000.0 + double(first.bandwidthHz) / 2) / double(first.bandwidthHz) * 256);
+    auto brightestColumn = [&](int row) {
+        int best = 0;
+        for (int x = 1; x < 256; ++x)
+            if (qGray(saved.pixel(x, row)) > qGray(saved.pixel(best, row)))
+                best = x;
+        return best;
+    };
+    // Recordings at rows 20-29, 50-59 and 70-79 (10 s each at 1 s a line).
+    for (int row : {21, 28, 51, 58, 71, 78})
+        EXPECT_NEAR(brightestColumn(row), carrierColumn, 2) << row;
+    // The gaps stay black.
+    for (int row : {31, 40, 49, 61, 69})
+        for (int x : {0, carrierColumn, 255})
+            EXPECT_EQ(saved.pixel(x, row), qRgb(0, 0, 0)) << row << "," << x;
+    // Frequency band: white ticks in rows 12-19.
+    int tickPixels = 0;
+    for (int x = 0; x < 256; ++x)
+        tickPixels += saved.pixel(x, 16) == qRgb(255, 255, 255);
+    EXPECT_GT(tickPixels, 0);
+}
+
+TEST_F(MultiWaterfallRunTest, AddAndClearDuringARunChangeOnlyTheList)
+{
+    MultiFileWaterfallWindow& w = windowWith({recording("a.raw", k10h, 6), recording("b.raw", k10h + 10, 6)});
+    w.PushButtonProcess_Action();
+    ASSERT_TRUE(w.isRunning());
+    w.PushButtonClearFiles_Action();
+    ASSERT_TRUE(runToTheEnd(w));
+    EXPECT_EQ(QImage(png).size(), QSize(256 + 80, 16 + 20));
+}
+
+TEST_F(MultiWaterfallRunTest, ClosingMidRunCancelsAndLeavesTheOldPicture)
+{
+    QFile old(png);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old picture");
+    old.close();
+    MultiFileWaterfallWindow& w = windowWith({recording("a.raw", k10h, 30), recording("b.raw", k10h + 40, 30)});
+    w.PushButtonProcess_Action();
+    ASSERT_TRUE(w.isRunning());
+    w.TimerProcessFiles_Action();  // the first feeder starts
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.isRunning());
+    EXPECT_EQ(dsp::WaterfallOwner::instance().holder(), dsp::WaterfallUser::None);
+    EXPECT_FALSE(app->waterFallTaskIsDone);
+    EXPECT_EQ(w.TimerProcessFiles().runMode(), 0);
+    QFile back(png);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), "old picture");
+}
+
+TEST_F(MultiWaterfallRunTest, ProcessDuringARunStartsAgain)
+{
+    MultiFileWaterfallWindow& w = windowWith({recording("a.raw", k10h, 20)});
+    w.PushButtonProcess_Action();
+    w.TimerProcessFiles_Action();
+    w.PushButtonProcess_Action();
+    ASSERT_TRUE(w.isRunning());
+    ASSERT_TRUE(runToTheEnd(w));
+    EXPECT_EQ(QImage(png).size(), QSize(256 + 80, 20 + 20));
+}
+
+TEST_F(MultiWaterfallRunTest, AVanishedRecordingIsSkippedAndListed)
+{
+    const QString gone = recording("gone.raw", k10h + 20, 5);
+    MultiFileWaterfallWindow& w = windowWith({recording("a.raw", k10h, 5), gone});
+    ASSERT_TRUE(QFile::remove(gone));
+    w.PushButtonProcess_Action();
+    ASSERT_TRUE(runToTheEnd(w));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().front().contains("gone.raw"));
+    EXPECT_FALSE(QImage(png).isNull());
+}
+
+TEST_F(MultiWaterfallRunTest, ARunIsRefusedWhileTheMainWindowLoads)
+{
+    MultiFileWaterfallWindow& w = windowWith({recording("a.raw", k10h, 5)});
+    ASSERT_TRUE(dsp::WaterfallOwner::instance().claim(dsp::WaterfallUser::MainWindowLoad));
+    w.PushButtonProcess_Action();
+    EXPECT_FALSE(w.isRunning());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    dsp::WaterfallOwner::instance().release(dsp::WaterfallUser::MainWindowLoad);
+}
+
+TEST(MultiWaterfallPictures, ZeroedPicturesAreBlackOrRefused)
+{
+    const QImage p = zeroedPicture(100, 50);
+    ASSERT_FALSE(p.isNull());
+    EXPECT_EQ(p.pixel(99, 49), qRgb(0, 0, 0));
+    EXPECT_TRUE(zeroedPicture(0, 10).isNull());
+    EXPECT_TRUE(zeroedPicture(kWidestImage + 1, 10).isNull());
+    EXPECT_TRUE(zeroedPicture(100, int64_t(1) << 40).isNull());
+}
+
+TEST(MultiWaterfallPictures, FrequencyBandTicksFollowTheSharedRule)
+{
+    QImage composed(2048 + 80, 40, QImage::Format_RGB32);
+    composed.fill(Qt::blue);
+    drawFrequencyBand(composed, 2048, 7100000, 192000);
+    std::vector<int> columns;
+    for (int x = 0; x < 2048; ++x)
+        if (composed.pixel(x, 19) == qRgb(255, 255, 255))
+            columns.push_back(x);
+    ASSERT_EQ(columns.size(), 19u);  // 7010 ... 7190 kHz
+    EXPECT_EQ(columns.front(), 64);
+    EXPECT_EQ(columns.back(), 1984);
+    EXPECT_EQ(composed.pixel(2100, 10), QColor(Qt::blue).rgb());  // the corner
+    EXPECT_EQ(composed.pixel(10, 25), QColor(Qt::blue).rgb());    // the waterfall area
+
+    QImage wide(1024 + 80, 20, QImage::Format_RGB32);
+    drawFrequencyBand(wide, 1024, 100000000, 101000000);  // no step fits: black alone
+    for (int x = 0; x < 1024; ++x)
+        ASSERT_EQ(wide.pixel(x, 15), qRgb(0, 0, 0)) << x;
+}
