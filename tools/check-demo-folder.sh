@@ -5,7 +5,8 @@
 #      as the recording folder (through the program's own writer);
 #   2. starts kavlor, clicks the first row of the recording list and walks
 #      down the list: every recording of the demo folder shows up once, and
-#      choosing it puts its summary ("... kHz") into the window title;
+#      choosing it loads its waterfall, and the title then gives its centre,
+#      rate, length and format;
 #   3. moves and resizes the window, quits, and checks that the preferences
 #      file then holds the recording folder and the window's new geometry;
 #   4. starts kavlor again: the window opens at that place and size.
@@ -31,50 +32,38 @@ window_shown() {
     [ -n "$WID" ]
 }
 wait_until 60 window_shown || fail "no main window appeared"
-TITLE=""
-title_is_not() {
-    TITLE=$(xdotool getwindowname "$WID")
-    [ -n "$TITLE" ] && [ "$TITLE" != "$1" ]
-}
 geometry() {
     eval "$(xdotool getwindowgeometry --shell "$WID")"
 }
 geometry
 BAR=$((HEIGHT - CONTENT_HEIGHT))
 
-# 2. The first row, then every next one: each title names a recording of the
-# demo folder. A click that comes before the window takes input is repeated.
+# 2. The first row, then every next one: each load completes with a title
+# that names a recording of the demo folder.
 ROWS=$(ls "$DEMO" | wc -l)
+walk_list $LIST_TOP
 : >"$WORK/seen"
-for _ in 1 2 3 4 5; do
-    xdotool mousemove --window "$WID" 100 $((BAR + LIST_TOP + 8)) click 1
-    wait_until 5 title_is_not Untitled && break
-done
-[ "$TITLE" != Untitled ] || fail "clicking the first row chose no recording"
 row=1
-while :; do
-    NAME=${TITLE%%  *}
-    [ -f "$DEMO/$NAME" ] || fail "row $row: the title '$TITLE' names no recording of the demo folder"
+while read -r title; do
+    NAME=${title%% - Center: *}
+    [ -f "$DEMO/$NAME" ] || fail "row $row: the title '$title' names no recording of the demo folder"
     case "$NAME" in
-    *.ddc) ;;  # WinRadio: recognised, no header fields, so no summary
-    *) case "$TITLE" in *" kHz") ;; *) fail "row $row: no summary in the title '$TITLE'" ;; esac ;;
+    *.ddc) ;;  # WinRadio: recognised, no header fields, so no length
+    *) case "$title" in *" - 0 seconds - "*) fail "row $row: no length in the title '$title'" ;; esac ;;
     esac
     echo "$NAME" >>"$WORK/seen"
-    [ "$row" -lt "$ROWS" ] || break
-    xdotool key Down
-    wait_until 30 title_is_not "$TITLE" || fail "row $((row + 1)): the title stayed '$TITLE'"
     row=$((row + 1))
-done
+done <"$WORK/titles"
 ls "$DEMO" | sort >"$WORK/expected"
 sort "$WORK/seen" >"$WORK/seen.sorted"
 cmp -s "$WORK/expected" "$WORK/seen.sorted" || fail "rows chosen differ from the demo folder: $(diff "$WORK/expected" "$WORK/seen.sorted")"
-echo "ok: the list shows the $ROWS recordings of the demo folder; each choice shows its summary in the title"
+echo "ok: the list shows the $ROWS recordings of the demo folder; each choice loads its waterfall and names it in the title"
 
 # 3. A new place and size; one more row chosen afterwards proves the program
 # has taken both (X events arrive in order).
 xdotool windowmove "$WID" 130 150 windowsize "$WID" 1100 $((BAR + 850))
 xdotool key Up
-wait_until 30 title_is_not "$TITLE" || fail "the title stayed '$TITLE' after moving up a row"
+wait_until 60 load_completed_other_than "$TITLE" || fail "the title stayed '$TITLE' after moving up a row"
 geometry
 STATUS=0
 stop_kavlor || STATUS=$?

@@ -7,13 +7,13 @@
 #      window titled "Settings". The SDR++ data offset is set to 10000000 and
 #      the forced format to "WinRadio"; a quit ends with status 0 and the
 #      preferences file holds both.
-#   2. The next start reads recordings with them: SDR++ shows no summary (its
+#   2. The next start reads recordings with them: SDR++ shows no length (its
 #      data begins past the end), Perseus none (read as WinRadio), SDR# still
-#      its summary (found by its name).
+#      its length (found by its name).
 #   3. Settings opened and the program quit with no edit: the file is unchanged.
 #   4. Both values reset, then the program killed (SIGKILL): the file is
 #      whole and still holds the values of step 1.
-#   5. Both reset and a quit: after a restart every summary is back.
+#   5. Both reset and a quit: after a restart every length is back.
 #   sh tools/check-settings.sh [build-dir]      (default: build)
 set -e
 cd "$(dirname "$0")/.."
@@ -38,10 +38,6 @@ main_window_shown() {
 settings_shown() {
     SETTINGS=$(xdotool search --onlyvisible --name '^Settings$' 2>/dev/null | head -n 1)
     [ -n "$SETTINGS" ]
-}
-title_is_not() {
-    TITLE=$(xdotool getwindowname "$WID")
-    [ -n "$TITLE" ] && [ "$TITLE" != "$1" ]
 }
 start_kavlor() {
     (cd "$RUN" && exec "$BUILD/bin/kavlor") >"$WORK/out.txt" 2>&1 &
@@ -97,28 +93,12 @@ set_format() {
     xdotool key Return
 }
 
-# Chooses every row of the list in turn and keeps each title.
-walk_list() {
-    : >"$WORK/titles"
-    for _ in 1 2 3 4 5; do
-        xdotool mousemove --window "$WID" 100 $((BAR + LIST_TOP + 8)) click 1
-        wait_until 5 title_is_not Untitled && break
-    done
-    [ "$TITLE" != Untitled ] || fail "clicking the first row chose no recording"
-    row=1
-    while :; do
-        echo "$TITLE" >>"$WORK/titles"
-        [ "$row" -lt "$ROWS" ] || break
-        xdotool key Down
-        wait_until 30 title_is_not "$TITLE" || fail "row $((row + 1)): the title stayed '$TITLE'"
-        row=$((row + 1))
-    done
-}
 title_of() {
     grep "^$1" "$WORK/titles" | head -n 1
 }
+# A recording read with its header fields has seconds to show.
 has_summary() {
-    case "$(title_of "$1")" in *" kHz") return 0 ;; *) return 1 ;; esac
+    case "$(title_of "$1")" in *" - 0 seconds - "*) return 1 ;; *) return 0 ;; esac
 }
 ROWS=$(ls "$DEMO" | wc -l)
 SDRPP=baseband_
@@ -143,7 +123,7 @@ echo "ok: quitting with Settings open kept the SDR++ offset 10000000 and the for
 
 # 2.
 start_kavlor
-walk_list
+walk_list $LIST_TOP
 has_summary "$SDRPP" && fail "SDR++ still shows its summary: $(title_of "$SDRPP")"
 has_summary "$PERSEUS" && fail "Perseus still shows its summary: $(title_of "$PERSEUS")"
 has_summary "$SDRSHARP" || fail "SDR# lost its summary: $(title_of "$SDRSHARP")"
@@ -181,12 +161,11 @@ settings_lines >"$WORK/step5"
 grep -qx "dataOffset11=0" "$WORK/step5" && grep -qx "forcedFormat=0" "$WORK/step5" ||
     fail "the reset values were not kept: $(cat "$WORK/step5")"
 start_kavlor
-walk_list
+walk_list $LIST_TOP
 while read -r title; do
     case "$title" in
-    *.ddc) ;;  # WinRadio: no header fields, so no summary
-    *" kHz") ;;
-    *) fail "no summary in the title '$title' after the reset" ;;
+    *.ddc*) ;;  # WinRadio: no header fields, so no length
+    *" - 0 seconds - "*) fail "no length in the title '$title' after the reset" ;;
     esac
 done <"$WORK/titles"
 quit_kavlor

@@ -46,6 +46,37 @@ write_demo_preferences() {
     "$1/bin/kavlor-prefs" --write --recording-folder "$DEMO" >/dev/null
 }
 
+# The main window $WID's title in TITLE; true once it is the title of a
+# completed waterfall load (centre, rate, length and format) other than $1.
+load_completed_other_than() {
+    TITLE=$(xdotool getwindowname "$WID")
+    [ "$TITLE" != "$1" ] || return 1
+    case "$TITLE" in *" seconds - Format: "*) return 0 ;; *) return 1 ;; esac
+}
+
+# walk_list LIST_TOP: chooses every row of the main window's recording list in
+# turn, from a click on the first (list top LIST_TOP in the window's content,
+# under a menu bar $BAR high) down to row $ROWS with the Down key, waiting
+# each time until the recording's waterfall has loaded (the list takes no
+# choice while a load runs). Each completed title goes to $WORK/titles.
+walk_list() {
+    : >"$WORK/titles"
+    TITLE=""
+    for _ in 1 2 3 4 5; do
+        xdotool mousemove --window "$WID" 100 $((BAR + $1 + 8)) click 1
+        wait_until 20 load_completed_other_than "" && break
+    done
+    load_completed_other_than "" || fail "clicking the first row loaded no recording (title '$TITLE')"
+    row=1
+    while :; do
+        echo "$TITLE" >>"$WORK/titles"
+        [ "$row" -lt "$ROWS" ] || break
+        xdotool key Down
+        wait_until 60 load_completed_other_than "$TITLE" || fail "row $((row + 1)): no new load completed (title '$TITLE')"
+        row=$((row + 1))
+    done
+}
+
 fail() {
     echo "FAIL: $*"
     [ -f "$WORK/out.txt" ] && cat "$WORK/out.txt"

@@ -96,8 +96,8 @@ void FileChainWindow::PushButtonSelectFiles_Action()
 
 void FileChainWindow::PushButtonWaterfall_Action()
 {
-    // TODO: the main window loads the chain's waterfall here once it can
-    // (ShowChainFile); until then the button only closes the window.
+    if (MainWindow* w = mainWindow())
+        w->ShowChainFile();
     close();
 }
 

@@ -1,10 +1,11 @@
-// Loading a recording chosen in the list. For now it opens the recording,
-// fixes its data start and shows its summary in the window title; the
-// waterfall's load builds on this.
+// Loading a recording chosen in the list (or the next file of a playback):
+// it becomes the window's current recording and its waterfall is computed
+// in the background, one row per second.
 #include "mainwindow/mainwindow.h"
 
+#include "dsp/waterfallowner.h"
 #include "mainwindow/folderlisting.h"
-#include "mainwindow/recordingrowtext.h"
+#include "platform/services/dialogs.h"
 #include "recording/recordingfileclass.h"
 
 void MainWindow::ShowFile(const FolderItem& f, int64_t row)
@@ -14,8 +15,19 @@ void MainWindow::ShowFile(const FolderItem& f, int64_t row)
     auto r = std::make_shared<RecordingFileClass>();
     currentRecordingFile = r;
     r->OpenFile(*f);
+    // A file that could not be opened has said so: the load ends here.
+    if (!r->ReadStream)
+        return;
     r->PrintFileInfo();
+    // libsolkat holds one waterfall: a multi-file run that has it keeps it.
+    if (!dsp::WaterfallOwner::instance().claim(dsp::WaterfallUser::MainWindowLoad)) {
+        Dialogs::current().message(QStringLiteral(
+            "A multi-file waterfall is being made. Choose the recording again when it is complete."));
+        return;
+    }
+    if (!startWaterfallLoad(r)) {
+        dsp::WaterfallOwner::instance().release(dsp::WaterfallUser::MainWindowLoad);
+        return;
+    }
     lastPlayedRowNum = row;
-    const QString summary = r->numberSeconds > 0 ? RecordingRowText::summary(*r) : QString();
-    setWindowTitle(summary.isEmpty() ? displayName(*f) : displayName(*f) + QStringLiteral("  ") + summary);
 }

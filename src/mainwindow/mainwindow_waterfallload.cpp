@@ -49,8 +49,11 @@ void MainWindow::ShowChainFile()
 {
     if (recordingProcessWaterfallThread || !currentRecordingFile || !currentRecordingFile->chain)
         return;
-    if (!dsp::WaterfallOwner::instance().claim(dsp::WaterfallUser::MainWindowLoad))
+    if (!dsp::WaterfallOwner::instance().claim(dsp::WaterfallUser::MainWindowLoad)) {
+        Dialogs::current().message(QStringLiteral(
+            "A multi-file waterfall is being made. Show the chain again when it is complete."));
         return;
+    }
     if (!startWaterfallLoad(currentRecordingFile))
         dsp::WaterfallOwner::instance().release(dsp::WaterfallUser::MainWindowLoad);
 }

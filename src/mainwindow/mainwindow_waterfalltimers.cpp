@@ -105,8 +105,12 @@ void MainWindow::handOverLoad()
     dsp::WaterfallOwner::instance().release(dsp::WaterfallUser::MainWindowLoad);
     EnablePlaybackControls(false);
     const RecordingFileClass& r = *currentRecordingFile;
-    if (hasFile(r))
-        setWindowTitle(WaterfallTitles::completed(displayName(*r.file), r.CenterFreq, r.samples_per_sec, r.numberSeconds,
+    // A chain's master has no file of its own: its first member names it, so
+    // the last member's progress does not stay in the title.
+    const RecordingFileClass::FileRef& named =
+        !hasFile(r) && r.chain && !r.chain->files.empty() && r.chain->files.front() ? r.chain->files.front()->file : r.file;
+    if (named && !named->empty())
+        setWindowTitle(WaterfallTitles::completed(displayName(*named), r.CenterFreq, r.samples_per_sec, r.numberSeconds,
                                                   QString::fromStdString(r.formatName)));
 }
 
@@ -159,6 +163,7 @@ void MainWindow::CopyDbValues()
     const AutoDbLevels levels = scanDbHistogram(dbCounts.data(), total);
     autoSetMinDb = levels.minDb;
     autoSetMaxDb = levels.maxDb;
+    dbBufferRecording = currentRecordingFile;
 }
 
 bool MainWindow::_EditAutoSetdBSliders_Action()

@@ -6,6 +6,7 @@
 #include "chain/filechainclass.h"
 #include "chain/filechainwindow.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/processrecordingfilewaterfallthread.h"
 #include "menus/mainmenubar.h"
 #include "menus/menudispatcher.h"
 #include "platform/services/screenprovider.h"
@@ -19,6 +20,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -213,6 +215,23 @@ TEST_F(ChainWindow, WaterfallClosesTheWindowAndDeleteDropsTheChain)
 
     chainWindow->PushButtonWaterfall().click();
     EXPECT_TRUE(chainWindow->isClosed());
+}
+
+TEST_F(ChainWindow, WaterfallLoadsTheChainInTheMainWindow)
+{
+    select({rec(1700000000, 2), rec(1700000002, 3)});
+    ASSERT_TRUE(main->currentRecordingFile->chain);
+    chainWindow->PushButtonWaterfall().click();
+    EXPECT_TRUE(chainWindow->isClosed());
+    ASSERT_TRUE(main->recordingProcessWaterfallThread);
+    ASSERT_TRUE(main->waterfallPicture);
+    EXPECT_EQ(main->waterfallPicture->height(), 5);
+    for (int i = 0; i < 3000 && main->recordingProcessWaterfallThread; ++i) {
+        QTest::qWait(5);
+        main->Timer1_Action();
+    }
+    EXPECT_FALSE(main->recordingProcessWaterfallThread) << "the chain's load never completed";
+    EXPECT_TRUE(main->windowTitle().contains(" - 5 seconds - Format: ")) << main->windowTitle().toStdString();
 }
 
 // Run 1 .. 9 of the window's menu-item accessors, each with the main window's.

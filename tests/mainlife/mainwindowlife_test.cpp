@@ -57,6 +57,15 @@ protected:
         w = std::make_unique<MainWindow>();
         w->build();
     }
+    // Runs the 250 ms tick until the load in progress has been handed over.
+    void finishLoad()
+    {
+        for (int i = 0; i < 3000 && w->recordingProcessWaterfallThread; ++i) {
+            QTest::qWait(5);
+            w->Timer1_Action();
+        }
+        ASSERT_FALSE(w->recordingProcessWaterfallThread) << "the waterfall load never completed";
+    }
     fs::path recording(const std::string& name, const fs::path& folder)
     {
         testgen::RecordingParams params;
@@ -150,11 +159,12 @@ TEST_F(MainWindowLife, ChoosingRowsLoadsRecordingsOnly)
         l.setListIndex(c.row);
         EXPECT_EQ(w->currentRecordingFile != before, c.loads);
     }
+    finishLoad();
     ASSERT_TRUE(w->currentRecordingFile->file);
     EXPECT_EQ(*w->currentRecordingFile->file, rec);
     EXPECT_GT(w->currentRecordingFile->numberSeconds, 0u);
     EXPECT_EQ(w->lastPlayedRowNum, 0);
-    EXPECT_TRUE(w->windowTitle().contains("7100.000")) << w->windowTitle().toStdString();
+    EXPECT_TRUE(w->windowTitle().contains(" - Center: 7.100 MHz ")) << w->windowTitle().toStdString();
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
@@ -452,7 +462,8 @@ TEST_F(MainWindowLife, DemoFolderShownAndARecordingChosen)
     ASSERT_GE(chosen, 0);
     l.setListIndex(chosen);
     EXPECT_GT(w->currentRecordingFile->numberSeconds, 0u);
-    EXPECT_TRUE(w->windowTitle().endsWith(" kHz")) << w->windowTitle().toStdString();
+    finishLoad();
+    EXPECT_TRUE(w->windowTitle().contains(" seconds - Format: ")) << w->windowTitle().toStdString();
 
     const QByteArray shot = qgetenv("KAVLOR_SCREENSHOT");
     if (!shot.isEmpty()) {

@@ -70,9 +70,10 @@ protected:
     void dbValues(int64_t first, int64_t last)
     {
         const auto lines = static_cast<int64_t>(w->currentRecordingFile->numberSeconds);
-        w->dbBuffer.assign(static_cast<size_t>(lines * 2048), -90.0f);
+        w->dbBuffer = ZeroedFloats(static_cast<size_t>(lines * 2048));
+        std::fill_n(w->dbBuffer.data(), w->dbBuffer.size(), -90.0f);
         for (int64_t l = first; l <= last && l < lines; ++l)
-            std::fill_n(w->dbBuffer.begin() + l * 2048, 2048, -60.0f);
+            std::fill_n(w->dbBuffer.data() + l * 2048, 2048, -60.0f);
         w->dbBufferRecording = w->currentRecordingFile;
     }
     void fields(const char* lo, const char* hi, const char* s0, const char* s1)

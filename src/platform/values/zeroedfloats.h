@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
+#include <span>
 
 class ZeroedFloats {
 public:
@@ -23,6 +24,7 @@ public:
     const float& operator[](size_t i) const { return values_.get()[i]; }
     const float* begin() const { return data(); }
     const float* end() const { return data() + size_; }
+    operator std::span<const float>() const { return {data(), size_}; }
 
 private:
     struct Free {
