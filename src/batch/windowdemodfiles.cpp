@@ -132,43 +132,34 @@ void WindowDemodFiles::AddMenuHandlers()
 
 // ---- accessors ----
 
-template <class T>
-T& WindowDemodFiles::named(const char* name) const
-{
-    T* c = control<T>(name);
-    if (!c)
-        throw NilObjectException(std::string("the batch window holds no control \"") + name + "\"");
-    return *c;
-}
-
-XListBox& WindowDemodFiles::ListboxFileList() const { return named<XListBox>("ListboxFileList"); }
-XTextField& WindowDemodFiles::TextFieldPBT() const { return named<XTextField>("TextFieldPBT"); }
-XTextField& WindowDemodFiles::TextFieldDemodStart() const { return named<XTextField>("TextFieldDemodStart"); }
-XTextField& WindowDemodFiles::TextFieldDemodEnd() const { return named<XTextField>("TextFieldDemodEnd"); }
-XPopupMenu& WindowDemodFiles::PopupMenuMode() const { return named<XPopupMenu>("PopupMenuMode"); }
-XCheckBox& WindowDemodFiles::CheckBoxAgc() const { return named<XCheckBox>("CheckBoxAgc"); }
-XCheckBox& WindowDemodFiles::CheckboxAgcHang() const { return named<XCheckBox>("CheckboxAgcHang"); }
-XSlider& WindowDemodFiles::SliderAgcDecay() const { return named<XSlider>("SliderAgcDecay"); }
-XSlider& WindowDemodFiles::SliderAgcThreshold() const { return named<XSlider>("SliderAgcThreshold"); }
-XSlider& WindowDemodFiles::SliderAgcSlope() const { return named<XSlider>("SliderAgcSlope"); }
-XSlider& WindowDemodFiles::SliderAgcManual() const { return named<XSlider>("SliderAgcManual"); }
-XLabel& WindowDemodFiles::LabelAgcDecay() const { return named<XLabel>("LabelAgcDecay"); }
-XLabel& WindowDemodFiles::LabelAgcThreshold() const { return named<XLabel>("LabelAgcThreshold"); }
-XLabel& WindowDemodFiles::LabelAgcSlope() const { return named<XLabel>("LabelAgcSlope"); }
-XLabel& WindowDemodFiles::LabelAgcManual() const { return named<XLabel>("LabelAgcManual"); }
-XPushButton& WindowDemodFiles::PushButton1() const { return named<XPushButton>("PushButton1"); }
-XPushButton& WindowDemodFiles::PushButton2() const { return named<XPushButton>("PushButton2"); }
-XPushButton& WindowDemodFiles::PushButton3() const { return named<XPushButton>("PushButton3"); }
-XPushButton& WindowDemodFiles::PushButton4() const { return named<XPushButton>("PushButton4"); }
-XProgressBar& WindowDemodFiles::ProgressBar1() const { return named<XProgressBar>("ProgressBar1"); }
-XLabel& WindowDemodFiles::Label1() const { return named<XLabel>("Label1"); }
-XLabel& WindowDemodFiles::Label2() const { return named<XLabel>("Label2"); }
-XLabel& WindowDemodFiles::Label9() const { return named<XLabel>("Label9"); }
-XLabel& WindowDemodFiles::Label10() const { return named<XLabel>("Label10"); }
-XListBox& WindowDemodFiles::Listbox2() const { return named<XListBox>("Listbox2"); }
-XTimer& WindowDemodFiles::Timer1() const { return named<XTimer>("Timer1"); }
-XTimer& WindowDemodFiles::Timer2() const { return named<XTimer>("Timer2"); }
-XTimer& WindowDemodFiles::Timer3() const { return named<XTimer>("Timer3"); }
+XListBox& WindowDemodFiles::ListboxFileList() const { return requiredControl<XListBox>("ListboxFileList"); }
+XTextField& WindowDemodFiles::TextFieldPBT() const { return requiredControl<XTextField>("TextFieldPBT"); }
+XTextField& WindowDemodFiles::TextFieldDemodStart() const { return requiredControl<XTextField>("TextFieldDemodStart"); }
+XTextField& WindowDemodFiles::TextFieldDemodEnd() const { return requiredControl<XTextField>("TextFieldDemodEnd"); }
+XPopupMenu& WindowDemodFiles::PopupMenuMode() const { return requiredControl<XPopupMenu>("PopupMenuMode"); }
+XCheckBox& WindowDemodFiles::CheckBoxAgc() const { return requiredControl<XCheckBox>("CheckBoxAgc"); }
+XCheckBox& WindowDemodFiles::CheckboxAgcHang() const { return requiredControl<XCheckBox>("CheckboxAgcHang"); }
+XSlider& WindowDemodFiles::SliderAgcDecay() const { return requiredControl<XSlider>("SliderAgcDecay"); }
+XSlider& WindowDemodFiles::SliderAgcThreshold() const { return requiredControl<XSlider>("SliderAgcThreshold"); }
+XSlider& WindowDemodFiles::SliderAgcSlope() const { return requiredControl<XSlider>("SliderAgcSlope"); }
+XSlider& WindowDemodFiles::SliderAgcManual() const { return requiredControl<XSlider>("SliderAgcManual"); }
+XLabel& WindowDemodFiles::LabelAgcDecay() const { return requiredControl<XLabel>("LabelAgcDecay"); }
+XLabel& WindowDemodFiles::LabelAgcThreshold() const { return requiredControl<XLabel>("LabelAgcThreshold"); }
+XLabel& WindowDemodFiles::LabelAgcSlope() const { return requiredControl<XLabel>("LabelAgcSlope"); }
+XLabel& WindowDemodFiles::LabelAgcManual() const { return requiredControl<XLabel>("LabelAgcManual"); }
+XPushButton& WindowDemodFiles::PushButton1() const { return requiredControl<XPushButton>("PushButton1"); }
+XPushButton& WindowDemodFiles::PushButton2() const { return requiredControl<XPushButton>("PushButton2"); }
+XPushButton& WindowDemodFiles::PushButton3() const { return requiredControl<XPushButton>("PushButton3"); }
+XPushButton& WindowDemodFiles::PushButton4() const { return requiredControl<XPushButton>("PushButton4"); }
+XProgressBar& WindowDemodFiles::ProgressBar1() const { return requiredControl<XProgressBar>("ProgressBar1"); }
+XLabel& WindowDemodFiles::Label1() const { return requiredControl<XLabel>("Label1"); }
+XLabel& WindowDemodFiles::Label2() const { return requiredControl<XLabel>("Label2"); }
+XLabel& WindowDemodFiles::Label9() const { return requiredControl<XLabel>("Label9"); }
+XLabel& WindowDemodFiles::Label10() const { return requiredControl<XLabel>("Label10"); }
+XListBox& WindowDemodFiles::Listbox2() const { return requiredControl<XListBox>("Listbox2"); }
+XTimer& WindowDemodFiles::Timer1() const { return requiredControl<XTimer>("Timer1"); }
+XTimer& WindowDemodFiles::Timer2() const { return requiredControl<XTimer>("Timer2"); }
+XTimer& WindowDemodFiles::Timer3() const { return requiredControl<XTimer>("Timer3"); }
 
 // ---- opening ----
 

@@ -159,8 +159,6 @@ protected:
     bool Event_CancelClose(bool appQuitting) override;
 
 private:
-    template <class T>
-    T& named(const char* name) const;
     RecordingFolderList& tree();
     void beginRun(int64_t state);
     void startJobFor(const FolderItem& recording);

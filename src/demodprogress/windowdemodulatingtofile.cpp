@@ -14,15 +14,6 @@ QPointer<WindowDemodulatingToFile>& openInstance()
     return w;
 }
 
-template <class T>
-T& named(const WindowDemodulatingToFile& w, const char* name)
-{
-    T* c = w.control<T>(name);
-    if (!c)
-        throw NilObjectException(std::string("the progress window holds no control \"") + name + "\"");
-    return *c;
-}
-
 }  // namespace
 
 WindowDemodulatingToFile::WindowDemodulatingToFile()
@@ -104,17 +95,17 @@ void WindowDemodulatingToFile::_CreateControls0()
 
 XLabel& WindowDemodulatingToFile::Label1() const
 {
-    return named<XLabel>(*this, "Label1");
+    return requiredControl<XLabel>("Label1");
 }
 
 XTimer& WindowDemodulatingToFile::Timer1() const
 {
-    return named<XTimer>(*this, "Timer1");
+    return requiredControl<XTimer>("Timer1");
 }
 
 XProgressBar& WindowDemodulatingToFile::ProgressBar1() const
 {
-    return named<XProgressBar>(*this, "ProgressBar1");
+    return requiredControl<XProgressBar>("ProgressBar1");
 }
 
 void WindowDemodulatingToFile::SetFile(const FolderItem& f)

@@ -314,8 +314,6 @@ public:
     static const std::array<MenuBinding, 31>& menuBindings();
 
 private:
-    template <class T>
-    T& namedControl(const char* name) const;
     bool moveSliderByWheel(XSlider& slider, int64_t deltaY);
     void paintCanvasButton(MyCanvasAsBezelButtonClass& button, QPainter& g, int picture);
     // ==== end form ====

@@ -10,17 +10,8 @@
 
 #include "menus/menuitemaccessors.h"
 
-template <class T>
-T& MainWindow::namedControl(const char* name) const
-{
-    T* c = control<T>(name);
-    if (!c)
-        throw NilObjectException(std::string("the main window holds no control \"") + name + "\"");
-    return *c;
-}
-
 #define CONTROL_ACCESSOR(Kind, Name) \
-    Kind& MainWindow::Name() const { return namedControl<Kind>(#Name); }
+    Kind& MainWindow::Name() const { return requiredControl<Kind>(#Name); }
 
 CONTROL_ACCESSOR(XListBox, ListboxFileList)
 CONTROL_ACCESSOR(XCanvas, CanvasWaterfall)

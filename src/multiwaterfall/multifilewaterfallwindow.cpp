@@ -332,17 +332,8 @@ void MultiFileWaterfallWindow::endRun()
 
 // ---- accessors ----
 
-template <class T>
-T& MultiFileWaterfallWindow::namedControl(const char* name) const
-{
-    T* c = control<T>(name);
-    if (!c)
-        throw NilObjectException(std::string("the multi-file waterfall window holds no control \"") + name + "\"");
-    return *c;
-}
-
 #define CONTROL_ACCESSOR(Kind, Name) \
-    Kind& MultiFileWaterfallWindow::Name() const { return namedControl<Kind>(#Name); }
+    Kind& MultiFileWaterfallWindow::Name() const { return requiredControl<Kind>(#Name); }
 CONTROL_ACCESSOR(XListBox, ListboxFiles)
 CONTROL_ACCESSOR(XPushButton, PushButtonAddFiles)
 CONTROL_ACCESSOR(XPushButton, PushButtonClearFiles)

@@ -117,8 +117,6 @@ protected:
     void Event_Resized() override;
 
 private:
-    template <class T>
-    T& namedControl(const char* name) const;
     // The five settings from the controls into App.
     void storeSettings();
     // Hands a finished or cancelled run's resources back; the picture stays.

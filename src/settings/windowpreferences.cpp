@@ -59,15 +59,6 @@ App& WindowPreferences::theApp()
     return *app;
 }
 
-template <class T>
-T& WindowPreferences::namedControl(const char* name) const
-{
-    T* c = control<T>(name);
-    if (!c)
-        throw NilObjectException(std::string("the Settings window holds no control \"") + name + "\"");
-    return *c;
-}
-
 XTextField& WindowPreferences::TextField1(int64_t index) const
 {
     XTextField* c = control<XTextField>(settingsform::kOffsetFieldName, index);
@@ -77,7 +68,7 @@ XTextField& WindowPreferences::TextField1(int64_t index) const
 }
 
 #define CONTROL_ACCESSOR(Kind, Name) \
-    Kind& WindowPreferences::Name() const { return namedControl<Kind>(#Name); }
+    Kind& WindowPreferences::Name() const { return requiredControl<Kind>(#Name); }
 
 CONTROL_ACCESSOR(XTabPanel, TabPanel1)
 CONTROL_ACCESSOR(XLabel, Label1)

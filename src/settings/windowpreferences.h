@@ -87,7 +87,4 @@ protected:
 private:
     // The application object the settings live on (NilObjectException when none).
     static App& theApp();
-
-    template <class T>
-    T& namedControl(const char* name) const;
 };

@@ -79,7 +79,7 @@ bool WindowPreferences::Event_CancelClose(bool appQuitting)
             recording.dataOffsets[static_cast<size_t>(i)] = *bytes;
             continue;
         }
-        QString format = namedControl<XLabel>(settingsform::offsetCaptionName(i)).text();
+        QString format = requiredControl<XLabel>(settingsform::offsetCaptionName(i)).text();
         if (format.endsWith(QLatin1Char(':')))
             format.chop(1);
         refused << rangeText(QStringLiteral("Data offset of %1").arg(format), kOffsetMin, kOffsetMax,
