@@ -181,5 +181,6 @@ void WaterfallCallRecorder::clear()
 
 size_t WaterfallCallRecorder::count(const std::string& entry) const
 {
+    std::lock_guard<std::mutex> lock(mutex);
     return static_cast<size_t>(std::count(calls.begin(), calls.end(), entry));
 }

@@ -70,5 +70,5 @@ public:
     size_t count(const std::string& entry) const;
 
     static WaterfallCallRecorder* current();
-    std::mutex mutex;
+    mutable std::mutex mutex;
 };
