@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <set>
 
 #include "recording/recordingfixture.h"
 #include "testgen/demofolder.h"
@@ -47,7 +48,14 @@ TEST_F(WholeCascade, EveryFormatInOneFolder)
     const std::vector<testgen::RecordingParams> paramList = testgen::demoParams();
     const std::vector<testgen::GeneratedRecording> written = testgen::writeDemoFolder(dir);
     ASSERT_EQ(paramList.size(), written.size());
-    EXPECT_EQ(paramList.size(), kExpect.size()) << "a format without an expectation, or one the folder misses";
+    // Every format, some in more than one layout.
+    std::set<std::string> formats;
+    for (const testgen::RecordingParams& p : paramList)
+        formats.insert(p.format);
+    std::set<std::string> expected;
+    for (const auto& [format, e] : kExpect)
+        expected.insert(format);
+    EXPECT_EQ(formats, expected) << "a format without an expectation, or one the folder misses";
     std::map<std::string, size_t> indexOf;
     for (size_t i = 0; i < written.size(); ++i)
         indexOf[written[i].path.filename().string()] = i;

@@ -14,6 +14,8 @@ std::vector<RecordingParams> demoParams()
         uint64_t centre;
         Modulation mod;
         double offset;
+        const char* layout = "part";
+        void (*names)(Layout&) = nullptr;
     };
     // Modest rates and a few seconds each: the whole folder stays small.
     const Row rows[] = {
@@ -35,6 +37,16 @@ std::vector<RecordingParams> demoParams()
         {"kiwirecorder", 12000, 16, false, 10000000, Modulation::AM, 1000},
         {"sdrconnect", 48000, 16, false, 9400000, Modulation::AM, 6000},
         {"sdrconnectrf64", 48000, 32, true, 433920000, Modulation::FM, -7000},
+        // The same formats as the recording programs lay them out, where that differs.
+        {"sdrsharp", 48000, 8, false, 227360000, Modulation::USB, 3000, "real", [](Layout& l) { l.frequencyUnit = "kHz"; }},
+        {"sdrsharp", 48000, 32, true, 7100000, Modulation::AM, -6000, "real"},
+        {"kiwifilebrowser", 12000, 16, false, 7074125, Modulation::USB, 1500, "real", [](Layout& l) { l.host = "my_kiwi"; l.khzDecimals = 3; }},
+        {"kiwirecorder", 12000, 16, false, 10000000, Modulation::AM, -1000, "real", [](Layout& l) { l.station = "mystation"; }},
+        {"kiwirecorder", 12000, 16, false, 5000000, Modulation::AM, 1200, "kiwi-wav"},
+        {"rfspace", 50000, 16, false, 5000000, Modulation::AM, -4000, "auxi72"},
+        {"sdrconsolerf64", 48000, 32, true, 10000000, Modulation::USB, 4000, "real"},
+        {"sdrpp", 48000, 32, true, 14074000, Modulation::USB, -3000, "real"},
+        {"sdrpp", 48000, 8, false, 7074000, Modulation::USB, 5000, "real"},
     };
     std::vector<RecordingParams> paramList;
     int64_t start = 1700000000;
@@ -52,6 +64,9 @@ std::vector<RecordingParams> demoParams()
         s.signal.audioHz = 800;
         s.signal.deviationHz = 2500;
         s.signal.noiseRms = 0.01;
+        s.layout.name = r.layout;
+        if (r.names)
+            r.names(s.layout);
         paramList.push_back(s);
         start += 3600;
     }

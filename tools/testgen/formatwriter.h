@@ -20,6 +20,13 @@ struct FormatWriter {
     std::string (*fileName)(const RecordingParams& params);
     // Every byte before the samples, for `dataBytes` bytes of samples.
     std::vector<uint8_t> (*header)(const RecordingParams& params, uint64_t dataBytes);
+    // Layouts it writes besides "part" and "real", space-separated.
+    const char* moreLayouts = "";
+    // Samples in runs of data chunks (KiwiRecorder --kiwi-wav): frames per
+    // run, 0 for one run; the header holds the first run's chunk header,
+    // `runHeader` gives the bytes before every further run of `runBytes`.
+    uint64_t (*runFrames)(const RecordingParams& params) = nullptr;
+    std::vector<uint8_t> (*runHeader)(const RecordingParams& params, uint64_t runBytes) = nullptr;
 };
 
 const std::vector<FormatWriter>& formatWriters();
@@ -41,10 +48,19 @@ std::vector<uint8_t> fmtChunk(const RecordingParams& params, bool withExtensionS
 // of samples, "WAVE" and the fmt chunk (16 or 18 bytes).
 class ByteWriter;
 void riffWaveStart(ByteWriter& w, const RecordingParams& params, uint64_t dataStart, uint64_t dataBytes, bool fmt18);
-// A bare 44-byte WAV header: fmt chunk, then "data".
+// The 40-byte WAVE_FORMAT_EXTENSIBLE "fmt " chunk (header included), its
+// sub-format PCM or IEEE float.
+std::vector<uint8_t> extensibleFmtChunk(const RecordingParams& params);
+// A canonical WAV header: fmt chunk (16 bytes, or the extensible one when the
+// layout asks for it), then "data": samples at 44 (68 extensible).
 std::vector<uint8_t> plainWavHeader(const RecordingParams& params, uint64_t dataBytes);
 // RIFF/WAVE with an 18-byte fmt chunk and "data" at 38: samples at 46.
 std::vector<uint8_t> wavHeaderFmt18(const RecordingParams& params, uint64_t dataBytes);
+// True when the layout is "part" or "real" (which the format writes alike
+// or tells apart itself) or one of `writer.moreLayouts`.
+bool writesLayout(const FormatWriter& writer, const std::string& layout);
+// The start as the name shows it: moved to the local clock the layout names.
+int64_t nameClock(const RecordingParams& params);
 // Bytes of samples per second of recording.
 uint64_t bytesPerSecond(const RecordingParams& params);
 

@@ -5,6 +5,8 @@
 //   kavlor-testgen --format wav --rate 250000 --seconds 60 --noise 0.01 --key 20:40
 //   kavlor-testgen --format perseus --seconds 9 --cut 3.5,2.5,3 --out DIR
 //                  (three consecutive recordings cut from one signal)
+//   kavlor-testgen --format kiwirecorder --layout kiwi-wav --station mystation
+//                  (a recording laid out as the recording program writes it)
 //   kavlor-testgen --demo-folder DIR
 //   kavlor-testgen --list
 #include <cstdio>
@@ -29,6 +31,31 @@ void usage()
                  "                      [--offset HZ] [--amplitude A] [--mod none|am|fm|usb|lsb] [--audio HZ]\n"
                  "                      [--depth M] [--deviation HZ] [--noise RMS] [--key ON:OFF] [--first-frame N]\n"
                  "                      [--cut S1,S2,...]  consecutive recordings of S1, S2, ... seconds\n"
+                 "                      [--layout part|real|NAME] [--extensible] [--sizes final|zero|ones|short]\n"
+                 "                      [--freq-unit Hz|kHz|MHz] [--early-name] [--local-clock H]\n"
+                 "                      [--host NAME] [--khz-decimals 2|3] [--station NAME]\n"
+                 "\n"
+                 "Layouts (--layout):\n"
+                 "  part       the layout the readers' documentation gives (the default)\n"
+                 "  real       as the recording program writes it, where that differs: sdrsharp (16-byte fmt,\n"
+                 "             samples at 44), kiwifilebrowser and kiwirecorder (plain 44-byte header),\n"
+                 "             sdrconsolerf64 (no JUNK chunk before \"data\"); the others write one layout\n"
+                 "  kiwi-wav   kiwirecorder --kiwi-wav: a \"kiwi\" chunk first (samples at 62), then a\n"
+                 "             \"kiwi\" + \"data\" pair before every further 512 frames\n"
+                 "  auxi72     rfspace with a 72-byte auxi chunk (samples at 126)\n"
+                 "  --extensible   a WAVE_FORMAT_EXTENSIBLE fmt chunk (canonical 44-byte layouts: samples at 68)\n"
+                 "  --sizes        zero or ones: RIFF/ds64 and data sizes of an unfinalised recording (0, all\n"
+                 "                 ones); short: the header claims twice the samples written (a full disk)\n"
+                 "  --float with --bits 32 writes IEEE float words (format tag 3); 8-bit words are unsigned\n"
+                 "Names:\n"
+                 "  --freq-unit    SDR#: the frequency in Hz (later builds), kHz (open-source builds) or MHz\n"
+                 "  --early-name   SDR#: the early name, local clock, no Z and no _IQ\n"
+                 "  --local-clock  names by a local clock (SDR# early names, SDR++, the SDR# baseband\n"
+                 "                 recorder) show the start H hours ahead of UTC\n"
+                 "  --host         KiwiSDR web interface: the host name in front (may hold _)\n"
+                 "  --khz-decimals KiwiSDR web interface: decimals of the kHz field\n"
+                 "  --station      KiwiRecorder: a station field before the mode\n"
+                 "Every recording's modification time is its end (start + whole seconds).\n"
                  "       kavlor-testgen --demo-folder DIR\n"
                  "       kavlor-testgen --list\n";
 }
@@ -38,6 +65,19 @@ bool parseModulation(const std::string& text, testgen::Modulation& out)
     static const std::map<std::string, testgen::Modulation> kNames = {
         {"none", testgen::Modulation::None}, {"am", testgen::Modulation::AM}, {"fm", testgen::Modulation::FM},
         {"usb", testgen::Modulation::USB},   {"lsb", testgen::Modulation::LSB},
+    };
+    const auto it = kNames.find(text);
+    if (it == kNames.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
+bool parseSizes(const std::string& text, testgen::SizeFields& out)
+{
+    static const std::map<std::string, testgen::SizeFields> kNames = {
+        {"final", testgen::SizeFields::Final}, {"zero", testgen::SizeFields::Zero},
+        {"ones", testgen::SizeFields::Ones},   {"short", testgen::SizeFields::Short},
     };
     const auto it = kNames.find(text);
     if (it == kNames.end())
@@ -75,7 +115,7 @@ int run(int argc, char** argv)
         };
         if (a == "--list") {
             for (const auto& w : testgen::formatWriters())
-                std::cout << w.id << "\t" << w.description << "\n";
+                std::cout << w.id << "\t" << w.description << (*w.moreLayouts ? std::string(" (layouts: ") + w.moreLayouts + ")" : "") << "\n";
             return 0;
         }
         if (a == "--demo-folder") {
@@ -116,6 +156,17 @@ int run(int argc, char** argv)
             params.signal.keyOffSeconds = std::stod(v.substr(colon + 1));
         } else if (a == "--first-frame") params.firstFrame = std::stoull(value());
         else if (a == "--cut") cuts = parseCuts(value());
+        else if (a == "--layout") params.layout.name = value();
+        else if (a == "--extensible") params.layout.extensibleFmt = true;
+        else if (a == "--sizes") {
+            if (!parseSizes(value(), params.layout.sizes))
+                throw std::runtime_error("--sizes is final, zero, ones or short");
+        } else if (a == "--freq-unit") params.layout.frequencyUnit = value();
+        else if (a == "--early-name") params.layout.localClockName = true;
+        else if (a == "--local-clock") params.layout.localClockHours = std::stoi(value());
+        else if (a == "--host") params.layout.host = value();
+        else if (a == "--khz-decimals") params.layout.khzDecimals = std::stoi(value());
+        else if (a == "--station") params.layout.station = value();
         else if (a == "--mod") {
             if (!parseModulation(value(), params.signal.modulation))
                 throw std::runtime_error("unknown modulation");

@@ -10,6 +10,35 @@
 
 namespace testgen {
 
+// What the header's size fields say, beside the truth.
+enum class SizeFields {
+    Final,  // RIFF and data sizes as a finished recording has them
+    Zero,   // an unfinalised recording: RIFF (or ds64) and data sizes 0
+    Ones,   // an unfinalised recording: RIFF (or ds64) and data sizes all ones
+    Short,  // cut short by a full disk: the header claims twice the samples written
+};
+
+// How a recording is laid out beyond its samples. Everything at its default
+// writes the layout each reader's documentation gives (the "part" layout);
+// "real" writes the chunks the recording program itself writes, where the
+// two differ, and a format may list further layouts of its own.
+struct Layout {
+    std::string name = "part";     // "part", "real" or one the format lists
+    bool extensibleFmt = false;    // a 40-byte WAVE_FORMAT_EXTENSIBLE fmt chunk (canonical WAV layouts)
+    SizeFields sizes = SizeFields::Final;
+    // Name conventions.
+    std::string frequencyUnit = "Hz";  // SDR#: "Hz", "kHz" or "MHz" in the name
+    // Names stamped by the local clock (SDR#'s early names, SDR++, the
+    // baseband recorder) show the start moved by this many hours: a machine
+    // whose clock runs this far ahead of UTC (Kavlor's UTC offset -H reads it).
+    // SDR# names with it set are the early ones, without "Z" and "_IQ".
+    int localClockHours = 0;
+    bool localClockName = false;       // SDR#: the early name form
+    std::string host = "KiwiSDR";      // KiwiSDR web interface: host name (may hold "_")
+    int khzDecimals = 2;               // KiwiSDR web interface: 2 or 3 decimals of kHz
+    std::string station;               // KiwiRecorder: station field, empty for none
+};
+
 struct RecordingParams {
     std::string format = "perseus";   // a format writer's id (formatWriters())
     uint32_t sampleRate = 125000;      // complex samples per second [Hz]
@@ -27,6 +56,7 @@ struct RecordingParams {
     // data bytes and the file is extended (sparse) to hold them: recordings
     // of several GiB at no disk cost.
     uint64_t sparseDataBytes = 0;
+    Layout layout;
 };
 
 // What was written, so tests can compare a reader's fields with the truth.

@@ -2,7 +2,8 @@
 // recording's XML definition as UTF-16LE text (at least 1414 bytes), "data"
 // after it. RF64: "RF64", ds64, 18-byte fmt, the same text in an "auxi"
 // chunk ending in a zero word, a 16-byte "JUNK" chunk and "data", so that
-// the samples begin 34 bytes after that zero word.
+// the samples begin 34 bytes after that zero word. SDR Console itself
+// ("real") writes no JUNK chunk: "data" follows the auxi chunk at once.
 #include <cstdio>
 
 #include "testgen/bytewriter.h"
@@ -61,13 +62,15 @@ std::vector<uint8_t> rf64Header(const RecordingParams& s, uint64_t dataBytes)
     // zero word the reader's scan meets.
     const std::string text = definition(s, 320);
     const uint64_t auxiBytes = 2 * text.size() + 2;
-    const uint64_t dataStart = 12 + 36 + 26 + 8 + auxiBytes + 24 + 8;
+    const bool junk = s.layout.name != "real";
+    const uint64_t dataStart = 12 + 36 + 26 + 8 + auxiBytes + (junk ? 24 : 0) + 8;
     ByteWriter w;
     w.text("RF64").u32(0xFFFFFFFFu).text("WAVE");
     w.text("ds64").u32(28).u64(dataStart - 8 + dataBytes).u64(dataBytes).u64(dataBytes / static_cast<uint64_t>(s.sample.bytesPerFrame())).u32(0);
     w.bytes(fmtChunk(s, true));
     w.text("auxi").u32(static_cast<uint32_t>(auxiBytes)).utf16(text).u16(0);
-    w.text("JUNK").u32(16).zeros(16);
+    if (junk)
+        w.text("JUNK").u32(16).zeros(16);
     w.text("data").u32(0xFFFFFFFFu);
     return w.take();
 }
