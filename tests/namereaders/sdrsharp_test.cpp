@@ -114,7 +114,7 @@ TEST_F(SdrSharpReader, LengthNeverExceedsTheSamplesInTheFile)
 {
     struct Case { const char* why; uint32_t riffSize; uint32_t byteRate; uint64_t seconds; };
     const Case cases[] = {
-        {"RIFF size 0 (never finalised)", 0, 4000, 0},
+        {"RIFF size 0 (never finalised): what the file holds", 0, 4000, 3},
         {"RIFF size below one second", 3999, 4000, 0},
         {"byte rate 0", kFile - 8, 0, 0},
         {"RIFF size of all ones", 0xFFFFFFFFu, 4000, 3},

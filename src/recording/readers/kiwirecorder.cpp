@@ -47,7 +47,7 @@ bool RecordingFileClass::OpenKiwiSdrFileKiwiRecorder(const Block& block, const s
     if (!start)
         return false;
     CenterFreq = namefields::frequencyHz(fields[1]);
-    numberSeconds = recordingtimes::wholeSeconds(filelength, avg_bytes_per_sec, recordingtimes::streamLength(*this), first);
+    numberSeconds = recordingtimes::wholeSeconds(recordingtimes::riffClaim(filelength), avg_bytes_per_sec, recordingtimes::streamLength(*this), first);
     Bandwidth = samples_per_sec;
     recordingtimes::setTimes(*this, *start, 0);
     recordingtimes::moveToDataStart(*this, first);

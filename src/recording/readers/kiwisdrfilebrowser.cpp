@@ -53,7 +53,7 @@ bool RecordingFileClass::OpenKiwiSdrFileBrowser(const Block& block, const std::s
     if (!start)
         return false;
     CenterFreq = namefields::frequencyHz(fields[3], 1000.0);
-    numberSeconds = recordingtimes::wholeSeconds(filelength, avg_bytes_per_sec, recordingtimes::streamLength(*this), first);
+    numberSeconds = recordingtimes::wholeSeconds(recordingtimes::riffClaim(filelength), avg_bytes_per_sec, recordingtimes::streamLength(*this), first);
     Bandwidth = samples_per_sec;
     recordingtimes::setTimes(*this, *start, 0);
     recordingtimes::moveToDataStart(*this, first);

@@ -26,6 +26,11 @@ uint64_t wholeSeconds(uint64_t claimedBytes, uint64_t bytesPerSecond, uint64_t f
                                       dataStart, headerbytes::PartSecond::Dropped);
 }
 
+uint64_t riffClaim(uint64_t riffSize)
+{
+    return riffSize == 0 || riffSize == 0xFFFFFFFFu ? UINT64_MAX : riffSize;
+}
+
 void setTimes(RecordingFileClass& r, const PlatformDate& start, int64_t utcOffsetHours)
 {
     // Offsets beyond a few days are typing errors; the clamp keeps the product in range.

@@ -23,6 +23,11 @@ uint64_t streamLength(const RecordingFileClass& r);
 // headerbytes::secondsInFile); a part second counts for nothing.
 uint64_t wholeSeconds(uint64_t claimedBytes, uint64_t bytesPerSecond, uint64_t fileLength, uint64_t dataStart);
 
+// The sample bytes a RIFF size field claims for wholeSeconds: the field
+// itself, or everything (held to the file by wholeSeconds) when a recording
+// that was never finalised left it 0 or all ones.
+uint64_t riffClaim(uint64_t riffSize);
+
 // dt1 = start, dt2 = start + numberSeconds, and both stamps in Unix seconds,
 // moved by `utcOffsetHours` (the dates keep the name's clock digits). A stamp
 // before 1970 is kept as its 64-bit two's complement, as the field is unsigned.
