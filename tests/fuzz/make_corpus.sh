@@ -50,3 +50,21 @@ seed named-kiwi-browser 3 0 0 --format kiwifilebrowser --rate 1000 --seconds 0.7
 seed named-kiwirecorder 4 0 0 --format kiwirecorder --rate 1000 --seconds 0.75
 seed named-gqrx 8 0 3 --format gqrx --rate 100 --bits 32 --float --seconds 4
 seed named-sdrsharp-baseband 9 0 0 --format sdrsharpbaseband --rate 1000 --seconds 0.75
+# Layouts as the recording programs really write them (kavlor-testgen --layout real and
+# its variants), unfinalised and cut-short sizes, and the names they really give.
+seed real-sdrsharp-khz-8u 16 0 0 --format sdrsharp --layout real --bits 8 --freq-unit kHz --freq 227360000 --rate 1000 --seconds 1.5
+seed real-sdrsharp-early 17 0 254 --format sdrsharp --layout real --early-name --local-clock 2 --rate 1000 --seconds 0.75
+seed real-sdrsharp-float-mhz 20 0 0 --format sdrsharp --layout real --bits 32 --float --freq-unit MHz --freq 137000000 --rate 1000 --seconds 0.4
+seed real-sdrsharp-extensible 1 0 0 --format sdrsharp --layout real --extensible --rate 1000 --seconds 0.75
+seed real-sdrsharp-unfinalised 1 0 0 --format sdrsharp --layout real --sizes zero --rate 1000 --seconds 0.75
+seed real-kiwi-browser-host 18 0 0 --format kiwifilebrowser --layout real --host my_kiwi_sdr --khz-decimals 3 --freq 7074125 --rate 1000 --seconds 0.75
+seed real-kiwirecorder-station 19 0 0 --format kiwirecorder --layout real --station my_station --rate 1000 --seconds 0.75
+seed real-kiwirecorder-kiwiwav 19 0 0 --format kiwirecorder --layout kiwi-wav --station my_station --rate 1000 --seconds 1.5
+seed real-kiwirecorder-unfinalised 4 0 0 --format kiwirecorder --layout real --sizes ones --rate 1000 --seconds 0.75
+seed real-sdruno-cut-short 10 0 0 --format studio1format2 --layout real --sizes short --rate 1000 --seconds 0.75
+seed real-rfspace-auxi72 12 0 0 --format rfspace --layout auxi72 --rate 1000 --seconds 0.75
+seed real-sdrconsole-rf64 15 2 3 --format sdrconsolerf64 --layout real --rate 1000 --seconds 0.5
+seed real-sdrconsole-rf64-unfinalised 15 2 0 --format sdrconsolerf64 --layout real --sizes ones --rate 1000 --seconds 0.5
+seed real-sdrpp-8u 2 0 251 --format sdrpp --layout real --bits 8 --rate 1000 --seconds 1.5
+seed real-sdrpp-32 2 0 0 --format sdrpp --layout real --bits 32 --rate 1000 --seconds 0.4
+seed real-sdrpp-32f-extensible 2 0 0 --format sdrpp --layout real --bits 32 --float --extensible --rate 1000 --seconds 0.4

@@ -39,6 +39,12 @@ const char* const kNames[] = {
     "linrad.raw",
     "a",
     "SDRConsole_20231114_221320_7.100MHz.rf64.wav",
+    // Names as the recording programs really write them.
+    "SDRSharp_20140728_132746Z_227360kHz_IQ.wav",
+    "SDRSharp_20130101_123456_7100000Hz.wav",
+    "my_kiwi_sdr_2023-06-01T14_05_33Z_7074.125_iq.wav",
+    "20231015T143000Z_7100000_my_station_iq.wav",
+    "SDRSharp_20190521_170204Z_137MHz_IQ.wav",
 };
 
 // The process's folder for the file of each input; gone at exit.
