@@ -79,6 +79,11 @@ uint64_t bytesPerSecond(uint64_t samplesPerSec, uint64_t bitsPerValue)
     return saturatingMul(samplesPerSec, bitsPerValue) / 4;
 }
 
+bool unfinalisedSize(uint64_t size)
+{
+    return size == 0 || size == 0xFFFFFFFFu || size == std::numeric_limits<uint64_t>::max();
+}
+
 uint64_t saturatingAdd(uint64_t a, uint64_t b)
 {
     uint64_t r = 0;

@@ -30,6 +30,10 @@ uint64_t saturatingMul(uint64_t a, uint64_t b);
 uint64_t saturatingAdd(uint64_t a, uint64_t b);
 // Bytes per second of interleaved I/Q at `samplesPerSec` complex samples of
 // two `bitsPerValue` words: rate x 2 x bits / 8 (saturating).
+// True for a size field a recording left unfinalised: 0, or all ones in
+// 32 or 64 bits (the recorder stopped before writing the real size).
+bool unfinalisedSize(uint64_t size);
+
 uint64_t bytesPerSecond(uint64_t samplesPerSec, uint64_t bitsPerValue);
 
 // How a last second that the file holds only in part counts.

@@ -433,14 +433,20 @@ uint64_t RecordingFileClass::firstSampleAt(const WaveChunks& chunks, uint64_t fi
 
 uint64_t RecordingFileClass::sampleBytes(const WaveChunks& chunks, uint64_t dataStart) const
 {
-    const uint64_t length = fileLength();
-    const uint64_t inFile = length > dataStart ? length - dataStart : 0;
     if (!chunks.data || chunks.moreData)
-        return inFile;
-    const uint64_t declared = chunks.data->size;
-    if (declared == 0 || declared == 0xFFFFFFFFu || declared == UINT64_MAX)
-        return inFile;
-    return declared;
+        return bytesHeldFrom(dataStart);
+    return declaredOrHeld(chunks.data->size, dataStart);
+}
+
+uint64_t RecordingFileClass::bytesHeldFrom(uint64_t dataStart) const
+{
+    const uint64_t length = fileLength();
+    return length > dataStart ? length - dataStart : 0;
+}
+
+uint64_t RecordingFileClass::declaredOrHeld(uint64_t declared, uint64_t dataStart) const
+{
+    return headerbytes::unfinalisedSize(declared) ? bytesHeldFrom(dataStart) : declared;
 }
 
 void RecordingFileClass::setEncodingFromFormat(const std::optional<WaveFormat>& format)

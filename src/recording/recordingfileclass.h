@@ -138,6 +138,11 @@ private:
     // ones (a recording never finalised), when there is no data chunk, or
     // when the samples go on in further data chunks.
     uint64_t sampleBytes(const WaveChunks& chunks, uint64_t dataStart) const;
+    // Bytes the file holds from `dataStart` to its end.
+    uint64_t bytesHeldFrom(uint64_t dataStart) const;
+    // A data size read from the header, or what the file holds from
+    // `dataStart` on when the recording left that size unfinalised.
+    uint64_t declaredOrHeld(uint64_t declared, uint64_t dataStart) const;
     // `sampleEncoding` from the fmt chunk's tag and `bits_per_sample`; a
     // file without a fmt chunk holds integers.
     void setEncodingFromFormat(const std::optional<WaveFormat>& format);

@@ -41,11 +41,12 @@ void RecordingFileClass::OpenPerseusFile(const Block& block)
     samples_per_sec = rate.samplesPerSec;
     Bandwidth = rate.bandwidth;
     avg_bytes_per_sec = headerbytes::bytesPerSecond(samples_per_sec, bits_per_sample);
-    data_len = readLE32(block, 82);
+    const WaveChunks chunks = waveChunks();
+    const uint64_t first = firstSampleAt(chunks, 86);
+    data_len = declaredOrHeld(readLE32(block, 82), first);
     numberSeconds = headerbytes::wholeQuotient(data_len, avg_bytes_per_sec);
     setTimesFromStart(readLE32(block, 52), numberSeconds);
-    const WaveChunks chunks = waveChunks();
-    seekDataStart(firstSampleAt(chunks, 86), kOffsetPerseus);
+    seekDataStart(first, kOffsetPerseus);
     setEncodingFromFormat(chunks.format);
     formatName = "Perseus";
     limitToFile();

@@ -28,7 +28,7 @@ uint64_t wholeSeconds(uint64_t claimedBytes, uint64_t bytesPerSecond, uint64_t f
 
 uint64_t riffClaim(uint64_t riffSize)
 {
-    return riffSize == 0 || riffSize == 0xFFFFFFFFu ? UINT64_MAX : riffSize;
+    return headerbytes::unfinalisedSize(riffSize) ? UINT64_MAX : riffSize;
 }
 
 void setTimes(RecordingFileClass& r, const PlatformDate& start, int64_t utcOffsetHours)

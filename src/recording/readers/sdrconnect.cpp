@@ -74,7 +74,7 @@ void RecordingFileClass::OpenSDRconnectFile(const Block& block, const std::strin
     }
     const Layout* layout = layoutOf(block);
     if (layout)
-        data_len = layout->dataSizeIs64 ? readLE64(block, 28) : readLE32(block, 76);
+        data_len = declaredOrHeld(layout->dataSizeIs64 ? readLE64(block, 28) : readLE32(block, 76), kHeaderBytes);
     filelength = recordingtimes::streamLength(*this);
     samples_per_sec = layout ? readLE32(block, 60) : 0;
     // A signed 16-bit field, widened with its sign.

@@ -39,7 +39,10 @@ void RecordingFileClass::OpenSdrRadioFile(const Block& block, uint64_t auxiChunk
     const Block dataHeader = bytesAt(block, n + 46, 8);
     if (!dataChunkIdAt(dataHeader, 0))
         return;
-    data_len = readLE32(dataHeader, 4);
+    const uint64_t afterText = std::min(headerbytes::saturatingAdd(3000, n + 2), fileLength());
+    const WaveChunks chunks = waveChunks();
+    const uint64_t first = firstSampleAt(chunks, afterText);
+    data_len = declaredOrHeld(readLE32(dataHeader, 4), first);
 
     const Block textBytes = bytesAt(block, 44, std::min(n + 2, kMaxHeaderTextBytes));
     SdrConsoleHeaderText text;
@@ -57,9 +60,7 @@ void RecordingFileClass::OpenSdrRadioFile(const Block& block, uint64_t auxiChunk
     // The text has no end time; start plus length serves the chain builder.
     setTimesFromStart(text.value("UTCSeconds=", step), numberSeconds);
 
-    const uint64_t afterText = std::min(headerbytes::saturatingAdd(3000, n + 2), fileLength());
-    const WaveChunks chunks = waveChunks();
-    seekDataStart(firstSampleAt(chunks, afterText), kOffsetSdrConsole);
+    seekDataStart(first, kOffsetSdrConsole);
     setEncodingFromFormat(chunks.format);
     formatName = "SDR Console";
     limitToFile();

@@ -11,15 +11,16 @@ void RecordingFileClass::OpenStudio1File(const Block& block, uint64_t /*chunkLen
 {
     writeDebugMessage("OpenStudio1File");
     readWaveHeaderFields(block);
-    data_len = readLE32(block, 86);
+    const WaveChunks chunks = waveChunks();
+    const uint64_t first = firstSampleAt(chunks, 90);
+    data_len = declaredOrHeld(readLE32(block, 86), first);
     if (bits_per_sample == 32)
         bits_per_sample = 24;
     numberSeconds = headerbytes::wholeQuotient(data_len, avg_bytes_per_sec);
     CenterFreq = readLE32(block, 44);
     Bandwidth = headerbytes::truncToU64(static_cast<double>(samples_per_sec) * 0.8);
     setTimesFromStart(readLE32(block, 52), numberSeconds);
-    const WaveChunks chunks = waveChunks();
-    seekDataStart(firstSampleAt(chunks, 90), kOffsetStudio1);
+    seekDataStart(first, kOffsetStudio1);
     setEncodingFromFormat(chunks.format);
     formatName = "Studio1";
     limitToFile();

@@ -88,8 +88,9 @@ TEST_F(PerseusReader, DataOffsets)
 
 TEST_F(PerseusReader, LengthBeyondTheFileIsCut)
 {
-    // The header claims 4 GiB; the file holds 1.5 seconds after the data start.
-    RecordingFileClass r = openBytes("p.wav", perseusHeader(0, 16, 0xFFFFFFFF), 86 + 750000);
+    // The header claims almost 4 GiB (all ones would be an unfinalised size);
+    // the file holds 1.5 seconds after the data start.
+    RecordingFileClass r = openBytes("p.wav", perseusHeader(0, 16, 0xFFFFFFF0), 86 + 750000);
     EXPECT_EQ(r.numberSeconds, 2u);  // the second that begins in the file counts
     EXPECT_EQ(r.data_len, 86u + 750000);
     EXPECT_EQ(r.endTimestsamp, kStart + 2);
