@@ -34,6 +34,8 @@ void usage()
                  "                      [--layout part|real|NAME] [--extensible] [--sizes final|zero|ones|short]\n"
                  "                      [--freq-unit Hz|kHz|MHz] [--early-name] [--local-clock H]\n"
                  "                      [--host NAME] [--khz-decimals 2|3] [--station NAME]\n"
+                 "       kavlor-testgen --demo-folder DIR\n"
+                 "       kavlor-testgen --list\n"
                  "\n"
                  "Layouts (--layout):\n"
                  "  part       the layout the readers' documentation gives (the default)\n"
@@ -55,36 +57,29 @@ void usage()
                  "  --host         KiwiSDR web interface: the host name in front (may hold _)\n"
                  "  --khz-decimals KiwiSDR web interface: decimals of the kHz field\n"
                  "  --station      KiwiRecorder: a station field before the mode\n"
-                 "Every recording's modification time is its end (start + whole seconds).\n"
-                 "       kavlor-testgen --demo-folder DIR\n"
-                 "       kavlor-testgen --list\n";
+                 "Every recording's modification time is its end (start + whole seconds).\n";
 }
 
-bool parseModulation(const std::string& text, testgen::Modulation& out)
+// The value `names` gives `text`; false (and `out` kept) for a name it lacks.
+template <class T>
+bool parseName(const std::map<std::string, T>& names, const std::string& text, T& out)
 {
-    static const std::map<std::string, testgen::Modulation> kNames = {
-        {"none", testgen::Modulation::None}, {"am", testgen::Modulation::AM}, {"fm", testgen::Modulation::FM},
-        {"usb", testgen::Modulation::USB},   {"lsb", testgen::Modulation::LSB},
-    };
-    const auto it = kNames.find(text);
-    if (it == kNames.end())
+    const auto it = names.find(text);
+    if (it == names.end())
         return false;
     out = it->second;
     return true;
 }
 
-bool parseSizes(const std::string& text, testgen::SizeFields& out)
-{
-    static const std::map<std::string, testgen::SizeFields> kNames = {
-        {"final", testgen::SizeFields::Final}, {"zero", testgen::SizeFields::Zero},
-        {"ones", testgen::SizeFields::Ones},   {"short", testgen::SizeFields::Short},
-    };
-    const auto it = kNames.find(text);
-    if (it == kNames.end())
-        return false;
-    out = it->second;
-    return true;
-}
+const std::map<std::string, testgen::Modulation> kModulations = {
+    {"none", testgen::Modulation::None}, {"am", testgen::Modulation::AM}, {"fm", testgen::Modulation::FM},
+    {"usb", testgen::Modulation::USB},   {"lsb", testgen::Modulation::LSB},
+};
+
+const std::map<std::string, testgen::SizeFields> kSizeFields = {
+    {"final", testgen::SizeFields::Final}, {"zero", testgen::SizeFields::Zero},
+    {"ones", testgen::SizeFields::Ones},   {"short", testgen::SizeFields::Short},
+};
 
 std::vector<double> parseCuts(const std::string& text)
 {
@@ -159,7 +154,7 @@ int run(int argc, char** argv)
         else if (a == "--layout") params.layout.name = value();
         else if (a == "--extensible") params.layout.extensibleFmt = true;
         else if (a == "--sizes") {
-            if (!parseSizes(value(), params.layout.sizes))
+            if (!parseName(kSizeFields, value(), params.layout.sizes))
                 throw std::runtime_error("--sizes is final, zero, ones or short");
         } else if (a == "--freq-unit") params.layout.frequencyUnit = value();
         else if (a == "--early-name") params.layout.localClockName = true;
@@ -168,7 +163,7 @@ int run(int argc, char** argv)
         else if (a == "--khz-decimals") params.layout.khzDecimals = std::stoi(value());
         else if (a == "--station") params.layout.station = value();
         else if (a == "--mod") {
-            if (!parseModulation(value(), params.signal.modulation))
+            if (!parseName(kModulations, value(), params.signal.modulation))
                 throw std::runtime_error("unknown modulation");
         } else {
             usage();
