@@ -1,0 +1,124 @@
+#!/bin/sh
+# The main window's waterfall in the whole program on a virtual X display
+# (Xvfb, the xcb platform), driven from outside with xdotool:
+#   1. generates a 120-second SDR# recording at 48 kHz, 7.100 MHz, holding
+#      noise and a carrier 6 kHz above the centre, in a folder the
+#      preferences name as the recording folder;
+#   2. starts kavlor, chooses the recording and waits for the completed title;
+#   3. grabs the window (kavlor-xgrab): the picture's rows on the canvas are
+#      not black, the one column whose colour stands out of the noise's lies
+#      where the carrier's frequency falls, x = (f - (centre - B/2)) / B * 736
+#      (within 2 pixels), on every row; the frequency axis below is drawn
+#      (ticks and labels in each quarter);
+#   4. "Auto Set dB Sliders" (Ctrl+B) moves the dB sliders and repaints the
+#      waterfall; the carrier still stands out at its column.
+#   sh tools/check-waterfall.sh [build-dir]      (default: build)
+set -e
+cd "$(dirname "$0")/.."
+BUILD="$(realpath -m "${1:-build}")"
+. tools/virtualdisplay.sh
+require_built "$BUILD" kavlor kavlor-testgen kavlor-prefs kavlor-xgrab
+require_programs xdotool
+start_virtual_display
+
+# Design places in the window's content (below the menu bar): the list's
+# top, the waterfall canvas, the frequency axis and the two dB sliders.
+CONTENT_HEIGHT=902
+LIST_TOP=485
+CANVAS_X=404 CANVAS_Y=66 CANVAS_W=736 CANVAS_H=771
+AXIS_X=384 AXIS_Y=837 AXIS_W=786 AXIS_H=24
+SLIDERS_X=179 SLIDERS_Y=52 SLIDERS_W=176 SLIDERS_H=60
+LENGTH=120
+RATE=48000
+CENTRE=7100000
+OFFSET=6000
+EXPECTED_X=$(((OFFSET + RATE / 2) * CANVAS_W / RATE))
+
+FOLDER="$WORK/carrier"
+RUN="$WORK/run"
+mkdir -p "$FOLDER" "$RUN"
+"$BUILD/bin/kavlor-testgen" --format sdrsharp --rate $RATE --freq $CENTRE --seconds $LENGTH --offset $OFFSET \
+    --amplitude 0.5 --noise 0.01 --out "$FOLDER" >/dev/null
+(cd "$RUN" && "$BUILD/bin/kavlor-prefs" --write --recording-folder "$FOLDER") >/dev/null
+(cd "$RUN" && exec "$BUILD/bin/kavlor") >"$WORK/out.txt" 2>&1 &
+KAVLOR_PID=$!
+
+WID=""
+window_shown() {
+    WID=$(xdotool search --onlyvisible --name '^Untitled$' 2>/dev/null | head -n 1)
+    [ -n "$WID" ]
+}
+wait_until 60 window_shown || fail "no main window appeared"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+BAR=$((HEIGHT - CONTENT_HEIGHT))
+
+# 2. The one row of the list; its load completes with the summary title.
+ROWS=1
+walk_list $LIST_TOP
+case "$TITLE" in
+*" - Center: 7.100 MHz  - Rate: 48.0 kHz - $LENGTH seconds - Format: SDR#") ;;
+*) fail "the completed title '$TITLE' does not give the recording's centre, rate and $LENGTH seconds" ;;
+esac
+echo "ok: the load completed: $TITLE"
+
+# The canvas repaints on its timer after the load; a picture whose canvas
+# stays the same over two grabs half a second apart has settled.
+SHOT=0
+grab() {
+    SHOT=$((SHOT + 1))
+    "$BUILD/bin/kavlor-xgrab" grab "$WID" "$WORK/shot$SHOT.png" || fail "could not grab the window"
+}
+settled() {
+    grab
+    sleep 0.5
+    grab
+    "$BUILD/bin/kavlor-xgrab" same "$WORK/shot$((SHOT - 1)).png" "$WORK/shot$SHOT.png" \
+        $CANVAS_X $((BAR + CANVAS_Y)) $CANVAS_W $CANVAS_H
+}
+
+# check_carrier PICTURE: the picture's rows (at the canvas's bottom, one per
+# second) are not black, and the column that stands out of the noise's colour
+# is the carrier's, on every row.
+check_carrier() {
+    ROWS_Y=$((BAR + CANVAS_Y + CANVAS_H - LENGTH))
+    set -- $("$BUILD/bin/kavlor-xgrab" standout "$1" $CANVAS_X $ROWS_Y $CANVAS_W $LENGTH) ||
+        fail "could not measure the canvas"
+    CARRIER_X=$(($1 - CANVAS_X)) DISTANCE=$2 RUNNER_UP=$3 CARRIER_ROWS=$4 BLACK=$5
+    [ "$BLACK" -lt $((CANVAS_W / 2)) ] || fail "$BLACK of $CANVAS_W canvas columns are black on every row"
+    distance=$((CARRIER_X - EXPECTED_X))
+    [ "${distance#-}" -le 2 ] ||
+        fail "the column that stands out is x=$CARRIER_X (by $DISTANCE), the carrier's is x=$EXPECTED_X"
+    [ "$DISTANCE" -ge 40 ] && [ "$DISTANCE" -ge $((4 * RUNNER_UP)) ] ||
+        fail "the carrier's column differs by only $DISTANCE from the noise's colour (another column by $RUNNER_UP)"
+    [ "$CARRIER_ROWS" -eq "$LENGTH" ] || fail "the carrier shows on only $CARRIER_ROWS of the $LENGTH rows"
+}
+
+wait_until 30 settled || fail "the waterfall canvas did not settle"
+check_carrier "$WORK/shot$SHOT.png"
+echo "ok: the waterfall shows the carrier at x=$CARRIER_X (expected $EXPECTED_X) on every row, its colour $DISTANCE from the noise's (next column $RUNNER_UP)"
+LOADED="$WORK/shot$SHOT.png"
+
+# 3. The axis: dark ticks and labels on its light face, spread across it
+# (at least one tick label in each quarter).
+"$BUILD/bin/kavlor-xgrab" columns "$LOADED" $AXIS_X $((BAR + AXIS_Y)) $AXIS_W $AXIS_H >"$WORK/axis"
+quarters=$(awk -v w="$AXIS_W" '$4 > 0 { seen[int(($1 - '"$AXIS_X"') * 4 / w)] = 1 }
+    END { print seen[0] + seen[1] + seen[2] + seen[3] }' "$WORK/axis")
+[ "$quarters" -eq 4 ] || fail "the frequency axis is drawn in only $quarters of its four quarters"
+echo "ok: the frequency axis is drawn across the canvas"
+
+# 4. Auto Set dB Sliders (Ctrl+B): the sliders move, the waterfall repaints.
+xdotool key ctrl+b
+changed() {
+    grab
+    ! "$BUILD/bin/kavlor-xgrab" same "$LOADED" "$WORK/shot$SHOT.png" $SLIDERS_X $((BAR + SLIDERS_Y)) $SLIDERS_W $SLIDERS_H
+}
+wait_until 30 changed || fail "Auto Set dB Sliders did not move the dB sliders"
+wait_until 30 settled || fail "the waterfall canvas did not settle after Auto Set dB Sliders"
+! "$BUILD/bin/kavlor-xgrab" same "$LOADED" "$WORK/shot$SHOT.png" $CANVAS_X $((BAR + CANVAS_Y)) $CANVAS_W $CANVAS_H ||
+    fail "the waterfall did not change with the dB sliders"
+check_carrier "$WORK/shot$SHOT.png"
+echo "ok: Auto Set dB Sliders moved the sliders; the carrier stays at x=$CARRIER_X, $DISTANCE from the noise's colour (next column $RUNNER_UP)"
+
+STATUS=0
+stop_kavlor || STATUS=$?
+[ "$STATUS" -eq 0 ] || fail "kavlor ended with status $STATUS after the quit request"
