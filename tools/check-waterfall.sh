@@ -21,44 +21,16 @@ require_built "$BUILD" kavlor kavlor-testgen kavlor-prefs kavlor-xgrab
 require_programs xdotool
 start_virtual_display
 
-# Design places in the window's content (below the menu bar): the list's
-# top, the waterfall canvas, the frequency axis and the two dB sliders.
-CONTENT_HEIGHT=902
-LIST_TOP=485
-CANVAS_X=404 CANVAS_Y=66 CANVAS_W=736 CANVAS_H=771
+# Design places in the window's content (below the menu bar): the waterfall
+# canvas (in virtualdisplay.sh), the frequency axis and the two dB sliders.
 AXIS_X=384 AXIS_Y=837 AXIS_W=786 AXIS_H=24
 SLIDERS_X=179 SLIDERS_Y=52 SLIDERS_W=176 SLIDERS_H=60
-LENGTH=120
-RATE=48000
-CENTRE=7100000
-OFFSET=6000
-EXPECTED_X=$(((OFFSET + RATE / 2) * CANVAS_W / RATE))
-
-FOLDER="$WORK/carrier"
-RUN="$WORK/run"
-mkdir -p "$FOLDER" "$RUN"
-"$BUILD/bin/kavlor-testgen" --format sdrsharp --rate $RATE --freq $CENTRE --seconds $LENGTH --offset $OFFSET \
-    --amplitude 0.5 --noise 0.01 --out "$FOLDER" >/dev/null
-(cd "$RUN" && "$BUILD/bin/kavlor-prefs" --write --recording-folder "$FOLDER") >/dev/null
-(cd "$RUN" && exec "$BUILD/bin/kavlor") >"$WORK/out.txt" 2>&1 &
-KAVLOR_PID=$!
-
-WID=""
-window_shown() {
-    WID=$(xdotool search --onlyvisible --name '^Untitled$' 2>/dev/null | head -n 1)
-    [ -n "$WID" ]
-}
-wait_until 60 window_shown || fail "no main window appeared"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-BAR=$((HEIGHT - CONTENT_HEIGHT))
-
-# 2. The one row of the list; its load completes with the summary title.
-ROWS=1
-walk_list $LIST_TOP
+start_on_carrier_recording "$BUILD"
 case "$TITLE" in
 *" - Center: 7.100 MHz  - Rate: 48.0 kHz - $LENGTH seconds - Format: SDR#") ;;
 *) fail "the completed title '$TITLE' does not give the recording's centre, rate and $LENGTH seconds" ;;
 esac
+EXPECTED_X=$(((OFFSET + RATE / 2) * CANVAS_W / RATE))
 echo "ok: the load completed: $TITLE"
 
 # The canvas repaints on its timer after the load; a picture whose canvas

@@ -77,6 +77,39 @@ walk_list() {
     done
 }
 
+# start_on_carrier_recording BUILD: a folder holding one 120-second SDR#
+# recording at 48 kHz, 7.100 MHz, of noise and a carrier 6 kHz above the
+# centre ($LENGTH, $RATE, $CENTRE, $OFFSET), named by the preferences as the
+# recording folder; starts kavlor on it (window $WID, menu bar $BAR high),
+# chooses the recording and waits until its load completes (title in $TITLE).
+# CANVAS_X, _Y, _W and _H give the waterfall canvas's design place in the
+# window's content.
+CONTENT_HEIGHT=902
+LIST_TOP=485
+CANVAS_X=404 CANVAS_Y=66 CANVAS_W=736 CANVAS_H=771
+start_on_carrier_recording() {
+    LENGTH=120 RATE=48000 CENTRE=7100000 OFFSET=6000
+    FOLDER="$WORK/carrier"
+    RUN="$WORK/run"
+    mkdir -p "$FOLDER" "$RUN"
+    "$1/bin/kavlor-testgen" --format sdrsharp --rate $RATE --freq $CENTRE --seconds $LENGTH --offset $OFFSET \
+        --amplitude 0.5 --noise 0.01 --out "$FOLDER" >/dev/null
+    (cd "$RUN" && "$1/bin/kavlor-prefs" --write --recording-folder "$FOLDER") >/dev/null
+    (cd "$RUN" && exec "$1/bin/kavlor") >"$WORK/out.txt" 2>&1 &
+    KAVLOR_PID=$!
+    WID=""
+    wait_until 60 main_window_shown || fail "no main window appeared"
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+    BAR=$((HEIGHT - CONTENT_HEIGHT))
+    ROWS=1
+    walk_list $LIST_TOP
+}
+
+main_window_shown() {
+    WID=$(xdotool search --onlyvisible --name '^Untitled$' 2>/dev/null | head -n 1)
+    [ -n "$WID" ]
+}
+
 fail() {
     echo "FAIL: $*"
     [ -f "$WORK/out.txt" ] && cat "$WORK/out.txt"

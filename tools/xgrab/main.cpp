@@ -2,6 +2,8 @@
 // and the few pixel measures the checks make on them.
 //   kavlor-xgrab grab WINDOW-ID FILE.png     saves the window as the X server
 //                                            shows it (xcb platform)
+//   kavlor-xgrab crop FILE.png X Y W H OUT.png
+//                                            saves the rectangle as OUT.png
 //   kavlor-xgrab columns FILE.png X Y W H    one line per column of the
 //   kavlor-xgrab rows FILE.png X Y W H       rectangle (or per row): its index
 //                                            in the picture, the mean grey level
@@ -43,6 +45,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: kavlor-xgrab grab WINDOW-ID FILE.png\n"
+                 "       kavlor-xgrab crop FILE.png X Y W H OUT.png\n"
                  "       kavlor-xgrab columns|rows FILE.png X Y W H\n"
                  "       kavlor-xgrab standout FILE.png X Y W H\n"
                  "       kavlor-xgrab same FILE1.png FILE2.png X Y W H\n"
@@ -214,6 +217,17 @@ int main(int argc, char** argv)
         if (!load(argv[2], image))
             return 1;
         return standout(image, rect);
+    }
+    if (argc == 8 && std::strcmp(argv[1], "crop") == 0) {
+        if (!readRect(argv + 3, rect))
+            return usage();
+        if (!load(argv[2], image))
+            return 1;
+        if (!image.rect().contains(rect) || !image.copy(rect).save(QString::fromLocal8Bit(argv[7]), "PNG")) {
+            std::fprintf(stderr, "kavlor-xgrab: could not write %s\n", argv[7]);
+            return 1;
+        }
+        return 0;
     }
     if (argc == 8 && std::strcmp(argv[1], "same") == 0) {
         QImage other;
