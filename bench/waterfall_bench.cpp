@@ -177,11 +177,10 @@ void BM_ViewPutRow(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-// Recolour of 3600 rows x 2048 columns (an hour of recording), as a dB
-// slider drag asks for at every step.
-void BM_ReplotHour(benchmark::State& state)
+// Recolour of `rows` rows x 2048 columns, as a dB slider drag or a wheel
+// step over a dB field asks for at every step.
+void replotRows(benchmark::State& state, int rows)
 {
-    constexpr int rows = 3600;
     const int n = 1024;
     std::vector<uint32_t> bitmap(static_cast<size_t>(kWidth) * rows);
     SetWaterfallBitmap(bitmap.data(), kWidth * 4, 4, kWidth, rows, 2000000, -130, 20);
@@ -202,6 +201,18 @@ void BM_ReplotHour(benchmark::State& state)
     SetWaterfallBitmap(nullptr, 0, 0, 0, 0, 0, 0, 0);
 }
 
+// An hour of recording.
+void BM_ReplotHour(benchmark::State& state)
+{
+    replotRows(state, 3600);
+}
+
+// A day of recording (86,400 rows).
+void BM_ReplotDay(benchmark::State& state)
+{
+    replotRows(state, 86400);
+}
+
 }
 
 // The FFT lengths measured: the short ones, where a row costs about as much
@@ -219,5 +230,6 @@ BENCHMARK(BM_BareFftw)->Apply(fftLengths)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(BM_SpectrumOfRow)->Apply(fftLengths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ViewPutRow)->Apply(fftLengths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReplotHour)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReplotDay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

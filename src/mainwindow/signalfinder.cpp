@@ -38,10 +38,58 @@ public:
         return s;
     }
 
+    // Lines first .. first + kBatch - 1 into out. Each line's cells are added
+    // in the same order as line() adds them, so the sums are the same to the
+    // bit; the lines' sums run side by side, which keeps the adder busy where
+    // one line's chain of additions would wait on each previous one.
+    static constexpr int kBatch = 8;
+    void lines(int64_t first, CellSum* out) const
+    {
+        const auto cells = static_cast<int64_t>(db_.size());
+        const bool whole = first >= 0 && firstBin_ <= lastBin_ &&
+                           (first + kBatch - 1) * kDbBinsPerLine + lastBin_ <= cells - 1;
+        if (!whole) {
+            for (int j = 0; j < kBatch; ++j)
+                out[j] = line(first + j);
+            return;
+        }
+        const float* row = db_.data() + first * kDbBinsPerLine;
+        double s[kBatch] = {};
+        for (int64_t k = firstBin_; k <= lastBin_; ++k)
+            for (int j = 0; j < kBatch; ++j)
+                s[j] += row[j * kDbBinsPerLine + k];
+        for (int j = 0; j < kBatch; ++j)
+            out[j] = {s[j], lastBin_ - firstBin_ + 1};
+    }
+
 private:
     std::span<const float> db_;
     int64_t firstBin_;
     int64_t lastBin_;
+};
+
+// The band sums of the lines a scan visits, taken kBatch lines at a time
+// ahead of the scan in its direction (+1 forward, -1 back).
+class LineCursor {
+public:
+    LineCursor(const BandLines& band, int direction) : band_(band), direction_(direction) {}
+
+    CellSum operator()(int64_t l)
+    {
+        if (!filled_ || l < first_ || l >= first_ + BandLines::kBatch) {
+            first_ = direction_ > 0 ? l : l - (BandLines::kBatch - 1);
+            band_.lines(first_, sums_);
+            filled_ = true;
+        }
+        return sums_[l - first_];
+    }
+
+private:
+    const BandLines& band_;
+    int direction_;
+    bool filled_ = false;
+    int64_t first_ = 0;
+    CellSum sums_[BandLines::kBatch];
 };
 
 struct Threshold {
@@ -51,9 +99,10 @@ struct Threshold {
     bool quiet(const CellSum& window) const { return exists && window.hasMean() && window.mean() < level; }
 };
 
-int64_t scanBack(const BandLines& band, const Threshold& t, int64_t r)
+int64_t scanBack(const BandLines& lines, const Threshold& t, int64_t r)
 {
-    CellSum a = band.line(r), b = band.line(r + 1), c = band.line(r + 2);
+    LineCursor band(lines, -1);
+    CellSum c = band(r + 2), b = band(r + 1), a = band(r);
     int quietWindows = 0;
     for (int64_t n = r;; --n) {
         const bool quiet = t.quiet(a + b + c);
@@ -63,13 +112,14 @@ int64_t scanBack(const BandLines& band, const Threshold& t, int64_t r)
             return n - 1;
         c = b;
         b = a;
-        a = band.line(n - 1);
+        a = band(n - 1);
     }
 }
 
-int64_t scanForward(const BandLines& band, const Threshold& t, int64_t r, int64_t lines)
+int64_t scanForward(const BandLines& bandLines, const Threshold& t, int64_t r, int64_t lines)
 {
-    CellSum a = band.line(r), b = band.line(r + 1), c = band.line(r + 2);
+    LineCursor band(bandLines, +1);
+    CellSum a = band(r), b = band(r + 1), c = band(r + 2);
     int quietWindows = 0;
     int64_t end = r;
     for (int64_t k = r;; ++k) {
@@ -80,7 +130,7 @@ int64_t scanForward(const BandLines& band, const Threshold& t, int64_t r, int64_
             break;
         a = b;
         b = c;
-        c = band.line(k + 3);
+        c = band(k + 3);
     }
     return end >= lines ? lines - 1 : end;
 }
