@@ -1,0 +1,293 @@
+// The main window's waterfall load as a user meets it: from choosing a
+// one-hour recording (ShowFile) to the hand-over of its last row, with the
+// 250 ms tick driven every 2 ms so its period does not hide the figure, and
+// with reading the same blocks of the same file alone as the baseline, in one
+// run, cold (the file's pages dropped with posix_fadvise) and warm.
+// Per load: seconds of wall time per hour of recording (s/h), rows per second,
+// the time to the first painted row and the longest stall of the GUI thread,
+// seen as the largest gap between the ticks of a 5 ms probe timer.
+//
+// The recordings are SDR Console RF64 files (a plain WAV cannot declare the
+// 28.8 GB of an hour at 2 MS/s) of 16-bit I/Q holding a tone in noise.
+// The 48 kHz one holds real samples throughout (691 MB). The 2 MS/s one
+// (28.8 GB) holds real samples only where the load reads (the FFT block at
+// the start of each second) and is sparse elsewhere.
+//
+// Also: painting the full waterfall canvas (736 x 771 pixels from a
+// 2048-column picture of a day), as every repaint while scrolling does.
+#include <benchmark/benchmark.h>
+
+#include "offscreenbenchmain.h"
+
+#include "app/app.h"
+#include "dsp/waterfallowner.h"
+#include "mainwindow/folderitem.h"
+#include "mainwindow/mainwindow.h"
+#include "recording/recordingfileclass.h"
+#include "testgen/formatwriter.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr int kHourSeconds = 3600;
+constexpr int kLargestFft = 65536;
+
+struct HourRecording {
+    std::filesystem::path path;
+    uint64_t dataStart = 0;
+    uint64_t bytesPerSecond = 0;
+};
+
+QTemporaryDir& scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A tone at a quarter of the rate in noise, 16-bit I/Q, kLargestFft samples.
+std::vector<int16_t> toneBlock()
+{
+    std::vector<int16_t> iq(2 * static_cast<size_t>(kLargestFft));
+    std::mt19937 random(7);
+    std::normal_distribution<double> noise(0.0, 300.0);
+    for (size_t i = 0; i < kLargestFft; ++i) {
+        const double phase = 0.5 * M_PI * static_cast<double>(i);
+        iq[2 * i] = static_cast<int16_t>(std::lround(8000.0 * std::cos(phase) + noise(random)));
+        iq[2 * i + 1] = static_cast<int16_t>(std::lround(8000.0 * std::sin(phase) + noise(random)));
+    }
+    return iq;
+}
+
+// One hour at `rate`, written once per run: the header declares the hour,
+// real samples lie at the start of every second (through the whole file when
+// the blocks touch).
+const HourRecording& hourAt(uint32_t rate)
+{
+    static std::map<uint32_t, HourRecording> made;
+    auto found = made.find(rate);
+    if (found != made.end())
+        return found->second;
+    testgen::RecordingParams p;
+    p.format = "sdrconsolerf64";
+    p.sampleRate = rate;
+    p.sample.bits = 16;
+    p.seconds = 0.01;
+    p.centerFreqHz = 7100000;
+    p.sparseDataBytes = uint64_t(kHourSeconds) * rate * 4;
+    const testgen::GeneratedRecording g =
+        testgen::writeRecording(p, scratch().path().toStdString() + "/" + std::to_string(rate));
+    HourRecording h{g.path, g.dataStart, g.bytesPerSecond};
+    const std::vector<int16_t> block = toneBlock();
+    const int fd = ::open(h.path.c_str(), O_WRONLY);
+    if (fd < 0)
+        throw std::runtime_error("cannot write " + h.path.string());
+    const uint64_t end = g.dataStart + g.dataBytes;
+    for (uint64_t s = 0; s < kHourSeconds; ++s) {
+        const uint64_t at = g.dataStart + s * g.bytesPerSecond;
+        const auto bytes = static_cast<size_t>(std::min<uint64_t>(block.size() * 2, end - at));
+        if (::pwrite(fd, block.data(), bytes, static_cast<off_t>(at)) != static_cast<ssize_t>(bytes))
+            throw std::runtime_error("cannot write " + h.path.string());
+    }
+    ::fsync(fd);
+    ::close(fd);
+    return made.emplace(rate, h).first->second;
+}
+
+// Drops the file's pages from the page cache (it was written and synced).
+void dropPages(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+void readIntoCache(const HourRecording& h, size_t blockBytes)
+{
+    std::vector<char> b(blockBytes);
+    const int fd = ::open(h.path.c_str(), O_RDONLY);
+    for (uint64_t s = 0; s < kHourSeconds; ++s)
+        (void)!::pread(fd, b.data(), b.size(), static_cast<off_t>(h.dataStart + s * h.bytesPerSecond));
+    ::close(fd);
+}
+
+void selectFftLength(MainWindow& w, int64_t fft)
+{
+    XPopupMenu& popup = w.PopupMenuFftLength();
+    for (int64_t i = 0; i < popup.listCount(); ++i)
+        if (popup.rowText(i) == QString::number(fft)) {
+            popup.setListIndex(i);
+            return;
+        }
+    throw std::runtime_error("no FFT row " + std::to_string(fft));
+}
+
+// Arguments: sample rate, FFT length, cold (1) or warm (0).
+void BM_LoadHour(benchmark::State& state)
+{
+    const auto rate = static_cast<uint32_t>(state.range(0));
+    const int64_t fft = state.range(1);
+    const bool cold = state.range(2) != 0;
+    const HourRecording& h = hourAt(rate);
+    App app;
+    app.startUp();
+    double firstRowMs = 0, stallMs = 0, seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        dsp::WaterfallOwner::instance().resetForTesting();
+        auto w = std::make_unique<MainWindow>();
+        w->build();
+        selectFftLength(*w, fft);
+        if (cold)
+            dropPages(h.path);
+        else
+            readIntoCache(h, static_cast<size_t>(fft) * 4);
+        state.ResumeTiming();
+
+        QElapsedTimer clock;
+        clock.start();
+        w->ShowFile(makeFolderItem(h.path), 0);
+        if (!w->recordingProcessWaterfallThread) {
+            state.SkipWithError("the load did not start");
+            break;
+        }
+        QEventLoop loop;
+        QTimer tick;
+        tick.setInterval(2);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            w->Timer1_Action();
+            if (!w->recordingProcessWaterfallThread)
+                loop.quit();
+        });
+        // The probe: the GUI thread's longest stall, and the first row that
+        // the library has painted into the picture (row 0 turns non-black).
+        QTimer probe;
+        probe.setInterval(5);
+        qint64 lastProbe = 0, longest = 0, firstRow = -1;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, now - lastProbe);
+            lastProbe = now;
+            if (firstRow < 0 && w->waterfallPicture) {
+                const auto* row0 = reinterpret_cast<const uint32_t*>(w->waterfallPicture->constBits());
+                if (std::any_of(row0, row0 + 2048, [](uint32_t p) { return (p & 0xFFFFFF) != 0; }))
+                    firstRow = now;
+            }
+        });
+        tick.start();
+        probe.start();
+        lastProbe = clock.nsecsElapsed();
+        loop.exec();
+        seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+        state.SetIterationTime(seconds);
+        if (w->currentRecordingFile->numberSeconds != kHourSeconds) {
+            state.SkipWithError("the recording did not read as an hour");
+            break;
+        }
+        firstRowMs = firstRow < 0 ? -1.0 : static_cast<double>(firstRow) * 1e-6;
+        stallMs = static_cast<double>(longest) * 1e-6;
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+    state.counters["s/h"] = seconds;
+    state.counters["rows/s"] = seconds > 0 ? kHourSeconds / seconds : 0;
+    state.counters["firstRow_ms"] = firstRowMs;
+    state.counters["maxStall_ms"] = stallMs;
+}
+
+// The baseline: the same blocks of the same file read in one thread.
+void BM_ReadBlocksAlone(benchmark::State& state)
+{
+    const auto rate = static_cast<uint32_t>(state.range(0));
+    const auto blockBytes = static_cast<size_t>(state.range(1)) * 4;
+    const bool cold = state.range(2) != 0;
+    const HourRecording& h = hourAt(rate);
+    std::vector<char> b(blockBytes);
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (cold)
+            dropPages(h.path);
+        else
+            readIntoCache(h, blockBytes);
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        const int fd = ::open(h.path.c_str(), O_RDONLY);
+        for (uint64_t s = 0; s < kHourSeconds; ++s)
+            benchmark::DoNotOptimize(::pread(fd, b.data(), b.size(), static_cast<off_t>(h.dataStart + s * h.bytesPerSecond)));
+        ::close(fd);
+        seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["s/h"] = seconds;
+}
+
+void loadCases(benchmark::internal::Benchmark* b)
+{
+    for (int cold : {1, 0}) {
+        b->Args({48000, 8192, cold});
+        b->Args({2000000, 8192, cold});
+        b->Args({2000000, 65536, cold});
+    }
+}
+
+// One repaint of the whole canvas at design size, from a day-long picture
+// scrolled to its middle (the area-averaged scaling of 2048 columns to 736).
+void BM_PaintFullCanvas(benchmark::State& state)
+{
+    App app;
+    app.startUp();
+    dsp::WaterfallOwner::instance().resetForTesting();
+    MainWindow w;
+    w.build();
+    const int64_t rows = state.range(0);
+    if (!w.CreateBitmapPicture(2048, rows, 8192, 48000)) {
+        state.SkipWithError("no picture");
+        return;
+    }
+    auto* pixels = const_cast<uint32_t*>(reinterpret_cast<const uint32_t*>(w.waterfallPicture->constBits()));
+    std::mt19937 random(3);
+    for (int64_t i = 0; i < rows * 2048; ++i)
+        pixels[i] = 0xFF000000u | (random() & 0x3F3FFFu);
+    w.SetScrollBar();
+    w.ScrollBarVertical().setValue64(rows / 2);
+    QImage canvas(w.CanvasWaterfall().width(), w.CanvasWaterfall().height(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter g(&canvas);
+        w.CanvasWaterfall_Paint(g);
+    }
+    state.counters["px"] = double(canvas.width()) * canvas.height();
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadHour)->Apply(loadCases)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_ReadBlocksAlone)->Apply(loadCases)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_PaintFullCanvas)->Arg(3600)->Arg(86400)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    return runOffscreenBenchmarks(argc, argv);
+}
