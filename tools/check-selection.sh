@@ -23,29 +23,8 @@ require_built "$BUILD" kavlor kavlor-testgen kavlor-prefs kavlor-xgrab
 require_programs xdotool
 start_virtual_display
 
-CENTER_KHZ=7100
-BAND_KHZ=250
-CARRIER_KHZ=7120
-LENGTH=60
-FOLDER="$WORK/recordings"
-RUN="$WORK/run"
-mkdir -p "$FOLDER" "$RUN"
-"$BUILD/bin/kavlor-testgen" --format sdrsharp --rate 250000 --freq 7100000 --seconds $LENGTH \
-    --offset 20000 --amplitude 0.5 --noise 0.01 --key 20:40 --out "$FOLDER" >/dev/null
-(cd "$RUN" && "$BUILD/bin/kavlor-prefs" --write --recording-folder "$FOLDER") >/dev/null
-(cd "$RUN" && exec "$BUILD/bin/kavlor") >"$WORK/out.txt" 2>&1 &
-KAVLOR_PID=$!
-WID=""
-wait_until 60 main_window_shown || fail "no main window appeared"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-BAR=$((HEIGHT - CONTENT_HEIGHT))
-ROWS=1
-walk_list $LIST_TOP
+start_on_keyed_recording "$BUILD"
 
-# Window coordinates of a content point.
-at() {
-    xdotool mousemove --window "$WID" "$1" $((BAR + $2))
-}
 # Canvas column of a frequency and content row of a second (the picture,
 # shorter than the canvas, sits at its bottom).
 column_of() {
@@ -54,33 +33,6 @@ column_of() {
 }
 row_y() {
     echo $((CANVAS_Y + CANVAS_H - LENGTH + $1))
-}
-# FIELD: the text of the field whose content centre is X, Y. The copy reaches
-# the clipboard when the program has taken the keys: the clipboard is read
-# until it differs from the field read before (for at most 5 s, so a field
-# that holds the same text is read too).
-FIELD=""
-clipboard_changed() {
-    CLIP=$("$BUILD/bin/kavlor-xgrab" clipboard)
-    [ "$CLIP" != "$FIELD" ]
-}
-read_field() {
-    at "$1" "$2"
-    xdotool click 1
-    xdotool key ctrl+a ctrl+c
-    wait_until 5 clipboard_changed || true
-    FIELD=$CLIP
-}
-# S0, S1 (seconds) and F0, F1 (kHz): the four fields.
-read_fields() {
-    read_field 102 148
-    S0=$FIELD
-    read_field 227 148
-    S1=$FIELD
-    read_field 102 182
-    F0=$FIELD
-    read_field 229 182
-    F1=$FIELD
 }
 # Whether a <= b <= c, as numbers.
 between() {
@@ -97,7 +49,7 @@ for step in 1 2 3 4; do
     sleep 0.1
 done
 xdotool mouseup 1
-read_fields
+read_selection
 [ "$S0" = 10 ] && [ "$S1" = 50 ] || fail "the drag from second 10 to 50 wrote seconds '$S0' to '$S1'"
 between "$F0" "$CARRIER_KHZ" "$F1" || fail "the dragged range $F0 .. $F1 kHz misses the carrier at $CARRIER_KHZ kHz"
 echo "ok: a drag across the trace selects seconds $S0 to $S1 and $F0 .. $F1 kHz"
@@ -119,7 +71,7 @@ echo "ok: Ctrl+Alt+1 with the focus in a field moves both edges up 1 kHz ($G0 ..
 # press, so the drag guard's two seconds change nothing).
 at "$CARRIER_X" "$(row_y 30)"
 xdotool click --repeat 2 --delay 60 1
-read_fields
+read_selection
 between 10 "$S0" 19 || fail "the finder's start $S0 is not a few seconds before 20"
 between 41 "$S1" 50 || fail "the finder's end $S1 is not a few seconds after 40"
 between "$F0" "$CARRIER_KHZ" "$F1" || fail "the finder's range $F0 .. $F1 kHz misses the carrier"

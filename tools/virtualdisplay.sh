@@ -77,25 +77,24 @@ walk_list() {
     done
 }
 
-# start_on_carrier_recording BUILD: a folder holding one 120-second SDR#
-# recording at 48 kHz, 7.100 MHz, of noise and a carrier 6 kHz above the
-# centre ($LENGTH, $RATE, $CENTRE, $OFFSET), named by the preferences as the
-# recording folder; starts kavlor on it (window $WID, menu bar $BAR high),
-# chooses the recording and waits until its load completes (title in $TITLE).
-# CANVAS_X, _Y, _W and _H give the waterfall canvas's design place in the
-# window's content.
+# start_on_generated_recording BUILD TESTGEN-ARGUMENTS...: a folder holding
+# the one recording kavlor-testgen writes with these arguments, named by the
+# preferences as the recording folder; starts kavlor on it (window $WID, menu
+# bar $BAR high), chooses the recording and waits until its load completes
+# (title in $TITLE). CANVAS_X, _Y, _W and _H give the waterfall canvas's
+# design place in the window's content.
 CONTENT_HEIGHT=902
 LIST_TOP=485
 CANVAS_X=404 CANVAS_Y=66 CANVAS_W=736 CANVAS_H=771
-start_on_carrier_recording() {
-    LENGTH=120 RATE=48000 CENTRE=7100000 OFFSET=6000
-    FOLDER="$WORK/carrier"
+start_on_generated_recording() {
+    build=$1
+    shift
+    FOLDER="$WORK/recordings"
     RUN="$WORK/run"
     mkdir -p "$FOLDER" "$RUN"
-    "$1/bin/kavlor-testgen" --format sdrsharp --rate $RATE --freq $CENTRE --seconds $LENGTH --offset $OFFSET \
-        --amplitude 0.5 --noise 0.01 --out "$FOLDER" >/dev/null
-    (cd "$RUN" && "$1/bin/kavlor-prefs" --write --recording-folder "$FOLDER") >/dev/null
-    (cd "$RUN" && exec "$1/bin/kavlor") >"$WORK/out.txt" 2>&1 &
+    "$build/bin/kavlor-testgen" "$@" --out "$FOLDER" >/dev/null
+    (cd "$RUN" && "$build/bin/kavlor-prefs" --write --recording-folder "$FOLDER") >/dev/null
+    (cd "$RUN" && exec "$build/bin/kavlor") >"$WORK/out.txt" 2>&1 &
     KAVLOR_PID=$!
     WID=""
     wait_until 60 main_window_shown || fail "no main window appeared"
@@ -103,6 +102,59 @@ start_on_carrier_recording() {
     BAR=$((HEIGHT - CONTENT_HEIGHT))
     ROWS=1
     walk_list $LIST_TOP
+}
+
+# start_on_carrier_recording BUILD: as above, on a 120-second SDR# recording
+# at 48 kHz, 7.100 MHz, of noise and a carrier 6 kHz above the centre
+# ($LENGTH, $RATE, $CENTRE, $OFFSET).
+start_on_carrier_recording() {
+    LENGTH=120 RATE=48000 CENTRE=7100000 OFFSET=6000
+    start_on_generated_recording "$1" --format sdrsharp --rate $RATE --freq $CENTRE --seconds $LENGTH \
+        --offset $OFFSET --amplitude 0.5 --noise 0.01
+}
+
+# start_on_keyed_recording BUILD: as above, on a 60-second SDR# recording at
+# 250 kHz, 7.100 MHz, of noise and a carrier 20 kHz above the centre keyed on
+# from second 20 to 40 ($LENGTH, $CENTER_KHZ, $BAND_KHZ, $CARRIER_KHZ).
+start_on_keyed_recording() {
+    LENGTH=60 CENTER_KHZ=7100 BAND_KHZ=250 CARRIER_KHZ=7120
+    start_on_generated_recording "$1" --format sdrsharp --rate 250000 --freq 7100000 --seconds $LENGTH \
+        --offset 20000 --amplitude 0.5 --noise 0.01 --key 20:40
+}
+
+# at X Y: the pointer to a point of the main window's content.
+at() {
+    xdotool mousemove --window "$WID" "$1" $((BAR + $2))
+}
+
+# read_field X Y: FIELD is the text of the field whose content centre is X, Y,
+# read through the clipboard (focus, Ctrl+A, Ctrl+C, kavlor-xgrab clipboard
+# with $BUILD's). The copy reaches the clipboard when the program has taken
+# the keys: the clipboard is read until it differs from the field read
+# before (for at most 5 s, so a field holding the same text is read too).
+FIELD=""
+clipboard_changed() {
+    CLIP=$("$BUILD/bin/kavlor-xgrab" clipboard)
+    [ "$CLIP" != "$FIELD" ]
+}
+read_field() {
+    at "$1" "$2"
+    xdotool click 1
+    xdotool key ctrl+a ctrl+c
+    wait_until 5 clipboard_changed || true
+    FIELD=$CLIP
+}
+
+# read_selection: S0, S1 (seconds) and F0, F1 (kHz), the four selection fields.
+read_selection() {
+    read_field 102 148
+    S0=$FIELD
+    read_field 227 148
+    S1=$FIELD
+    read_field 102 182
+    F0=$FIELD
+    read_field 229 182
+    F1=$FIELD
 }
 
 main_window_shown() {
