@@ -2,7 +2,9 @@
 // the program's own reader and writer, at the places the program uses
 // ($XDG_CONFIG_HOME/kavlor; the working folder's file first when reading).
 //
-//   kavlor-prefs --write [--recording-folder DIR]   first-start values, and DIR as the recording folder
+//   kavlor-prefs --write [--recording-folder DIR] [--demod-folder DIR]
+//                                                   first-start values, DIR as the recording folder and the
+//                                                   folder demodulated WAVs are written to
 //   kavlor-prefs --show                             the stored values, one "name=value" per line: the main
 //                                                   window's place and folders, the forced format, the data
 //                                                   offsets 0 to 12, the bandwidth and the demod directories
@@ -17,7 +19,7 @@ namespace {
 
 void usage()
 {
-    std::cout << "usage: kavlor-prefs --write [--recording-folder DIR]\n"
+    std::cout << "usage: kavlor-prefs --write [--recording-folder DIR] [--demod-folder DIR]\n"
                  "       kavlor-prefs --show\n";
 }
 
@@ -26,15 +28,24 @@ std::string folderText(const FolderRef& f)
     return f ? f->string() : std::string();
 }
 
-int write(const char* recordingFolder)
+// Both folders are kept as given; the program checks them when it reads the file.
+bool setFolder(FolderRef& folder, const char* path, const char* what)
+{
+    if (!path)
+        return true;
+    folder = std::filesystem::path(path);
+    if (folder->is_absolute())
+        return true;
+    std::cerr << "kavlor-prefs: the " << what << " must be an absolute path\n";
+    return false;
+}
+
+int write(const char* recordingFolder, const char* demodFolder)
 {
     PrefsData d = PrefsData::firstStartDefaults();
-    if (recordingFolder)
-        d.baseDirectory = std::filesystem::path(recordingFolder);
-    if (recordingFolder && !d.baseDirectory->is_absolute()) {
-        std::cerr << "kavlor-prefs: the recording folder must be an absolute path\n";
+    if (!setFolder(d.baseDirectory, recordingFolder, "recording folder") ||
+        !setFolder(d.demodDirectory, demodFolder, "demod folder"))
         return 2;
-    }
     const PrefsStore store = AppPrefs::defaultStore();
     if (!store.write(d)) {
         std::cerr << "kavlor-prefs: could not write " << store.fileToWrite().toStdString() << "\n";
@@ -79,10 +90,21 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--show") == 0)
         return show();
-    if (argc == 2 && std::strcmp(argv[1], "--write") == 0)
-        return write(nullptr);
-    if (argc == 4 && std::strcmp(argv[1], "--write") == 0 && std::strcmp(argv[2], "--recording-folder") == 0)
-        return write(argv[3]);
-    usage();
-    return 2;
+    if (argc < 2 || std::strcmp(argv[1], "--write") != 0 || argc % 2 != 0) {
+        usage();
+        return 2;
+    }
+    const char* recordingFolder = nullptr;
+    const char* demodFolder = nullptr;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--recording-folder") == 0 && !recordingFolder)
+            recordingFolder = argv[i + 1];
+        else if (std::strcmp(argv[i], "--demod-folder") == 0 && !demodFolder)
+            demodFolder = argv[i + 1];
+        else {
+            usage();
+            return 2;
+        }
+    }
+    return write(recordingFolder, demodFolder);
 }
