@@ -1,0 +1,185 @@
+#!/bin/sh
+# Playback and demodulation to file in the whole program on a virtual X
+# display (Xvfb, the xcb platform, the null sound output), driven from outside
+# with xdotool like a user:
+#   1. A folder with one 20-second recording (Perseus, 125 kS/s, centre
+#      7100 kHz, a plain carrier at 7111.0 kHz) and a preferences file naming
+#      it and a demod folder; the recording is chosen and its waterfall loads.
+#   2. AGC off; time 2 to 5 s, 7110 to 7113 kHz, USB, "Demod": the progress window goes
+#      and "Demod.wav" in the demod folder is 3 s of 48 kHz mono 16-bit with a
+#      1000 Hz tone (carrier 1 kHz above the low edge) at SNR >= 30 dB.
+#   3. CWU on 7110.5 to 7111.5 kHz (the carrier in the middle), "Demod": the
+#      tone comes at the CW tone of a first run, 800 Hz, within 1 dB of USB's.
+#   4. USB again, "Timestamped": a file named "7110.0 USB <day>-<Mon>-<year>
+#      <hh.mm.ss>.wav" with the same tone.
+#   5. "Play" on 2 to 14 s: the clock's area changes while it plays, and Play
+#      comes back up when the span has played (pictures of the window by
+#      kavlor-xgrab; without it the check ends as skipped after step 4).
+#   6. A quit ends with status 0.
+#   sh tools/check-playback-demod.sh [build-dir]      (default: build)
+set -e
+cd "$(dirname "$0")/.."
+BUILD="$(realpath -m "${1:-build}")"
+. tools/virtualdisplay.sh
+require_built "$BUILD" kavlor kavlor-testgen kavlor-prefs kavlor-wavtone
+require_programs xdotool
+start_virtual_display
+
+# Design places in the window's content (below the menu bar).
+CONTENT_HEIGHT=902
+LIST_TOP=485
+
+RECORDINGS="$WORK/recordings"
+DEMODS="$WORK/demods"
+RUN="$WORK/run"
+mkdir -p "$RECORDINGS" "$DEMODS" "$RUN"
+"$BUILD/bin/kavlor-testgen" --format perseus --rate 125000 --freq 7100000 --start 1700000000 --seconds 20 \
+    --offset 11000 --mod none --amplitude 0.05 --noise 0.001 --out "$RECORDINGS" >/dev/null
+"$BUILD/bin/kavlor-prefs" --write --recording-folder "$RECORDINGS" --demod-folder "$DEMODS" >/dev/null
+
+WID=""
+TITLE=""
+main_window_shown() {
+    WID=$(xdotool search --onlyvisible --name '^Untitled$' 2>/dev/null | head -n 1)
+    [ -n "$WID" ]
+}
+progress_shown() {
+    xdotool search --onlyvisible --name '^Demodulating to File$' >/dev/null 2>&1
+}
+progress_gone() {
+    ! progress_shown
+}
+
+# A control's middle, in screen-independent window coordinates.
+click_at() {
+    xdotool mousemove --window "$WID" "$1" $((BAR + $2)) click 1
+}
+# A text field at design place LEFT, TOP (80x22): its text replaced by TEXT.
+set_field() {
+    click_at $(($1 + 40)) $(($2 + 11))
+    xdotool key ctrl+a
+    xdotool type "$3"
+    xdotool key Tab
+}
+# The mode pop-up, its row found by typing its name.
+set_mode() {
+    click_at 60 214
+    sleep 0.5
+    xdotool type "$1"
+    xdotool key Return
+    sleep 0.3
+}
+set_span() {
+    set_field 62 137 "$1"
+    set_field 187 136 "$2"
+    set_field 62 171 "$3"
+    set_field 189 171 "$4"
+    set_mode "$5"
+}
+
+# wavtone's "name=value" lines as shell variables.
+measure() {
+    [ -f "$1" ] || fail "no file $1: $(ls "$DEMODS")"
+    "$BUILD/bin/kavlor-wavtone" --trim 0.2 "$1" >"$WORK/tone" || fail "kavlor-wavtone could not measure $1"
+    eval "$(cat "$WORK/tone")"
+}
+# check_tone FILE HZ: 3 s (1 %) of 48 kHz mono 16-bit, the tone at HZ ± 2 Hz,
+# SNR at least 30 dB.
+check_tone() {
+    measure "$1"
+    awk -v s="$seconds" 'BEGIN { exit !(s >= 2.97 && s <= 3.03) }' || fail "$1 lasts $seconds s, want 3"
+    [ "$rate" -eq 48000 ] && [ "$channels" -eq 1 ] && [ "$pcm16" -eq 1 ] ||
+        fail "$1 is $rate Hz, $channels channels, pcm16=$pcm16; want 48000 Hz mono 16-bit"
+    awk -v f="$tone_hz" -v want="$2" 'BEGIN { exit !(f >= want - 2 && f <= want + 2) }' ||
+        fail "$1: tone at $tone_hz Hz, want $2"
+    awk -v s="$snr_db" 'BEGIN { exit !(s >= 30) }' || fail "$1: SNR $snr_db dB, want at least 30 (tone $tone_hz Hz at $tone_dbfs dBFS)"
+    echo "    $(basename "$1"): $seconds s, tone $tone_hz Hz at $tone_dbfs dBFS, SNR $snr_db dB"
+}
+
+# press_demod LEFT WIDTH FILE: the button at design place LEFT, then the
+# progress window's end; FILE is what it must leave.
+press_demod() {
+    rm -f "$3"
+    click_at $(($1 + $2 / 2)) 21
+    wait_until 60 test -f "$3" || fail "no $(basename "$3") after the button at $1 (progress window shown: $(progress_shown && echo yes || echo no))"
+    wait_until 60 progress_gone || fail "the progress window stayed after $(basename "$3") was written"
+}
+
+# 1.
+(cd "$RUN" && exec "$BUILD/bin/kavlor") >"$WORK/out.txt" 2>&1 &
+KAVLOR_PID=$!
+wait_until 60 main_window_shown || fail "no main window appeared"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+BAR=$((HEIGHT - CONTENT_HEIGHT))
+for _ in 1 2 3 4 5; do
+    click_at 100 $((LIST_TOP + 8))
+    wait_until 30 load_completed_other_than "" && break
+done
+load_completed_other_than "" || fail "choosing the recording loaded nothing (title '$TITLE')"
+echo "ok: the recording loaded: $TITLE"
+
+# 2. With the AGC off ("AGC On", 20,321), so levels compare.
+click_at 30 331
+set_span 2 5 7110 7113 USB
+press_demod 1120 60 "$DEMODS/Demod.wav"
+echo "ok: Demod in USB wrote Demod.wav:"
+check_tone "$DEMODS/Demod.wav" 1000
+USB_DBFS=$tone_dbfs
+
+# 3.
+set_span 2 5 7110.5 7111.5 CWU
+press_demod 1120 60 "$DEMODS/Demod.wav"
+echo "ok: Demod in CWU wrote Demod.wav:"
+check_tone "$DEMODS/Demod.wav" 800
+awk -v a="$tone_dbfs" -v b="$USB_DBFS" 'BEGIN { exit !(a - b <= 1 && b - a <= 1) }' ||
+    fail "CWU's tone at $tone_dbfs dBFS, USB's at $USB_DBFS dBFS: more than 1 dB apart"
+echo "    level against USB: $(awk -v a="$tone_dbfs" -v b="$USB_DBFS" 'BEGIN { printf "%+.2f dB", a - b }')"
+
+# 4.
+set_span 2 5 7110 7113 USB
+rm -f "$DEMODS"/7110.0*
+click_at $((1011 + 97 / 2)) 21
+stamped() {
+    STAMPED=$(ls "$DEMODS" | grep -E '^7110\.0 USB [0-9]{2}-Nov-2023 [0-9]{2}\.[0-9]{2}\.[0-9]{2}\.wav$' | head -n 1)
+    [ -n "$STAMPED" ]
+}
+wait_until 60 stamped || fail "Timestamped wrote no stamped file: $(ls "$DEMODS")"
+wait_until 60 progress_gone || fail "the progress window stayed after $STAMPED was written"
+echo "ok: Timestamped wrote '$STAMPED':"
+check_tone "$DEMODS/$STAMPED" 1000
+
+# 5. The clock (LabelPlaybackTime, 20,111 319x20) and Play (617,10 50x22),
+# compared between pictures of the window (kavlor-xgrab).
+if [ ! -x "$BUILD/bin/kavlor-xgrab" ]; then
+    echo "SKIP: no $BUILD/bin/kavlor-xgrab, so playback is not looked at"
+    stop_kavlor || true
+    exit $SKIPPED
+fi
+# shoot NAME: a picture of the window in $WORK/NAME.png.
+shoot() {
+    "$BUILD/bin/kavlor-xgrab" grab "$WID" "$WORK/$1.png" >/dev/null
+}
+# differs NAME X Y W H: a new picture differs from NAME's there.
+differs() {
+    shoot now
+    ! "$BUILD/bin/kavlor-xgrab" same "$WORK/$1.png" "$WORK/now.png" "$2" $((BAR + $3)) "$4" "$5" >/dev/null
+}
+set_span 2 14 7110 7113 USB
+shoot before
+click_at 642 21
+# The pointer leaves Play, so its look changes only with its state.
+xdotool mousemove --window "$WID" 700 $((BAR + 600))
+sleep 0.3
+shoot playing
+wait_until 30 differs before 20 111 319 20 || fail "the clock did not change after Play"
+shoot clock
+wait_until 30 differs clock 20 111 319 20 || fail "the clock stopped while playing"
+echo "ok: Play started and the clock runs"
+wait_until 60 differs playing 617 10 50 22 || fail "Play did not come back up after the 12-second span"
+echo "ok: Play came back up when the span had played"
+
+# 6.
+STATUS=0
+stop_kavlor || STATUS=$?
+[ "$STATUS" -eq 0 ] || fail "kavlor ended with status $STATUS after the quit request"
+echo "ok: the quit ended with status 0"
