@@ -29,15 +29,7 @@ start_virtual_display
 # Output names carry the recordings' start as the program shows it.
 export TZ=UTC
 
-# Design sizes and places: the main window's content and the batch window's
-# (below their menu bars).
-MAIN_HEIGHT=902
-BATCH_HEIGHT=900
-
-RECORDINGS="$WORK/recordings"
-DEMODS="$WORK/demods"
-RUN="$WORK/run"
-mkdir -p "$RECORDINGS" "$DEMODS" "$RUN"
+write_demod_preferences "$BUILD"
 recording() {
     "$BUILD/bin/kavlor-testgen" --format perseus --rate 125000 --freq 7100000 --mod none --amplitude 0.05 \
         --noise 0.001 "$@" >/dev/null
@@ -45,67 +37,13 @@ recording() {
 recording --start 1700000000 --seconds 5 --offset 11000 --out "$RECORDINGS"
 recording --start 1700000100 --seconds 5 --offset 11200 --out "$RECORDINGS"
 recording --start 1700000200 --seconds 1 --sparse 4000000000 --offset 11000 --out "$RECORDINGS"
-"$BUILD/bin/kavlor-prefs" --write --recording-folder "$RECORDINGS" --demod-folder "$DEMODS" >/dev/null
 printf '7110\t7113\tUSB\t0\n7109\t7112.5\tLSB\t0\n' >"$WORK/setup.txt"
 
-WID=""
-BATCH=""
-main_window_shown() {
-    WID=$(xdotool search --onlyvisible --name '^Untitled$' 2>/dev/null | head -n 1)
-    [ -n "$WID" ]
-}
-batch_shown() {
-    BATCH=$(xdotool search --onlyvisible --name '^Demodulate Multiple Files$' 2>/dev/null | head -n 1)
-    [ -n "$BATCH" ]
-}
-open_dialog_shown() {
-    xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1
-}
-open_dialog_gone() {
-    ! open_dialog_shown
-}
-# A click in the batch window at design place X, Y.
-batch_click() {
-    xdotool mousemove --window "$BATCH" "$1" $((BATCH_BAR + $2)) click 1
-}
-
-# 1.
-(cd "$RUN" && exec "$BUILD/bin/kavlor") >"$WORK/out.txt" 2>&1 &
-KAVLOR_PID=$!
-wait_until 60 main_window_shown || fail "no main window appeared"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-MAIN_BAR=$((HEIGHT - MAIN_HEIGHT))
-
-# 2. "Demodulate Multiple Files..." is the Edit menu's last item. The click
-# on the list's empty part gives the main window the keyboard first.
-for _ in 1 2 3 4 5; do
-    xdotool mousemove --window "$WID" 100 $((MAIN_BAR + 800)) click 1
-    xdotool key alt+e
-    sleep 0.3
-    xdotool key Up Return
-    wait_until 10 batch_shown && break
-    xdotool key Escape Escape
-done
-batch_shown || fail "Demodulate Multiple Files... did not open the window"
-eval "$(xdotool getwindowgeometry --shell "$BATCH")"
-BATCH_BAR=$((HEIGHT - BATCH_HEIGHT))
+# 1., 2.
+start_kavlor_untitled "$BUILD"
+open_batch_window
 echo "ok: Demodulate Multiple Files... opened its window"
-
-# "Load Demod Multiple Files Setup..." is the fourth item from the File
-# menu's end; the open dialog takes the path typed into its name field.
-for _ in 1 2 3 4 5; do
-    batch_click 1000 800
-    xdotool key alt+f
-    sleep 0.3
-    xdotool key Up Up Up Up Return
-    wait_until 10 open_dialog_shown && break
-    xdotool key Escape Escape
-done
-open_dialog_shown || fail "Load Demod Multiple Files Setup... showed no open dialog"
-sleep 0.5
-xdotool type "$WORK/setup.txt"
-xdotool key Return
-wait_until 20 open_dialog_gone || fail "the open dialog stayed"
+load_batch_setup "$WORK/setup.txt"
 
 # The two short recordings: the first row, then Shift+Down.
 batch_click 100 28
@@ -164,7 +102,5 @@ job_gone || fail "after Abort the demod folder holds: $(ls -A "$DEMODS")"
 echo "ok: Abort during the long job left neither a .tmp nor '$LONG'"
 
 # 5.
-STATUS=0
-stop_kavlor || STATUS=$?
-[ "$STATUS" -eq 0 ] || fail "kavlor ended with status $STATUS after the quit request"
+quit_kavlor_cleanly
 echo "ok: the quit ended with status 0"

@@ -25,57 +25,9 @@ require_built "$BUILD" kavlor kavlor-testgen kavlor-prefs kavlor-wavtone
 require_programs xdotool
 start_virtual_display
 
-# Design places in the window's content (below the menu bar).
-CONTENT_HEIGHT=902
-LIST_TOP=485
-
-RECORDINGS="$WORK/recordings"
-DEMODS="$WORK/demods"
-RUN="$WORK/run"
-mkdir -p "$RECORDINGS" "$DEMODS" "$RUN"
+write_demod_preferences "$BUILD"
 "$BUILD/bin/kavlor-testgen" --format perseus --rate 125000 --freq 7100000 --start 1700000000 --seconds 20 \
     --offset 11000 --mod none --amplitude 0.05 --noise 0.001 --out "$RECORDINGS" >/dev/null
-"$BUILD/bin/kavlor-prefs" --write --recording-folder "$RECORDINGS" --demod-folder "$DEMODS" >/dev/null
-
-WID=""
-TITLE=""
-main_window_shown() {
-    WID=$(xdotool search --onlyvisible --name '^Untitled$' 2>/dev/null | head -n 1)
-    [ -n "$WID" ]
-}
-progress_shown() {
-    xdotool search --onlyvisible --name '^Demodulating to File$' >/dev/null 2>&1
-}
-progress_gone() {
-    ! progress_shown
-}
-
-# A control's middle, in screen-independent window coordinates.
-click_at() {
-    xdotool mousemove --window "$WID" "$1" $((BAR + $2)) click 1
-}
-# A text field at design place LEFT, TOP (80x22): its text replaced by TEXT.
-set_field() {
-    click_at $(($1 + 40)) $(($2 + 11))
-    xdotool key ctrl+a
-    xdotool type "$3"
-    xdotool key Tab
-}
-# The mode pop-up, its row found by typing its name.
-set_mode() {
-    click_at 60 214
-    sleep 0.5
-    xdotool type "$1"
-    xdotool key Return
-    sleep 0.3
-}
-set_span() {
-    set_field 62 137 "$1"
-    set_field 187 136 "$2"
-    set_field 62 171 "$3"
-    set_field 189 171 "$4"
-    set_mode "$5"
-}
 
 # wavtone's "name=value" lines as shell variables.
 measure() {
@@ -106,16 +58,8 @@ press_demod() {
 }
 
 # 1.
-(cd "$RUN" && exec "$BUILD/bin/kavlor") >"$WORK/out.txt" 2>&1 &
-KAVLOR_PID=$!
-wait_until 60 main_window_shown || fail "no main window appeared"
-eval "$(xdotool getwindowgeometry --shell "$WID")"
-BAR=$((HEIGHT - CONTENT_HEIGHT))
-for _ in 1 2 3 4 5; do
-    click_at 100 $((LIST_TOP + 8))
-    wait_until 30 load_completed_other_than "" && break
-done
-load_completed_other_than "" || fail "choosing the recording loaded nothing (title '$TITLE')"
+start_kavlor_untitled "$BUILD"
+choose_first_recording
 echo "ok: the recording loaded: $TITLE"
 
 # 2. With the AGC off ("AGC On", 20,321), so levels compare.
@@ -179,7 +123,5 @@ wait_until 60 differs playing 617 10 50 22 || fail "Play did not come back up af
 echo "ok: Play came back up when the span had played"
 
 # 6.
-STATUS=0
-stop_kavlor || STATUS=$?
-[ "$STATUS" -eq 0 ] || fail "kavlor ended with status $STATUS after the quit request"
+quit_kavlor_cleanly
 echo "ok: the quit ended with status 0"

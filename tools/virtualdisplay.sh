@@ -244,3 +244,133 @@ start_virtual_display() {
     export QT_QPA_PLATFORM=xcb KAVLOR_SOUND=null ASAN_OPTIONS=detect_leaks=0
     export XDG_CONFIG_HOME="$WORK/config" TMPDIR="$WORK"
 }
+
+# ---- Demodulation: playback, demodulation to file, batch ----
+# For the checks and pictures of the real program's demodulation, after
+# start_virtual_display. The main window's places are its design places in
+# the content, under a menu bar $BAR high; the batch window's under
+# $BATCH_BAR.
+
+# write_demod_preferences BUILD: empty folders $RECORDINGS, $DEMODS and $RUN
+# (a working folder without preferences of its own) in $WORK, and a
+# preferences file naming the first two as recording and demod folders.
+write_demod_preferences() {
+    RECORDINGS="$WORK/recordings"
+    DEMODS="$WORK/demods"
+    RUN="$WORK/run"
+    mkdir -p "$RECORDINGS" "$DEMODS" "$RUN"
+    "$1/bin/kavlor-prefs" --write --recording-folder "$RECORDINGS" --demod-folder "$DEMODS" >/dev/null
+}
+
+# start_kavlor_untitled BUILD: the program in $RUN, its output in
+# $WORK/out.txt; sets KAVLOR_PID, WID and BAR once the main window shows.
+untitled_window_shown() {
+    WID=$(xdotool search --onlyvisible --name '^Untitled$' 2>/dev/null | head -n 1)
+    [ -n "$WID" ]
+}
+start_kavlor_untitled() {
+    (cd "$RUN" && exec "$1/bin/kavlor") >"$WORK/out.txt" 2>&1 &
+    KAVLOR_PID=$!
+    wait_until 60 untitled_window_shown || fail "no main window appeared"
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+    BAR=$((HEIGHT - 902))
+}
+
+# choose_first_recording: a click on the list's first row, until the
+# recording's waterfall has loaded (TITLE then holds the window's title).
+choose_first_recording() {
+    for _ in 1 2 3 4 5; do
+        click_at 100 493
+        wait_until 60 load_completed_other_than "" && break
+    done
+    load_completed_other_than "" || fail "choosing the recording loaded nothing (title '$TITLE')"
+}
+
+click_at() {
+    xdotool mousemove --window "$WID" "$1" $((BAR + $2)) click 1
+}
+# set_field LEFT TOP TEXT: the main window's text field at LEFT, TOP (80x22)
+# with its text replaced by TEXT.
+set_field() {
+    click_at $(($1 + 40)) $(($2 + 11))
+    xdotool key ctrl+a
+    xdotool type "$3"
+    xdotool key Tab
+}
+# set_span START END LOW HIGH MODE: the main window's time and frequency
+# fields, and the mode pop-up's row found by typing its name.
+set_span() {
+    set_field 62 137 "$1"
+    set_field 187 136 "$2"
+    set_field 62 171 "$3"
+    set_field 189 171 "$4"
+    click_at 60 214
+    sleep 0.5
+    xdotool type "$5"
+    xdotool key Return
+    sleep 0.3
+}
+
+# The progress window of demodulation to file, titled after the file.
+progress_shown() {
+    PROGRESS=$(xdotool search --onlyvisible --name '^Demodulating to File ' 2>/dev/null | head -n 1)
+    [ -n "$PROGRESS" ]
+}
+progress_gone() {
+    ! progress_shown
+}
+
+# open_batch_window: "Demodulate Multiple Files...", the Edit menu's last
+# item; sets BATCH and BATCH_BAR. The click on the list's empty part gives
+# the main window the keyboard first.
+batch_shown() {
+    BATCH=$(xdotool search --onlyvisible --name '^Demodulate Multiple Files$' 2>/dev/null | head -n 1)
+    [ -n "$BATCH" ]
+}
+open_batch_window() {
+    for _ in 1 2 3 4 5; do
+        click_at 100 800
+        xdotool key alt+e
+        sleep 0.3
+        xdotool key Up Return
+        wait_until 10 batch_shown && break
+        xdotool key Escape Escape
+    done
+    batch_shown || fail "Demodulate Multiple Files... did not open the window"
+    eval "$(xdotool getwindowgeometry --shell "$BATCH")"
+    BATCH_BAR=$((HEIGHT - 900))
+}
+batch_click() {
+    xdotool mousemove --window "$BATCH" "$1" $((BATCH_BAR + $2)) click 1
+}
+
+# load_batch_setup FILE: "Load Demod Multiple Files Setup...", the fourth
+# item from the File menu's end, and FILE typed into the open dialog.
+open_dialog_shown() {
+    xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1
+}
+open_dialog_gone() {
+    ! open_dialog_shown
+}
+load_batch_setup() {
+    for _ in 1 2 3 4 5; do
+        batch_click 1000 800
+        xdotool key alt+f
+        sleep 0.3
+        xdotool key Up Up Up Up Return
+        wait_until 10 open_dialog_shown && break
+        xdotool key Escape Escape
+    done
+    open_dialog_shown || fail "Load Demod Multiple Files Setup... showed no open dialog"
+    sleep 0.5
+    xdotool type "$1"
+    xdotool key Return
+    wait_until 20 open_dialog_gone || fail "the open dialog stayed"
+}
+
+# quit_kavlor_cleanly: the quit request, and a failure unless status 0.
+quit_kavlor_cleanly() {
+    STATUS=0
+    stop_kavlor || STATUS=$?
+    [ "$STATUS" -eq 0 ] || fail "kavlor ended with status $STATUS after the quit request"
+}
