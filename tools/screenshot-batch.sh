@@ -10,13 +10,10 @@ set -e
 cd "$(dirname "$0")/.."
 BUILD="$(realpath -m "${2:-build}")"
 OUT="${1:-$BUILD}"
-if [ ! -x "$BUILD/bin/kavlor" ] || [ ! -x "$BUILD/bin/kavlor-xgrab" ]; then
-    [ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" -G Ninja
-    cmake --build "$BUILD" --target kavlor kavlor-testgen kavlor-prefs kavlor-xgrab -j4
-fi
 case "$OUT" in /*) ;; *) OUT="$(pwd)/$OUT" ;; esac
 mkdir -p "$OUT"
 . tools/virtualdisplay.sh
+build_missing "$BUILD" kavlor kavlor-testgen kavlor-prefs kavlor-xgrab
 require_programs xdotool
 start_virtual_display
 export TZ=UTC

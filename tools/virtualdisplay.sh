@@ -251,6 +251,20 @@ start_virtual_display() {
 # the content, under a menu bar $BAR high; the batch window's under
 # $BATCH_BAR.
 
+# build_missing BUILD PROGRAM...: builds the programs (-j4) when one of them
+# is not in BUILD/bin, configuring BUILD first if it never was.
+build_missing() {
+    build=$1
+    shift
+    for program in "$@"; do
+        if [ ! -x "$build/bin/$program" ]; then
+            [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja
+            cmake --build "$build" --target "$@" -j4
+            return
+        fi
+    done
+}
+
 # write_demod_preferences BUILD: empty folders $RECORDINGS, $DEMODS and $RUN
 # (a working folder without preferences of its own) in $WORK, and a
 # preferences file naming the first two as recording and demod folders.

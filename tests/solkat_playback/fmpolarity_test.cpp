@@ -11,12 +11,6 @@ using namespace playbacktest;
 
 namespace {
 
-class QuitAtEnd : public ::testing::Environment {
-public:
-    void TearDown() override { QuitOstrelThread(); }
-};
-const auto* const kQuitAtEnd = ::testing::AddGlobalTestEnvironment(new QuitAtEnd);
-
 constexpr double kCentreHz = 7000000.0;
 
 struct HeldCase {
