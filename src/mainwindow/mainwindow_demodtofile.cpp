@@ -5,6 +5,7 @@
 #include "mainwindow/mainwindow.h"
 
 #include "app/app.h"
+#include "chain/chainstartcheck.h"
 #include "chain/filechainclass.h"
 #include "demodprogress/windowdemodulatingtofile.h"
 #include "dsp/demodtuning.h"
@@ -136,6 +137,11 @@ void MainWindow::DemodToFile(const QString& name, bool keep, const QString& mess
     // What to demodulate is settled before anything at the output is touched.
     if (rec->chain ? !rec->chain->mb : !rec->file)
         return;
+    // A chain whose files changed since it was built would end short, reported as complete.
+    if (const QString problem = chainStartProblem(*rec); !problem.isEmpty()) {
+        Dialogs::current().message(problem);
+        return;
+    }
     if (!dsp::FileOutputClaim::take(this, kClaimName)) {
         Dialogs::current().message(QStringLiteral("The file output is busy with ") +
                                    QString::fromStdString(dsp::FileOutputClaim::holderName()) +

@@ -5,6 +5,7 @@
 #include "mainwindow/mainwindow.h"
 
 #include "app/app.h"
+#include "chain/chainstartcheck.h"
 #include "chain/filechainclass.h"
 #include "dsp/demodtuning.h"
 #include "dsp/solkatcalls.h"
@@ -90,8 +91,13 @@ void MainWindow::StartPlayback()
         const auto centre = static_cast<double>(rec->CenterFreq);
         const auto rate = static_cast<double>(rec->samples_per_sec);
         if (rec->chain) {
-            // libsolkat copies the block at the call, so a later load may release it.
-            if (rec->chain->mb) {
+            // libsolkat would skip a member that has gone and play later ones
+            // early: a changed chain does not start (also on a loop restart).
+            const QString problem = chainStartProblem(*rec);
+            if (!problem.isEmpty()) {
+                Dialogs::current().message(problem);
+            } else if (rec->chain->mb) {
+                // libsolkat copies the block at the call, so a later load may release it.
                 SetAgcFromControls();
                 dsp::SetSampleEncoding(rec->floatSamples() ? 1 : 0);
                 dsp::SetPlaybackChainFile(rec->chain->mb->data(), "", bits, dataStart, startSecond, endSecond,

@@ -1,0 +1,156 @@
+// A chain whose files changed after it was built does not start: Play, a
+// loop restart and both demodulation buttons on the real main window show
+// the message naming the member and send nothing to libsolkat; an untouched
+// chain starts as before.
+#include "chain/chainbuilder.h"
+#include "chain/filechainclass.h"
+#include "mainwindow/mainwindow.h"
+#include "recording/recordingfileclass.h"
+#include "support/fakedialogs.h"
+#include "support/fileoutputrecorder.h"
+#include "support/playbackcallrecorder.h"
+#include "testgen/recordingrun.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Start { PlayClick, LoopRestart, Demod, TimestampedDemod };
+
+const char* startName(Start s)
+{
+    switch (s) {
+    case Start::PlayClick: return "Play";
+    case Start::LoopRestart: return "loop restart";
+    case Start::Demod: return "Demod";
+    case Start::TimestampedDemod: return "Timestamped Demod";
+    }
+    return "";
+}
+
+bool isDemod(Start s)
+{
+    return s == Start::Demod || s == Start::TimestampedDemod;
+}
+
+struct Change {
+    const char* name;
+    std::function<void(const fs::path&)> apply;  // nullptr: untouched
+    const char* says;
+};
+
+class ChainStartRefusal : public ::testing::Test {
+protected:
+    FakeDialogs dialogs;
+    QTemporaryDir tmp;
+    fs::path root{tmp.path().toStdString()};
+    fs::path oldCwd = fs::current_path();
+    std::vector<testgen::GeneratedRecording> cuts;
+    std::unique_ptr<MainWindow> w;
+
+    void SetUp() override { fs::current_path(root); }
+    void TearDown() override
+    {
+        w.reset();
+        fs::current_path(oldCwd);
+    }
+
+    // A fresh window with a fresh chain of three cuts of one signal installed.
+    void installChain()
+    {
+        w.reset();
+        fs::remove_all(root / "run");
+        fs::create_directories(root / "run");
+        testgen::RecordingParams p;
+        p.format = "elad";
+        p.sampleRate = 8000;
+        p.fileName = "cut.wav";
+        cuts = testgen::writeRecordingRun(p, {2.0, 1.5, 2.5}, root / "run");
+        ChainBuilder::Result chain = ChainBuilder::build({cuts[0].path, cuts[1].path, cuts[2].path});
+        ASSERT_TRUE(chain.recording);
+        ASSERT_EQ(chain.recording->chain->files.size(), 3u);
+        w = std::make_unique<MainWindow>();
+        w->build();
+        w->currentRecordingFile = chain.recording;
+        w->TextFieldSecStart().setText("0");
+        w->TextFieldSecEnd().setText("5");
+        w->TextFieldDemodStart().setText("7099");
+        w->TextFieldDemodEnd().setText("7101");
+        w->PopupMenuMode().setListIndex(4);
+    }
+
+    // Starts the chain the way `how` does; true when libsolkat was asked to run it.
+    bool start(Start how)
+    {
+        if (isDemod(how)) {
+            FileOutputRecorder out;
+            out.finishWith(dsp::FileOutcome::Complete);
+            if (how == Start::Demod)
+                w->BevelButtonDemod_Action();
+            else
+                w->BevelButtonTimestampedDemod_Action();
+            EXPECT_FALSE(w->BevelButtonPlay().value());
+            return !out.starts.empty() || !out.agcCalls.empty();
+        }
+        PlaybackCallRecorder play;
+        play.devices = {{"Speakers", 0, 2}};
+        if (how == Start::PlayClick) {
+            w->BevelButtonPlay().setValue(true);
+            w->BevelButtonPlay_Action();
+        } else {
+            w->BevelButtonPlay().setValue(true);
+            w->BevelButtonLoop().setValue(true);
+            play.playbackOk = 0;  // the run has ended: loop plays the span again
+            w->CheckIfDonePlaying();
+        }
+        const bool sent = !play.starts.empty() || !play.agc.empty() || !play.encodings.empty();
+        EXPECT_EQ(w->BevelButtonPlay().value(), sent) << "Play stays down only for a run";
+        if (sent) {
+            EXPECT_TRUE(play.starts.at(0).chain);
+        }
+        return sent;
+    }
+};
+
+TEST_F(ChainStartRefusal, AChangedMemberStopsEveryStartAndIsNamed)
+{
+    const Change changes[] = {
+        {"untouched", nullptr, nullptr},
+        {"deleted", [](const fs::path& p) { fs::remove(p); }, "is missing"},
+        {"renamed", [](const fs::path& p) { fs::rename(p, p.string() + ".old"); }, "is missing"},
+        {"grown", [](const fs::path& p) { std::ofstream(p, std::ios::app) << std::string(400, 'x'); },
+         "has changed"},
+        {"cut short", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) - 400); }, "has changed"},
+    };
+    for (const Start how : {Start::PlayClick, Start::LoopRestart, Start::Demod, Start::TimestampedDemod}) {
+        for (const Change& c : changes) {
+            SCOPED_TRACE(std::string(startName(how)) + ", member " + c.name);
+            installChain();
+            if (c.apply)
+                c.apply(cuts[1].path);
+            const qsizetype before = dialogs.messages().size();
+            const bool sent = start(how);
+            if (!c.apply) {
+                EXPECT_TRUE(sent);
+                EXPECT_EQ(dialogs.messages().size(), before);
+                continue;
+            }
+            EXPECT_FALSE(sent);
+            ASSERT_EQ(dialogs.messages().size(), before + 1);
+            const QString shown = dialogs.messages().last();
+            EXPECT_TRUE(shown.contains(QString::fromStdString(cuts[1].path.string()))) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(c.says)) << shown.toStdString();
+            EXPECT_FALSE(fs::exists(root / "Demod.wav"));
+        }
+    }
+}
+
+}  // namespace
