@@ -13,6 +13,7 @@
 #include <cmath>
 #include <exception>
 #include <optional>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -31,6 +32,7 @@ struct Candidate {
     uint64_t rate = 0, bits = 0, centerFreq = 0, bandwidth = 0;
     Encoding encoding = Encoding::SignedInteger;
     int64_t channels = 0;
+    std::string formatName;
 };
 
 QString nameOf(const fs::path& p)
@@ -69,6 +71,7 @@ std::optional<Candidate> openCandidate(const fs::path& path)
     c.bandwidth = r.Bandwidth;
     c.encoding = r.sampleEncoding;
     c.channels = r.numIqChannels;
+    c.formatName = r.formatName;
     return c;
 }
 
@@ -145,6 +148,8 @@ std::shared_ptr<RecordingFileClass> chainRecording(const Candidate& first, uint6
     r->startTimestamp = first.start;
     r->endTimestsamp = lastEnd;
     r->sampleEncoding = first.encoding;
+    // The loaded chain's title names the format like a single recording's.
+    r->formatName = first.formatName;
     r->dt1 = PlatformDate::fromUnix(static_cast<int64_t>(std::min<uint64_t>(first.start, uint64_t{1} << 40)));
     r->chain = std::make_shared<FileChainClass>();
     r->chain->mb = chainblock::newBlock();

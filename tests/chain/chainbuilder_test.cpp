@@ -136,6 +136,7 @@ TEST_F(ChainBuild, OneFileIsAChainOfOne)
     EXPECT_EQ(c.samples_per_sec, 8000u);
     EXPECT_EQ(c.bits_per_sample, 16u);
     EXPECT_EQ(c.CenterFreq, 7100000u);
+    EXPECT_EQ(c.formatName, "Elad");
     EXPECT_EQ(c.startTimestamp, uint64_t(kT0));
     EXPECT_EQ(c.endTimestsamp, uint64_t(kT0 + 2));
     EXPECT_EQ(c.dt1.unixSeconds(), kT0);

@@ -1,0 +1,174 @@
+#!/bin/sh
+# A chain of recordings in the whole program on a virtual X display (Xvfb,
+# the xcb platform), driven from outside with xdotool like a user:
+#   1. generates a 9 s AM recording at 48 kHz and the same signal cut into
+#      members of 3.5, 2.5 and 3 s, plus a fourth recording 5 s after the
+#      third ends; the preferences name a folder holding only the uncut one;
+#   2. opens "Chain Files..." from the File menu, presses "Select I/Q Files"
+#      and picks the four in the file dialog (quoted names typed in its name
+#      field, in shuffled order); the gap message shows and is dismissed;
+#   3. presses "Waterfall": the window closes and the main window's load
+#      completes with a title naming the first member and the chain's 9
+#      seconds (so exactly the three joined members make the chain);
+#   4. marks seconds 2 to 8 (both member boundaries inside) and the carrier's
+#      range and presses Demod; then chooses the uncut recording in the list
+#      and demodulates the same fields: the two Demod.wav files are equal
+#      byte for byte.
+#   sh tools/check-chain.sh [build-dir]      (default: build)
+set -e
+cd "$(dirname "$0")/.."
+BUILD="$(realpath -m "${1:-build}")"
+. tools/virtualdisplay.sh
+require_built "$BUILD" kavlor kavlor-testgen kavlor-prefs
+require_programs xdotool
+start_virtual_display
+
+# Design places in the windows' content: the main window's recording list,
+# time and frequency fields and Demod button; the Chain Files window's
+# buttons.
+CONTENT_HEIGHT=902
+LIST_TOP=485
+SEC_START_X=62 SEC_START_Y=137 SEC_END_X=187 SEC_END_Y=136
+KHZ_LOW_X=62 KHZ_HIGH_X=189 KHZ_Y=171
+DEMOD_X=1120 DEMOD_Y=11
+SELECT_X=84 WATERFALL_X=230 CHAIN_BUTTON_Y=302
+
+# 1.
+SIGNAL="--format elad --rate 48000 --freq 7100000 --offset 10000 --amplitude 0.4 --mod am --audio 1000 --depth 0.5"
+CHAIN="$WORK/chain"
+WHOLE="$WORK/whole"
+RUN="$WORK/run"
+mkdir -p "$CHAIN" "$WHOLE" "$RUN"
+# shellcheck disable=SC2086 # SIGNAL is a list of options
+"$BUILD/bin/kavlor-testgen" $SIGNAL --start 1700000000 --seconds 9 --cut 3.5,2.5,3 --name night.wav \
+    --out "$CHAIN" >/dev/null
+# shellcheck disable=SC2086
+"$BUILD/bin/kavlor-testgen" $SIGNAL --start 1700000014 --seconds 2 --name later.wav --out "$CHAIN" >/dev/null
+# shellcheck disable=SC2086
+"$BUILD/bin/kavlor-testgen" $SIGNAL --start 1700000000 --seconds 9 --name whole.wav --out "$WHOLE" >/dev/null
+(cd "$RUN" && "$BUILD/bin/kavlor-prefs" --write --recording-folder "$WHOLE") >/dev/null
+(cd "$RUN" && exec "$BUILD/bin/kavlor") >"$WORK/out.txt" 2>&1 &
+KAVLOR_PID=$!
+
+WID="" CHAIN_WID="" DIALOG="" MESSAGE=""
+main_window_shown() {
+    WID=$(xdotool search --onlyvisible --name '^Untitled$' 2>/dev/null | head -n 1)
+    [ -n "$WID" ]
+}
+chain_window_shown() {
+    CHAIN_WID=$(xdotool search --onlyvisible --name '^Chain Recording Files$' 2>/dev/null | head -n 1)
+    [ -n "$CHAIN_WID" ]
+}
+chain_window_gone() {
+    ! chain_window_shown
+}
+file_dialog_shown() {
+    DIALOG=$(xdotool search --onlyvisible --name '^Select I/Q recording files$' 2>/dev/null | head -n 1)
+    [ -n "$DIALOG" ]
+}
+file_dialog_gone() {
+    ! file_dialog_shown
+}
+# A message box has no title of its own: it goes by the program's name,
+# which X gives only as the UTF-8 name (xdotool search does not find it).
+message_shown() {
+    for MESSAGE in $(xdotool search --onlyvisible --class '^kavlor$' 2>/dev/null); do
+        [ "$(xdotool getwindowname "$MESSAGE" 2>/dev/null)" = "Kavlor" ] && return 0
+    done
+    MESSAGE=""
+    return 1
+}
+message_gone() {
+    ! message_shown
+}
+wait_until 60 main_window_shown || fail "no main window appeared"
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+BAR=$((HEIGHT - CONTENT_HEIGHT))
+
+# 2. "Chain Files..." is the seventh item of the File menu, all seven
+# enabled while the main window is in front. A menu that did not open lets
+# the keys through to the focused control, which they leave as it was: the
+# focus is given to the window itself, not by a click on a control.
+open_chain_window() {
+    for _ in 1 2 3 4 5; do
+        xdotool windowfocus --sync "$WID"
+        xdotool key alt+f
+        sleep 0.3
+        xdotool key Down Down Down Down Down Down Return
+        wait_until 10 chain_window_shown && return 0
+        xdotool key Escape Escape
+    done
+    fail "the Chain Files window did not open from the File menu"
+}
+open_chain_window
+echo "ok: Chain Files... in the File menu opens the Chain Recording Files window"
+
+for _ in 1 2 3 4 5; do
+    xdotool mousemove --window "$CHAIN_WID" $((SELECT_X + 50)) $((BAR + CHAIN_BUTTON_Y + 10)) click 1
+    wait_until 10 file_dialog_shown && break
+done
+file_dialog_shown || fail "Select I/Q Files showed no file dialog"
+# The dialog opens with its name field focused.
+sleep 0.5
+xdotool type --delay 10 "\"$CHAIN/night_2.wav\" \"$CHAIN/later.wav\" \"$CHAIN/night_3.wav\" \"$CHAIN/night_1.wav\""
+xdotool key Return
+wait_until 20 file_dialog_gone || fail "the file dialog did not take the four names"
+wait_until 20 message_shown || fail "no message about the gap before later.wav"
+for _ in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$MESSAGE" key Return
+    wait_until 5 message_gone && break
+done
+message_gone || fail "the gap message could not be dismissed"
+sleep 1
+if message_shown; then fail "a second message followed the gap message"; fi
+echo "ok: choosing four recordings in the file dialog shows the gap message once"
+
+# 3.
+for _ in 1 2 3 4 5; do
+    chain_window_shown || break
+    xdotool mousemove --window "$CHAIN_WID" $((WATERFALL_X + 40)) $((BAR + CHAIN_BUTTON_Y + 10)) click 1
+    wait_until 5 chain_window_gone && break
+done
+chain_window_gone || fail "Waterfall did not close the Chain Files window"
+wait_until 60 load_completed_other_than "Untitled" || fail "the chain's waterfall did not load (title '$TITLE')"
+CHAIN_TITLE=$TITLE
+case "$CHAIN_TITLE" in
+"night_1.wav - "*" - 9 seconds - Format: Elad") ;;
+*) fail "the chain's title names not the first member and 9 seconds: '$CHAIN_TITLE'" ;;
+esac
+if message_shown; then fail "a message showed while the chain loaded"; fi
+echo "ok: Waterfall loads the chain of the three joined members: '$CHAIN_TITLE'"
+
+# 4. A field takes its new text from the end of the old one.
+set_field() {
+    xdotool mousemove --window "$WID" $(($1 + 40)) $((BAR + $2 + 10)) click 1
+    xdotool key End
+    xdotool key --repeat 16 BackSpace
+    xdotool type "$3"
+}
+demodulate_to() {
+    set_field $SEC_START_X $SEC_START_Y 2
+    set_field $SEC_END_X $SEC_END_Y 8
+    set_field $KHZ_LOW_X $KHZ_Y 7106
+    set_field $KHZ_HIGH_X $KHZ_Y 7114
+    rm -f "$RUN/Demod.wav"
+    xdotool mousemove --window "$WID" $((DEMOD_X + 30)) $((BAR + DEMOD_Y + 10)) click 1
+    # The output is written under another name and renamed when complete.
+    wait_until 120 test -s "$RUN/Demod.wav" || fail "Demod wrote no $RUN/Demod.wav ($2)"
+    if message_shown; then fail "a message showed after demodulating $2"; fi
+    mv "$RUN/Demod.wav" "$1"
+}
+demodulate_to "$WORK/chain-demod.wav" "the chain"
+xdotool mousemove --window "$WID" 100 $((BAR + LIST_TOP + 8)) click 1
+wait_until 60 load_completed_other_than "$CHAIN_TITLE" || fail "choosing whole.wav loaded nothing (title '$TITLE')"
+case "$TITLE" in "whole.wav - "*" - 9 seconds - "*) ;; *) fail "unexpected title '$TITLE' for whole.wav" ;; esac
+echo "ok: choosing the uncut recording loads it: '$TITLE'"
+demodulate_to "$WORK/whole-demod.wav" "whole.wav"
+[ "$(wc -c <"$WORK/chain-demod.wav")" -gt 100000 ] || fail "the chain's Demod.wav holds less than 6 s of audio"
+cmp -s "$WORK/chain-demod.wav" "$WORK/whole-demod.wav" ||
+    fail "seconds 2 to 8 of the chain demodulate otherwise than those of the uncut recording"
+echo "ok: seconds 2 to 8 of the chain demodulate to the same Demod.wav as the uncut recording"
+
+STATUS=0
+stop_kavlor || STATUS=$?
+[ "$STATUS" -eq 0 ] || fail "kavlor ended with status $STATUS after the quit request"
