@@ -110,6 +110,7 @@ done
 file_dialog_shown || fail "Select I/Q Files showed no file dialog"
 # The dialog opens with its name field focused.
 sleep 0.5
+xdotool windowfocus --sync "$DIALOG"
 xdotool type --delay 10 "\"$CHAIN/night_2.wav\" \"$CHAIN/later.wav\" \"$CHAIN/night_3.wav\" \"$CHAIN/night_1.wav\""
 xdotool key Return
 wait_until 20 file_dialog_gone || fail "the file dialog did not take the four names"
