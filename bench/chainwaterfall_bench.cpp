@@ -7,7 +7,6 @@
 // whole recording's time.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -20,6 +19,7 @@
 #include "chain/filechainclass.h"
 #include "dsp/solkatcalls.h"
 #include "mainwindow/processrecordingfilewaterfallthread.h"
+#include "offscreenbenchmain.h"
 #include "recording/recordingfileclass.h"
 #include "testgen/formatwriter.h"
 
@@ -111,9 +111,5 @@ BENCHMARK_CAPTURE(BM_WaterfallLoad, chain_of_60_minutes, true)->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }
