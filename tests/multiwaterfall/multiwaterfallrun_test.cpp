@@ -8,6 +8,7 @@
 #include "multiwaterfall/multifilewaterfallwindow.h"
 #include "multiwaterfall/listnotes.h"
 #include "multiwaterfall/multiwaterfallrun.h"
+#include "pngcheck/imagefacts.h"
 #include "support/fakedialogs.h"
 #include "testgen/formatwriter.h"
 
@@ -146,6 +147,14 @@ TEST_F(MultiWaterfallRunTest, RecordingsLandOnTheirRowsAndThePictureIsSaved)
     for (int row : {31, 40, 49, 61, 69})
         for (int x : {0, carrierColumn, 255})
             EXPECT_EQ(saved.pixel(x, row), qRgb(0, 0, 0)) << row << "," << x;
+    // The PNG checker finds the same carrier column and black gaps.
+    for (auto [first, last] : {std::pair{20, 29}, {50, 59}, {70, 79}}) {
+        const pngcheck::Standout s = pngcheck::standoutColumn(saved, pngcheck::areaOf(0, 255, first, last), 2);
+        EXPECT_NEAR(s.column, carrierColumn, 2) << first;
+        EXPECT_EQ(s.rows, s.total) << first;
+    }
+    EXPECT_EQ(pngcheck::countLit(saved, pngcheck::areaOf(0, 255, 30, 49)), 0);
+    EXPECT_EQ(pngcheck::countLit(saved, pngcheck::areaOf(0, 255, 60, 69)), 0);
     // Frequency band: white ticks in rows 12-19.
     int tickPixels = 0;
     for (int x = 0; x < 256; ++x)
