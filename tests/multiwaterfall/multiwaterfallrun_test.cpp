@@ -9,6 +9,7 @@
 #include "multiwaterfall/listnotes.h"
 #include "multiwaterfall/multiwaterfallrun.h"
 #include "pngcheck/imagefacts.h"
+#include "support/documentsin.h"
 #include "support/fakedialogs.h"
 #include "testgen/formatwriter.h"
 
@@ -28,24 +29,6 @@ using namespace multiwaterfall;
 namespace {
 
 constexpr int64_t k10h = 1700042400;  // 2023-11-15 10:00:00 UTC
-
-// Documents inside the test's own folder, as the desktop's user-dirs file says.
-class DocumentsIn {
-public:
-    explicit DocumentsIn(const QString& root) : old_(qgetenv("XDG_CONFIG_HOME"))
-    {
-        QDir(root).mkpath("config");
-        QDir(root).mkpath("Documents");
-        QFile f(root + "/config/user-dirs.dirs");
-        if (f.open(QIODevice::WriteOnly))
-            f.write("XDG_DOCUMENTS_DIR=\"" + (root + "/Documents").toUtf8() + "\"\n");
-        qputenv("XDG_CONFIG_HOME", (root + "/config").toUtf8());
-    }
-    ~DocumentsIn() { old_.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", old_); }
-
-private:
-    QByteArray old_;
-};
 
 class MultiWaterfallRunTest : public ::testing::Test {
 protected:

@@ -7,7 +7,8 @@
 //                                                   folder demodulated WAVs are written to
 //   kavlor-prefs --show                             the stored values, one "name=value" per line: the main
 //                                                   window's place and folders, the forced format, the data
-//                                                   offsets 0 to 12, the bandwidth and the demod directories
+//                                                   offsets 0 to 12, the bandwidth, the demod directories
+//                                                   and the multi-file waterfall's five settings
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -81,6 +82,11 @@ int show()
               << "demodDirectories=" << d.saveDemodDirectories.size() << "\n";
     for (size_t i = 0; i < d.saveDemodDirectories.size(); ++i)
         std::cout << "demodDirectory" << i << "=" << d.saveDemodDirectories[i] << "\n";
+    std::cout << "multifileWaterfallFftLengthIndex=" << d.multifileWaterfallFftLengthIndex << "\n"
+              << "multifileWaterfallMinDb=" << d.multifileWaterfallMinDb << "\n"
+              << "multifileWaterfallMaxDb=" << d.multifileWaterfallMaxDb << "\n"
+              << "multifileWaterfallWidth=" << d.multifileWaterfallWidth << "\n"
+              << "multifileWaterfallSecsPerLine=" << d.multifileWaterfallSecsPerLine << "\n";
     return 0;
 }
 
