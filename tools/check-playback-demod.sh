@@ -2,7 +2,7 @@
 # Playback and demodulation to file in the whole program on a virtual X
 # display (Xvfb, the xcb platform, the null sound output), driven from outside
 # with xdotool like a user:
-#   1. A folder with one 20-second recording (Perseus, 125 kS/s, centre
+#   1. A folder with one 60-second recording (Perseus, 125 kS/s, centre
 #      7100 kHz, a plain carrier at 7111.0 kHz) and a preferences file naming
 #      it and a demod folder; the recording is chosen and its waterfall loads.
 #   2. AGC off; time 2 to 5 s, 7110 to 7113 kHz, USB, "Demod": the progress window goes
@@ -12,7 +12,8 @@
 #      tone comes at the CW tone of a first run, 800 Hz, within 1 dB of USB's.
 #   4. USB again, "Timestamped": a file named "7110.0 USB <day>-<Mon>-<year>
 #      <hh.mm.ss>.wav" with the same tone.
-#   5. "Play" on 2 to 14 s: the clock's area changes while it plays, and Play
+#   5. "Play" on 2 to 50 s (long enough that a busy machine still sees it
+#      running): the clock's area changes while it plays, and Play
 #      comes back up when the span has played (pictures of the window by
 #      kavlor-xgrab; without it the check ends as skipped after step 4).
 #   6. A quit ends with status 0.
@@ -26,7 +27,7 @@ require_programs xdotool
 start_virtual_display
 
 write_demod_preferences "$BUILD"
-"$BUILD/bin/kavlor-testgen" --format perseus --rate 125000 --freq 7100000 --start 1700000000 --seconds 20 \
+"$BUILD/bin/kavlor-testgen" --format perseus --rate 125000 --freq 7100000 --start 1700000000 --seconds 60 \
     --offset 11000 --mod none --amplitude 0.05 --noise 0.001 --out "$RECORDINGS" >/dev/null
 
 # wavtone's "name=value" lines as shell variables.
@@ -108,7 +109,7 @@ differs() {
     shoot now
     ! "$BUILD/bin/kavlor-xgrab" same "$WORK/$1.png" "$WORK/now.png" "$2" $((BAR + $3)) "$4" "$5" >/dev/null
 }
-set_span 2 14 7110 7113 USB
+set_span 2 50 7110 7113 USB
 shoot before
 click_at 642 21
 # The pointer leaves Play, so its look changes only with its state.
@@ -119,7 +120,7 @@ wait_until 30 differs before 20 111 319 20 || fail "the clock did not change aft
 shoot clock
 wait_until 30 differs clock 20 111 319 20 || fail "the clock stopped while playing"
 echo "ok: Play started and the clock runs"
-wait_until 60 differs playing 617 10 50 22 || fail "Play did not come back up after the 12-second span"
+wait_until 120 differs playing 617 10 50 22 || fail "Play did not come back up after the 48-second span"
 echo "ok: Play came back up when the span had played"
 
 # 6.

@@ -57,10 +57,10 @@ settings_lines() {
 }
 
 # "Settings..." is the first item of the Setup menu, the menu right of Edit.
-# The click on the list gives the main window the keyboard first.
+# The main window is given the keyboard first.
 open_settings() {
     for _ in 1 2 3 4 5; do
-        xdotool mousemove --window "$WID" 100 $((BAR + LIST_TOP - 20)) click 1
+        xdotool windowfocus --sync "$WID"
         xdotool key alt+e
         sleep 0.3
         xdotool key Right Return
@@ -87,10 +87,23 @@ set_sdrpp_offset() {
 set_format() {
     xdotool mousemove --window "$SETTINGS" 40 30 click 1
     sleep 0.3
+    before=$(kavlor_windows)
     xdotool mousemove --window "$SETTINGS" 300 132 click 1
-    sleep 0.5
+    # The typing goes to the pop-up's list only once that list is shown.
+    wait_until 20 more_kavlor_windows_than "$before" || fail "the format pop-up did not open"
+    sleep 0.2
     xdotool type "$1"
     xdotool key Return
+    wait_until 20 no_more_kavlor_windows_than "$before" || fail "the format pop-up did not close"
+}
+kavlor_windows() {
+    xdotool search --onlyvisible --pid "$KAVLOR_PID" 2>/dev/null | wc -l
+}
+more_kavlor_windows_than() {
+    [ "$(kavlor_windows)" -gt "$1" ]
+}
+no_more_kavlor_windows_than() {
+    [ "$(kavlor_windows)" -le "$1" ]
 }
 
 title_of() {
