@@ -2,6 +2,7 @@
 // with its design values, and a resize moves and grows exactly the controls
 // whose locks say so.
 #include "expectedform.h"
+#include "formshot/formshot.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/gui/kindregistry.h"
 #include "support/shownformtext.h"
@@ -204,3 +205,19 @@ TEST_F(MainWindowBuilt, ResizingMovesAndGrowsExactlyTheLockedControls)
 }
 
 }  // namespace
+
+// The design font "System" is drawn as DejaVu Sans, condensed, 12 pixels:
+// every caption of the main window then fits the box it was laid out for.
+TEST(MainWindowCaptions, SystemFontCaptionsFitTheirDesignBoxes)
+{
+    MainWindow w;
+    w.build();
+    w.show();
+    QApplication::processEvents();
+    const QFont f = w.controls().byName("Label9")->widget()->font();  // "Volume:"
+    EXPECT_EQ(f.family(), "DejaVu Sans");
+    EXPECT_EQ(f.pixelSize(), 12);
+    EXPECT_EQ(f.stretch(), QFont::Condensed);
+    for (const std::string& line : formshot::clippedCaptions(w))
+        ADD_FAILURE() << "caption does not fit: " << line;
+}

@@ -4,8 +4,14 @@
 // controls on it do not count).
 #include "platform/gui/formhost.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
 #include <QThread>
 #include <QWidget>
 
@@ -43,6 +49,45 @@ inline int reportOverlaps(const FormHost& w, const std::string& container = {})
                 ++overlaps;
             }
     return overlaps;
+}
+
+// Each visible caption (label, check box, radio button, push button) wider
+// than its control in the font it is drawn in, described in a line.
+inline std::vector<std::string> clippedCaptions(const FormHost& w)
+{
+    std::vector<std::string> clipped;
+    for (FormControl* c : w.controls().inCreationOrder()) {
+        QWidget* widget = c->widget();
+        if (!widget || !widget->isVisible())
+            continue;
+        QString text;
+        int needed = 0;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            text = label->text();
+            needed = label->sizeHint().width();
+        } else if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
+            text = static_cast<QAbstractButton*>(widget)->text();
+            needed = widget->sizeHint().width();
+        } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            text = button->text();
+            needed = button->fontMetrics().horizontalAdvance(text) +
+                     2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        }
+        if (text.isEmpty() || needed <= widget->width())
+            continue;
+        clipped.push_back(c->controlName() + " \"" + text.toStdString() + "\" needs " + std::to_string(needed) +
+                          " px, has " + std::to_string(widget->width()));
+    }
+    return clipped;
+}
+
+// Prints each caption wider than its control; returns their number.
+inline int reportClippedCaptions(const FormHost& w)
+{
+    const std::vector<std::string> clipped = clippedCaptions(w);
+    for (const std::string& line : clipped)
+        std::printf("caption does not fit: %s\n", line.c_str());
+    return static_cast<int>(clipped.size());
 }
 
 }  // namespace formshot

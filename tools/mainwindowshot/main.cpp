@@ -1,6 +1,7 @@
 // Builds the main window as the program shows it (shared menu bar, all 83
 // controls at the design size), saves a picture of it as PNG and lists every
-// pair of visible controls whose frames overlap.
+// pair of visible controls whose frames overlap and every caption wider than
+// its control.
 //   kavlor-mainwindow-shot FILE.png
 // tools/screenshot-mainwindow.sh runs it on a virtual X display.
 #include "formshot/formshot.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     formshot::settle(800);
     std::printf("window content %lldx%lld, %d overlapping pair(s)\n", static_cast<long long>(w.contentWidth()),
                 static_cast<long long>(w.contentHeight()), formshot::reportOverlaps(w));
+    std::printf("%d caption(s) wider than their control\n", formshot::reportClippedCaptions(w));
     if (!w.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
         std::fprintf(stderr, "could not write %s\n", argv[1]);
         return 1;

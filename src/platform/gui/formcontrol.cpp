@@ -16,6 +16,16 @@ int clampToInt(int64_t v)
     return static_cast<int>(std::clamp<int64_t>(v, INT_MIN / 2, INT_MAX / 2));
 }
 
+// The design font "System": DejaVu Sans, condensed, 12 pixels high, the
+// other attributes of `f` kept.
+QFont systemFont(QFont f)
+{
+    f.setFamilies({QStringLiteral("DejaVu Sans")});
+    f.setStretch(QFont::Condensed);
+    f.setPixelSize(12);
+    return f;
+}
+
 using Setter = std::function<void(FormControl&, const PropertyEntry&)>;
 
 const std::unordered_map<std::string, Setter>& commonSetters()
@@ -40,6 +50,14 @@ const std::unordered_map<std::string, Setter>& commonSetters()
          [](FormControl& c, const PropertyEntry& e) {
              if (c.widget() && !e.asBool())
                  c.widget()->setFocusPolicy(Qt::NoFocus);
+         }},
+        {"FontName",
+         [](FormControl& c, const PropertyEntry& e) {
+             // The design font "System" is narrower than this platform's
+             // standard one at its standard size: captions drawn in that
+             // one overrun the boxes they were laid out for ("Volume:").
+             if (c.widget() && e.text == "System")
+                 c.widget()->setFont(systemFont(c.widget()->font()));
          }},
         {"Bold",
          [](FormControl& c, const PropertyEntry& e) {
@@ -100,7 +118,7 @@ void FormControl::applyProperty(const PropertyEntry& e)
     auto it = commonSetters().find(e.name);
     if (it != commonSetters().end())
         it->second(*this, e);
-    // Every other name (fonts "System", data binding, styles without a
+    // Every other name (other fonts, data binding, styles without a
     // meaning on this platform) is taken as given and has no effect.
 }
 
