@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -67,9 +68,9 @@ TEST_F(SettingsWhileLoading, TheLoadKeepsItsDataStartAndTheNextOpenUsesTheNewOne
     p.signal.noiseRms = 0.1;
     const testgen::GeneratedRecording rec = testgen::writeRecording(p, folder.path().toStdString());
 
-    // The library reports a full queue three times: the feeder waits about
-    // 300 ms before its first block, time enough to close the window.
-    lib.queuedBlocks = {1000000, 1000000, 1000000};
+    // The library reports a full queue until the window has closed: the
+    // feeder waits before its first block.
+    lib.queuedBlocks.assign(3000, 1000000);
     w->ShowFile(makeFolderItem(rec.path), 0);
     ASSERT_TRUE(w->recordingProcessWaterfallThread);
     const std::shared_ptr<RecordingFileClass> loading = w->currentRecordingFile;
@@ -81,6 +82,11 @@ TEST_F(SettingsWhileLoading, TheLoadKeepsItsDataStartAndTheNextOpenUsesTheNewOne
     closeByUser(s);
     ASSERT_EQ(recordingSettings().dataOffset(kOffsetPerseus), 512);
     EXPECT_FALSE(w->recordingProcessWaterfallThread->done.load()) << "the load ended before the close";
+    {
+        const std::lock_guard<std::mutex> lock(lib.mutex);
+        EXPECT_TRUE(lib.blocks.empty());
+        lib.queuedBlocks.clear();
+    }
     finishLoad();
 
     EXPECT_EQ(loading->dataStartPositon, rec.dataStart);
