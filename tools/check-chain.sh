@@ -20,7 +20,7 @@ cd "$(dirname "$0")/.."
 BUILD="$(realpath -m "${1:-build}")"
 . tools/virtualdisplay.sh
 require_built "$BUILD" kavlor kavlor-testgen kavlor-prefs
-require_programs xdotool
+require_programs xdotool xprop
 start_virtual_display
 
 # Design places in the windows' content: the main window's recording list,
@@ -69,14 +69,25 @@ file_dialog_shown() {
 file_dialog_gone() {
     ! file_dialog_shown
 }
+# true when one of the program's shown windows is of X window type $1 and
+# has the name $2; the window in FOUND.
+shown_of_type() {
+    for FOUND in $(xdotool search --onlyvisible --class '^kavlor$' 2>/dev/null); do
+        xprop -id "$FOUND" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q "_NET_WM_WINDOW_TYPE_$1" || continue
+        [ "$(xdotool getwindowname "$FOUND" 2>/dev/null)" = "$2" ] && return 0
+    done
+    FOUND=""
+    return 1
+}
 # A message box has no title of its own: it goes by the program's name,
 # which X gives only as the UTF-8 name (xdotool search does not find it).
+# So do the open menus, which are not dialogs.
 message_shown() {
-    for MESSAGE in $(xdotool search --onlyvisible --class '^kavlor$' 2>/dev/null); do
-        [ "$(xdotool getwindowname "$MESSAGE" 2>/dev/null)" = "Kavlor" ] && return 0
-    done
-    MESSAGE=""
-    return 1
+    shown_of_type DIALOG Kavlor || return 1
+    MESSAGE=$FOUND
+}
+menu_shown() {
+    shown_of_type POPUP_MENU Kavlor
 }
 message_gone() {
     ! message_shown
@@ -86,16 +97,17 @@ eval "$(xdotool getwindowgeometry --shell "$WID")"
 BAR=$((HEIGHT - CONTENT_HEIGHT))
 
 # 2. "Chain Files..." is the seventh item of the File menu, all seven
-# enabled while the main window is in front. A menu that did not open lets
-# the keys through to the focused control, which they leave as it was: the
-# focus is given to the window itself, not by a click on a control.
+# enabled while the main window is in front. The keys that choose it are
+# sent only once the menu shows (else they would go to a control); the focus
+# is given to the window itself, not by a click on a control.
 open_chain_window() {
     for _ in 1 2 3 4 5; do
         xdotool windowfocus --sync "$WID"
         xdotool key alt+f
-        sleep 0.3
-        xdotool key Down Down Down Down Down Down Return
-        wait_until 10 chain_window_shown && return 0
+        if wait_until 5 menu_shown; then
+            xdotool key Down Down Down Down Down Down Return
+            wait_until 10 chain_window_shown && return 0
+        fi
         xdotool key Escape Escape
     done
     fail "the Chain Files window did not open from the File menu"
@@ -140,6 +152,9 @@ esac
 if message_shown; then fail "a message showed while the chain loaded"; fi
 echo "ok: Waterfall loads the chain of the three joined members: '$CHAIN_TITLE'"
 
+progress_window_gone() {
+    [ -z "$(xdotool search --onlyvisible --name '^Demodulating to File$' 2>/dev/null)" ]
+}
 # 4. A field takes its new text from the end of the old one.
 set_field() {
     xdotool mousemove --window "$WID" $(($1 + 40)) $((BAR + $2 + 10)) click 1
@@ -156,6 +171,8 @@ demodulate_to() {
     xdotool mousemove --window "$WID" $((DEMOD_X + 30)) $((BAR + DEMOD_Y + 10)) click 1
     # The output is written under another name and renamed when complete.
     wait_until 120 test -s "$RUN/Demod.wav" || fail "Demod wrote no $RUN/Demod.wav ($2)"
+    # The progress window holds the keyboard and mouse until it has gone.
+    wait_until 30 progress_window_gone || fail "the progress window stayed after demodulating $2"
     if message_shown; then fail "a message showed after demodulating $2"; fi
     mv "$RUN/Demod.wav" "$1"
 }
