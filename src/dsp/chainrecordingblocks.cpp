@@ -4,6 +4,7 @@
 #include "recording/recordingfileclass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace dsp {
@@ -29,20 +30,64 @@ bool ChainRecordingBlocks::openFromCurrentMember()
 {
     for (uint64_t i = currentChainFileNumber.load(); i < memberCount(); i = currentChainFileNumber.fetch_add(1) + 1) {
         const auto& entry = master_->chain->files[i];
-        if (!entry || !entry->file)
+        if (!entry)
             continue;
-        auto member = std::make_unique<RecordingFileClass>();
-        member->OpenFile(entry->file);
-        if (!member->ReadStream)
-            continue;
+        std::unique_ptr<RecordingFileClass> member;
+        if (entry->file) {
+            member = std::make_unique<RecordingFileClass>();
+            member->OpenFile(entry->file);
+            if (!member->ReadStream)
+                member.reset();
+        }
+        uint64_t zeroBytes = 0;
+        if (!member) {
+            // Gone since the chain was built: its seconds stay, as silence,
+            // so the members after it keep their place in chain time.
+            const uint64_t frame = complexSampleBytes(master_->bits_per_sample);
+            const double bytes = std::floor(std::max(entry->floatSeconds, 0.0) *
+                                            static_cast<double>(master_->samples_per_sec));
+            zeroBytes = bytes < 1e15 ? static_cast<uint64_t>(bytes) * frame : 0;
+            if (zeroBytes == 0)
+                continue;
+        }
         member_ = std::move(member);
-        memberStart_ = member_->ReadStream->position();
+        zeroLength_ = zeroBytes;
+        zeroPosition_ = 0;
+        memberStart_ = memberPosition_();
         openMemberIndex.store(static_cast<int64_t>(i));
-        memberLength.store(member_->ReadStream->length());
+        memberLength.store(memberLength_());
         publishPosition();
         return true;
     }
     return false;
+}
+
+uint64_t ChainRecordingBlocks::memberPosition_() const
+{
+    return member_ ? member_->ReadStream->position() : zeroPosition_;
+}
+
+uint64_t ChainRecordingBlocks::memberLength_() const
+{
+    return member_ ? member_->ReadStream->length() : zeroLength_;
+}
+
+void ChainRecordingBlocks::setMemberPosition(uint64_t at)
+{
+    if (member_)
+        member_->ReadStream->setPosition(at);
+    else
+        zeroPosition_ = std::min(at, zeroLength_);
+}
+
+uint64_t ChainRecordingBlocks::readMember(uint8_t* out, uint64_t n)
+{
+    if (member_)
+        return member_->ReadStream->readInto(out, n);
+    const uint64_t got = std::min(n, zeroLength_ - zeroPosition_);
+    std::memset(out, 0, got);
+    zeroPosition_ += got;
+    return got;
 }
 
 bool ChainRecordingBlocks::advanceMember()
@@ -53,7 +98,7 @@ bool ChainRecordingBlocks::advanceMember()
 
 void ChainRecordingBlocks::publishPosition()
 {
-    memberPosition.store(member_ ? member_->ReadStream->position() : 0);
+    memberPosition.store(memberPosition_());
 }
 
 const std::vector<uint8_t>* ChainRecordingBlocks::blockAt(uint64_t, uint64_t blockBytes)
@@ -67,7 +112,7 @@ const std::vector<uint8_t>* ChainRecordingBlocks::blockAt(uint64_t, uint64_t blo
         currentChainFileNumber.fetch_add(1);
         return &block_;
     }
-    const uint64_t got = member_ ? member_->ReadStream->readInto(block_.data(), blockBytes) : 0;
+    const uint64_t got = readMember(block_.data(), blockBytes);
     if (got < blockBytes) {
         // The member ends inside the block: the rest comes from the next one.
         if (!advanceMember()) {
@@ -75,7 +120,7 @@ const std::vector<uint8_t>* ChainRecordingBlocks::blockAt(uint64_t, uint64_t blo
             std::fill(block_.begin(), block_.end(), 0);
             return &block_;
         }
-        member_->ReadStream->readInto(block_.data() + got, blockBytes - got);
+        readMember(block_.data() + got, blockBytes - got);
     }
     skipToNextSecond(blockBytes);
     publishPosition();
@@ -90,15 +135,14 @@ void ChainRecordingBlocks::skipToNextSecond(uint64_t blockBytes)
     const int64_t bytesPerSecond =
         static_cast<int64_t>(master_->samples_per_sec * complexSampleBytes(master_->bits_per_sample));
     const int64_t skip = bytesPerSecond - static_cast<int64_t>(blockBytes);
-    BinaryStream& stream = *member_->ReadStream;
-    const int64_t pos = static_cast<int64_t>(stream.position());
-    const int64_t len = static_cast<int64_t>(stream.length());
+    const int64_t pos = static_cast<int64_t>(memberPosition_());
+    const int64_t len = static_cast<int64_t>(memberLength_());
     // Never back before the member's first sample.
-    const auto place = [this](BinaryStream& s, int64_t at) {
-        s.setPosition(static_cast<uint64_t>(std::max<int64_t>(at, static_cast<int64_t>(memberStart_))));
+    const auto place = [this](int64_t at) {
+        setMemberPosition(static_cast<uint64_t>(std::max<int64_t>(at, static_cast<int64_t>(memberStart_))));
     };
     if (pos + skip < len) {
-        place(stream, pos + skip);
+        place(pos + skip);
         return;
     }
     const int64_t carried = skip - (len - pos);
@@ -106,7 +150,7 @@ void ChainRecordingBlocks::skipToNextSecond(uint64_t blockBytes)
         exhausted_ = true;
         return;
     }
-    place(*member_->ReadStream, static_cast<int64_t>(member_->ReadStream->position()) + carried);
+    place(static_cast<int64_t>(memberPosition_()) + carried);
 }
 
 }

@@ -7,7 +7,8 @@
 // the rest of the second is skipped, into the next member when the current
 // one ends inside it. A block that spans two members holds the end of one and
 // the start of the next; once the chain is exhausted every second is an
-// all-zero block. A member that cannot be opened is skipped.
+// all-zero block. A member that can no longer be opened is read as silence
+// of the length the chain was built with (none when that is unknown).
 //
 // What the loading title shows is published as atomics for the GUI thread:
 // the member number (+1 at every move on, also past the last member), the
@@ -44,9 +45,16 @@ private:
     bool advanceMember();
     void publishPosition();
     void skipToNextSecond(uint64_t blockBytes);
+    // The open member, a file or a silent stand-in for one.
+    uint64_t memberPosition_() const;
+    uint64_t memberLength_() const;
+    void setMemberPosition(uint64_t at);
+    uint64_t readMember(uint8_t* out, uint64_t n);
 
     std::shared_ptr<RecordingFileClass> master_;
-    std::unique_ptr<RecordingFileClass> member_;
+    std::unique_ptr<RecordingFileClass> member_;  // null while a silent stand-in is open
+    uint64_t zeroLength_ = 0;                     // the stand-in's bytes
+    uint64_t zeroPosition_ = 0;
     uint64_t memberStart_ = 0;  // where the member's reader placed its stream: its first sample
     bool started_ = false;
     bool exhausted_ = false;  // past the last member: every further second is all zero

@@ -314,6 +314,25 @@ TEST_F(ChainFeederTest, AMemberThatCannotBeOpenedIsSkipped)
     EXPECT_TRUE(feeder.done.load());
 }
 
+// A member gone since the chain was built keeps its seconds as silence, so
+// the members after it stay at their seconds (a half second of it here: the
+// next member's first sample is 2000 bytes into second 1).
+TEST_F(ChainFeederTest, AMemberGoneSinceTheBuildKeepsItsSecondsAsSilence)
+{
+    const Member a = member(1.0), c = member(2.0);
+    const std::filesystem::path missing = std::filesystem::path(tmp.path().toStdString()) / "gone.wav";
+    auto m = master({a.path, missing, c.path}, 3);
+    m->chain->files[1]->floatSeconds = 0.5;
+    ProcessRecordingFileWaterfallThread feeder(m, 250);
+    feeder.run();
+    ASSERT_EQ(lib.blocks.size(), 3u);
+    EXPECT_EQ(lib.blocks[0].bytes, fileBytes(a, a.dataStart, 1000));
+    std::vector<uint8_t> expected(1000, 0);
+    EXPECT_EQ(lib.blocks[1].bytes, expected);
+    EXPECT_EQ(lib.blocks[2].bytes, fileBytes(c, c.dataStart + 2000, 1000));
+    EXPECT_EQ(feeder.chainProgress()->openMemberIndex.load(), 2);
+}
+
 TEST_F(ChainFeederTest, AChainWithoutMembersFeedsZeroBlocksAndEnds)
 {
     auto m = master({}, 2);
