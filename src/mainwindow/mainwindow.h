@@ -305,6 +305,18 @@ public:
     // Sends the AGC controls' settings to libsolkat, then shows them in the value labels.
     void SetAgcFromControls();
     void SetAgc(bool agcOn, bool hangOn, int64_t thresholdDb, int64_t manualDb, int64_t slopeDb, int64_t decayMs);
+    // The marked span of `rec` as playback and demodulation to file send it:
+    // libsolkat's mode and edges, and whole seconds, the end held to the recording.
+    struct PlaySpan {
+        int64_t mode = 0;
+        double lowKHz = 0, highKHz = 0, pbtKHz = 0;
+        int64_t startSecond = 0, endSecond = 0;
+    };
+    PlaySpan playSpanFor(const RecordingFileClass& rec) const;
+    // AGC, sample encoding, then the span of `rec` (its chain's block, or its
+    // file) to libsolkat, played or written to `outPath` ("" plays; a file is
+    // replaced, or added to with `append`).
+    void sendPlaySpan(const RecordingFileClass& rec, const char* outPath, const PlaySpan& span, bool append = false);
 
     struct MenuBinding {
         const char* item;

@@ -30,12 +30,6 @@ namespace {
 const char* const kDemodName = "Demod.wav";
 const char* const kClaimName = "Demodulation to File";
 
-double cwToneHz()
-{
-    const App* app = App::instance();
-    return app ? app->prefsCwToneHz : 0.0;
-}
-
 QString shownPath(const fs::path& p)
 {
     return QString::fromLocal8Bit(p.native().data(), static_cast<qsizetype>(p.native().size()));
@@ -162,31 +156,7 @@ void MainWindow::DemodToFile(const QString& name, bool keep, const QString& mess
         }
     }
 
-    const double low = Val(TextFieldDemodStart().text());
-    const double high = Val(TextFieldDemodEnd().text());
-    const double pbt = Val(TextFieldPBT().text());
-    const double startField = Val(TextFieldSecStart().text());
-    const double endField = Val(TextFieldSecEnd().text());
-    const dsp::DemodTuning tuning = dsp::demodTuningFor(PopupMenuMode().listIndex(), low, high, pbt, cwToneHz());
-    const int64_t startSecond = TruncSaturated(startField);
-    int64_t endSecond = TruncSaturated(endField);
-    const int64_t length = TruncSaturated(static_cast<double>(rec->numberSeconds));
-    if (endSecond > length)
-        endSecond = length;
-
-    SetAgcFromControls();
-    dsp::SetSampleEncoding(rec->floatSamples() ? 1 : 0);
-    dsp::SetFileOutputAppend(keep ? 1 : 0);
-    const auto bits = static_cast<int64_t>(rec->bits_per_sample);
-    const auto dataStart = static_cast<int64_t>(rec->dataStartPositon);
-    const auto centre = static_cast<double>(rec->CenterFreq);
-    const auto rate = static_cast<double>(rec->samples_per_sec);
-    if (rec->chain)
-        dsp::SetPlaybackChainFile(rec->chain->mb->data(), out->native().c_str(), bits, dataStart, startSecond,
-                                  endSecond, tuning.lowKHz, tuning.highKHz, tuning.pbtKHz, centre, rate, tuning.mode);
-    else
-        dsp::SetPlaybackFile(rec->file->native().c_str(), out->native().c_str(), bits, dataStart, startSecond,
-                             endSecond, tuning.lowKHz, tuning.highKHz, tuning.pbtKHz, centre, rate, tuning.mode);
+    sendPlaySpan(*rec, out->native().c_str(), playSpanFor(*rec), keep);
 
     WindowDemodulatingToFile* progress = WindowDemodulatingToFile::instance();
     progress->SetFile(makeFolderItem(*out));

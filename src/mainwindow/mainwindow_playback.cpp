@@ -14,6 +14,7 @@
 #include "platform/values/numbers.h"
 #include "recording/recordingfileclass.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -67,29 +68,49 @@ bool MainWindow::SanityTestBeforePlayback()
     return false;
 }
 
+MainWindow::PlaySpan MainWindow::playSpanFor(const RecordingFileClass& rec) const
+{
+    const double low = Val(TextFieldDemodStart().text());
+    const double high = Val(TextFieldDemodEnd().text());
+    const double pbt = Val(TextFieldPBT().text());
+    const dsp::DemodTuning tuning = dsp::demodTuningFor(PopupMenuMode().listIndex(), low, high, pbt, cwToneHz());
+    PlaySpan span;
+    span.mode = tuning.mode;
+    span.lowKHz = tuning.lowKHz;
+    span.highKHz = tuning.highKHz;
+    span.pbtKHz = tuning.pbtKHz;
+    span.startSecond = TruncSaturated(Val(TextFieldSecStart().text()));
+    span.endSecond = std::min(TruncSaturated(Val(TextFieldSecEnd().text())),
+                              TruncSaturated(static_cast<double>(rec.numberSeconds)));
+    return span;
+}
+
+void MainWindow::sendPlaySpan(const RecordingFileClass& rec, const char* outPath, const PlaySpan& span, bool append)
+{
+    SetAgcFromControls();
+    dsp::SetSampleEncoding(rec.floatSamples() ? 1 : 0);
+    if (*outPath)
+        dsp::SetFileOutputAppend(append ? 1 : 0);
+    const auto bits = static_cast<int64_t>(rec.bits_per_sample);
+    const auto dataStart = static_cast<int64_t>(rec.dataStartPositon);
+    const auto centre = static_cast<double>(rec.CenterFreq);
+    const auto rate = static_cast<double>(rec.samples_per_sec);
+    // libsolkat copies a chain's block at the call, so a later load may release it.
+    if (rec.chain)
+        dsp::SetPlaybackChainFile(rec.chain->mb->data(), outPath, bits, dataStart, span.startSecond, span.endSecond,
+                                  span.lowKHz, span.highKHz, span.pbtKHz, centre, rate, span.mode);
+    else
+        dsp::SetPlaybackFile(rec.file->native().c_str(), outPath, bits, dataStart, span.startSecond, span.endSecond,
+                             span.lowKHz, span.highKHz, span.pbtKHz, centre, rate, span.mode);
+}
+
 void MainWindow::StartPlayback()
 {
     DisablePlaybackControls();
     BevelButtonPause().setEnabled(true);
-    const double low = Val(TextFieldDemodStart().text());
-    const double high = Val(TextFieldDemodEnd().text());
-    const double pbt = Val(TextFieldPBT().text());
-    const double startField = Val(TextFieldSecStart().text());
-    const double endField = Val(TextFieldSecEnd().text());
-    const dsp::DemodTuning tuning = dsp::demodTuningFor(PopupMenuMode().listIndex(), low, high, pbt, cwToneHz());
-
     const std::shared_ptr<RecordingFileClass> rec = currentRecordingFile;
     bool sent = false;
     if (rec) {
-        int64_t endSecond = TruncSaturated(endField);
-        const int64_t length = TruncSaturated(static_cast<double>(rec->numberSeconds));
-        if (length < endSecond)
-            endSecond = length;
-        const int64_t startSecond = TruncSaturated(startField);
-        const auto bits = static_cast<int64_t>(rec->bits_per_sample);
-        const auto dataStart = static_cast<int64_t>(rec->dataStartPositon);
-        const auto centre = static_cast<double>(rec->CenterFreq);
-        const auto rate = static_cast<double>(rec->samples_per_sec);
         if (rec->chain) {
             // libsolkat would skip a member that has gone and play later ones
             // early: a changed chain does not start (also on a loop restart).
@@ -97,21 +118,14 @@ void MainWindow::StartPlayback()
             if (!problem.isEmpty()) {
                 Dialogs::current().message(problem);
             } else if (rec->chain->mb) {
-                // libsolkat copies the block at the call, so a later load may release it.
-                SetAgcFromControls();
-                dsp::SetSampleEncoding(rec->floatSamples() ? 1 : 0);
-                dsp::SetPlaybackChainFile(rec->chain->mb->data(), "", bits, dataStart, startSecond, endSecond,
-                                          tuning.lowKHz, tuning.highKHz, tuning.pbtKHz, centre, rate, tuning.mode);
+                sendPlaySpan(*rec, "", playSpanFor(*rec));
                 sent = true;
             }
         } else if (rec->file) {
             // A recording on a drive that has gone would only end at once: nothing to play.
             std::error_code ec;
             if (std::filesystem::exists(*rec->file, ec)) {
-                SetAgcFromControls();
-                dsp::SetSampleEncoding(rec->floatSamples() ? 1 : 0);
-                dsp::SetPlaybackFile(rec->file->native().c_str(), "", bits, dataStart, startSecond, endSecond,
-                                     tuning.lowKHz, tuning.highKHz, tuning.pbtKHz, centre, rate, tuning.mode);
+                sendPlaySpan(*rec, "", playSpanFor(*rec));
                 sent = true;
             }
         }
