@@ -12,20 +12,19 @@ void MainWindow::ShowFile(const FolderItem& f, int64_t row)
 {
     if (recordingProcessWaterfallThread || !f || FolderListing::isFolder(*f))
         return;
-    auto r = std::make_shared<RecordingFileClass>();
-    currentRecordingFile = r;
-    r->OpenFile(*f);
-    // A file that could not be opened has said so: the load ends here.
-    if (!r->ReadStream)
-        return;
-    r->PrintFileInfo();
-    // libsolkat holds one waterfall: a multi-file run that has it keeps it.
+    // libsolkat holds one waterfall: a multi-file run that has it keeps it,
+    // and the window keeps the recording it shows.
     if (!dsp::WaterfallOwner::instance().claim(dsp::WaterfallUser::MainWindowLoad)) {
         Dialogs::current().message(QStringLiteral(
             "A multi-file waterfall is being made. Choose the recording again when it is complete."));
         return;
     }
-    if (!startWaterfallLoad(r)) {
+    auto r = std::make_shared<RecordingFileClass>();
+    currentRecordingFile = r;
+    r->OpenFile(*f);
+    r->PrintFileInfo();
+    // A file that could not be opened has said so: the load ends here.
+    if (!r->ReadStream || !startWaterfallLoad(r)) {
         dsp::WaterfallOwner::instance().release(dsp::WaterfallUser::MainWindowLoad);
         return;
     }
