@@ -49,12 +49,29 @@ check_tone() {
     echo "    $(basename "$1"): $seconds s, tone $tone_hz Hz at $tone_dbfs dBFS, SNR $snr_db dB"
 }
 
+# press_until X CHECK...: a click on the transport button whose middle is at
+# X until CHECK holds. On a loaded display a click can land while the mode
+# pop-up is still closing, which takes it; a second click then comes while
+# the progress window is in front, or after the output has ended.
+press_until() {
+    x=$1
+    shift
+    for _ in 1 2 3; do
+        click_at "$x" 21
+        wait_until 20 "$@" && return 0
+    done
+    return 1
+}
+output_or_progress() {
+    [ -f "$1" ] || progress_shown
+}
+
 # press_demod LEFT WIDTH FILE: the button at design place LEFT, then the
 # progress window's end; FILE is what it must leave.
 press_demod() {
     rm -f "$3"
-    click_at $(($1 + $2 / 2)) 21
-    wait_until 60 test -f "$3" || fail "no $(basename "$3") after the button at $1 (progress window shown: $(progress_shown && echo yes || echo no))"
+    press_until $(($1 + $2 / 2)) output_or_progress "$3" || fail "the button at $1 started no output"
+    wait_until 60 test -f "$3" || fail "no $(basename "$3") after the button at $1"
     wait_until 60 progress_gone || fail "the progress window stayed after $(basename "$3") was written"
 }
 
@@ -83,11 +100,14 @@ echo "    level against USB: $(awk -v a="$tone_dbfs" -v b="$USB_DBFS" 'BEGIN { p
 # 4.
 set_span 2 5 7110 7113 USB
 rm -f "$DEMODS"/7110.0*
-click_at $((1011 + 97 / 2)) 21
 stamped() {
     STAMPED=$(ls "$DEMODS" | grep -E '^7110\.0 USB [0-9]{2}-Nov-2023 [0-9]{2}\.[0-9]{2}\.[0-9]{2}\.wav$' | head -n 1)
     [ -n "$STAMPED" ]
 }
+stamped_or_progress() {
+    stamped || progress_shown
+}
+press_until $((1011 + 97 / 2)) stamped_or_progress || fail "Timestamped started no output: $(ls "$DEMODS")"
 wait_until 60 stamped || fail "Timestamped wrote no stamped file: $(ls "$DEMODS")"
 wait_until 60 progress_gone || fail "the progress window stayed after $STAMPED was written"
 echo "ok: Timestamped wrote '$STAMPED':"
@@ -111,14 +131,12 @@ differs() {
 }
 set_span 2 50 7110 7113 USB
 shoot before
-click_at 642 21
-# The pointer leaves Play, so its look changes only with its state.
+press_until 642 differs before 20 111 319 20 || fail "the clock did not change after Play"
+# The pointer leaves Play, so from now on its look changes only with its state.
 xdotool mousemove --window "$WID" 700 $((BAR + 600))
-sleep 0.3
+sleep 0.5
 shoot playing
-wait_until 30 differs before 20 111 319 20 || fail "the clock did not change after Play"
-shoot clock
-wait_until 30 differs clock 20 111 319 20 || fail "the clock stopped while playing"
+wait_until 30 differs playing 20 111 319 20 || fail "the clock stopped while playing"
 echo "ok: Play started and the clock runs"
 wait_until 120 differs playing 617 10 50 22 || fail "Play did not come back up after the 48-second span"
 echo "ok: Play came back up when the span had played"

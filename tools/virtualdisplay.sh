@@ -322,7 +322,7 @@ set_span() {
     sleep 0.5
     xdotool type "$5"
     xdotool key Return
-    sleep 0.3
+    sleep 1
 }
 
 # The progress window of demodulation to file, titled after the file.
