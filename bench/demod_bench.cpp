@@ -4,7 +4,18 @@
 // one worker thread. The real-time factor is seconds of recording per second
 // of wall time, and per second of CPU time (the start call and the library's
 // threads, not this thread's polling), which a busy machine does not inflate.
+//
+// The same recording through the offscreen main window's DemodToFile, per
+// mode: the real-time factor to the progress window closing (what a user
+// waits for), beside the library's own factor in the same run (the end of
+// the output, seen by a thread polling the library every millisecond); the
+// difference is what the window adds (its 200 ms poll).
 #include <benchmark/benchmark.h>
+
+#include "app/app.h"
+#include "mainwindow/mainwindow.h"
+#include "offscreenbenchmain.h"
+#include "recording/recordingfileclass.h"
 
 #include <time.h>
 
@@ -14,6 +25,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,8 +126,86 @@ void demodToFile(benchmark::State& state)
     state.SetLabel(s.name);
 }
 
+// The main window's fields per mode, as a user marks them: the same signals;
+// CW on the range centred on the 7601 kHz carrier (the window maps it).
+struct WindowSetup {
+    const char* name;
+    int64_t modeRow; // the mode pop-up's row
+    const char *low, *high;
+};
+const WindowSetup kWindowSetups[] = {
+    {"AM", 0, "7145", "7155"},    {"SAM", 1, "7145", "7155"},   {"NFM", 2, "6694", "6706"},
+    {"WFM", 3, "6900", "7100"},   {"USB", 4, "7600.5", "7603.3"}, {"LSB", 5, "7598.7", "7601.5"},
+    {"CWU", 6, "7600.75", "7601.25"}, {"CWL", 7, "7600.75", "7601.25"},
+};
+
+void demodToFileFromMainWindow(benchmark::State& state)
+{
+    const WindowSetup& s = kWindowSetups[state.range(0)];
+    // Made once and never destroyed: the application goes first at exit.
+    static MainWindow* const w = [] {
+        auto m = std::make_unique<MainWindow>();
+        m->build();
+        auto r = std::make_shared<RecordingFileClass>();
+        r->file = std::filesystem::path(recording());
+        r->numberSeconds = static_cast<int64_t>(kSeconds);
+        r->bits_per_sample = 16;
+        r->dataStartPositon = 0;
+        r->CenterFreq = static_cast<int64_t>(kCentreHz);
+        r->samples_per_sec = static_cast<int64_t>(kRate);
+        m->currentRecordingFile = r;
+        m->demodDirectory = std::filesystem::path(benchDir());
+        return m.release();
+    }();
+    w->TextFieldSecStart().setText("0");
+    w->TextFieldSecEnd().setText(QString::number(kSeconds));
+    w->TextFieldDemodStart().setText(s.low);
+    w->TextFieldDemodEnd().setText(s.high);
+    w->TextFieldPBT().setText("0");
+    w->PopupMenuMode().setListIndex(s.modeRow);
+    double wall = 0.0, library = 0.0;
+    for (auto _ : state) {
+        std::atomic<bool> started{false}, done{false};
+        std::atomic<int64_t> endNs{0};
+        const auto t0 = std::chrono::steady_clock::now();
+        // The library's own end: the first poll after the start that reports it.
+        std::thread watcher([&] {
+            uint8_t status[8];
+            while (!done.load()) {
+                const int64_t left = GetOstrelFileOutputStatus(status);
+                if (left > 0)
+                    started.store(true);
+                else if (started.load() && endNs.load() == 0)
+                    endNs.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                    std::chrono::steady_clock::now() - t0).count());
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        w->DemodToFile(QStringLiteral("bench-window.wav"), false, QString());
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        done.store(true);
+        watcher.join();
+        state.SetIterationTime(took);
+        wall += took;
+        library += endNs.load() > 0 ? 1e-9 * static_cast<double>(endNs.load()) : took;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["realtime_x_window"] = kSeconds * n / wall;
+    state.counters["realtime_x_library"] = kSeconds * n / library;
+    state.counters["window_adds_ms"] = 1000.0 * (wall - library) / n;
+    state.SetLabel(s.name);
+}
+
 }
 
 BENCHMARK(demodToFile)->DenseRange(0, std::size(kSetups) - 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(demodToFileFromMainWindow)
+    ->DenseRange(0, std::size(kWindowSetups) - 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return runOffscreenBenchmarks(argc, argv);
+}

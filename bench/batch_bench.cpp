@@ -1,0 +1,191 @@
+// Batch demodulation throughput: three 2 MS/s 16-bit Perseus recordings of
+// 10 s × two entries (USB and AM), "Start All" in the offscreen Demodulate
+// Multiple Files window with libsolkat's real file output, in recording
+// seconds demodulated per second.
+//   - batchBackToBack: the window's job path with its ticks fired as soon as
+//     each job has ended (Timer1's poll finishes the job, Timer3's state
+//     machine starts the next): the program's own cost per job. Wall time,
+//     and CPU time of the process less this thread's waiting.
+//   - batchWithWindowTimers: the window's own timers in the event loop, as a
+//     user's run goes (2 s state machine, 200 ms poll): the pacing included.
+#include <benchmark/benchmark.h>
+
+#include "app/app.h"
+#include "batch/windowdemodfiles.h"
+#include "dsp/fileoutputstatus.h"
+#include "mainwindow/mainwindow.h"
+#include "offscreenbenchmain.h"
+#include "platform/gui/xlistbox.h"
+#include "platform/gui/xtimer.h"
+#include "platform/services/dialogs.h"
+#include "testgen/formatwriter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kRate = 2000000;
+constexpr double kSeconds = 10.0;
+constexpr int kRecordings = 3;
+constexpr int kEntries = 2;
+constexpr double kRecordingSecondsPerRun = kSeconds * kRecordings * kEntries;
+
+// Every message the run would show is printed instead (a clean run has none).
+class PrintedDialogs : public Dialogs {
+public:
+    Button alert(const Alert& a) override
+    {
+        std::fprintf(stderr, "alert: %s\n", qPrintable(a.message));
+        return Button::Action;
+    }
+    std::optional<QString> chooseFolder() override { return std::nullopt; }
+    QStringList openFiles(const QString&) override { return {}; }
+    std::optional<QString> saveFile(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> openFile(const QString&) override { return std::nullopt; }
+
+protected:
+    void showMessage(const QString& text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
+};
+
+fs::path benchDir()
+{
+    return fs::temp_directory_path() / "kavlor-batch-bench";
+}
+
+double cpuSeconds(clockid_t clock)
+{
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+// The program around the window: the application object, its main window
+// with the recording and demod folders, and the batch window with two
+// entries and every recording selected. Made once; the recordings are
+// removed at exit.
+struct Setup {
+    PrintedDialogs dialogs;
+    App* app = nullptr;
+    MainWindow* main = nullptr;
+    WindowDemodFiles* win = nullptr;
+
+    Setup()
+    {
+        const fs::path recordings = benchDir() / "recordings";
+        fs::remove_all(benchDir());
+        fs::create_directories(recordings);
+        fs::create_directories(benchDir() / "out");
+        for (int i = 0; i < kRecordings; ++i) {
+            testgen::RecordingParams p;
+            p.format = "perseus";
+            p.sampleRate = kRate;
+            p.centerFreqHz = 7100000;
+            p.startUnix = 1700000000 + 3600 * i;
+            p.seconds = kSeconds;
+            p.signal.offsetHz = 11000;
+            p.signal.modulation = testgen::Modulation::AM;
+            p.signal.noiseRms = 0.01;
+            testgen::writeRecording(p, recordings);
+        }
+        App::Services s;
+        s.dialogs = &dialogs;
+        // The application object and the windows are never destroyed: Qt's
+        // application goes first at exit.
+        app = new App(s);
+        app->startUp();
+        main = new MainWindow;
+        main->build();
+        app->w = main;
+        main->baseDirectory = recordings;
+        main->demodDirectory = benchDir() / "out";
+        win = new WindowDemodFiles;
+        win->build();
+        win->Listbox2().addRow(QStringList{"7110", "7113", "USB", "0"});
+        win->Listbox2().addRow(QStringList{"7108", "7114", "AM", "0"});
+        XListBox& tree = win->ListboxFileList();
+        for (int64_t r = 0; r < tree.listCount(); ++r)
+            tree.setSelected(r, true);
+    }
+    ~Setup()
+    {
+        std::error_code ec;
+        fs::remove_all(benchDir(), ec);
+    }
+    bool running() const { return win->demodState != 0 || win->jobRunning(); }
+};
+
+Setup& setup()
+{
+    static Setup s;
+    return s;
+}
+
+void batchBackToBack(benchmark::State& state)
+{
+    Setup& s = setup();
+    double wall = 0.0, cpu = 0.0;
+    for (auto _ : state) {
+        const double c0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const auto t0 = std::chrono::steady_clock::now();
+        s.win->PushButton2_Action();
+        double waiting = 0.0;
+        while (s.running()) {
+            s.win->Timer3().fire();
+            const double p0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            while (s.win->jobRunning() && !dsp::readFileOutputStatus().ended())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            waiting += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - p0;
+            s.win->Timer1().fire();
+        }
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(took);
+        wall += took;
+        cpu += cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - c0 - waiting;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["rec_s_per_s"] = kRecordingSecondsPerRun * n / wall;
+    state.counters["rec_s_per_cpu_s"] = kRecordingSecondsPerRun * n / cpu;
+    state.counters["jobs"] = kRecordings * kEntries;
+}
+
+void batchWithWindowTimers(benchmark::State& state)
+{
+    Setup& s = setup();
+    double wall = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        s.win->PushButton2_Action();
+        QElapsedTimer limit;
+        limit.start();
+        while (s.running() && limit.elapsed() < 600000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(took);
+        wall += took;
+    }
+    state.counters["rec_s_per_s"] = kRecordingSecondsPerRun * static_cast<double>(state.iterations()) / wall;
+    state.counters["jobs"] = kRecordings * kEntries;
+}
+
+}
+
+BENCHMARK(batchBackToBack)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(batchWithWindowTimers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    return runOffscreenBenchmarks(argc, argv);
+}
