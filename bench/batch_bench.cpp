@@ -113,9 +113,24 @@ struct Setup {
         win->build();
         win->Listbox2().addRow(QStringList{"7110", "7113", "USB", "0"});
         win->Listbox2().addRow(QStringList{"7108", "7114", "AM", "0"});
+    }
+    // Every recording selected and the outputs of an earlier run gone; the
+    // tree is read again after a run, which clears its selection.
+    void prepareRun()
+    {
+        for (const auto& f : fs::directory_iterator(benchDir() / "out"))
+            fs::remove(f.path());
         XListBox& tree = win->ListboxFileList();
         for (int64_t r = 0; r < tree.listCount(); ++r)
             tree.setSelected(r, true);
+    }
+    // Whether the run wrote every job's WAV.
+    bool allWritten() const
+    {
+        int n = 0;
+        for (const auto& f : fs::directory_iterator(benchDir() / "out"))
+            n += f.path().extension() == ".wav" ? 1 : 0;
+        return n == kRecordings * kEntries;
     }
     ~Setup()
     {
@@ -136,6 +151,9 @@ void batchBackToBack(benchmark::State& state)
     Setup& s = setup();
     double wall = 0.0, cpu = 0.0;
     for (auto _ : state) {
+        state.PauseTiming();
+        s.prepareRun();
+        state.ResumeTiming();
         const double c0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const auto t0 = std::chrono::steady_clock::now();
         s.win->PushButton2_Action();
@@ -149,6 +167,8 @@ void batchBackToBack(benchmark::State& state)
             s.win->Timer1().fire();
         }
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!s.allWritten())
+            state.SkipWithError("the run did not write every job's WAV");
         state.SetIterationTime(took);
         wall += took;
         cpu += cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - c0 - waiting;
@@ -164,6 +184,9 @@ void batchWithWindowTimers(benchmark::State& state)
     Setup& s = setup();
     double wall = 0.0;
     for (auto _ : state) {
+        state.PauseTiming();
+        s.prepareRun();
+        state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         s.win->PushButton2_Action();
         QElapsedTimer limit;
@@ -173,6 +196,8 @@ void batchWithWindowTimers(benchmark::State& state)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!s.allWritten())
+            state.SkipWithError("the run did not write every job's WAV");
         state.SetIterationTime(took);
         wall += took;
     }
