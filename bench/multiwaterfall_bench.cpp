@@ -1,9 +1,11 @@
 // The multi-file waterfall's save: rows per second into "waterfall.png" for
 // the largest picture the window accepts (2128 x 32787: a 2048-column
-// waterfall of 32767 rows with its scales), at several zlib levels, and the
-// process's peak memory after it. The picture is noise around a carrier, as
+// waterfall of 32767 rows with its scales), through Qt's PNG writer at several
+// zlib levels and through the program's own encoder, and the process's peak
+// memory after the save. The picture is noise around a carrier, as
 // a real waterfall is, so zlib has a realistic amount to do.
 #include "multiwaterfall/imagegeometry.h"
+#include "multiwaterfall/pngencoder.h"
 #include "multiwaterfall/waterfallpng.h"
 
 #include <QApplication>
@@ -71,6 +73,30 @@ void BM_PngEncodeLevel(benchmark::State& state)
     state.counters["MB"] = double(bytes) / 1e6;
 }
 BENCHMARK(BM_PngEncodeLevel)->Arg(0)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The program's own encoder, into memory, at zlib level `state.range(0)` with
+// every row filtered as `state.range(1)` (0 None, 2 Up).
+void BM_PngEncoder(benchmark::State& state)
+{
+    const QImage& img = picture();
+    const PngEncoding encoding{int(state.range(0)), PngRowFilter(state.range(1))};
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        if (const QString error = writePng(img, buffer, encoding); !error.isEmpty())
+            state.SkipWithError(error.toStdString().c_str());
+        bytes = buffer.size();
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(img.height()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["MB"] = double(bytes) / 1e6;
+}
+BENCHMARK(BM_PngEncoder)
+    ->Args({1, 0})
+    ->Args({1, 2})
+    ->Args({3, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The save as the window does it: temporary file, flush, rename.
 void BM_SaveWaterfallPng(benchmark::State& state)

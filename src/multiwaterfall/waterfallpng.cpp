@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageWriter>
 #include <QSaveFile>
 
 #include <system_error>
@@ -21,17 +20,6 @@ QString saveFolder(const std::optional<std::filesystem::path>& demodDirectory)
     return standardfolders::documents();
 }
 
-namespace {
-// Qt's PNG quality q sets zlib level (100 - q) * 9 / 91.
-int pngQualityFor(int zlibLevel)
-{
-    for (int q = 100; q >= 0; --q)
-        if ((100 - q) * 9 / 91 >= zlibLevel)
-            return q;
-    return 0;
-}
-}  // namespace
-
 SaveResult saveWaterfallPng(const QImage& composed, const QString& folder)
 {
     SaveResult r;
@@ -45,10 +33,8 @@ SaveResult saveWaterfallPng(const QImage& composed, const QString& folder)
         r.error = file.errorString();
         return r;
     }
-    QImageWriter writer(&file, "png");
-    writer.setQuality(pngQualityFor(kPngZlibLevel));
-    if (!writer.write(composed)) {
-        r.error = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+    if (const QString error = writePng(composed, file, kPngEncoding); !error.isEmpty()) {
+        r.error = file.error() != QFileDevice::NoError ? file.errorString() : error;
         file.cancelWriting();
         return r;
     }

@@ -3,6 +3,8 @@
 // temporary file of its own in the save folder, flushed, then renamed over
 // "waterfall.png". Until that rename an earlier "waterfall.png" stays as it
 // was; on any failure the temporary file is removed and the reason returned.
+#include "multiwaterfall/pngencoder.h"
+
 #include <QString>
 
 #include <filesystem>
@@ -13,8 +15,8 @@ class QImage;
 namespace multiwaterfall {
 
 inline constexpr char kWaterfallFileName[] = "waterfall.png";
-// zlib level of the PNG: the fastest that still compresses (see bench/).
-inline constexpr int kPngZlibLevel = 1;
+// The fastest encoding that still compresses (see bench/multiwaterfall_bench).
+inline constexpr PngEncoding kPngEncoding{1, PngRowFilter::None};
 
 // The demod directory when it is set and is a folder now, else Documents.
 QString saveFolder(const std::optional<std::filesystem::path>& demodDirectory);
