@@ -4,9 +4,14 @@
 // zlib levels and through the program's own encoder, and the process's peak
 // memory after the save. The picture is noise around a carrier, as
 // a real waterfall is, so zlib has a realistic amount to do.
+#include "dsp/solkatcalls.h"
 #include "multiwaterfall/imagegeometry.h"
+#include "multiwaterfall/listedrecording.h"
+#include "multiwaterfall/multiwaterfallrun.h"
 #include "multiwaterfall/pngencoder.h"
+#include "multiwaterfall/timeaxis.h"
 #include "multiwaterfall/waterfallpng.h"
+#include "testgen/formatwriter.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -17,6 +22,9 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace multiwaterfall;
 
@@ -112,6 +120,86 @@ void BM_SaveWaterfallPng(benchmark::State& state)
     state.counters["peak MiB"] = double(peakKiB()) / 1024;
 }
 BENCHMARK(BM_SaveWaterfallPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Recordings for a whole run: three of 6 hours each at 192 kHz, 16 bits,
+// starting 8 hours apart (RF64: a few seconds of carrier, the rest a sparse
+// file's zeros, so they cost no disk).
+struct LongRecordings {
+    QTemporaryDir dir;
+    std::vector<ListedRecording> list;
+    int64_t seconds = 0;
+};
+
+const LongRecordings& longRecordings()
+{
+    static LongRecordings* r = [] {
+        auto* made = new LongRecordings;
+        constexpr int64_t kHours = 6;
+        for (int i = 0; i < 3; ++i) {
+            testgen::RecordingParams p;
+            p.format = "sdrconsolerf64";
+            p.fileName = "night-" + std::to_string(i) + ".wav";
+            p.sampleRate = 192000;
+            p.centerFreqHz = 7100000;
+            p.startUnix = 1700000000 + i * 8 * 3600;
+            p.seconds = 5;
+            p.signal.offsetHz = 30000;
+            p.signal.noiseRms = 0.001;
+            p.sparseDataBytes = uint64_t(kHours) * 3600 * 192000 * 4;
+            const auto g = testgen::writeRecording(p, made->dir.path().toStdString());
+            if (auto listed = openListed(g.path)) {
+                made->seconds += listed->seconds;
+                made->list.push_back(*listed);
+            }
+        }
+        return made;
+    }();
+    return *r;
+}
+
+// A whole run as the window makes it, polled every millisecond instead of by
+// the window's 100 ms timer: FFT 8192, 2048 columns, `state.range(0)` seconds
+// per line, then the time scale and the save (into memory here).
+void BM_WholeRun(benchmark::State& state)
+{
+    const LongRecordings& recordings = longRecordings();
+    if (recordings.list.size() != 3) {
+        state.SkipWithError("the recordings could not be made");
+        return;
+    }
+    const ImageGeometry geometry = geometryOf(recordings.list, 2048, state.range(0));
+    int64_t lines = 0;
+    for (const ListedRecording& r : recordings.list)
+        lines += (r.seconds + geometry.secsPerLine - 1) / geometry.secsPerLine;
+    double saveSeconds = 0;
+    for (auto _ : state) {
+        MultiWaterfallRun run(recordings.list, geometry, {8192, -120, -40});
+        if (const QString refused = run.start(); !refused.isEmpty()) {
+            state.SkipWithError(refused.toStdString().c_str());
+            return;
+        }
+        bool completion = false;
+        while (!run.finished()) {
+            if (dsp::GetFftBackgroundTaskDone() > 0)
+                completion = true;
+            run.step(completion);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const auto saveStart = std::chrono::steady_clock::now();
+        drawTimeAxis(run.composed(), timeAxisMarks(geometry.firstTimestamp, geometry.secsPerLine, geometry.imageHeight),
+                     geometry.imageWidth, geometry.imageHeight);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        writePng(run.composed(), buffer, kPngEncoding);
+        saveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - saveStart).count();
+    }
+    state.counters["lines/s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["recording h/s"] =
+        benchmark::Counter(double(recordings.seconds) / 3600, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows"] = double(geometry.imageHeight);
+    state.counters["save s"] = saveSeconds / double(state.iterations());
+}
+BENCHMARK(BM_WholeRun)->Arg(15)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
