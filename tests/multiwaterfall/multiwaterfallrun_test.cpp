@@ -9,9 +9,7 @@
 #include "multiwaterfall/listnotes.h"
 #include "multiwaterfall/multiwaterfallrun.h"
 #include "pngcheck/imagefacts.h"
-#include "support/documentsin.h"
-#include "support/fakedialogs.h"
-#include "testgen/formatwriter.h"
+#include "multiwaterfall/runfixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,57 +26,8 @@ using namespace multiwaterfall;
 
 namespace {
 
-constexpr int64_t k10h = 1700042400;  // 2023-11-15 10:00:00 UTC
-
-class MultiWaterfallRunTest : public ::testing::Test {
+class MultiWaterfallRunTest : public MultiWaterfallRunFixture {
 protected:
-    FakeDialogs dialogs{false};
-    std::unique_ptr<App> app;
-    QTemporaryDir tmp;
-    DocumentsIn documents{tmp.path()};
-    fs::path folder{(tmp.path() + "/recordings").toStdString()};
-    QString png{tmp.path() + "/Documents/waterfall.png"};
-
-    void SetUp() override
-    {
-        App::Services s;
-        s.dialogs = &dialogs;
-        app = std::make_unique<App>(s);
-        app->startUp();
-        Dialogs::install(&dialogs);
-        app->multifileWaterfallFftLengthIndex = 0;  // 1024
-        app->multifileWaterfallMinDb = -120;
-        app->multifileWaterfallMaxDb = -40;
-        app->multifileWaterfallWidth = 256;
-        app->multifileWaterfallSecsPerLine = 1;
-        dsp::set_color_mode(0);  // grey: the strongest bin is the brightest pixel
-    }
-    void TearDown() override
-    {
-        if (MultiFileWaterfallWindow* w = MultiFileWaterfallWindow::existing())
-            w->close();
-        Dialogs::install(nullptr);
-        dsp::WaterfallOwner::instance().resetForTesting();
-    }
-    QString recording(const std::string& name, int64_t start, double seconds)
-    {
-        testgen::RecordingParams p;
-        p.format = "perseus";
-        p.fileName = name;
-        p.startUnix = start;
-        p.seconds = seconds;
-        p.sampleRate = 125000;
-        p.signal.offsetHz = 20000;
-        p.signal.noiseRms = 0.001;
-        return QString::fromStdString(testgen::writeRecording(p, folder).path.string());
-    }
-    MultiFileWaterfallWindow& windowWith(const QStringList& files)
-    {
-        MultiFileWaterfallWindow& w = *MultiFileWaterfallWindow::instance();
-        dialogs.openFilesReplies.push_back(files);
-        w.PushButtonAddFiles_Action();
-        return w;
-    }
     // The window's timer, with no main window polling, until the run ends
     // (a guard against a hang, not a speed limit).
     bool runToTheEnd(MultiFileWaterfallWindow& w)

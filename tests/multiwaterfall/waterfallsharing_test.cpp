@@ -1,21 +1,14 @@
 // libsolkat has one waterfall: a load in the real main window and a
 // multi-file run refuse each other, each with its message, and each goes
 // ahead once the other is complete, with both windows' polls running.
-#include "app/app.h"
-#include "dsp/solkatcalls.h"
-#include "dsp/waterfallowner.h"
 #include "mainwindow/folderitem.h"
 #include "mainwindow/mainwindow.h"
-#include "multiwaterfall/multifilewaterfallwindow.h"
+#include "multiwaterfall/runfixture.h"
 #include "recording/recordingfileclass.h"
-#include "support/documentsin.h"
-#include "support/fakedialogs.h"
 #include "support/onescreen.h"
-#include "testgen/formatwriter.h"
 
 #include <QElapsedTimer>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,32 +17,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int64_t k10h = 1700042400;  // 2023-11-15 10:00:00 UTC
 const QString kRunRefused = QStringLiteral("A waterfall is being made in the main window. Try again when it is complete.");
 const QString kLoadRefused =
     QStringLiteral("A multi-file waterfall is being made. Choose the recording again when it is complete.");
 
-class WaterfallSharing : public ::testing::Test {
+class WaterfallSharing : public MultiWaterfallRunFixture {
 protected:
-    FakeDialogs dialogs{false};
     OneScreen screen;
-    std::unique_ptr<App> app;
     std::unique_ptr<MainWindow> w;
-    QTemporaryDir tmp;
-    DocumentsIn documents{tmp.path()};
-    fs::path folder{(tmp.path() + "/recordings").toStdString()};
-    QString png{tmp.path() + "/Documents/waterfall.png"};
 
     void SetUp() override
     {
-        App::Services s;
-        s.dialogs = &dialogs;
-        app = std::make_unique<App>(s);
-        app->startUp();
-        Dialogs::install(&dialogs);
-        app->multifileWaterfallFftLengthIndex = 0;  // 1024
-        app->multifileWaterfallWidth = 256;
-        app->multifileWaterfallSecsPerLine = 1;
+        MultiWaterfallRunFixture::SetUp();
         w = std::make_unique<MainWindow>();
         w->build();
     }
@@ -58,31 +37,9 @@ protected:
         if (MultiFileWaterfallWindow* m = MultiFileWaterfallWindow::existing())
             m->close();
         w.reset();
-        Dialogs::install(nullptr);
-        dsp::WaterfallOwner::instance().resetForTesting();
+        MultiWaterfallRunFixture::TearDown();
     }
-    fs::path recording(const std::string& name, int64_t start, double seconds)
-    {
-        testgen::RecordingParams p;
-        p.format = "perseus";
-        p.fileName = name;
-        p.startUnix = start;
-        p.seconds = seconds;
-        p.centerFreqHz = 7100000;
-        p.signal.offsetHz = 20000;
-        p.signal.noiseRms = 0.001;
-        return testgen::writeRecording(p, folder).path;
-    }
-    MultiFileWaterfallWindow& multiWindowWith(const std::vector<fs::path>& files)
-    {
-        MultiFileWaterfallWindow& m = *MultiFileWaterfallWindow::instance();
-        QStringList paths;
-        for (const fs::path& f : files)
-            paths << QString::fromStdString(f.string());
-        dialogs.openFilesReplies.push_back(paths);
-        m.PushButtonAddFiles_Action();
-        return m;
-    }
+    static FolderItem item(const QString& path) { return makeFolderItem(fs::path(path.toStdString())); }
     // Both windows' polls, as their timers run them, until neither has work
     // left (a guard against a hang, not a speed limit).
     bool bothPollsUntilIdle(MultiFileWaterfallWindow* m)
@@ -104,9 +61,9 @@ protected:
 
 TEST_F(WaterfallSharing, ARunIsRefusedWhileTheMainWindowLoadsThenGoesAhead)
 {
-    w->ShowFile(makeFolderItem(recording("main.raw", k10h, 20)), 0);
+    w->ShowFile(item(recording("main.raw", k10h, 20)), 0);
     ASSERT_TRUE(w->recordingProcessWaterfallThread);
-    MultiFileWaterfallWindow& m = multiWindowWith({recording("a.raw", k10h, 5), recording("b.raw", k10h + 10, 5)});
+    MultiFileWaterfallWindow& m = windowWith({recording("a.raw", k10h, 5), recording("b.raw", k10h + 10, 5)});
     ASSERT_TRUE(m.PushButtonProcess().isEnabled()) << m.LabelNotes().text().toStdString();
 
     m.PushButtonProcess_Action();
@@ -130,13 +87,13 @@ TEST_F(WaterfallSharing, ARunIsRefusedWhileTheMainWindowLoadsThenGoesAhead)
 
 TEST_F(WaterfallSharing, AMainWindowLoadIsRefusedDuringARunThenGoesAhead)
 {
-    const fs::path chosen = recording("main.raw", k10h, 10);
-    MultiFileWaterfallWindow& m = multiWindowWith({recording("a.raw", k10h, 20), recording("b.raw", k10h + 30, 20)});
+    const QString chosen = recording("main.raw", k10h, 10);
+    MultiFileWaterfallWindow& m = windowWith({recording("a.raw", k10h, 20), recording("b.raw", k10h + 30, 20)});
     m.PushButtonProcess_Action();
     ASSERT_TRUE(m.isRunning());
     m.TimerProcessFiles_Action();  // the first recording's feeder starts
 
-    w->ShowFile(makeFolderItem(chosen), 0);
+    w->ShowFile(item(chosen), 0);
     EXPECT_FALSE(w->recordingProcessWaterfallThread);
     EXPECT_EQ(dialogs.messages(), QStringList{kLoadRefused});
     EXPECT_EQ(dsp::WaterfallOwner::instance().holder(), dsp::WaterfallUser::MultiFileRun);
@@ -149,7 +106,7 @@ TEST_F(WaterfallSharing, AMainWindowLoadIsRefusedDuringARunThenGoesAhead)
     EXPECT_EQ(QImage(png).size(), QSize(256 + 80, 50 + 20));
     EXPECT_FALSE(mainWindowLoaded()) << w->windowTitle().toStdString();
 
-    w->ShowFile(makeFolderItem(chosen), 0);
+    w->ShowFile(item(chosen), 0);
     ASSERT_TRUE(w->recordingProcessWaterfallThread);
     ASSERT_TRUE(bothPollsUntilIdle(nullptr));
     EXPECT_TRUE(mainWindowLoaded()) << w->windowTitle().toStdString();
