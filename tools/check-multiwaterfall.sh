@@ -125,20 +125,31 @@ type_into_field() {
     xdotool key --repeat 12 BackSpace
     xdotool type -- "$2"
 }
+dialog_focused() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$DIALOG" ]
+}
+# The name field has the keyboard once the dialog has it; quoted names choose
+# several files. On a busy machine a key can come before the dialog is ready,
+# or a Return while the name completer is busy: the names are then typed
+# again (a warning about a mistyped name takes a Return and goes).
 add_recordings() {
     for _ in 1 2 3; do
         click_in_multi $ADD_X $ADD_Y
         wait_until 15 file_dialog_shown && break
     done
     file_dialog_shown || fail "Add Files... showed no file dialog"
-    # The name field has the keyboard; quoted names choose several files. A
-    # Return that comes while the name completer is still busy can be lost.
-    sleep 0.5
-    xdotool type --window "$DIALOG" '"a.wav" "b.wav" "c.wav"'
-    for _ in 1 2 3 4 5; do
+    for _ in 1 2 3 4; do
+        wait_until 10 dialog_focused || xdotool windowfocus "$DIALOG" 2>/dev/null || true
         sleep 0.5
-        xdotool key --window "$DIALOG" Return
-        wait_until 5 file_dialog_gone && return 0
+        # Typing replaces the selected text (Backspace would go up a folder
+        # in the file list).
+        xdotool key ctrl+a
+        xdotool type --delay 30 '"a.wav" "b.wav" "c.wav"'
+        for _ in 1 2 3; do
+            sleep 0.5
+            xdotool key Return
+            wait_until 4 file_dialog_gone && return 0
+        done
     done
     fail "the file dialog did not take the three names"
 }
