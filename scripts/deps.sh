@@ -5,8 +5,8 @@ set -e
 # (-DKAVLOR_FUZZ=ON); clang only recommends it, and recommends are skipped.
 PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config qt6-base-dev libgl-dev libfftw3-dev libliquid-dev \
 portaudio19-dev libsndfile1-dev libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool"
-# zlib: the multi-file waterfall's PNG encoder.
-PACKAGES="$PACKAGES zlib1g-dev"
+# zlib: the multi-file waterfall's PNG encoder; DejaVu Sans: the forms' design font.
+PACKAGES="$PACKAGES zlib1g-dev fonts-dejavu-core"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -51,10 +51,6 @@ mkdir -p "$CHAIN" "$WHOLE" "$RUN"
 KAVLOR_PID=$!
 
 WID="" CHAIN_WID="" DIALOG="" MESSAGE=""
-main_window_shown() {
-    WID=$(xdotool search --onlyvisible --name '^Untitled$' 2>/dev/null | head -n 1)
-    [ -n "$WID" ]
-}
 chain_window_shown() {
     CHAIN_WID=$(xdotool search --onlyvisible --name '^Chain Recording Files$' 2>/dev/null | head -n 1)
     [ -n "$CHAIN_WID" ]

@@ -60,10 +60,6 @@ done
 WID=""
 MULTI=""
 DIALOG=""
-main_window_shown() {
-    WID=$(xdotool search --onlyvisible --name '^Untitled$' 2>/dev/null | head -n 1)
-    [ -n "$WID" ]
-}
 # The multi-file window is "Untitled" too: the one that is not the main window.
 multi_window_shown() {
     MULTI=$(xdotool search --onlyvisible --name '^Untitled$' 2>/dev/null | grep -vx "$WID" | head -n 1)

@@ -31,10 +31,6 @@ write_demo_preferences "$BUILD"
 WID=""
 SETTINGS=""
 TITLE=""
-main_window_shown() {
-    WID=$(xdotool search --onlyvisible --name '^Untitled$' 2>/dev/null | head -n 1)
-    [ -n "$WID" ]
-}
 settings_shown() {
     SETTINGS=$(xdotool search --onlyvisible --name '^Settings$' 2>/dev/null | head -n 1)
     [ -n "$SETTINGS" ]
