@@ -5,6 +5,7 @@
 // memory after the save. The picture is noise around a carrier, as
 // a real waterfall is, so zlib has a realistic amount to do.
 #include "dsp/solkatcalls.h"
+#include "offscreenbenchmain.h"
 #include "multiwaterfall/imagegeometry.h"
 #include "multiwaterfall/listedrecording.h"
 #include "multiwaterfall/multiwaterfallrun.h"
@@ -205,10 +206,5 @@ BENCHMARK(BM_WholeRun)->Arg(15)->Arg(60)->Unit(benchmark::kMillisecond)->UseReal
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

@@ -9,10 +9,8 @@
 set -e
 cd "$(dirname "$0")/.."
 BUILD="$(realpath -m "${2:-build}")"
-OUT="${1:-$BUILD}"
-case "$OUT" in /*) ;; *) OUT="$(pwd)/$OUT" ;; esac
-mkdir -p "$OUT"
 . tools/virtualdisplay.sh
+screenshot_folder "$1" "$BUILD"
 build_missing "$BUILD" kavlor kavlor-testgen kavlor-prefs kavlor-xgrab
 require_programs xdotool
 start_virtual_display

@@ -7,11 +7,8 @@ set -e
 cd "$(dirname "$0")/.."
 BUILD="${2:-build}"
 OUT="${1:-$BUILD/mainwindow.png}"
-if [ ! -x "$BUILD/bin/kavlor-mainwindow-shot" ]; then
-    [ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" -G Ninja
-    cmake --build "$BUILD" --target kavlor-mainwindow-shot -j4
-fi
 case "$OUT" in /*) ;; *) OUT="$(pwd)/$OUT" ;; esac
 . tools/virtualdisplay.sh
+build_missing "$BUILD" kavlor-mainwindow-shot
 start_virtual_display
 "$BUILD/bin/kavlor-mainwindow-shot" "$OUT"

@@ -8,14 +8,9 @@
 set -e
 cd "$(dirname "$0")/.."
 BUILD="${2:-build}"
-OUT="${1:-$BUILD}"
-if [ ! -x "$BUILD/bin/kavlor-multiwaterfall-shot" ]; then
-    [ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" -G Ninja
-    cmake --build "$BUILD" --target kavlor-multiwaterfall-shot -j4
-fi
-case "$OUT" in /*) ;; *) OUT="$(pwd)/$OUT" ;; esac
-mkdir -p "$OUT"
 . tools/virtualdisplay.sh
+screenshot_folder "$1" "$BUILD"
+build_missing "$BUILD" kavlor-multiwaterfall-shot
 start_virtual_display
 export TZ=UTC
 # The run saves in Documents: here, the folder the pictures go to.

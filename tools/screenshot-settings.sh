@@ -7,13 +7,8 @@
 set -e
 cd "$(dirname "$0")/.."
 BUILD="${2:-build}"
-OUT="${1:-$BUILD}"
-if [ ! -x "$BUILD/bin/kavlor-settings-shot" ]; then
-    [ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" -G Ninja
-    cmake --build "$BUILD" --target kavlor-settings-shot -j4
-fi
-case "$OUT" in /*) ;; *) OUT="$(pwd)/$OUT" ;; esac
-mkdir -p "$OUT"
 . tools/virtualdisplay.sh
+screenshot_folder "$1" "$BUILD"
+build_missing "$BUILD" kavlor-settings-shot
 start_virtual_display
 "$BUILD/bin/kavlor-settings-shot" "$OUT"

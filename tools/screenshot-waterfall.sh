@@ -12,14 +12,9 @@
 set -e
 cd "$(dirname "$0")/.."
 BUILD="$(realpath -m "${2:-build}")"
-OUT="${1:-$BUILD}"
-case "$OUT" in /*) ;; *) OUT="$(pwd)/$OUT" ;; esac
-mkdir -p "$OUT"
-if [ ! -x "$BUILD/bin/kavlor-xgrab" ] || [ ! -x "$BUILD/bin/kavlor" ]; then
-    [ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" -G Ninja
-    cmake --build "$BUILD" --target kavlor kavlor-testgen kavlor-prefs kavlor-xgrab -j4
-fi
 . tools/virtualdisplay.sh
+screenshot_folder "$1" "$BUILD"
+build_missing "$BUILD" kavlor kavlor-testgen kavlor-prefs kavlor-xgrab
 require_built "$BUILD" kavlor kavlor-testgen kavlor-prefs kavlor-xgrab
 require_programs xdotool
 start_virtual_display

@@ -251,6 +251,14 @@ start_virtual_display() {
 # the content, under a menu bar $BAR high; the batch window's under
 # $BATCH_BAR.
 
+# screenshot_folder FOLDER BUILD: OUT, the absolute folder pictures go to
+# (BUILD when FOLDER is empty), made when missing.
+screenshot_folder() {
+    OUT="${1:-$2}"
+    case "$OUT" in /*) ;; *) OUT="$(pwd)/$OUT" ;; esac
+    mkdir -p "$OUT"
+}
+
 # build_missing BUILD PROGRAM...: builds the programs (-j4) when one of them
 # is not in BUILD/bin, configuring BUILD first if it never was.
 build_missing() {
