@@ -15,7 +15,9 @@ inline constexpr int kMaxFftLength = 1 << 22;
 
 // Forward complex plan of length n, 1 <= n <= kMaxFftLength; nullptr otherwise
 // or when FFTW cannot plan it. Long plans are estimated, not measured, so a
-// first use never stalls the caller for seconds.
+// first use never stalls the caller for seconds. Measured plans are kept as
+// FFTW wisdom in $XDG_CACHE_HOME/kavlor/fftw-wisdom (~/.cache when unset) and
+// read back at the first plan of a run.
 SOLKAT_API fftwf_plan fftPlanForward(int n);
 
 }
