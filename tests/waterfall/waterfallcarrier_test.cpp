@@ -9,6 +9,7 @@
 #include "mainwindow/processrecordingfilewaterfallthread.h"
 #include "recording/recordingfileclass.h"
 #include "support/fakedialogs.h"
+#include "waterfall/builtwindowfixture.h"
 #include "testgen/formatwriter.h"
 
 #include <QTemporaryDir>
@@ -29,29 +30,7 @@ struct CarrierCase {
     double offsetHz;
 };
 
-class WaterfallCarrier : public ::testing::TestWithParam<CarrierCase> {
-protected:
-    FakeDialogs dialogs;
-    std::unique_ptr<App> app;
-    std::unique_ptr<MainWindow> w;
-    QTemporaryDir tmp;
-
-    void SetUp() override
-    {
-        dsp::WaterfallOwner::instance().resetForTesting();
-        App::Services s;
-        s.dialogs = &dialogs;
-        app = std::make_unique<App>(s);
-        app->startUp();
-        w = std::make_unique<MainWindow>();
-        w->build();
-    }
-    void TearDown() override
-    {
-        w.reset();
-        dsp::WaterfallOwner::instance().resetForTesting();
-    }
-};
+class WaterfallCarrier : public BuiltWindowFixture<::testing::TestWithParam<CarrierCase>> {};
 
 // The row's pixel whose colour lies farthest from the row's median colour.
 int standoutColumn(const QImage& picture, int y)

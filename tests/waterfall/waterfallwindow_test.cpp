@@ -10,6 +10,7 @@
 #include "recording/recordingfileclass.h"
 #include "support/fakedialogs.h"
 #include "support/waterfallcallrecorder.h"
+#include "waterfall/builtwindowfixture.h"
 #include "testgen/formatwriter.h"
 
 #include <QPainter>
@@ -21,29 +22,9 @@
 
 namespace {
 
-class WaterfallWindow : public ::testing::Test {
+class WaterfallWindow : public BuiltWindowFixture<> {
 protected:
-    FakeDialogs dialogs;
     WaterfallCallRecorder lib;
-    std::unique_ptr<App> app;
-    std::unique_ptr<MainWindow> w;
-    QTemporaryDir tmp;
-
-    void SetUp() override
-    {
-        dsp::WaterfallOwner::instance().resetForTesting();
-        App::Services s;
-        s.dialogs = &dialogs;
-        app = std::make_unique<App>(s);
-        app->startUp();
-        w = std::make_unique<MainWindow>();
-        w->build();
-    }
-    void TearDown() override
-    {
-        w.reset();
-        dsp::WaterfallOwner::instance().resetForTesting();
-    }
 
     std::filesystem::path member(double seconds)
     {

@@ -55,17 +55,6 @@ QStringList writeChain(const QString& folder)
     return files;
 }
 
-bool save(QWidget& window, const QDir& folder, const char* name)
-{
-    const QString file = folder.filePath(QString::fromLatin1(name));
-    if (!window.grab().save(file, "PNG")) {
-        std::fprintf(stderr, "could not write %s\n", file.toLocal8Bit().constData());
-        return false;
-    }
-    std::printf("saved %s\n", file.toLocal8Bit().constData());
-    return true;
-}
-
 // The carrier's column: the brightest of each row of the waterfall's
 // picture. Returns the number of rows whose brightest column lies more than
 // one column away from the first row's.
@@ -125,7 +114,7 @@ int main(int argc, char** argv)
     chain->PushButtonSelectFiles_Action();
     formshot::settle(500);
     std::printf("Chain Files window: %d overlapping pair(s)\n", formshot::reportOverlaps(*chain));
-    if (!save(*chain, out, "chain-window.png"))
+    if (!formshot::save(*chain, out, "chain-window.png"))
         return 1;
 
     chain->PushButtonWaterfall_Action();
@@ -145,7 +134,7 @@ int main(int argc, char** argv)
     const bool aboveCentre = column > w.waterfallPicture->width() / 2;
     std::printf("waterfall: %d rows, the carrier at column %d of %d, %d row(s) off it\n",
                 w.waterfallPicture->height(), column, w.waterfallPicture->width(), off);
-    if (!save(w, out, "chain-waterfall.png"))
+    if (!formshot::save(w, out, "chain-waterfall.png"))
         return 1;
     Dialogs::install(nullptr);
     return off == 0 && aboveCentre ? 0 : 1;

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +22,19 @@
 #include <cstdio>
 
 namespace formshot {
+
+// Saves a picture of `window` as FOLDER/NAME (PNG) and says so; false, with
+// a message, when it cannot be written.
+inline bool save(QWidget& window, const QDir& folder, const char* name)
+{
+    const QString file = folder.filePath(QString::fromLatin1(name));
+    if (!window.grab().save(file, "PNG")) {
+        std::fprintf(stderr, "could not write %s\n", file.toLocal8Bit().constData());
+        return false;
+    }
+    std::printf("saved %s\n", file.toLocal8Bit().constData());
+    return true;
+}
 
 inline void settle(int ms)
 {

@@ -55,17 +55,6 @@ QStringList writeRecordings(const QString& folder)
     return paths;
 }
 
-bool save(QWidget& w, const QDir& folder, const char* name)
-{
-    const QString file = folder.filePath(QString::fromLatin1(name));
-    if (!w.grab().save(file, "PNG")) {
-        std::fprintf(stderr, "could not write %s\n", file.toLocal8Bit().constData());
-        return false;
-    }
-    std::printf("saved %s\n", file.toLocal8Bit().constData());
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -97,7 +86,7 @@ int main(int argc, char** argv)
     formshot::settle(500);
     std::printf("%d overlapping pair(s)\n", formshot::reportOverlaps(*w));
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    if (!save(*w, folder, "multiwaterfall-window.png"))
+    if (!formshot::save(*w, folder, "multiwaterfall-window.png"))
         return 1;
 
     w->PushButtonProcess_Action();
@@ -110,7 +99,7 @@ int main(int argc, char** argv)
         return 1;
     }
     formshot::settle(300);
-    if (!save(*w, folder, "multiwaterfall-finished.png"))
+    if (!formshot::save(*w, folder, "multiwaterfall-finished.png"))
         return 1;
     w->close();
     Dialogs::install(nullptr);
