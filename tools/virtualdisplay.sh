@@ -286,14 +286,10 @@ write_demod_preferences() {
 
 # start_kavlor_untitled BUILD: the program in $RUN, its output in
 # $WORK/out.txt; sets KAVLOR_PID, WID and BAR once the main window shows.
-untitled_window_shown() {
-    WID=$(xdotool search --onlyvisible --name '^Untitled$' 2>/dev/null | head -n 1)
-    [ -n "$WID" ]
-}
 start_kavlor_untitled() {
     (cd "$RUN" && exec "$1/bin/kavlor") >"$WORK/out.txt" 2>&1 &
     KAVLOR_PID=$!
-    wait_until 60 untitled_window_shown || fail "no main window appeared"
+    wait_until 60 main_window_shown || fail "no main window appeared"
     eval "$(xdotool getwindowgeometry --shell "$WID")"
     BAR=$((HEIGHT - 902))
 }

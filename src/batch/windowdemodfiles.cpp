@@ -11,6 +11,7 @@
 #include "dsp/solkatcalls.h"
 #include "mainwindow/folderlisting.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/wheelpolarity.h"
 #include "mainwindow/mainwindowdata.h"
 #include "mainwindow/recordingfolderlist.h"
 #include "platform/gui/documentwindowlist.h"
@@ -281,13 +282,7 @@ void WindowDemodFiles::GetSelectedFiles()
 bool WindowDemodFiles::TextFieldDemodStart_MouseWheel(int64_t, int64_t, int64_t, int64_t deltaY)
 {
     const Modifiers keys = InputModifiers::current();
-    int64_t step = deltaY;
-    if (keys.option)
-        step *= 5;
-    if (keys.command)
-        step *= 10;
-    const App* app = App::instance();
-    const double change = double(app && app->prefsInvertScrollWheelPolarity ? -step : step);
+    const double change = double(lowEdgeWheelStep(deltaY, keys.option, keys.command));
     TextFieldDemodStart().setText(Str(Val(TextFieldDemodStart().text()) + change));
     if (keys.control)
         TextFieldDemodEnd().setText(Str(Val(TextFieldDemodEnd().text()) + change));
@@ -296,8 +291,7 @@ bool WindowDemodFiles::TextFieldDemodStart_MouseWheel(int64_t, int64_t, int64_t,
 
 bool WindowDemodFiles::TextFieldDemodEnd_MouseWheel(int64_t, int64_t, int64_t, int64_t deltaY)
 {
-    const App* app = App::instance();
-    const double change = double(app && app->prefsInvertScrollWheelPolarity ? -deltaY : deltaY);
+    const double change = double(signedWheelStep(deltaY));
     TextFieldDemodEnd().setText(Str(Val(TextFieldDemodEnd().text()) + change));
     return false;
 }

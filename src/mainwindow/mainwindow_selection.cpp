@@ -41,11 +41,6 @@ double valueOf(const XTextField& field)
     return Val(field.text());
 }
 
-int64_t signedByPolarity(int64_t delta)
-{
-    return wheelInverted() ? -delta : delta;
-}
-
 // ---- the press by modifier keys: the first row whose keys are all held ----
 
 struct PressRow {
@@ -255,8 +250,8 @@ void MainWindow::CanvasWaterfall_MouseExit()
 
 bool MainWindow::CanvasWaterfall_MouseWheel(int64_t, int64_t, int64_t deltaX, int64_t deltaY)
 {
-    const double kHzStep = double(signedByPolarity(deltaX)) / 100.0;
-    const double secondsStep = double(signedByPolarity(deltaY)) * 0.25;
+    const double kHzStep = double(signedWheelStep(deltaX)) / 100.0;
+    const double secondsStep = double(signedWheelStep(deltaY)) * 0.25;
     const Modifiers m = InputModifiers::current();
     if (m.control) {
         if (kHzStep != 0)
@@ -274,7 +269,7 @@ bool MainWindow::CanvasWaterfall_MouseWheel(int64_t, int64_t, int64_t deltaX, in
             TextFieldSecEnd().setText(StrField(valueOf(TextFieldSecEnd()) + secondsStep));
         return true;
     }
-    ScrollBarVertical().setValue64(ScrollBarVertical().value64() + signedByPolarity(deltaY));
+    ScrollBarVertical().setValue64(ScrollBarVertical().value64() + signedWheelStep(deltaY));
     return false;
 }
 
@@ -302,7 +297,7 @@ void MainWindow::CanvasWaterfall_DoubleClick(int64_t x, int64_t y)
 namespace {
 bool stepFieldByWheel(XTextField& field, int64_t deltaY)
 {
-    field.setText(StrField(valueOf(field) + double(signedByPolarity(deltaY))));
+    field.setText(StrField(valueOf(field) + double(signedWheelStep(deltaY))));
     return false;
 }
 }  // namespace
@@ -333,12 +328,7 @@ bool MainWindow::TextFieldMinDb_MouseWheel(int64_t, int64_t, int64_t, int64_t de
 bool MainWindow::TextFieldDemodStart_MouseWheel(int64_t, int64_t, int64_t, int64_t deltaY)
 {
     const Modifiers m = InputModifiers::current();
-    int64_t step = deltaY;
-    if (m.option)
-        step *= 5;
-    if (m.command)
-        step *= 10;
-    const double signedStep = double(signedByPolarity(step));
+    const double signedStep = double(lowEdgeWheelStep(deltaY, m.option, m.command));
     writeKHz(TextFieldDemodStart(), valueOf(TextFieldDemodStart()) + signedStep);
     if (m.control)
         writeKHz(TextFieldDemodEnd(), valueOf(TextFieldDemodEnd()) + signedStep);

@@ -2,9 +2,9 @@
 // cursor and scroll bar, and the frequency axis below it.
 #include "mainwindow/mainwindow.h"
 
-#include "app/app.h"
 #include "mainwindow/frequencyaxisticks.h"
 #include "mainwindow/pictureoffset.h"
+#include "mainwindow/wheelpolarity.h"
 #include "platform/values/numbers.h"
 #include "recording/recordingfileclass.h"
 
@@ -113,9 +113,7 @@ void MainWindow::ScrollBarVertical_ValueChanged()
 
 bool MainWindow::ScrollBarVertical_MouseWheel(int64_t, int64_t, int64_t, int64_t deltaY)
 {
-    const App* app = App::instance();
-    const bool inverted = app && app->prefsInvertScrollWheelPolarity;
-    ScrollBarVertical().setValue64(ScrollBarVertical().value64() + (inverted ? -deltaY : deltaY));
+    ScrollBarVertical().setValue64(ScrollBarVertical().value64() + signedWheelStep(deltaY));
     return false;
 }
 
