@@ -390,33 +390,43 @@ TEST(WorkerBatches, FedBlocksAreWaitingOrPaintedAndTheRunsEndHandsOverTheRest)
     EXPECT_EQ(solkat_fftworker_take_completion(worker), 0);
 }
 
-// The feeder holds back once 1 GiB is queued, counted as the program counts
-// it (16 bytes per sample): blocks of 2^20 samples, so never more than 64
-// waiting after a call returns, however fast the feeder queues them. Fed
-// until the queue has stayed full for a while (copying a block takes far
-// less than transforming it, also under the sanitizers).
+// The feeder holds back once the queue is full: 1 GiB queued, counted as the
+// program counts it (16 bytes per sample), or 32 MiB of the blocks' own
+// bytes, whichever comes first; so never more blocks waiting after a call
+// returns than that allows, however fast the feeder queues them. Fed until
+// the queue has stayed full for a while (copying a block takes far less
+// than transforming it, also under the sanitizers).
 TEST(WorkerQueue, FeederHoldsBackAtTheQueueLimit)
 {
-    constexpr int n = 1 << 20;
-    constexpr int64_t limitBlocks = (int64_t(1) << 30) / (int64_t(16) * n);
-    const std::vector<uint8_t> block(2 * static_cast<size_t>(n), 128); // 8-bit silence
-    solkat_wfview view = solkat_wfview_create(); // no bitmap: rows are transformed, then dropped
-    solkat_fftworker worker = solkat_fftworker_create(view, 2);
-    solkat_fftworker_run_begin(worker);
-    int64_t most = 0;
-    int callsWhileFull = 0;
-    for (int r = 0; r < limitBlocks * 4 && callsWhileFull < 16; ++r) {
-        ASSERT_EQ(solkat_fftworker_process(worker, n, block.data(), r, 8, false), 0);
-        most = std::max(most, solkat_fftworker_num_waiting(worker));
-        callsWhileFull += most >= limitBlocks;
+    struct Case {
+        int n;
+        uint32_t bits;
+        uint8_t silence;
+    };
+    for (const Case c : {Case{1 << 20, 8, 128}, Case{1 << 19, 32, 0}, Case{1 << 14, 16, 0}}) {
+        SCOPED_TRACE(c.bits);
+        const size_t bytes = static_cast<size_t>(c.n) * c.bits / 4;
+        const int64_t limitBlocks = std::min<int64_t>((int64_t(1) << 30) / (int64_t(16) * c.n),
+                                                      (int64_t(32) << 20) / static_cast<int64_t>(bytes));
+        const std::vector<uint8_t> block(bytes, c.silence);
+        solkat_wfview view = solkat_wfview_create(); // no bitmap: rows are transformed, then dropped
+        solkat_fftworker worker = solkat_fftworker_create(view, 2);
+        solkat_fftworker_run_begin(worker);
+        int64_t most = 0;
+        int callsWhileFull = 0;
+        for (int r = 0; r < limitBlocks * 4 && callsWhileFull < 16; ++r) {
+            ASSERT_EQ(solkat_fftworker_process(worker, c.n, block.data(), r, c.bits, false), 0);
+            most = std::max(most, solkat_fftworker_num_waiting(worker));
+            callsWhileFull += most >= limitBlocks;
+        }
+        solkat_fftworker_run_end(worker);
+        EXPECT_LE(most, limitBlocks);
+        EXPECT_GE(most, limitBlocks * 3 / 4) << "the queue never filled: the test shows nothing";
+        EXPECT_EQ(awaitReport(worker), 1);
+        EXPECT_EQ(solkat_fftworker_num_waiting(worker), 0);
+        solkat_fftworker_destroy(worker);
+        solkat_wfview_destroy(view);
     }
-    solkat_fftworker_run_end(worker);
-    EXPECT_LE(most, limitBlocks);
-    EXPECT_GE(most, limitBlocks * 3 / 4) << "the queue never filled: the test shows nothing";
-    EXPECT_EQ(awaitReport(worker), 1);
-    EXPECT_EQ(solkat_fftworker_num_waiting(worker), 0);
-    solkat_fftworker_destroy(worker);
-    solkat_wfview_destroy(view);
 }
 
 }

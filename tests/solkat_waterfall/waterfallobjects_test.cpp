@@ -115,6 +115,39 @@ TEST(DbStore, CopyFillsMissingCellsAndCountsTheRest)
     solkat_dbstore_destroy(q);
 }
 
+// A copy of many rows is made in parts side by side: every row lands in its
+// place and the counts are those of all the copied levels.
+TEST(DbStore, ALargeCopyEqualsTheRowByRowCopy)
+{
+    constexpr int64_t width = 16, rows = 5000, valuesPerRow = 8;
+    solkat_dbstore q = solkat_dbstore_create(width, rows);
+    ASSERT_NE(q, nullptr);
+    std::vector<float> expected(static_cast<size_t>(rows * valuesPerRow), -999.0f);
+    std::vector<uint32_t> expectedCounts(512, 0);
+    std::vector<float> row(width);
+    for (int64_t r = 0; r < rows; ++r) {
+        if (r % 7 == 3)
+            continue; // never computed
+        for (int64_t c = 0; c < width; ++c)
+            row[static_cast<size_t>(c)] = -150.0f + static_cast<float>((r * 13 + c * 5) % 97);
+        ASSERT_EQ(solkat_dbstore_write_row(q, r, row.data()), 0);
+        for (int64_t c = 0; c < valuesPerRow; ++c) {
+            const float v = row[static_cast<size_t>(c * width / valuesPerRow)];
+            expected[static_cast<size_t>(r * valuesPerRow + c)] = v;
+            ++expectedCounts[static_cast<size_t>(static_cast<int>(std::floor(v)) + 256)];
+        }
+    }
+    std::vector<float> out(expected.size(), 1.0f);
+    std::vector<uint32_t> counts(512, 9);
+    int64_t total = 0;
+    for (uint32_t k : expectedCounts)
+        total += k;
+    EXPECT_EQ(solkat_dbstore_copy(q, out.data(), counts.data(), valuesPerRow, rows), total);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(counts, expectedCounts);
+    solkat_dbstore_destroy(q);
+}
+
 TEST(DbStore, InvalidGeometriesAreRefused)
 {
     EXPECT_EQ(solkat_dbstore_create(0, 10), nullptr);

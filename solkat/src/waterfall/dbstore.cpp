@@ -1,6 +1,9 @@
 #include "waterfall/dbstore.h"
 
 #include <algorithm>
+#include <array>
+#include <system_error>
+#include <thread>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -20,6 +23,9 @@ constexpr size_t kLargePageBytes = size_t(2) << 20;
 constexpr int64_t kMaxCells = int64_t(1) << 32;
 constexpr int kBins = 512;
 constexpr int kLowestBinDb = -256;
+// A copy is split into parts of at least this many rows, at most kMaxParts.
+constexpr int64_t kRowsPerPart = 512;
+constexpr int64_t kMaxParts = 8;
 
 struct FreeLevels {
     void operator()(float* p) const { std::free(p); }
@@ -58,10 +64,12 @@ solkat_dbstore solkat_dbstore_create(int64_t _width, int64_t _height)
         return nullptr;
     try {
         const size_t cells = static_cast<size_t>(_width * _height);
+        // Left as the system gives it: a row is read only once it is marked
+        // written, so a day-long store costs no fill (and no page faults)
+        // on the thread that sets up the bitmap.
         q->levels = allocateLevels(cells);
         if (!q->levels)
             throw std::bad_alloc();
-        std::fill(q->levels.get(), q->levels.get() + cells, kSolkatMissingDb);
         q->filled.assign(static_cast<size_t>(_height), 0);
     } catch (const std::bad_alloc&) {
         delete q;
@@ -138,6 +146,19 @@ void copyRow(const float* src, int64_t width, float* out, int64_t valuesPerRow, 
     }
 }
 
+// Rows [first, end) of the copy.
+void copyRows(solkat_dbstore _q, float* _out, uint32_t* counts, int64_t valuesPerRow, int64_t first, int64_t end)
+{
+    for (int64_t r = first; r < end; ++r) {
+        float* out = _out + r * valuesPerRow;
+        const float* src = solkat_dbstore_row(_q, r);
+        if (src)
+            copyRow(src, _q->width, out, valuesPerRow, counts);
+        else
+            std::fill(out, out + valuesPerRow, kSolkatMissingDb);
+    }
+}
+
 }
 
 int64_t solkat_dbstore_copy(solkat_dbstore _q, float* _out, uint32_t* _counts512, int64_t _valuesPerRow, int64_t _rows)
@@ -149,17 +170,36 @@ int64_t solkat_dbstore_copy(solkat_dbstore _q, float* _out, uint32_t* _counts512
         std::fill(_counts512, _counts512 + kBins, 0u);
     if (!_out)
         return 0;
-    for (int64_t r = 0; r < _rows; ++r) {
-        float* out = _out + r * _valuesPerRow;
-        const float* src = solkat_dbstore_row(_q, r);
-        if (src)
-            copyRow(src, _q->width, out, _valuesPerRow, _counts512);
-        else
-            std::fill(out, out + _valuesPerRow, kSolkatMissingDb);
+    // A day of rows is 700 MB: the parts are copied and counted side by side,
+    // each into counts of its own, summed at the end.
+    const int64_t parts = std::clamp<int64_t>(
+        std::min<int64_t>(_rows / kRowsPerPart, static_cast<int64_t>(std::thread::hardware_concurrency())), 1,
+        kMaxParts);
+    std::vector<std::array<uint32_t, kBins>> counts(static_cast<size_t>(parts));
+    auto copyPart = [&](int64_t part) {
+        uint32_t* partCounts = _counts512 ? counts[static_cast<size_t>(part)].data() : nullptr;
+        if (partCounts)
+            std::fill(partCounts, partCounts + kBins, 0u);
+        copyRows(_q, _out, partCounts, _valuesPerRow, _rows * part / parts, _rows * (part + 1) / parts);
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (int64_t part = 1; part < parts; ++part)
+            helpers.emplace_back(copyPart, part);
+    } catch (const std::system_error&) {
+        // No thread to be had: the parts not started are copied here.
+        for (int64_t part = static_cast<int64_t>(helpers.size()) + 1; part < parts; ++part)
+            copyPart(part);
     }
+    copyPart(0);
+    for (std::thread& t : helpers)
+        t.join();
     int64_t total = 0;
     if (_counts512)
-        for (int k = 0; k < kBins; ++k)
+        for (int k = 0; k < kBins; ++k) {
+            for (const auto& c : counts)
+                _counts512[k] += c[static_cast<size_t>(k)];
             total += _counts512[k];
+        }
     return total;
 }

@@ -21,6 +21,12 @@ namespace {
 // The feeder's own rule: it holds back while this much is queued, counting
 // 16 bytes per complex sample. Past it, process waits instead of growing.
 constexpr uint64_t kQueueLimitBytes = uint64_t(1) << 30;
+// And the blocks' own bytes waiting or in flight stay below this: a few
+// hundred rows keep every thread busy, while every block more is memory the
+// system has to hand over page by page (a feeder reading from the page cache
+// would otherwise fill a quarter of a gigabyte with long blocks before the
+// threads catch up). Equal to kKeptBytes, so a run reuses its blocks.
+constexpr uint64_t kHeldLimitBytes = uint64_t(32) << 20;
 // Free blocks kept for the next run, in bytes (a run of short rows reuses
 // them all instead of allocating each again); more are released at a run's end.
 constexpr size_t kKeptBytes = size_t(32) << 20;
@@ -84,6 +90,7 @@ struct Stage {
     std::vector<std::unique_ptr<Block>> spare; // free blocks to copy into
     int64_t samples = 0;
     uint64_t counted = 0; // the items' bytes as the queue limit counts them
+    uint64_t held = 0;    // the items' own bytes
     // items.size(), stored by the owner, read by num_waiting.
     std::atomic<int64_t> count{0};
 };
@@ -111,6 +118,7 @@ struct solkat_fftworker_s {
     size_t head = 0;
     size_t count = 0;
     uint64_t queuedBytes = 0; // as the program counts them (16 per sample)
+    uint64_t heldBytes = 0;   // the same blocks' own bytes
     std::condition_variable wake;    // threads: blocks to take, or stop
     std::condition_variable room;    // feeders: the queue has room again
     std::condition_variable drained; // a run's end: every earlier block is painted
@@ -219,6 +227,12 @@ void sendWakes(solkat_fftworker_s* q, int claimed)
 {
     for (int i = 0; i < claimed; ++i)
         q->wake.notify_one();
+}
+
+// The bytes of an item's samples (its block may be larger).
+uint64_t heldBytesOf(const Item& it)
+{
+    return uint64_t(solkat::complexSampleBytes(it.word)) * static_cast<uint64_t>(it.n);
 }
 
 // A block of at least `bytes`: b (a free block, or none) grown as needed.
@@ -330,6 +344,7 @@ void finishBatch(solkat_fftworker_s* q, std::vector<Item>& batch)
 {
     for (Item& it : batch) {
         q->queuedBytes -= uint64_t(16) * static_cast<uint64_t>(it.n);
+        q->heldBytes -= heldBytesOf(it);
         giveBack(q, std::move(it.block));
     }
     const int done = static_cast<int>(batch.size());
@@ -431,19 +446,20 @@ int threadCount()
     return static_cast<int>(std::clamp(std::max(hw / 2, allButTwo), 1u, 6u));
 }
 
-bool hasRoom(const solkat_fftworker_s* q, uint64_t counted)
+bool hasRoom(const solkat_fftworker_s* q, uint64_t counted, uint64_t held)
 {
-    return q->stop || q->queuedBytes == 0 || q->queuedBytes + counted <= kQueueLimitBytes;
+    return q->stop || q->queuedBytes == 0 ||
+           (q->queuedBytes + counted <= kQueueLimitBytes && q->heldBytes + held <= kHeldLimitBytes);
 }
 
 // A feeder's wait until `counted` more bytes fit in the queue (or the worker
 // stops). Holds the lock.
-void waitForRoom(solkat_fftworker_s* q, Lock& lock, uint64_t counted)
+void waitForRoom(solkat_fftworker_s* q, Lock& lock, uint64_t counted, uint64_t held)
 {
-    if (hasRoom(q, counted))
+    if (hasRoom(q, counted, held))
         return;
     ++q->roomWaiters;
-    q->room.wait(lock, [&] { return hasRoom(q, counted); });
+    q->room.wait(lock, [&] { return hasRoom(q, counted, held); });
     --q->roomWaiters;
 }
 
@@ -460,10 +476,11 @@ int handOver(solkat_fftworker_s* q, Lock& lock)
     Stage& st = q->stage;
     if (st.items.empty())
         return 0;
-    waitForRoom(q, lock, st.counted);
+    waitForRoom(q, lock, st.counted, st.held);
     const auto staged = static_cast<int64_t>(st.items.size());
     if (!q->stop) {
         q->queuedBytes += st.counted;
+        q->heldBytes += st.held;
         for (Item& it : st.items)
             pushItem(q, std::move(it));
         // Fed first: num_waiting may count these twice for a moment, never not at all.
@@ -473,6 +490,7 @@ int handOver(solkat_fftworker_s* q, Lock& lock)
     st.items.clear();
     st.samples = 0;
     st.counted = 0;
+    st.held = 0;
     while (st.spare.size() < kStageBlocks && (!q->stash.empty() || !q->returned.empty()))
         st.spare.push_back(takeBlock(q, 0));
     return claimWakes(q);
@@ -492,6 +510,7 @@ void stageBlock(solkat_fftworker_s* q, Item it, const void* from, size_t bytes, 
     std::memcpy(it.block->bytes.data(), from, bytes);
     st.samples += it.n;
     st.counted += counted;
+    st.held += bytes;
     st.items.push_back(std::move(it));
     st.count.store(static_cast<int64_t>(st.items.size()), std::memory_order_release);
     if (st.items.size() < kStageBlocks && st.samples < kStageSamples)
@@ -587,7 +606,7 @@ int solkat_fftworker_process(solkat_fftworker _q, int32_t _fftLength, const void
     Lock lock = lockQueue(_q);
     // A stage's owner queueing a long block: its staged blocks go first.
     const int handedOver = ownsStage(_q) ? handOver(_q, lock) : 0;
-    waitForRoom(_q, lock, counted);
+    waitForRoom(_q, lock, counted, bytes);
     if (_q->stop) {
         lock.unlock();
         sendWakes(_q, handedOver);
@@ -595,6 +614,7 @@ int solkat_fftworker_process(solkat_fftworker _q, int32_t _fftLength, const void
     }
     it.block = takeBlock(_q, bytes);
     _q->queuedBytes += counted;
+    _q->heldBytes += bytes;
     if (bytes > kCopyLockedBytes) {
         lock.unlock();
         std::memcpy(it.block->bytes.data(), _block, bytes);
