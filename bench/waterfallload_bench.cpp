@@ -2,10 +2,12 @@
 // one-hour recording (ShowFile) to the hand-over of its last row, with the
 // 250 ms tick driven every 2 ms so its period does not hide the figure, and
 // with reading the same blocks of the same file alone as the baseline, in one
-// run, cold (the file's pages dropped with posix_fadvise) and warm.
-// Per load: seconds of wall time per hour of recording (s/h), rows per second,
-// the time to the first painted row and the longest stall of the GUI thread,
-// seen as the largest gap between the ticks of a 5 ms probe timer.
+// run, cold (the file's pages dropped with posix_fadvise) and warm. The window
+// is shown and idle before the choice, as a user's is.
+// Per load: seconds of wall time per hour of recording (s/h), the baseline's
+// (alone_s/h) and their ratio, rows per second, the time to the first painted
+// row and the longest stall of the GUI thread, seen as the largest gap between
+// the ticks of a 5 ms probe timer. Three repetitions; their medians hold.
 //
 // The recordings are SDR Console RF64 files (a plain WAV cannot declare the
 // 28.8 GB of an hour at 2 MS/s) of 16-bit I/Q holding a tone in noise.
@@ -131,6 +133,29 @@ void readIntoCache(const HourRecording& h, size_t blockBytes)
     ::close(fd);
 }
 
+// The file's pages dropped (cold) or read into the page cache (warm).
+void prepareCache(const HourRecording& h, size_t blockBytes, bool cold)
+{
+    if (cold)
+        dropPages(h.path);
+    else
+        readIntoCache(h, blockBytes);
+}
+
+// The baseline: the same blocks of the same file read in one thread [s].
+double readBlocksAlone(const HourRecording& h, size_t blockBytes)
+{
+    std::vector<char> b(blockBytes);
+    QElapsedTimer clock;
+    clock.start();
+    const int fd = ::open(h.path.c_str(), O_RDONLY);
+    for (uint64_t s = 0; s < kHourSeconds; ++s)
+        benchmark::DoNotOptimize(
+            ::pread(fd, b.data(), b.size(), static_cast<off_t>(h.dataStart + s * h.bytesPerSecond)));
+    ::close(fd);
+    return static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+}
+
 void selectFftLength(MainWindow& w, int64_t fft)
 {
     XPopupMenu& popup = w.PopupMenuFftLength();
@@ -142,106 +167,104 @@ void selectFftLength(MainWindow& w, int64_t fft)
     throw std::runtime_error("no FFT row " + std::to_string(fft));
 }
 
-// Arguments: sample rate, FFT length, cold (1) or warm (0).
+struct LoadFigures {
+    double seconds = 0;     // choosing to hand-over
+    double firstRowMs = -1; // the first painted row seen
+    double stallMs = 0;     // the GUI thread's longest gap between probe ticks
+};
+
+// One load of the hour in a shown window, Timer1 driven every 2 ms.
+LoadFigures loadOnce(MainWindow& w, const HourRecording& h)
+{
+    LoadFigures f;
+    QElapsedTimer clock;
+    clock.start();
+    w.ShowFile(makeFolderItem(h.path), 0);
+    if (!w.recordingProcessWaterfallThread)
+        throw std::runtime_error("the load did not start");
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(2);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        w.Timer1_Action();
+        if (!w.recordingProcessWaterfallThread)
+            loop.quit();
+    });
+    // The probe: the GUI thread's longest stall, and the first row that the
+    // library has painted into the picture (row 0 turns non-black).
+    QTimer probe;
+    probe.setInterval(5);
+    qint64 lastProbe = 0, longest = 0, firstRow = -1;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - lastProbe);
+        lastProbe = now;
+        if (firstRow < 0 && w.waterfallPicture) {
+            const auto* row0 = reinterpret_cast<const uint32_t*>(w.waterfallPicture->constBits());
+            if (std::any_of(row0, row0 + 2048, [](uint32_t p) { return (p & 0xFFFFFF) != 0; }))
+                firstRow = now;
+        }
+    });
+    tick.start();
+    probe.start();
+    lastProbe = clock.nsecsElapsed();
+    loop.exec();
+    // The hand-over's own tick (the dB copy) ends the loop before the probe
+    // could see it: the stretch since the last probe counts too.
+    longest = std::max(longest, clock.nsecsElapsed() - lastProbe);
+    f.seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+    if (w.currentRecordingFile->numberSeconds != kHourSeconds)
+        throw std::runtime_error("the recording did not read as an hour");
+    f.firstRowMs = firstRow < 0 ? -1.0 : static_cast<double>(firstRow) * 1e-6;
+    f.stallMs = static_cast<double>(longest) * 1e-6;
+    return f;
+}
+
+// Arguments: sample rate, FFT length, cold (1) or warm (0). Each iteration
+// reads the blocks alone, then loads, each from the same cache state, so the
+// ratio compares the two under the same load of the machine.
 void BM_LoadHour(benchmark::State& state)
 {
     const auto rate = static_cast<uint32_t>(state.range(0));
     const int64_t fft = state.range(1);
     const bool cold = state.range(2) != 0;
+    const size_t blockBytes = static_cast<size_t>(fft) * 4;
     const HourRecording& h = hourAt(rate);
     App app;
     app.startUp();
-    double firstRowMs = 0, stallMs = 0, seconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        dsp::WaterfallOwner::instance().resetForTesting();
-        auto w = std::make_unique<MainWindow>();
-        w->build();
-        selectFftLength(*w, fft);
-        if (cold)
-            dropPages(h.path);
-        else
-            readIntoCache(h, static_cast<size_t>(fft) * 4);
-        state.ResumeTiming();
-
-        QElapsedTimer clock;
-        clock.start();
-        w->ShowFile(makeFolderItem(h.path), 0);
-        if (!w->recordingProcessWaterfallThread) {
-            state.SkipWithError("the load did not start");
-            break;
+    LoadFigures f;
+    double aloneSeconds = 0;
+    try {
+        for (auto _ : state) {
+            state.PauseTiming();
+            prepareCache(h, blockBytes, cold);
+            aloneSeconds = readBlocksAlone(h, blockBytes);
+            dsp::WaterfallOwner::instance().resetForTesting();
+            auto w = std::make_unique<MainWindow>();
+            w->build();
+            selectFftLength(*w, fft);
+            // The user sees the window, laid out and painted, before choosing.
+            w->show();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            prepareCache(h, blockBytes, cold);
+            state.ResumeTiming();
+            f = loadOnce(*w, h);
+            state.SetIterationTime(f.seconds);
+            state.PauseTiming();
+            w.reset();
+            state.ResumeTiming();
         }
-        QEventLoop loop;
-        QTimer tick;
-        tick.setInterval(2);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            w->Timer1_Action();
-            if (!w->recordingProcessWaterfallThread)
-                loop.quit();
-        });
-        // The probe: the GUI thread's longest stall, and the first row that
-        // the library has painted into the picture (row 0 turns non-black).
-        QTimer probe;
-        probe.setInterval(5);
-        qint64 lastProbe = 0, longest = 0, firstRow = -1;
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - lastProbe);
-            lastProbe = now;
-            if (firstRow < 0 && w->waterfallPicture) {
-                const auto* row0 = reinterpret_cast<const uint32_t*>(w->waterfallPicture->constBits());
-                if (std::any_of(row0, row0 + 2048, [](uint32_t p) { return (p & 0xFFFFFF) != 0; }))
-                    firstRow = now;
-            }
-        });
-        tick.start();
-        probe.start();
-        lastProbe = clock.nsecsElapsed();
-        loop.exec();
-        seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
-        state.SetIterationTime(seconds);
-        if (w->currentRecordingFile->numberSeconds != kHourSeconds) {
-            state.SkipWithError("the recording did not read as an hour");
-            break;
-        }
-        firstRowMs = firstRow < 0 ? -1.0 : static_cast<double>(firstRow) * 1e-6;
-        stallMs = static_cast<double>(longest) * 1e-6;
-        state.PauseTiming();
-        w.reset();
-        state.ResumeTiming();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
     }
-    state.counters["s/h"] = seconds;
-    state.counters["rows/s"] = seconds > 0 ? kHourSeconds / seconds : 0;
-    state.counters["firstRow_ms"] = firstRowMs;
-    state.counters["maxStall_ms"] = stallMs;
-}
-
-// The baseline: the same blocks of the same file read in one thread.
-void BM_ReadBlocksAlone(benchmark::State& state)
-{
-    const auto rate = static_cast<uint32_t>(state.range(0));
-    const auto blockBytes = static_cast<size_t>(state.range(1)) * 4;
-    const bool cold = state.range(2) != 0;
-    const HourRecording& h = hourAt(rate);
-    std::vector<char> b(blockBytes);
-    double seconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (cold)
-            dropPages(h.path);
-        else
-            readIntoCache(h, blockBytes);
-        state.ResumeTiming();
-        QElapsedTimer clock;
-        clock.start();
-        const int fd = ::open(h.path.c_str(), O_RDONLY);
-        for (uint64_t s = 0; s < kHourSeconds; ++s)
-            benchmark::DoNotOptimize(::pread(fd, b.data(), b.size(), static_cast<off_t>(h.dataStart + s * h.bytesPerSecond)));
-        ::close(fd);
-        seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
-        state.SetIterationTime(seconds);
-    }
-    state.counters["s/h"] = seconds;
+    state.counters["s/h"] = f.seconds;
+    state.counters["alone_s/h"] = aloneSeconds;
+    state.counters["ratio"] = aloneSeconds > 0 ? f.seconds / aloneSeconds : 0;
+    state.counters["rows/s"] = f.seconds > 0 ? kHourSeconds / f.seconds : 0;
+    state.counters["firstRow_ms"] = f.firstRowMs;
+    state.counters["maxStall_ms"] = f.stallMs;
 }
 
 void loadCases(benchmark::internal::Benchmark* b)
@@ -283,8 +306,13 @@ void BM_PaintFullCanvas(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_LoadHour)->Apply(loadCases)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-BENCHMARK(BM_ReadBlocksAlone)->Apply(loadCases)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_LoadHour)
+    ->Apply(loadCases)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->DisplayAggregatesOnly(true);
 BENCHMARK(BM_PaintFullCanvas)->Arg(3600)->Arg(86400)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -69,6 +69,10 @@ bool MainWindow::startWaterfallLoad(const std::shared_ptr<RecordingFileClass>& r
     // A chain's members share its first member's word format.
     dsp::SetSampleEncoding(sampleEncodingOf(*r) ? 1 : 0);
     waterFallTaskIsDone = false;
+    // The dB copy that the load's end fills has its pages faulted in
+    // meanwhile on a thread of its own: an hour's 29 MB would otherwise cost
+    // this thread about a tenth of a second at the hand-over.
+    dbBufferAhead.start(static_cast<size_t>(std::min<uint64_t>(r->numberSeconds, SIZE_MAX / 2048)) * 2048);
     recordingProcessWaterfallThread = std::make_shared<ProcessRecordingFileWaterfallThread>(r, fftSize);
     recordingProcessWaterfallThread->start();
     DisablePlaybackControls();
@@ -144,6 +148,7 @@ void MainWindow::endWaterfallLoad()
         recordingProcessWaterfallThread.reset();
         dsp::WaterfallOwner::instance().release(dsp::WaterfallUser::MainWindowLoad);
     }
+    dbBufferAhead.cancel();
     if (waterfallPicture) {
         boundary::guarded("closing the waterfall",
                           [] { dsp::SetWaterfallBitmap(nullptr, 0, 0, 0, 0, 0, 0, 0); });

@@ -155,7 +155,7 @@ void MainWindow::CopyDbValues()
     if (!currentRecordingFile)
         return;
     const uint64_t rows = currentRecordingFile->numberSeconds;
-    dbBuffer = ZeroedFloats(rows * 2048);
+    dbBuffer = dbBufferAhead.take(rows * 2048);
     dbCounts.assign(512, 0);
     if (rows > 0 && dbBuffer.empty())
         return;  // no memory for the copy: the levels stay as they were

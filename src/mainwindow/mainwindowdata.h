@@ -6,6 +6,7 @@
 #include "mainwindow/folderitem.h"
 #include "mainwindow/itemclass.h"
 #include "platform/values/zeroedfloats.h"
+#include "platform/values/zeroedfloatsahead.h"
 
 #include <QImage>
 #include <QString>
@@ -43,6 +44,8 @@ struct MainWindowData {
     int64_t waterfallPaintLastLine = 0;
     int64_t colorMode = 0;
     ZeroedFloats dbBuffer;  // numberSeconds rows of 2048 levels [dB]
+    // The next load's dB copy, made ready while the load runs.
+    ZeroedFloatsAhead dbBufferAhead;
     std::vector<uint32_t> dbCounts;
     int64_t autoSetMaxDb = 0;
     int64_t autoSetMinDb = 0;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <span>
+#include <utility>
 
 class ZeroedFloats {
 public:
@@ -14,6 +15,16 @@ public:
         : values_(count > 0 ? static_cast<float*>(std::calloc(count, sizeof(float))) : nullptr),
           size_(values_ ? count : 0)
     {
+    }
+    ZeroedFloats(ZeroedFloats&& other) noexcept
+        : values_(std::move(other.values_)), size_(std::exchange(other.size_, 0))
+    {
+    }
+    ZeroedFloats& operator=(ZeroedFloats&& other) noexcept
+    {
+        values_ = std::move(other.values_);
+        size_ = std::exchange(other.size_, 0);
+        return *this;
     }
 
     float* data() { return values_.get(); }
