@@ -13,6 +13,7 @@
 #include "common/calibration.h"
 #include "common/log.h"
 #include "waterfall/colormap.h"
+#include "waterfall/columnmap.h"
 #include "waterfall/dbstore.h"
 #include "waterfall/tenlog10.h"
 #include "waterfall/viewlock.h"
@@ -74,14 +75,6 @@ bool hasBitmap(const solkat_wfview_s* q)
     return q->row0 && q->height > 0 && q->paintWidth > 0;
 }
 
-// Share of the transform span that the columns cover, 0 < f <= 1.
-double spanFraction(const solkat_wfview_s* q)
-{
-    if (q->sampleRate <= 0 || q->bandwidthHz <= 0 || q->bandwidthHz >= q->sampleRate)
-        return 1.0;
-    return static_cast<double>(q->bandwidthHz) / q->sampleRate;
-}
-
 template <class Pred>
 bool everyColumn(const solkat_wfview_s* q, Pred pred)
 {
@@ -120,26 +113,7 @@ void buildColumnMap(solkat_wfview_s* q, int n)
     const size_t w = static_cast<size_t>(q->width);
     q->colBin.resize(w);
     q->colEnd.resize(w);
-    const double f = spanFraction(q);
-    // Frequency v (cycles per sample) lies in bin floor(v * n + n/2 + 0.5).
-    const double base = -n * f / 2.0 + (n / 2) + 0.5;
-    const double perCol = n * f / static_cast<double>(q->width);
-    for (size_t c = 0; c < w; ++c) {
-        const double lo = base + perCol * static_cast<double>(c);
-        int64_t b0 = 0;
-        int64_t b1 = 0;
-        if (perCol < 1.0) {
-            b0 = static_cast<int64_t>(std::floor(lo + perCol / 2.0));
-            b1 = b0 + 1;
-        } else {
-            b0 = static_cast<int64_t>(std::floor(lo));
-            b1 = static_cast<int64_t>(std::floor(lo + perCol));
-        }
-        b0 = std::clamp<int64_t>(b0, 0, n - 1);
-        b1 = std::clamp<int64_t>(b1, b0 + 1, n);
-        q->colBin[c] = static_cast<int32_t>(b0);
-        q->colEnd[c] = static_cast<int32_t>(b1);
-    }
+    solkat::mapColumnsToBins(n, q->sampleRate, q->bandwidthHz, q->width, q->colBin.data(), q->colEnd.data());
     q->mapLength = n;
     q->mapValid = true;
     classifyColumns(q);

@@ -9,8 +9,9 @@
 //
 // Geometry: the `width` columns span the central `bandwidthHz` of the
 // sample-rate span, column 0 at the lowest frequency; a column shows the
-// strongest bin it covers (or the nearest bin when there are fewer bins than
-// columns). Row r is bitmap row r; rows outside the bitmap are dropped.
+// strongest of the bins centred in it (or the bin under its middle when bins
+// are wider than columns), see columnmap.h. Row r is bitmap row r; rows
+// outside the bitmap are dropped.
 #include <cstdint>
 
 #include "solkat.h"
