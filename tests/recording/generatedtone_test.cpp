@@ -5,6 +5,7 @@
 // narrowed bandwidth (SDR Console shows 80 % of its rate) must not move the
 // tone.
 #include "recording/recordingfixture.h"
+#include "support/carrierrecording.h"
 
 #include <cmath>
 #include <complex>
@@ -43,16 +44,7 @@ double word(const uint8_t* p, int bits, bool isFloat)
 TEST_P(GeneratedTone, ReaderGivesTheBandAndTheSamplesCarryTheOffset)
 {
     const ToneCase& c = GetParam();
-    testgen::RecordingParams p;
-    p.format = c.format;
-    p.sampleRate = c.rate;
-    p.sample.bits = c.bits;
-    p.sample.isFloat = c.isFloat;
-    p.centerFreqHz = 7100000;
-    p.seconds = 3;
-    p.signal.offsetHz = c.offsetHz;
-    p.signal.amplitude = 0.5;
-    p.signal.noiseRms = 0.01;
+    const testgen::RecordingParams p = carrierRecording(c.format, c.rate, c.bits, c.isFloat, c.offsetHz, 3);
     RecordingFileClass r = open(generate(p).path);
     ASSERT_EQ(r.numberSeconds, 3u);
     EXPECT_EQ(r.samples_per_sec, c.rate);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/calibration.h"
+#include "iqblocks.h"
 #include "waterfall/columnmap.h"
 #include "waterfall/waterfallview.h"
 
@@ -115,12 +116,7 @@ TEST_P(ColumnMap, EveryColumnShowsTheBinsAtItsFrequency)
 TEST_P(ColumnMap, TheViewPaintsTheMappedBins)
 {
     const MapCase& m = GetParam();
-    std::vector<float> power(static_cast<size_t>(m.n));
-    uint32_t seed = 7;
-    for (auto& p : power) {
-        seed = seed * 1664525u + 1013904223u;
-        p = std::pow(10.0f, -static_cast<float>(seed >> 20) / 1000.0f); // 0 ... -41 dB, 0.01 dB apart
-    }
+    const std::vector<float> power = wftest::randomPowers(static_cast<size_t>(m.n), 7, 0.01f); // 0 ... -41 dB
     std::vector<uint32_t> bitmap(static_cast<size_t>(m.width));
     solkat_wfview q = solkat_wfview_create();
     solkat_wfview_set_bitmap(q, bitmap.data(), m.width * 4, 4, m.width, 1, m.bandwidth, -150, 10);

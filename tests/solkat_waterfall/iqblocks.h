@@ -93,4 +93,16 @@ inline int peakColumn(const float* row, int width)
     return best;
 }
 
+// `n` pseudo-random bin powers (full scale 1.0) whose levels are whole
+// multiples of `stepDb` below full scale, 0 to 4095 steps.
+inline std::vector<float> randomPowers(size_t n, uint32_t seed, float stepDb)
+{
+    std::vector<float> power(n);
+    for (auto& p : power) {
+        seed = seed * 1664525u + 1013904223u;
+        p = std::pow(10.0f, -static_cast<float>(seed >> 20) * stepDb / 10.0f);
+    }
+    return power;
+}
+
 }

@@ -167,12 +167,7 @@ class ColumnLevels : public ::testing::TestWithParam<Layout> {};
 TEST_P(ColumnLevels, MatchTheReferenceAndTheirPixels)
 {
     const Layout& l = GetParam();
-    std::vector<float> power(static_cast<size_t>(l.n));
-    uint32_t seed = 99;
-    for (auto& p : power) {
-        seed = seed * 1664525u + 1013904223u;
-        p = std::pow(10.0f, -static_cast<float>(seed >> 20) / 200.0f); // 0 ... -205 dB
-    }
+    std::vector<float> power = wftest::randomPowers(static_cast<size_t>(l.n), 99, 0.05f); // 0 ... -205 dB
     // What a broken recording can bring: silence, NaN, infinity, tiny values.
     const float odd[] = {0.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                          1e-30f, std::numeric_limits<float>::denorm_min()};

@@ -13,6 +13,7 @@
 #include "mainwindow/processrecordingfilewaterfallthread.h"
 #include "mainwindow/waterfallgeometry.h"
 #include "recording/recordingfileclass.h"
+#include "support/carrierrecording.h"
 #include "support/fakedialogs.h"
 #include "waterfall/builtwindowfixture.h"
 #include "testgen/formatwriter.h"
@@ -99,16 +100,7 @@ void selectFftLength(XPopupMenu& menu, int length)
 TEST_P(WaterfallCarrier, BrightestColumnAndDbPeakAtTheCarrier)
 {
     const CarrierCase& c = GetParam();
-    testgen::RecordingParams p;
-    p.format = c.format;
-    p.sampleRate = c.rate;
-    p.sample.bits = c.bits;
-    p.sample.isFloat = c.isFloat;
-    p.centerFreqHz = 7100000;
-    p.seconds = 6;
-    p.signal.offsetHz = c.offsetHz;
-    p.signal.amplitude = 0.5;
-    p.signal.noiseRms = 0.01;
+    const testgen::RecordingParams p = carrierRecording(c.format, c.rate, c.bits, c.isFloat, c.offsetHz, 6);
     const auto rec = testgen::writeRecording(p, tmp.path().toStdString());
 
     // The colour range a fresh start shows.
