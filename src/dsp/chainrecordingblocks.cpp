@@ -1,6 +1,7 @@
 #include "dsp/chainrecordingblocks.h"
 
 #include "chain/filechainclass.h"
+#include "platform/io/binarystream.h"
 #include "recording/recordingfileclass.h"
 
 #include <algorithm>
@@ -51,6 +52,7 @@ bool ChainRecordingBlocks::openFromCurrentMember()
                 continue;
         }
         member_ = std::move(member);
+        advisedUpTo_ = 0;
         zeroLength_ = zeroBytes;
         zeroPosition_ = 0;
         memberStart_ = memberPosition_();
@@ -123,8 +125,28 @@ const std::vector<uint8_t>* ChainRecordingBlocks::blockAt(uint64_t, uint64_t blo
         readMember(block_.data() + got, blockBytes - got);
     }
     skipToNextSecond(blockBytes);
+    adviseAhead(blockBytes);
     publishPosition();
     return &block_;
+}
+
+// Asks for the blocks of the open member's next kAheadSeconds seconds, from
+// where its stream stands, that were not asked for yet.
+void ChainRecordingBlocks::adviseAhead(uint64_t blockBytes)
+{
+    constexpr uint64_t kAheadSeconds = 16;
+    if (!member_ || exhausted_)
+        return;
+    const BinaryStream& stream = *member_->ReadStream;
+    const uint64_t bytesPerSecond = master_->samples_per_sec * complexSampleBytes(master_->bits_per_sample);
+    for (uint64_t k = 0, at = stream.position(); k < kAheadSeconds && at < stream.length(); ++k, at += bytesPerSecond) {
+        if (at >= advisedUpTo_) {
+            stream.willNeed(at, blockBytes);
+            advisedUpTo_ = at + 1;
+        }
+        if (bytesPerSecond == 0)
+            break;
+    }
 }
 
 // Moves the stream to the start of the next second, b − a bytes on (back,

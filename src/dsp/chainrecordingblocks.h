@@ -13,6 +13,9 @@
 // What the loading title shows is published as atomics for the GUI thread:
 // the member number (+1 at every move on, also past the last member), the
 // member open for reading, and how far its stream stands in its file.
+//
+// The next seconds' blocks of the open member are asked of the system ahead
+// of their turn, so a cold disk reads them while the current one is queued.
 #include "dsp/waterfallfeeder.h"
 
 #include <atomic>
@@ -45,6 +48,7 @@ private:
     bool advanceMember();
     void publishPosition();
     void skipToNextSecond(uint64_t blockBytes);
+    void adviseAhead(uint64_t blockBytes);
     // The open member, a file or a silent stand-in for one.
     uint64_t memberPosition_() const;
     uint64_t memberLength_() const;
@@ -58,6 +62,7 @@ private:
     uint64_t memberStart_ = 0;  // where the member's reader placed its stream: its first sample
     bool started_ = false;
     bool exhausted_ = false;  // past the last member: every further second is all zero
+    uint64_t advisedUpTo_ = 0;  // the open member's bytes below this were asked for ahead
     std::vector<uint8_t> block_;
 };
 

@@ -2,11 +2,14 @@
 // Waterfall blocks of one recording file: the block of second s starts at
 // s × avg_bytes_per_sec bytes after the first sample. A second the file does
 // not hold in full (a short last second, a file that shrank while loading)
-// gives no block, so its row is left as it is.
+// gives no block, so its row is left as it is. The blocks of the next seconds
+// are asked of the system ahead of their turn, so a cold disk reads them
+// while the current one is copied and queued.
 #include "dsp/waterfallfeeder.h"
 
 #include <memory>
 
+class BinaryStream;
 class RecordingFileClass;
 
 namespace dsp {
@@ -21,8 +24,14 @@ public:
     const std::vector<uint8_t>* blockAt(uint64_t second, uint64_t blockBytes) override;
 
 private:
+    static constexpr uint64_t kAheadSeconds = 16;
+
+    unsigned __int128 startOf(uint64_t second) const;
+    void adviseAhead(const BinaryStream& stream, uint64_t second, uint64_t blockBytes);
+
     std::shared_ptr<RecordingFileClass> recording_;
     std::vector<uint8_t> block_;
+    uint64_t advisedUpTo_ = 0;  // seconds below this were asked for ahead
 };
 
 }

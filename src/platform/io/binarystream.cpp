@@ -1,6 +1,7 @@
 #include "platform/io/binarystream.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,6 +58,15 @@ std::vector<uint8_t> BinaryStream::read(uint64_t n)
     std::vector<uint8_t> out(static_cast<size_t>(std::min(n, left)));
     out.resize(static_cast<size_t>(readInto(out.data(), out.size())));
     return out;
+}
+
+void BinaryStream::willNeed(uint64_t pos, uint64_t n) const
+{
+    if (pos >= length_ || n == 0 || pos > static_cast<uint64_t>(INT64_MAX))
+        return;
+    n = std::min(n, length_ - pos);
+    (void)::posix_fadvise(fd_, static_cast<off_t>(pos), static_cast<off_t>(std::min<uint64_t>(n, INT64_MAX)),
+                          POSIX_FADV_WILLNEED);
 }
 
 uint8_t BinaryStream::readUInt8()

@@ -26,6 +26,9 @@ public:
     std::vector<uint8_t> read(uint64_t n);
     // Reads into `out` (up to n bytes); returns the count read.
     uint64_t readInto(uint8_t* out, uint64_t n);
+    // Tells the system that the n bytes at `pos` will be read soon, so it can
+    // start reading them from the disk now; only advice, it returns at once.
+    void willNeed(uint64_t pos, uint64_t n) const;
 
     uint8_t readUInt8();
     uint16_t readUInt16();
