@@ -7,6 +7,17 @@
 # QT_QPA_PLATFORM=xcb and KAVLOR_SOUND=null. On exit the program started as
 # KAVLOR_PID, the display and the folder go away.
 #
+# The server never resets (-noreset). By default an X server resets each
+# time its last client leaves, and a reset closes the connections it has
+# accepted but not yet set up. The checks poll the display with short-lived
+# clients (xdpyinfo, xwininfo, xdotool in wait_until); when one of them left
+# while the program's connection waited, the program found no display
+# ("could not connect to display"), all the more on a busy machine, where
+# each reset takes seconds and new connections pile up behind it. A reset
+# also remakes the server's socket in /tmp/.X11-unix when it is gone (an
+# exiting server on the same number removes it by name), and the next client
+# then waits for an answer that never comes.
+#
 # A program that is not installed ends the script with status 77, which
 # ctest reports as skipped. fail MESSAGE ends it with status 1, after the
 # program's output when it was sent to $WORK/out.txt.
@@ -165,7 +176,23 @@ main_window_shown() {
 fail() {
     echo "FAIL: $*"
     [ -f "$WORK/out.txt" ] && cat "$WORK/out.txt"
+    report_display
     exit 1
+}
+
+# report_display: whether the display's server still runs, and what it
+# logged, for a failure's report.
+report_display() {
+    [ -n "$XVFB_PID" ] || return 0
+    if kill -0 "$XVFB_PID" 2>/dev/null; then
+        echo "Xvfb on $DISPLAY still runs"
+    else
+        echo "Xvfb on $DISPLAY has ended"
+    fi
+    if [ -s "$WORK/xvfb.log" ]; then
+        echo "Xvfb's log:"
+        cat "$WORK/xvfb.log"
+    fi
 }
 
 # wait_until SECONDS COMMAND [ARG...]: runs COMMAND every 0.1 s until it
@@ -225,7 +252,7 @@ start_virtual_display() {
     WORK=$(mktemp -d)
     trap end_virtual_display EXIT
     trap 'exit 1' INT TERM HUP
-    Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     if ! wait_until 60 display_number_written; then
         echo "FAIL: Xvfb did not start"
@@ -236,6 +263,8 @@ start_virtual_display() {
     export DISPLAY
     # The number is written before the server takes connections on every
     # transport; a client started in that moment finds no display.
+    # xdpyinfo connects as the program does (Xlib over xcb, the abstract
+    # socket first, then the one in /tmp/.X11-unix).
     if ! wait_until 30 display_answers; then
         echo "FAIL: Xvfb on $DISPLAY does not answer"
         cat "$WORK/xvfb.log"
