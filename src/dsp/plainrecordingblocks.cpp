@@ -3,6 +3,7 @@
 #include "recording/recordingfileclass.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace dsp {
 
@@ -26,19 +27,29 @@ unsigned __int128 PlainRecordingBlocks::startOf(uint64_t second) const
     return static_cast<unsigned __int128>(second) * recording_->avg_bytes_per_sec + recording_->dataStartPositon;
 }
 
-// Asks for the blocks of the kAheadSeconds seconds after `second` that were
-// not asked for yet.
+// Asks for the next kAheadBlocks blocks that were not asked for yet. The
+// run's step (one second per row in the main window, more in a multi-file
+// waterfall) is taken from the last two seconds asked for: at the first,
+// nothing is asked ahead.
 void PlainRecordingBlocks::adviseAhead(const BinaryStream& stream, uint64_t second, uint64_t blockBytes)
 {
+    const std::optional<uint64_t> previous = std::exchange(lastSecond_, second);
+    if (!previous || second <= *previous)
+        return;
+    const uint64_t step = second - *previous;
     const uint64_t seconds = numberSeconds();
-    const uint64_t last = second < seconds ? second + std::min(kAheadSeconds, seconds - second) : second;
-    for (uint64_t s = std::max(advisedUpTo_, second + 1); s < last; ++s) {
-        const unsigned __int128 at = startOf(s);
+    for (uint64_t k = 1; k <= kAheadBlocks; ++k) {
+        const unsigned __int128 next = static_cast<unsigned __int128>(second) + static_cast<unsigned __int128>(k) * step;
+        if (next >= seconds)
+            break;
+        if (next < advisedUpTo_)
+            continue;
+        const unsigned __int128 at = startOf(static_cast<uint64_t>(next));
         if (at >= stream.length())
             break;
         stream.willNeed(static_cast<uint64_t>(at), blockBytes);
+        advisedUpTo_ = static_cast<uint64_t>(next) + 1;
     }
-    advisedUpTo_ = std::max(advisedUpTo_, last);
 }
 
 const std::vector<uint8_t>* PlainRecordingBlocks::blockAt(uint64_t second, uint64_t blockBytes)

@@ -2,12 +2,13 @@
 // Waterfall blocks of one recording file: the block of second s starts at
 // s × avg_bytes_per_sec bytes after the first sample. A second the file does
 // not hold in full (a short last second, a file that shrank while loading)
-// gives no block, so its row is left as it is. The blocks of the next seconds
-// are asked of the system ahead of their turn, so a cold disk reads them
-// while the current one is copied and queued.
+// gives no block, so its row is left as it is. The next blocks the run will
+// read are asked of the system ahead of their turn, so a cold disk reads
+// them while the current one is copied and queued.
 #include "dsp/waterfallfeeder.h"
 
 #include <memory>
+#include <optional>
 
 class BinaryStream;
 class RecordingFileClass;
@@ -24,7 +25,7 @@ public:
     const std::vector<uint8_t>* blockAt(uint64_t second, uint64_t blockBytes) override;
 
 private:
-    static constexpr uint64_t kAheadSeconds = 16;
+    static constexpr uint64_t kAheadBlocks = 16;
 
     unsigned __int128 startOf(uint64_t second) const;
     void adviseAhead(const BinaryStream& stream, uint64_t second, uint64_t blockBytes);
@@ -32,6 +33,7 @@ private:
     std::shared_ptr<RecordingFileClass> recording_;
     std::vector<uint8_t> block_;
     uint64_t advisedUpTo_ = 0;  // seconds below this were asked for ahead
+    std::optional<uint64_t> lastSecond_;  // the second asked for last
 };
 
 }
