@@ -11,6 +11,7 @@
 #include "mainwindow/mainwindow.h"
 #include "platform/values/numbers.h"
 #include "support/fakedialogs.h"
+#include "support/startedapp.h"
 #include "support/fileoutputrecorder.h"
 #include "testgen/formatwriter.h"
 
@@ -34,10 +35,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid() && out.isValid());
-        App::Services s;
-        s.dialogs = &dialogs;
-        app = std::make_unique<App>(s);
-        app->startUp();
+        app = startedApp(dialogs);
         main = std::make_unique<MainWindow>();
         main->build();
         app->w = main.get();

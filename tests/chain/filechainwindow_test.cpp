@@ -12,6 +12,7 @@
 #include "platform/services/screenprovider.h"
 #include "recording/recordingfileclass.h"
 #include "support/fakedialogs.h"
+#include "support/startedapp.h"
 #include "support/onescreen.h"
 #include "testgen/formatwriter.h"
 
@@ -47,10 +48,7 @@ protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale::c());
-        App::Services s;
-        s.dialogs = &dialogs;
-        app = std::make_unique<App>(s);
-        app->startUp();
+        app = startedApp(dialogs);
         Dialogs::install(&dialogs);
         main = std::make_unique<MainWindow>();
         main->build();

@@ -9,6 +9,7 @@
 #include "prefs/mainwindowprefs.h"
 #include "recording/recordingfileclass.h"
 #include "support/fakedialogs.h"
+#include "support/startedapp.h"
 #include "support/onescreen.h"
 #include "support/waterfallcallrecorder.h"
 #include "testgen/demofolder.h"
@@ -41,10 +42,7 @@ protected:
 
     void SetUp() override
     {
-        App::Services s;
-        s.dialogs = &dialogs;
-        app = std::make_unique<App>(s);
-        app->startUp();
+        app = startedApp(dialogs);
         Dialogs::install(&dialogs);
     }
     void TearDown() override

@@ -4,6 +4,7 @@
 #include "multiwaterfall/multifilewaterfallwindow.h"
 #include "platform/services/screenprovider.h"
 #include "support/fakedialogs.h"
+#include "support/startedapp.h"
 #include "testgen/formatwriter.h"
 
 #include <QCoreApplication>
@@ -40,10 +41,7 @@ protected:
 
     void SetUp() override
     {
-        App::Services s;
-        s.dialogs = &dialogs;
-        app = std::make_unique<App>(s);
-        app->startUp();
+        app = startedApp(dialogs);
         Dialogs::install(&dialogs);
         app->multifileWaterfallFftLengthIndex = 3;
         app->multifileWaterfallMinDb = -120;

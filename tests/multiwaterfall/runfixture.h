@@ -9,6 +9,7 @@
 #include "multiwaterfall/multifilewaterfallwindow.h"
 #include "support/documentsin.h"
 #include "support/fakedialogs.h"
+#include "support/startedapp.h"
 #include "testgen/formatwriter.h"
 
 #include <QTemporaryDir>
@@ -31,10 +32,7 @@ protected:
 
     void SetUp() override
     {
-        App::Services s;
-        s.dialogs = &dialogs;
-        app = std::make_unique<App>(s);
-        app->startUp();
+        app = startedApp(dialogs);
         Dialogs::install(&dialogs);
         app->multifileWaterfallFftLengthIndex = 0;  // 1024
         app->multifileWaterfallMinDb = -120;

@@ -8,6 +8,7 @@
 #include "platform/sys/monotonicclock.h"
 #include "recording/recordingfileclass.h"
 #include "support/fakedialogs.h"
+#include "support/startedapp.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,7 @@ protected:
 
     void SetUp() override
     {
-        App::Services s;
-        s.dialogs = &dialogs;
-        app = std::make_unique<App>(s);
-        app->startUp();
+        app = startedApp(dialogs);
         w = std::make_unique<MainWindow>();
         w->build();
         setMonotonicClockForTesting([this] { return now; });

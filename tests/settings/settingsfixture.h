@@ -9,6 +9,7 @@
 #include "recording/recordingsettings.h"
 #include "settings/windowpreferences.h"
 #include "support/fakedialogs.h"
+#include "support/startedapp.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -36,10 +37,7 @@ protected:
     void SetUp() override
     {
         recordingSettings().reset();
-        App::Services s;
-        s.dialogs = &dialogs;
-        app = std::make_unique<SettingsTestApp>(s);
-        app->startUp();
+        app = startedApp<SettingsTestApp>(dialogs);
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 #include "dsp/waterfallowner.h"
 #include "mainwindow/mainwindow.h"
 #include "support/fakedialogs.h"
+#include "support/startedapp.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,10 +24,7 @@ protected:
     void SetUp() override
     {
         dsp::WaterfallOwner::instance().resetForTesting();
-        App::Services s;
-        s.dialogs = &dialogs;
-        app = std::make_unique<App>(s);
-        app->startUp();
+        app = startedApp(dialogs);
         w = std::make_unique<MainWindow>();
         w->build();
     }
