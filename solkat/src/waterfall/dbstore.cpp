@@ -175,11 +175,9 @@ int64_t solkat_dbstore_copy(solkat_dbstore _q, float* _out, uint32_t* _counts512
     const int64_t parts = std::clamp<int64_t>(
         std::min<int64_t>(_rows / kRowsPerPart, static_cast<int64_t>(std::thread::hardware_concurrency())), 1,
         kMaxParts);
-    std::vector<std::array<uint32_t, kBins>> counts(static_cast<size_t>(parts));
+    std::vector<std::array<uint32_t, kBins>> counts(static_cast<size_t>(parts)); // all zero
     auto copyPart = [&](int64_t part) {
         uint32_t* partCounts = _counts512 ? counts[static_cast<size_t>(part)].data() : nullptr;
-        if (partCounts)
-            std::fill(partCounts, partCounts + kBins, 0u);
         copyRows(_q, _out, partCounts, _valuesPerRow, _rows * part / parts, _rows * (part + 1) / parts);
     };
     std::vector<std::thread> helpers;
