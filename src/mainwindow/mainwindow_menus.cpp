@@ -1,7 +1,5 @@
 // The main window's menu wiring: 31 items of the shared menu bar, each bound
 // by name to the window's method "_<item>_Action", registered in this order.
-// The actions themselves come with the recording list, waterfall, playback
-// and selection steps; until then each only reports the item as handled.
 #include "mainwindow/mainwindow.h"
 
 #include <array>
