@@ -8,6 +8,7 @@
 #include "batch/form/windowdemodfilesform.h"
 #include "controls/agcpanel.h"
 #include "controls/controlkinds.h"
+#include "dsp/fileoutputclaim.h"
 #include "dsp/solkatcalls.h"
 #include "mainwindow/folderlisting.h"
 #include "mainwindow/mainwindow.h"
@@ -27,6 +28,8 @@
 #include <QMenu>
 
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -58,9 +61,21 @@ WindowDemodFiles::WindowDemodFiles()
 {
     registerProgramControlKinds();
     addHandlers(*this, handlerTable());
+    setAttribute(Qt::WA_DeleteOnClose);
 }
 
-WindowDemodFiles::~WindowDemodFiles() = default;
+// A window deleted without a close still ends its job: the claim names this
+// address, which a later window may be given.
+WindowDemodFiles::~WindowDemodFiles()
+{
+    if (!dsp::FileOutputClaim::heldBy(this))
+        return;
+    dsp::StopFileOutput();
+    std::error_code ec;
+    if (outputWaveFile)
+        std::filesystem::remove(*outputWaveFile, ec);
+    dsp::FileOutputClaim::release(this);
+}
 
 WindowDemodFiles* WindowDemodFiles::instance()
 {

@@ -11,6 +11,7 @@
 // jobs, skipped recordings, replaced files) is shown once, after the tick
 // that ended it. A job holds the program's one file-output claim from its
 // start to its end; "Abort", closing the window and a new "Start" stop it.
+// A closed window is deleted, its timers with it.
 #include "batch/batchjobprogress.h"
 #include "batch/batchoutputname.h"
 #include "mainwindow/folderitem.h"

@@ -16,6 +16,7 @@
 #include "platform/values/numbers.h"
 #include "recording/recordingfileclass.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <array>
@@ -130,7 +131,9 @@ void WindowDemodFiles::finishRun(const QString& why)
     if (lastReport_.isEmpty())
         return;
     const QString text = QStringLiteral("Demodulate Multiple Files:\n") + lastReport_;
-    QTimer::singleShot(0, this, [text] { Dialogs::current().message(text); });
+    // Not bound to the window: a close ends the run and deletes the window,
+    // and the report still has to be seen.
+    QTimer::singleShot(0, QCoreApplication::instance(), [text] { Dialogs::current().message(text); });
 }
 
 // ---- the state machine ----

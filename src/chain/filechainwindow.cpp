@@ -38,6 +38,7 @@ std::vector<std::filesystem::path> nativePaths(const QStringList& chosen)
 FileChainWindow::FileChainWindow()
 {
     addHandlers(*this, handlerTable());
+    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 FileChainWindow* FileChainWindow::instance()

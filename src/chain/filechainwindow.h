@@ -2,8 +2,9 @@
 // The Chain Files window ("Chain Recording Files"): where the user picks the
 // recordings to chain, sees the chain built from them and hands it to the
 // main window. The application has at most one, made on first use; it is
-// shown without being modal, so the main window stays usable. The chain
-// itself lives in the main window's current recording, never here.
+// shown without being modal, so the main window stays usable, and deleted
+// once closed. The chain itself lives in the main window's current
+// recording, never here.
 //
 // The window binds no menu command of its own: while it is in front only
 // the application's commands, the quit item and the demod-directory

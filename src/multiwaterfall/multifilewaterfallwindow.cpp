@@ -48,6 +48,7 @@ void setTextColour(XLabel& label, const QColor& colour)
 MultiFileWaterfallWindow::MultiFileWaterfallWindow()
 {
     addHandlers(*this, handlerTable());
+    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 MultiFileWaterfallWindow::~MultiFileWaterfallWindow()

@@ -4,8 +4,8 @@
 // seconds per line, and Process turns the whole period into one picture,
 // "waterfall.png", with a kHz scale on top and dated hour marks down the
 // right. The application has at most one, made on first use and shown
-// without being modal; closing it ends it (and any run), and the next
-// command makes a new one.
+// without being modal; closing it ends any run and deletes the window with
+// its picture, and the next command makes a new one.
 //
 // Its five settings and its place live in the application object (App's
 // multifileWaterfall* values): Open loads them, Moved/Resized and

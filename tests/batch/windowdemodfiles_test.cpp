@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -53,7 +54,7 @@ protected:
     {
         if (win)
             win->close();
-        win.reset();
+        delete win.data();
         app->w = nullptr;
     }
 
@@ -74,7 +75,7 @@ protected:
 
     void open()
     {
-        win = std::make_unique<WindowDemodFiles>();
+        win = new WindowDemodFiles;
         win->build();
     }
 
@@ -122,7 +123,7 @@ protected:
     FileOutputRecorder rec;
     std::unique_ptr<App> app;
     std::unique_ptr<MainWindow> main;
-    std::unique_ptr<WindowDemodFiles> win;
+    QPointer<WindowDemodFiles> win;  // deletes itself once closed
     std::vector<fs::path> recordings;
 };
 
@@ -333,6 +334,54 @@ TEST_F(BatchWindow, ClosingDuringAJobStopsIt)
     win->Timer3().fire();
     const fs::path tmp = rec.starts.at(0).outPath;
     win->close();
+    EXPECT_EQ(rec.fileStops, 1);
+    EXPECT_FALSE(fs::exists(tmp));
+    EXPECT_FALSE(dsp::FileOutputClaim::heldByOther(nullptr));
+}
+
+// The window the command made is freed once closed, also mid-job: its job
+// stopped, its claim given back, and what the run had to report still shown.
+TEST_F(BatchWindow, AClosedWindowIsFreedAlsoDuringAJob)
+{
+    const QPointer<WindowDemodFiles> first = WindowDemodFiles::instance();
+    ASSERT_FALSE(first.isNull());
+    first->close();
+    EXPECT_EQ(WindowDemodFiles::existing(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+
+    win = WindowDemodFiles::instance();
+    select({"a.wav", "b.wav"});
+    win->PushButton1_Action();
+    win->Timer3().fire();
+    rec.finishWith(FileOutcome::RecordingUnreadable);
+    win->Timer1().fire();  // a.wav failed; b.wav next
+    win->Timer3().fire();
+    win->Timer3().fire();
+    ASSERT_TRUE(win->jobRunning());
+    const fs::path tmp = rec.starts.at(1).outPath;
+    const QPointer<WindowDemodFiles> second = win;
+    win->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(rec.fileStops, 1);
+    EXPECT_FALSE(fs::exists(tmp));
+    EXPECT_FALSE(dsp::FileOutputClaim::heldByOther(nullptr));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].contains("a.wav failed")) << dialogs.messages()[0].toStdString();
+}
+
+// Deleted without a close (the application's end), a window still stops its job.
+TEST_F(BatchWindow, DeletingTheWindowStopsItsJob)
+{
+    open();
+    select({"a.wav"});
+    win->PushButton1_Action();
+    win->Timer3().fire();
+    ASSERT_TRUE(win->jobRunning());
+    const fs::path tmp = rec.starts.at(0).outPath;
+    delete win.data();
     EXPECT_EQ(rec.fileStops, 1);
     EXPECT_FALSE(fs::exists(tmp));
     EXPECT_FALSE(dsp::FileOutputClaim::heldByOther(nullptr));

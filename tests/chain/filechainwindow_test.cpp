@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLocale>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTest>
@@ -40,7 +41,7 @@ protected:
     OneScreen screen;
     std::unique_ptr<App> app;
     std::unique_ptr<MainWindow> main;
-    std::unique_ptr<FileChainWindow> chainWindow;
+    QPointer<FileChainWindow> chainWindow;  // deletes itself once closed
     QTemporaryDir tmp;
     fs::path root{tmp.path().toStdString()};
     int serial = 0;
@@ -53,12 +54,12 @@ protected:
         main = std::make_unique<MainWindow>();
         main->build();
         app->w = main.get();
-        chainWindow = std::make_unique<FileChainWindow>();
+        chainWindow = new FileChainWindow;
         chainWindow->build();
     }
     void TearDown() override
     {
-        chainWindow.reset();
+        delete chainWindow.data();
         app->w = nullptr;
         main.reset();
         Dialogs::install(nullptr);
@@ -213,6 +214,36 @@ TEST_F(ChainWindow, WaterfallClosesTheWindowAndDeleteDropsTheChain)
 
     chainWindow->PushButtonWaterfall().click();
     EXPECT_TRUE(chainWindow->isClosed());
+}
+
+// A closed window is freed, also when Waterfall closes it; the next command
+// makes a new, empty one. The chain stays the main window's.
+TEST_F(ChainWindow, AClosedWindowIsFreedAndTheNextIsNew)
+{
+    app->w = main.get();
+    FileChainWindow* w = FileChainWindow::instance();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w, chainWindow.data());
+    const QPointer<FileChainWindow> first = w;
+    dialogs.openFilesReplies.push_back({rec(1700000000, 2)});
+    w->PushButtonSelectFiles().click();
+    ASSERT_TRUE(main->currentRecordingFile && main->currentRecordingFile->chain);
+    w->close();
+    EXPECT_EQ(FileChainWindow::existing(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(main->currentRecordingFile->chain);
+
+    const QPointer<FileChainWindow> second = FileChainWindow::instance();
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(second->Listbox1().listCount(), 0);
+    second->PushButtonWaterfall().click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+    for (int i = 0; i < 3000 && main->recordingProcessWaterfallThread; ++i) {
+        QTest::qWait(5);
+        main->Timer1_Action();
+    }
 }
 
 TEST_F(ChainWindow, WaterfallLoadsTheChainInTheMainWindow)

@@ -16,6 +16,7 @@
 #include "testgen/formatwriter.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -188,7 +189,7 @@ TEST_F(MainWindowLife, MenuCommandsReachTheList)
 
 // Chain Files shows the one Chain Files window, beside the main window and
 // not modal; chosen again it brings back the same window, and after that
-// window is closed it makes a new one.
+// window is closed it makes a new one. A closed window is freed.
 TEST_F(MainWindowLife, ChainFilesShowsOneWindow)
 {
     open();
@@ -208,14 +209,18 @@ TEST_F(MainWindowLife, ChainFilesShowsOneWindow)
     EXPECT_EQ(FileChainWindow::existing(), chain);
     EXPECT_FALSE(chain->isMinimized());
 
+    const QPointer<FileChainWindow> first = chain;
     chain->close();
     EXPECT_TRUE(w->handleMenuItem("SetupChainFiles"));
     FileChainWindow* again = FileChainWindow::existing();
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, chain);
-    delete chain;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    const QPointer<FileChainWindow> second = again;
     again->close();
-    delete again;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
 }
 
 TEST_F(MainWindowLife, SplitterMovesTheListWaterfallAxisAndLabel)

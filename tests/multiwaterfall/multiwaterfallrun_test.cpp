@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -122,6 +123,33 @@ TEST_F(MultiWaterfallRunTest, ClosingMidRunCancelsAndLeavesTheOldPicture)
     QFile back(png);
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
     EXPECT_EQ(back.readAll(), "old picture");
+}
+
+// The closed window is freed with its picture, also mid-run: the run is
+// stopped and joined first, and nothing of it reaches the freed window.
+TEST_F(MultiWaterfallRunTest, AClosedWindowIsFreedAlsoDuringARun)
+{
+    MultiFileWaterfallWindow& done = windowWith({recording("a.raw", k10h, 5)});
+    done.PushButtonProcess_Action();
+    ASSERT_TRUE(runToTheEnd(done));
+    ASSERT_FALSE(done.entireWaterfallPicture.isNull());
+    const QPointer<MultiFileWaterfallWindow> first = &done;
+    done.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+
+    MultiFileWaterfallWindow& w = windowWith({recording("b.raw", k10h, 30), recording("c.raw", k10h + 40, 30)});
+    const QPointer<MultiFileWaterfallWindow> second = &w;
+    w.PushButtonProcess_Action();
+    ASSERT_TRUE(w.isRunning());
+    w.TimerProcessFiles_Action();  // the first feeder starts
+    w.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(dsp::WaterfallOwner::instance().holder(), dsp::WaterfallUser::None);
+    QCoreApplication::processEvents();
+    app->requestQuit();  // no thread stopper of the freed window is left to call
+    EXPECT_EQ(MultiFileWaterfallWindow::existing(), nullptr);
 }
 
 TEST_F(MultiWaterfallRunTest, ProcessDuringARunStartsAgain)

@@ -53,6 +53,7 @@ protected:
     {
         if (MultiFileWaterfallWindow* w = MultiFileWaterfallWindow::existing())
             w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Dialogs::install(nullptr);
     }
     MultiFileWaterfallWindow& open() { return *MultiFileWaterfallWindow::instance(); }

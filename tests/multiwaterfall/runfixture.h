@@ -12,6 +12,8 @@
 #include "support/startedapp.h"
 #include "testgen/formatwriter.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,6 +47,7 @@ protected:
     {
         if (MultiFileWaterfallWindow* w = MultiFileWaterfallWindow::existing())
             w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Dialogs::install(nullptr);
         dsp::WaterfallOwner::instance().resetForTesting();
     }

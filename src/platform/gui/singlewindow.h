@@ -1,7 +1,9 @@
 #pragma once
 // The single instance of a window class, made and built on first use. A
-// closed window no longer counts: the next get() makes a new one. A window
-// whose build fails is deleted and the failure passes to the caller.
+// closed window no longer counts: the next get() makes a new one. Tool
+// windows free themselves on close (Qt::WA_DeleteOnClose); the QPointer
+// then forgets them. A window whose build fails is deleted and the failure
+// passes to the caller.
 //
 //   MainWindow* w = SingleWindow<MainWindow>::get();
 #include "platform/gui/kwindow.h"
