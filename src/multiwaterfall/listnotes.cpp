@@ -67,6 +67,10 @@ ListNote noteFor(const std::vector<ListedRecording>& list, const ImageGeometry& 
         lines << QStringLiteral("Image height will exceed 32767- files will not correctly process");
         note.refusesRun = true;
     }
+    if (g.imageHeight < 1) {
+        lines << QStringLiteral("Image height will be 0 - lower the seconds per line");
+        note.red = note.refusesRun = true;
+    }
     const auto bytes = runBytes(g);
     if (g.imageWidth > kWidestImage || !bytes || *bytes > kMemoryBudgetBytes) {
         lines << QStringLiteral("Image too large for memory - reduce the width or raise the seconds per line");
@@ -82,6 +86,13 @@ ListNote noteFor(const std::vector<ListedRecording>& list, const ImageGeometry& 
     }
     note.text = lines.join(QLatin1Char('\n'));
     return note;
+}
+
+ListNote noteForTyped(const std::vector<ListedRecording>& list, int64_t imageWidth, int64_t secsPerLine)
+{
+    if (secsPerLine < 1)
+        return {QStringLiteral("Seconds/Line must be a whole number of 1 or more"), true, true};
+    return noteFor(list, geometryOf(list, imageWidth, secsPerLine));
 }
 
 }  // namespace multiwaterfall

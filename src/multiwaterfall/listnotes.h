@@ -29,9 +29,15 @@ struct ListNote {
     bool refusesRun = false;
 };
 
-// The notes that apply, one per line: the height limit, the memory budget,
-// recordings whose sample rate, centre frequency or bandwidth differ from the
-// first one's, and a mix of one- and two-channel recordings.
+// The notes that apply, one per line: the height limit, an empty picture,
+// the memory budget, recordings whose sample rate, centre frequency or
+// bandwidth differ from the first one's, and a mix of one- and two-channel
+// recordings.
 ListNote noteFor(const std::vector<ListedRecording>& list, const ImageGeometry& g);
+
+// The note while Seconds/Line is being typed, before the list update
+// corrects the field: a seconds per line below 1 (0, negative, a fraction or
+// not a number) refuses the run; otherwise the list's notes at that value.
+ListNote noteForTyped(const std::vector<ListedRecording>& list, int64_t imageWidth, int64_t secsPerLine);
 
 }  // namespace multiwaterfall

@@ -27,6 +27,9 @@ using namespace multiwaterfall;
 
 namespace {
 
+// The title after a run whose picture could not be saved.
+const QString kSaveFailedTitle = QStringLiteral("Processed I/Q files - waterfall.png could not be saved");
+
 constexpr int64_t kFftRows = 11;
 constexpr int64_t kFftRowWhenDamaged = 3;  // 8192
 
@@ -79,6 +82,7 @@ const HandlerTable<MultiFileWaterfallWindow>& MultiFileWaterfallWindow::handlerT
         {"PushButtonAddFiles_Action", &MultiFileWaterfallWindow::PushButtonAddFiles_Action},
         {"PushButtonClearFiles_Action", &MultiFileWaterfallWindow::PushButtonClearFiles_Action},
         {"PushButtonProcess_Action", &MultiFileWaterfallWindow::PushButtonProcess_Action},
+        {"TextFieldSecondsPerLine_TextChange", &MultiFileWaterfallWindow::TextFieldSecondsPerLine_TextChange},
         {"TimerProcessFiles_Action", &MultiFileWaterfallWindow::TimerProcessFiles_Action},
     };
     return table;
@@ -220,7 +224,21 @@ void MultiFileWaterfallWindow::UpdateFileList()
     LabelSeconds().setText(Str(geometry.seconds));
     LabelImageHeight().setText(Str(geometry.imageHeight));
 
-    const ListNote note = noteFor(recordings, geometry);
+    showNote(noteFor(recordings, geometry));
+}
+
+void MultiFileWaterfallWindow::TextFieldSecondsPerLine_TextChange()
+{
+    // Only a listed run can be refused; the list update corrects the field.
+    if (recordings.empty())
+        return;
+    const int64_t secsPerLine = TruncSaturated(Val(TextFieldSecondsPerLine().text()));
+    const int64_t width = typedWhole(TextFieldImageWidth().text(), kFallbackImageWidth).value;
+    showNote(noteForTyped(recordings, width, secsPerLine));
+}
+
+void MultiFileWaterfallWindow::showNote(const ListNote& note)
+{
     LabelNotes().setText(note.text);
     if (note.red)
         setTextColour(LabelNotes(), QColor(255, 0, 0));
@@ -298,8 +316,10 @@ void MultiFileWaterfallWindow::AllDoneProcessing()
     const App* app = App::instance();
     const QString folder = saveFolder(app && app->w ? app->w->demodDirectory : FolderItem());
     const SaveResult saved = saveWaterfallPng(entireWaterfallPicture, folder);
-    if (!saved.ok())
+    if (!saved.ok()) {
+        setWindowTitle(kSaveFailedTitle);
         Dialogs::current().message(saveFailureMessage(saved));
+    }
 }
 
 void MultiFileWaterfallWindow::DrawTimeAxis()

@@ -12,6 +12,7 @@
 // CancelClose store them.
 #include "multiwaterfall/imagegeometry.h"
 #include "multiwaterfall/listedrecording.h"
+#include "multiwaterfall/listnotes.h"
 #include "platform/gui/kwindow.h"
 
 #include "menus/menuitemaccessors.h"
@@ -82,12 +83,15 @@ public:
     void PushButtonProcess_Action();
     // Every 100 ms while a run goes on: advances it one step.
     void TimerProcessFiles_Action();
+    // Refreshes the note and Process for the typed value, field untouched.
+    void TextFieldSecondsPerLine_TextChange();
 
     // Rebuilds the list box and the read-outs from `recordings`, fixes the
     // image width and seconds per line, and enables Process unless a note
     // refuses the list.
     void UpdateFileList();
-    // Ends a finished run: time scale, then the save.
+    // Ends a finished run: time scale, then the save; a failed save is
+    // named in the title and told in a message.
     void AllDoneProcessing();
     void DrawTimeAxis();
     void SetOurPositionFromSaved();
@@ -121,6 +125,8 @@ private:
     void storeSettings();
     // Hands a finished or cancelled run's resources back; the picture stays.
     void endRun();
+    // The note under the list, its colour and whether Process is enabled.
+    void showNote(const multiwaterfall::ListNote& note);
 
     std::unique_ptr<multiwaterfall::MultiWaterfallRun> run_;
     int threadStopperKey_ = 0;

@@ -24,6 +24,8 @@ ListedRecording rec(int64_t start, int64_t seconds, uint64_t rate = 192000, uint
 
 constexpr int64_t k10h = 1700042400;
 const QString kHeightNote = QStringLiteral("Image height will exceed 32767- files will not correctly process");
+const QString kEmptyNote = QStringLiteral("Image height will be 0 - lower the seconds per line");
+const QString kSecsNote = QStringLiteral("Seconds/Line must be a whole number of 1 or more");
 
 }  // namespace
 
@@ -51,6 +53,8 @@ TEST(MultiWaterfallNotes, TableOfLists)
         {"too wide for libsolkat", {rec(k10h, 60)}, kWidestImage + 1, 15,
          QStringLiteral("Image too large for memory - reduce the width or raise the seconds per line"), true, true},
         {"a day at one second", {rec(k10h, 86400)}, 20000, 1, QString(), true, true},
+        {"shorter than one line", {rec(k10h, 14)}, 1024, 15, kEmptyNote, true, true},
+        {"exactly one line", {rec(k10h, 15)}, 1024, 15, QString(), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,6 +66,28 @@ TEST(MultiWaterfallNotes, TableOfLists)
         }
         EXPECT_EQ(n.red, c.red);
         EXPECT_EQ(n.refusesRun, c.refuses);
+    }
+}
+
+// While Seconds/Line is typed: below 1 refuses, otherwise the list's notes.
+TEST(MultiWaterfallNotes, TypedSecondsPerLine)
+{
+    const std::vector<ListedRecording> hour{rec(k10h, 3600)};
+    struct Case {
+        int64_t secsPerLine;
+        QString text;
+        bool refuses;
+    } cases[] = {
+        {0, kSecsNote, true},          {-15, kSecsNote, true},       {INT64_MIN, kSecsNote, true},
+        {1, QString(), false},         {15, QString(), false},       {3600, QString(), false},
+        {3601, kEmptyNote, true},      {INT64_MAX, kEmptyNote, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.secsPerLine);
+        const ListNote n = noteForTyped(hour, 1024, c.secsPerLine);
+        EXPECT_EQ(n.text, c.text);
+        EXPECT_EQ(n.refusesRun, c.refuses);
+        EXPECT_EQ(n.red, c.refuses);
     }
 }
 

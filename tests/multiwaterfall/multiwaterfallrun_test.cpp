@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -150,6 +151,21 @@ TEST_F(MultiWaterfallRunTest, AClosedWindowIsFreedAlsoDuringARun)
     QCoreApplication::processEvents();
     app->requestQuit();  // no thread stopper of the freed window is left to call
     EXPECT_EQ(MultiFileWaterfallWindow::existing(), nullptr);
+}
+
+// A save that fails (here "waterfall.png" is a folder of the user's, which
+// no rename replaces, whoever runs the test) is named in the title, not
+// reported as finished, and told in one message.
+TEST_F(MultiWaterfallRunTest, AFailedSaveIsNamedInTheTitle)
+{
+    ASSERT_TRUE(QDir().mkpath(png));
+    MultiFileWaterfallWindow& w = windowWith({recording("a.raw", k10h, 5)});
+    w.PushButtonProcess_Action();
+    ASSERT_TRUE(runToTheEnd(w));
+    EXPECT_EQ(w.windowTitle(), "Processed I/Q files - waterfall.png could not be saved");
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().front().contains("could not be saved")) << dialogs.messages().front().toStdString();
+    EXPECT_TRUE(QFileInfo(png).isDir());
 }
 
 TEST_F(MultiWaterfallRunTest, ProcessDuringARunStartsAgain)

@@ -372,3 +372,48 @@ TEST_F(MultiWaterfallWindowTest, HeightLimitNoteDisablesProcess)
     EXPECT_EQ(w.LabelNotes().text(), "Image height will exceed 32767- files will not correctly process");
     EXPECT_FALSE(w.PushButtonProcess().isEnabled());
 }
+
+// Seconds/Line typed over a listed run: a value below 1 or a picture with no
+// row disables Process with a red note, a usable value enables it again;
+// the field keeps what was typed until the list is updated.
+TEST_F(MultiWaterfallWindowTest, TypedSecondsPerLineRefusesWhatMakesNoPicture)
+{
+    MultiFileWaterfallWindow& w = open();
+    add(w, {recording("a.raw", k10h, 60)});
+    ASSERT_TRUE(w.PushButtonProcess().isEnabled()) << w.LabelNotes().text().toStdString();
+    const QString secsNote = "Seconds/Line must be a whole number of 1 or more";
+    const QString emptyNote = "Image height will be 0 - lower the seconds per line";
+    struct Case {
+        const char* typed;
+        QString note;  // empty: Process enabled
+    } cases[] = {
+        {"0", secsNote}, {"-15", secsNote}, {"abc", secsNote}, {"0.5", secsNote}, {"", secsNote},
+        {"15", QString()}, {"2.9", QString()}, {"60", QString()}, {"61", emptyNote}, {"1e30", emptyNote},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w.TextFieldSecondsPerLine().setText(c.typed);
+        EXPECT_EQ(w.TextFieldSecondsPerLine().text(), c.typed);
+        EXPECT_EQ(w.LabelNotes().text(), c.note);
+        EXPECT_EQ(w.PushButtonProcess().isEnabled(), c.note.isEmpty());
+        if (!c.note.isEmpty()) {
+            EXPECT_EQ(w.LabelNotes().palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        }
+    }
+    // A disabled Process starts nothing.
+    w.TextFieldSecondsPerLine().setText("0");
+    w.PushButtonProcess().click();
+    EXPECT_FALSE(w.isRunning());
+    EXPECT_EQ(w.TextFieldSecondsPerLine().text(), "0");
+
+    // The list update still corrects the field, and a recording shorter than
+    // one line is refused there too.
+    add(w, {recording("b.raw", k10h + 60, 10)});
+    EXPECT_EQ(w.TextFieldSecondsPerLine().text(), "60");
+    EXPECT_TRUE(w.PushButtonProcess().isEnabled());
+    w.PushButtonClearFiles_Action();
+    add(w, {recording("c.raw", k10h, 59)});
+    EXPECT_EQ(w.geometry.imageHeight, 0);
+    EXPECT_EQ(w.LabelNotes().text(), emptyNote);
+    EXPECT_FALSE(w.PushButtonProcess().isEnabled());
+}

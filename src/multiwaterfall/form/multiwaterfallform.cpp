@@ -20,9 +20,11 @@ ControlDescription readout(const char* name, Frame f, int64_t tabIndex, bool mul
     return row("Label", name, labelProperties(name, f, kTopRight, tabIndex, "-", false, {}, multiline));
 }
 
-ControlDescription field(const char* name, int64_t top, int64_t tabIndex, const char* text)
+ControlDescription field(const char* name, int64_t top, int64_t tabIndex, const char* text,
+                         std::initializer_list<const char*> events = {})
 {
-    return row("TextField", name, textFieldProperties(name, {801, top, 80, 22}, tabIndex, {}, kNotAControlArray, kTopRight, text));
+    return row("TextField", name, textFieldProperties(name, {801, top, 80, 22}, tabIndex, {}, kNotAControlArray, kTopRight, text),
+               events);
 }
 
 ControlDescription button(const char* name, Frame f, Locks l, int64_t tabIndex, const char* text, bool enabled)
@@ -48,7 +50,7 @@ CreationGroup group0()
         caption("Label2", {680, 150, 100, 19}, 5, "Image Width:"),
         caption("Label3", {680, 181, 100, 20}, 6, "Seconds/Line:"),
         field("TextFieldImageWidth", 148, 7, "2048"),
-        field("TextFieldSecondsPerLine", 181, 8, "15"),
+        field("TextFieldSecondsPerLine", 181, 8, "15", {"TextChange"}),
         caption("Label4", {680, 245, 100, 20}, 9, "Height:"),
         readout("LabelImageHeight", {801, 247, 100, 20}, 10),
         button("PushButtonProcess", {680, 388, 80, 20}, {false, false, true, true}, 11, "Process", false),
