@@ -9,8 +9,11 @@
 // offsets, the bandwidth percentage and the UTC offset into the recording
 // layer and App together (storeRecordingPrefs), the CW tone and the two check
 // boxes into App. The directory list changes App.saveDemodDirectories at once.
-// A value out of range is refused and the former one stays; a close by the
-// user names the refused fields in one message, a quit shows none.
+// A value out of range is refused and the former one stays. A value stored
+// otherwise than typed (a bandwidth bounded to 0-100, a fraction dropped from
+// a whole-number field, a text that is not a number read as 0) is kept as
+// stored. A close by the user names both kinds in one message, a quit shows
+// none.
 #include "platform/gui/handlertable.h"
 #include "platform/gui/kwindow.h"
 #include "platform/gui/xcheckbox.h"

@@ -13,6 +13,7 @@
 
 #include <QStringList>
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -50,6 +51,46 @@ QString rangeText(const QString& what, int64_t lo, int64_t hi, const QString& un
     return QStringLiteral("%1: from %2 to %3 %4").arg(what).arg(lo).arg(hi).arg(unit);
 }
 
+// The number a whole text reads as: blanks around it and a leading '+'
+// allowed, nothing else; a blank text reads as 0.
+std::optional<double> wholeTextNumber(const std::string& text)
+{
+    const size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string::npos)
+        return 0.0;
+    const char* first = text.data() + begin;
+    const char* last = text.data() + text.find_last_not_of(" \t") + 1;
+    if (*first == '+')
+        ++first;
+    double v = 0;
+    const auto res = std::from_chars(first, last, v);
+    if (res.ec != std::errc() || res.ptr != last || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+// The values stored otherwise than typed, one line each: what was typed,
+// what is kept, and why.
+class NotAsTyped {
+public:
+    // Adds `field` when its text does not read, whole, as `stored`;
+    // `rule` is the field's own rule, named when the text was a number.
+    void check(const QString& what, const XTextField& field, double stored, const std::string& storedText,
+               const QString& rule)
+    {
+        const QString typed = field.text();
+        const std::optional<double> read = wholeTextNumber(typed.toStdString());
+        if (read && *read == stored)
+            return;
+        lines_ << QStringLiteral("%1: \"%2\" is stored as %3 (%4)")
+                      .arg(what, typed, fromNumber(storedText), read ? rule : QStringLiteral("not a readable number"));
+    }
+    const QStringList& lines() const { return lines_; }
+
+private:
+    QStringList lines_;
+};
+
 }  // namespace
 
 void WindowPreferences::Event_Open()
@@ -74,32 +115,50 @@ bool WindowPreferences::Event_CancelClose(bool appQuitting)
     RecordingPrefs recording = RecordingPrefs::current();
     App& app = theApp();
     QStringList refused;
+    NotAsTyped adjusted;
+    const QString wholeOnly = QStringLiteral("whole numbers only");
     for (int64_t i = 0; i < settingsform::kOffsetFieldCount; ++i) {
-        if (const auto bytes = wholeNumberIn(TextField1(i), kOffsetMin, kOffsetMax)) {
-            recording.dataOffsets[static_cast<size_t>(i)] = *bytes;
-            continue;
-        }
         QString format = requiredControl<XLabel>(settingsform::offsetCaptionName(i)).text();
         if (format.endsWith(QLatin1Char(':')))
             format.chop(1);
-        refused << rangeText(QStringLiteral("Data offset of %1").arg(format), kOffsetMin, kOffsetMax,
-                             QStringLiteral("bytes"));
+        const QString what = QStringLiteral("Data offset of %1").arg(format);
+        if (const auto bytes = wholeNumberIn(TextField1(i), kOffsetMin, kOffsetMax)) {
+            recording.dataOffsets[static_cast<size_t>(i)] = *bytes;
+            adjusted.check(what, TextField1(i), static_cast<double>(*bytes), PrefsRules::integerText(*bytes), wholeOnly);
+            continue;
+        }
+        refused << rangeText(what, kOffsetMin, kOffsetMax, QStringLiteral("bytes"));
     }
     app.prefsUpdateWhileLoading = CheckBoxUpdateWhileLoading().value();
     app.prefsCwToneHz = numberIn(TextFieldCwToneHz());
+    adjusted.check(QStringLiteral("CW Tone"), TextFieldCwToneHz(), app.prefsCwToneHz,
+                   PrefsRules::doubleText(app.prefsCwToneHz), QString());
     const int64_t row = PopupMenuFileType().listIndex();
     recording.fileType = row >= 0 && row <= kLargestFileType ? row : 0;  // never "no row"
     app.prefsFileStartTimeInList = CheckBoxFileStartTimeInList().value();
     recording.bandwidthPercent = PrefsRules::restoredBandwidthPercent(numberIn(TextFieldBandwidthPercent()));
-    if (const auto hours = wholeNumberIn(TextFieldUtcOffset(), -kUtcOffsetMaxHours, kUtcOffsetMaxHours))
+    adjusted.check(QStringLiteral("Bandwidth"), TextFieldBandwidthPercent(), recording.bandwidthPercent,
+                   PrefsRules::doubleText(recording.bandwidthPercent), QStringLiteral("from 0 to 100 % of sample rate"));
+    if (const auto hours = wholeNumberIn(TextFieldUtcOffset(), -kUtcOffsetMaxHours, kUtcOffsetMaxHours)) {
         recording.utcOffset = *hours;
-    else
+        adjusted.check(QStringLiteral("UTC Offset"), TextFieldUtcOffset(), static_cast<double>(*hours),
+                       PrefsRules::integerText(*hours), wholeOnly);
+    } else {
         refused << rangeText(QStringLiteral("UTC Offset"), -kUtcOffsetMaxHours, kUtcOffsetMaxHours,
                              QStringLiteral("hours"));
+    }
     storeRecordingPrefs(app, recording);
-    if (!refused.isEmpty() && !appQuitting)
-        Dialogs::current().message(QStringLiteral("These settings were not changed, because the values typed lie "
-                                                  "outside their range:\n\n%1\n\nThey keep their former values.")
-                                       .arg(refused.join(QLatin1Char('\n'))));
+    if (appQuitting)
+        return false;
+    QStringList parts;
+    if (!refused.isEmpty())
+        parts << QStringLiteral("These settings were not changed, because the values typed lie outside their "
+                                "range:\n\n%1\n\nThey keep their former values.")
+                     .arg(refused.join(QLatin1Char('\n')));
+    if (!adjusted.lines().isEmpty())
+        parts << QStringLiteral("These settings were not taken as typed:\n\n%1")
+                     .arg(adjusted.lines().join(QLatin1Char('\n')));
+    if (!parts.isEmpty())
+        Dialogs::current().message(parts.join(QStringLiteral("\n\n")));
     return false;
 }

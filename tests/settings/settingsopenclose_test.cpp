@@ -115,53 +115,60 @@ TEST_F(SettingsOpenClose, OpenShowsEachSettingAsText)
 }
 
 // What a typed text stores; no stored value: refused, the former value stays.
+// A refused value, and one stored otherwise than typed ("named"), brings the
+// closing message.
 TEST_F(SettingsOpenClose, CloseStoresEachTypedText)
 {
+    constexpr bool kNamed = true;
     struct Case {
         Field field;
         const char* typed;
         std::optional<double> stored;
+        bool named = false;
     };
     const Case cases[] = {
         {Field::Offset, "0", 0},
         {Field::Offset, "-12", -12},
-        {Field::Offset, "12.9", 12},
-        {Field::Offset, "-3.7", -3},
+        {Field::Offset, "12.9", 12, kNamed},
+        {Field::Offset, "-3.7", -3, kNamed},
+        {Field::Offset, "12.0", 12},
         {Field::Offset, "", 0},
-        {Field::Offset, "abc", 0},
+        {Field::Offset, "abc", 0, kNamed},
         {Field::Offset, " 12", 12},
-        {Field::Offset, "12,5", 12},
-        {Field::Offset, "nan", 0},
-        {Field::Offset, "1e400", 0},
+        {Field::Offset, "+12 ", 12},
+        {Field::Offset, "12,5", 12, kNamed},
+        {Field::Offset, "nan", 0, kNamed},
+        {Field::Offset, "1e400", 0, kNamed},
         {Field::Offset, "10000000", 10000000},
         {Field::Offset, "-2147483648", -2147483648.0},
-        {Field::Offset, "2147483647.9", 2147483647},
+        {Field::Offset, "2147483647.9", 2147483647, kNamed},
         {Field::Offset, "2147483648", std::nullopt},
         {Field::Offset, "99999999999", std::nullopt},
         {Field::Offset, "123456789012345678901234567890", std::nullopt},
         {Field::Offset, "-1e300", std::nullopt},
         {Field::Percent, "", 0},
         {Field::Percent, "0", 0},
-        {Field::Percent, "-5", 0},
+        {Field::Percent, "-5", 0, kNamed},
         {Field::Percent, "12.5", 12.5},
         {Field::Percent, "37.5", 37.5},
         {Field::Percent, "100", 100},
-        {Field::Percent, "150", 100},
-        {Field::Percent, "nan", 0},
-        {Field::Percent, "abc", 0},
-        {Field::Utc, "5.5", 5},
-        {Field::Utc, "-3.5", -3},
+        {Field::Percent, "150", 100, kNamed},
+        {Field::Percent, "nan", 0, kNamed},
+        {Field::Percent, "abc", 0, kNamed},
+        {Field::Utc, "5.5", 5, kNamed},
+        {Field::Utc, "-3.5", -3, kNamed},
         {Field::Utc, "1000", 1000},
         {Field::Utc, "-1000", -1000},
         {Field::Utc, "1001", std::nullopt},
         {Field::Utc, "2000", std::nullopt},
         {Field::Utc, "1e30", std::nullopt},
-        {Field::Utc, "x", 0},
+        {Field::Utc, "x", 0, kNamed},
         {Field::Tone, "-100", -100},
         {Field::Tone, "0", 0},
         {Field::Tone, "12000", 12000},
         {Field::Tone, "650.5", 650.5},
         {Field::Tone, "", 0},
+        {Field::Tone, "abc", 0, kNamed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
@@ -172,10 +179,45 @@ TEST_F(SettingsOpenClose, CloseStoresEachTypedText)
         const int messagesBefore = static_cast<int>(dialogs.messages().size());
         closeByUser(w);
         EXPECT_EQ(storedValue(*app, c.field), c.stored.value_or(former));
-        EXPECT_EQ(dialogs.messages().size(), messagesBefore + (c.stored ? 0 : 1));
+        const bool message = !c.stored || c.named;
+        ASSERT_EQ(dialogs.messages().size(), messagesBefore + (message ? 1 : 0));
+        if (c.named) {
+            EXPECT_TRUE(dialogs.messages().back().contains(QStringLiteral("\"%1\" is stored as").arg(c.typed)))
+                << dialogs.messages().back().toStdString();
+        }
         // Back to the former values for the next row.
         SetUp();
     }
+}
+
+// The closing message names what was stored otherwise than typed, with the
+// value kept and why, after the refused values.
+TEST_F(SettingsOpenClose, ValuesNotTakenAsTypedAreNamedWithTheRefusedOnes)
+{
+    WindowPreferences* w = openSettings();
+    ASSERT_NE(w, nullptr);
+    w->TextFieldBandwidthPercent().setText("150");
+    w->TextField1(kOffsetElad).setText("12.7");
+    w->TextField1(kOffsetPerseus).setText("-5000000000");
+    w->TextFieldUtcOffset().setText("2.5");
+    w->TextFieldCwToneHz().setText("800Hz");
+    closeByUser(w);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const QString text = dialogs.messages().front();
+    for (const char* line : {
+             "Data offset of Perseus: from -2147483648 to 2147483647 bytes",
+             "These settings were not taken as typed:",
+             "Bandwidth: \"150\" is stored as 100 (from 0 to 100 % of sample rate)",
+             "Data offset of Elad: \"12.7\" is stored as 12 (whole numbers only)",
+             "UTC Offset: \"2.5\" is stored as 2 (whole numbers only)",
+             "CW Tone: \"800Hz\" is stored as 800 (not a readable number)",
+         })
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
+    EXPECT_LT(text.indexOf("Perseus"), text.indexOf("not taken as typed"));
+    EXPECT_EQ(recordingSettings().prefsBandwidthPercent.load(), 100);
+    EXPECT_EQ(recordingSettings().dataOffset(kOffsetElad), 12);
+    EXPECT_EQ(recordingSettings().prefsUtcOffset.load(), 2);
+    EXPECT_EQ(app->prefsCwToneHz, 800);
 }
 
 TEST_F(SettingsOpenClose, FormatStoredIsTheChosenRow)
