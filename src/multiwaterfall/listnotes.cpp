@@ -91,7 +91,7 @@ ListNote noteFor(const std::vector<ListedRecording>& list, const ImageGeometry& 
 ListNote noteForTyped(const std::vector<ListedRecording>& list, int64_t imageWidth, int64_t secsPerLine)
 {
     if (secsPerLine < 1)
-        return {QStringLiteral("Seconds/Line must be a whole number of 1 or more"), true, true};
+        return {QStringLiteral("Seconds/Line must be 1 or more"), true, true};
     return noteFor(list, geometryOf(list, imageWidth, secsPerLine));
 }
 

@@ -36,8 +36,9 @@ struct ListNote {
 ListNote noteFor(const std::vector<ListedRecording>& list, const ImageGeometry& g);
 
 // The note while Seconds/Line is being typed, before the list update
-// corrects the field: a seconds per line below 1 (0, negative, a fraction or
-// not a number) refuses the run; otherwise the list's notes at that value.
+// corrects the field: a seconds per line below 1 (0, negative, a fraction
+// below 1 or not a number) refuses the run; otherwise the list's notes at
+// that value.
 ListNote noteForTyped(const std::vector<ListedRecording>& list, int64_t imageWidth, int64_t secsPerLine);
 
 }  // namespace multiwaterfall

@@ -25,7 +25,7 @@ ListedRecording rec(int64_t start, int64_t seconds, uint64_t rate = 192000, uint
 constexpr int64_t k10h = 1700042400;
 const QString kHeightNote = QStringLiteral("Image height will exceed 32767- files will not correctly process");
 const QString kEmptyNote = QStringLiteral("Image height will be 0 - lower the seconds per line");
-const QString kSecsNote = QStringLiteral("Seconds/Line must be a whole number of 1 or more");
+const QString kSecsNote = QStringLiteral("Seconds/Line must be 1 or more");
 
 }  // namespace
 

@@ -381,7 +381,7 @@ TEST_F(MultiWaterfallWindowTest, TypedSecondsPerLineRefusesWhatMakesNoPicture)
     MultiFileWaterfallWindow& w = open();
     add(w, {recording("a.raw", k10h, 60)});
     ASSERT_TRUE(w.PushButtonProcess().isEnabled()) << w.LabelNotes().text().toStdString();
-    const QString secsNote = "Seconds/Line must be a whole number of 1 or more";
+    const QString secsNote = "Seconds/Line must be 1 or more";
     const QString emptyNote = "Image height will be 0 - lower the seconds per line";
     struct Case {
         const char* typed;
