@@ -10,6 +10,7 @@
 #include "controls/carrierstripcanvas.h"
 #include "controls/imsplitter.h"
 #include "controls/mycanvasasbezelbuttonclass.h"
+#include "dsp/fftlengthrows.h"
 #include "dsp/solkatcalls.h"
 
 #include <QPainter>
@@ -43,7 +44,13 @@ void MainWindow::TextFieldMinDb_TextChange()
 {
     ReplotWaterfallData();
 }
-void MainWindow::PopupMenuFftLength_Open() {}  // waterfall display: a later step fills the run-time lengths
+// The design rows stop at 65536; the window offers up to 524288. No row is
+// selected here: the preferences choose one once the window is open.
+void MainWindow::PopupMenuFftLength_Open()
+{
+    PopupMenuFftLength().removeAllRows();
+    PopupMenuFftLength().addRows(dsp::fftLengthRowTexts(dsp::kMainWindowFftRows));
+}
 
 // ---- splitter ----
 

@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "chain/filechainclass.h"
+#include "dsp/fftlengthrows.h"
 #include "dsp/solkatcalls.h"
 #include "dsp/waterfallowner.h"
 #include "mainwindow/processrecordingfilewaterfallthread.h"
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr int64_t kPictureWidth = 2048;
-constexpr int64_t kFallbackFftSize = 8192;
+constexpr int64_t kFallbackFftSize = dsp::fftLengthOfRow(dsp::kDefaultFftRow);
 // Per second of recording: the picture's row, libsolkat's stored levels and
 // the window's copy of them.
 constexpr uint64_t kBytesPerSecond = 3 * kPictureWidth * 4;

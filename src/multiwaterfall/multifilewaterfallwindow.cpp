@@ -1,6 +1,7 @@
 #include "multiwaterfall/multifilewaterfallwindow.h"
 
 #include "app/app.h"
+#include "dsp/fftlengthrows.h"
 #include "dsp/solkatcalls.h"
 #include "dsp/waterfallowner.h"
 #include "mainwindow/savedgeometry.h"
@@ -29,9 +30,6 @@ namespace {
 
 // The title after a run whose picture could not be saved.
 const QString kSaveFailedTitle = QStringLiteral("Processed I/Q files - waterfall.png could not be saved");
-
-constexpr int64_t kFftRows = 11;
-constexpr int64_t kFftRowWhenDamaged = 3;  // 8192
 
 int64_t endOf(const ListedRecording& r)
 {
@@ -111,7 +109,7 @@ void MultiFileWaterfallWindow::Event_Open()
         return;
     // Only a damaged preferences file holds a row the pop-up lacks.
     const int64_t row = app->multifileWaterfallFftLengthIndex;
-    PopupMenuFftLength().setListIndex(row >= 0 && row < kFftRows ? row : kFftRowWhenDamaged);
+    PopupMenuFftLength().setListIndex(dsp::fftRowOrDefault(row, dsp::kMultiFileFftRows));
     TextFieldMinDb().setText(Str(app->multifileWaterfallMinDb));
     TextFieldMaxDb().setText(Str(app->multifileWaterfallMaxDb));
     TextFieldImageWidth().setText(Str(app->multifileWaterfallWidth));

@@ -1,5 +1,6 @@
 #include "prefs/prefsrestorer.h"
 
+#include "dsp/fftlengthrows.h"
 #include "prefs/format/prefsrules.h"
 
 namespace {
@@ -35,7 +36,8 @@ void PrefsRestorer::restoreWindow(const PrefsData& d, PrefsWindow& w)
     restoreDbLimits(d, w);
     w.setListIndex("PopupMenuMode", d.modeIndex);
     w.setText("TextFieldPBT", qText(PrefsRules::doubleText(d.pbtKHz)));
-    w.setListIndex("PopupMenuFftLength", d.fftLengthIndex);
+    // A row the pop-up lacks (an older or damaged file) gives a first start's length.
+    w.setListIndex("PopupMenuFftLength", dsp::fftRowOrDefault(d.fftLengthIndex, dsp::kMainWindowFftRows));
     w.setColorMode(d.colorMode);
     w.setCheckBoxValue("CheckBoxPlayNextFile", d.playNextFile);
     w.setCheckBoxValue("CheckBoxAgc", d.agcOn);

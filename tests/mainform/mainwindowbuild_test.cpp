@@ -25,6 +25,15 @@ EdgeLocks locksOf(const char* letters)
             s.find('R') != std::string::npos, s.find('B') != std::string::npos};
 }
 
+// The text a control shows once the window is open: its design's, except
+// the FFT-length pop-up, whose Open replaces the seven design rows with ten.
+const char* shownAfterOpen(const expected::Control& want)
+{
+    if (std::string(want.name) == "PopupMenuFftLength")
+        return "1024|2048|4096|8192|16384|32768|65536|131072|262144|524288";
+    return want.text;
+}
+
 class MainWindowBuilt : public ::testing::Test {
 protected:
     void SetUp() override
@@ -68,7 +77,7 @@ TEST_F(MainWindowBuilt, EveryControlHasItsKindPlaceLocksAndText)
         EXPECT_EQ(l.right, e.right);
         EXPECT_EQ(l.bottom, e.bottom);
         EXPECT_EQ(c->tabIndex(), want.tabIndex);
-        EXPECT_EQ(shownFormText(c), QString::fromLatin1(want.text));
+        EXPECT_EQ(shownFormText(c), QString::fromLatin1(shownAfterOpen(want)));
         EXPECT_TRUE(c->isVisibleByDesign());
     }
 }

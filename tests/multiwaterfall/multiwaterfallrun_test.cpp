@@ -96,6 +96,32 @@ TEST_F(MultiWaterfallRunTest, RecordingsLandOnTheirRowsAndThePictureIsSaved)
     EXPECT_GT(tickPixels, 0);
 }
 
+// The window's longest length, 1048576 points a row (8.4 s of this
+// recording; blocks of 6 MiB), spreads some 400 bins over each of 2048
+// columns: the saved picture still shows the carrier in its own column on
+// every row.
+TEST_F(MultiWaterfallRunTest, AtTheLongestLengthTheCarrierKeepsItsColumn)
+{
+    app->multifileWaterfallFftLengthIndex = 10;
+    app->multifileWaterfallWidth = 2048;
+    app->multifileWaterfallSecsPerLine = 10;
+    MultiFileWaterfallWindow& w = windowWith({recording("a.raw", k10h, 20)});
+    ASSERT_EQ(w.PopupMenuFftLength().text(), "1048576");
+    ASSERT_TRUE(w.PushButtonProcess().isEnabled()) << w.LabelNotes().text().toStdString();
+    w.PushButtonProcess_Action();
+    ASSERT_TRUE(runToTheEnd(w));
+    EXPECT_TRUE(w.allDone);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("; ").toStdString();
+
+    const QImage saved(png);
+    ASSERT_EQ(saved.size(), QSize(2048 + 80, 2 + 20));
+    const ListedRecording& first = w.recordings.front();
+    const int carrierColumn = int((20000.0 + double(first.bandwidthHz) / 2) / double(first.bandwidthHz) * 2048);
+    const pngcheck::Standout s = pngcheck::standoutColumn(saved, pngcheck::areaOf(0, 2047, 20, 21), 1);
+    EXPECT_NEAR(s.column, carrierColumn, 1);
+    EXPECT_EQ(s.rows, 2);
+}
+
 TEST_F(MultiWaterfallRunTest, AddAndClearDuringARunChangeOnlyTheList)
 {
     MultiFileWaterfallWindow& w = windowWith({recording("a.raw", k10h, 6), recording("b.raw", k10h + 10, 6)});

@@ -201,3 +201,100 @@ TEST(MainWindowPrefs, WriterStoresTheWindowsRecordedGeometry)
     delete &w;
     recordingSettings().reset();
 }
+
+namespace {
+// The FFT-length pop-up as the window's open left it, before the preferences
+// chose a row.
+struct OpenedPopUp {
+    QStringList rows;
+    int64_t selected = -2;
+};
+
+// A start on `store`: App reads the preferences into a real main window,
+// whose pop-up `opened` records first.
+MainWindow* startOn(App& app, const PrefsStore& store, OpenedPopUp& opened)
+{
+    app.startUp();
+    app.setMainWindowFactory([&opened] {
+        QWidget* built = buildMainWindow();
+        if (auto* w = dynamic_cast<MainWindow*>(built)) {
+            for (int64_t i = 0; i < w->PopupMenuFftLength().listCount(); ++i)
+                opened.rows << w->PopupMenuFftLength().rowText(i);
+            opened.selected = w->PopupMenuFftLength().listIndex();
+        }
+        return built;
+    });
+    AppPrefs::read(app, store, MainWindowPrefs::of);
+    return app.w;
+}
+
+const QStringList kTenLengths = {"1024",  "2048",  "4096",   "8192",   "16384",
+                                 "32768", "65536", "131072", "262144", "524288"};
+}
+
+// The pop-up offers the ten lengths as soon as the window is open, with no
+// row chosen; a first start chooses 8192, and the row chosen then (the
+// last, 524288) comes back at the next start through the file.
+TEST(MainWindowPrefs, FftLengthPopUpOffersTenLengthsAndKeepsTheLastAcrossARestart)
+{
+    recordingSettings().reset();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const PrefsStore store(tmp.path() + "/work", tmp.path() + "/config");
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "restart" : "first start");
+        App app;
+        OpenedPopUp opened;
+        MainWindow* w = startOn(app, store, opened);
+        ASSERT_NE(w, nullptr) << buildError;
+        EXPECT_EQ(opened.rows, kTenLengths);
+        EXPECT_EQ(opened.selected, -1);
+        XPopupMenu& menu = w->PopupMenuFftLength();
+        if (!restart) {
+            EXPECT_EQ(menu.text(), "8192");
+            menu.setListIndex(9);
+        }
+        EXPECT_EQ(menu.listIndex(), 9);
+        EXPECT_EQ(menu.text(), "524288");
+        ASSERT_TRUE(AppPrefs::write(app, store, MainWindowPrefs::of));  // as the quit does
+        w->closeForQuit();
+        delete w;
+    }
+    recordingSettings().reset();
+}
+
+// A stored row is shown as it stands when the pop-up has it; a row it lacks
+// (only an older or damaged file holds one) shows 8192, as a first start.
+TEST(MainWindowPrefs, StoredFftRowOutsideThePopUpFallsBackTo8192)
+{
+    struct Case {
+        const char* name;
+        int64_t stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"the first row", 0, "1024"},
+        {"a row past the design's seven", 7, "131072"},
+        {"the last row", 9, "524288"},
+        {"the multi-file window's last row", 10, "8192"},
+        {"all ones", 4294967295, "8192"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recordingSettings().reset();
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        const PrefsStore store(tmp.path() + "/work", tmp.path() + "/config");
+        PrefsData stored = PrefsData::firstStartDefaults();
+        stored.fftLengthIndex = c.stored;
+        ASSERT_TRUE(store.write(stored));
+        App app;
+        OpenedPopUp opened;
+        MainWindow* w = startOn(app, store, opened);
+        ASSERT_NE(w, nullptr) << buildError;
+        EXPECT_EQ(w->PopupMenuFftLength().text().toStdString(), c.shown);
+        w->closeForQuit();
+        delete w;
+    }
+    recordingSettings().reset();
+}

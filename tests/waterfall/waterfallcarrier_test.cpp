@@ -1,11 +1,11 @@
 // A generated recording with a carrier at a known offset, loaded by ShowFile
 // through the real libsolkat: on every row of the picture and of the dB copy
 // the carrier lies at its column, (offset + B/2) / B * 2048, for integer and
-// float samples of several word sizes and several FFT lengths. Where a bin is
-// wider than a column (a short transform of a band narrower than the rate:
-// 1024 points over 200 of 250 kHz make a bin 2.5 columns wide) the carrier's
-// bin fills two or three equal columns, and the carrier's column is one of
-// them or next to them.
+// float samples of several word sizes and several FFT lengths, up to the
+// pop-up's longest, 524288. Where a bin is wider than a column (a short
+// transform of a band narrower than the rate: 1024 points over 200 of
+// 250 kHz make a bin 2.5 columns wide) the carrier's bin fills two or three
+// equal columns, and the carrier's column is one of them or next to them.
 #include "app/app.h"
 #include "dsp/waterfallowner.h"
 #include "mainwindow/folderitem.h"
@@ -164,6 +164,12 @@ INSTANTIATE_TEST_SUITE_P(Encodings, WaterfallCarrier,
                                            CarrierCase{"sdrconsole", 16, false, 250000, -90000, 8192},
                                            CarrierCase{"sdrconsole", 32, true, 250000, -90000, 4096},
                                            CarrierCase{"sdrconsole", 24, false, 250000, 60000, 65536},
-                                           CarrierCase{"gqrx", 32, true, 96000, 10000, 1024}));
+                                           CarrierCase{"gqrx", 32, true, 96000, 10000, 1024},
+                                           // The longest length: some 250 bins a column, and blocks of
+                                           // 1 to 4 MiB in libsolkat's queue, for each word size.
+                                           CarrierCase{"sdrsharp", 8, false, 600000, -150000, 524288},
+                                           CarrierCase{"sdrsharp", 16, false, 600000, 123456, 524288},
+                                           CarrierCase{"sdrconsole", 24, false, 600000, -201000, 524288},
+                                           CarrierCase{"sdrsharp", 32, true, 600000, 210000, 524288}));
 
 }  // namespace

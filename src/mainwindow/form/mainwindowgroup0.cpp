@@ -2,6 +2,7 @@
 // and frequency axis, the captions and readouts, the mode and output pop-ups,
 // the signal meter, the volume slider, the seven demodulation, time and dB
 // fields, the FFT length selector, the splitter and the first seek button.
+#include "dsp/fftlengthrows.h"
 #include "mainwindow/form/formrows.h"
 #include "mainwindow/form/mainwindowform.h"
 
@@ -71,8 +72,9 @@ CreationGroup group0()
         field("TextFieldSecStart", 62, 137, 4, {"TextChange", "MouseWheel"}),
         row("Label", "Label10", labelProperties("Label10", {20, 873, 80, 20}, kLockLeftBottom, 27, "FFT Length:", false)),
         row("PopupMenu", "PopupMenuFftLength",
+            // The design's seven rows (1024 to 65536); the pop-up's Open replaces them.
             popupMenuProperties("PopupMenuFftLength", {112, 872, 88, 20}, kLockLeftBottom, 19,
-                                joinRows({"1024", "2048", "4096", "8192", "16384", "32768", "65536"})),
+                                dsp::fftLengthRowTexts(7).join(QLatin1Char('\r')).toStdString()),
             {"Open"}),
         row("imSplitter", "ImSplitter1", splitterProperties("ImSplitter1", {374, 21, 5, 850}, 29), {"Paint", "Open"}),
         row("BevelButton", "BevelButtonMinus10s",

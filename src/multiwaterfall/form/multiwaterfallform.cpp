@@ -1,5 +1,6 @@
 #include "multiwaterfall/form/multiwaterfallform.h"
 
+#include "dsp/fftlengthrows.h"
 #include "mainwindow/form/formrows.h"
 
 namespace multiwaterfallform {
@@ -45,8 +46,7 @@ CreationGroup group0()
         caption("Label1", {680, 52, 100, 20}, 3, "FFT Length:"),
         row("PopupMenu", "PopupMenuFftLength",
             popupMenuProperties("PopupMenuFftLength", {801, 51, 100, 20}, kTopRight, 4,
-                                joinRows({"1024", "2048", "4096", "8192", "16384", "32768", "65536", "131072",
-                                          "262144", "524288", "1048576"}))),
+                                dsp::fftLengthRowTexts(dsp::kMultiFileFftRows).join(QLatin1Char('\r')).toStdString())),
         caption("Label2", {680, 150, 100, 19}, 5, "Image Width:"),
         caption("Label3", {680, 181, 100, 20}, 6, "Seconds/Line:"),
         field("TextFieldImageWidth", 148, 7, "2048"),
