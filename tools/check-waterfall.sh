@@ -2,8 +2,9 @@
 # The main window's waterfall in the whole program on a virtual X display
 # (Xvfb, the xcb platform), driven from outside with xdotool:
 #   1. generates a 120-second SDR# recording at 48 kHz, 7.100 MHz, holding
-#      noise and a carrier 6 kHz above the centre, in a folder the
-#      preferences name as the recording folder;
+#      noise and a carrier 6 kHz above the centre, and a second one (4 seconds
+#      at 600 kHz, a carrier 150 kHz above the centre, listed below the
+#      first), in a folder the preferences name as the recording folder;
 #   2. starts kavlor, chooses the recording and waits for the completed title;
 #   3. grabs the window (kavlor-xgrab): the picture's rows on the canvas are
 #      not black, the one column whose colour stands out of the noise's lies
@@ -11,7 +12,12 @@
 #      (within 2 pixels), on every row; the frequency axis below is drawn
 #      (ticks and labels in each quarter);
 #   4. "Auto Set dB Sliders" (Ctrl+B) moves the dB sliders and repaints the
-#      waterfall; the carrier still stands out at its column.
+#      waterfall; the carrier still stands out at its column;
+#   5. the dB fields typed to -110 and 0; the FFT-length pop-up's last row,
+#      524288, chosen with a click and the End and Return keys; the second
+#      recording chosen with the Down key: its carrier stands out at its
+#      column on every row (some 700 bins to a canvas pixel); after the quit
+#      the preferences hold the pop-up's row, 9.
 #   sh tools/check-waterfall.sh [build-dir]      (default: build)
 set -e
 cd "$(dirname "$0")/.."
@@ -25,6 +31,11 @@ start_virtual_display
 # canvas (in virtualdisplay.sh), the frequency axis and the two dB sliders.
 AXIS_X=384 AXIS_Y=837 AXIS_W=786 AXIS_H=24
 SLIDERS_X=179 SLIDERS_Y=52 SLIDERS_W=176 SLIDERS_H=60
+# The second recording, named a day later, lists below the first.
+LONG_SECONDS=4 LONG_RATE=600000 LONG_OFFSET=150000
+mkdir -p "$WORK/recordings"
+"$BUILD/bin/kavlor-testgen" --format sdrsharp --rate $LONG_RATE --freq 7100000 --seconds $LONG_SECONDS \
+    --start 1700086400 --offset $LONG_OFFSET --amplitude 0.5 --noise 0.01 --out "$WORK/recordings" >/dev/null
 start_on_carrier_recording "$BUILD"
 case "$TITLE" in
 *" - Center: 7.100 MHz  - Rate: 48.0 kHz - $LENGTH seconds - Format: SDR#") ;;
@@ -91,6 +102,52 @@ wait_until 30 settled || fail "the waterfall canvas did not settle after Auto Se
 check_carrier "$WORK/shot$SHOT.png"
 echo "ok: Auto Set dB Sliders moved the sliders; the carrier stays at x=$CARRIER_X, $DISTANCE from the noise's colour (next column $RUNNER_UP)"
 
+# 5. A dB range (-110 to 0) that shows the carrier (-17 dB) in the ramp's
+# bright part: at 524288 it fills one of the 2048 columns, a third of a
+# canvas pixel, and the ramp's top is a dark red. Then the pop-up's last row
+# by the user's hands: a click opens its list (one more window of the
+# program shows), End and Return choose the last row and close it.
+set_field 57 48 0
+set_field 58 82 -110
+program_windows() {
+    WINDOWS=$(xdotool search --onlyvisible --pid "$KAVLOR_PID" 2>/dev/null | wc -l)
+}
+more_windows() {
+    program_windows
+    [ "$WINDOWS" -gt "$BEFORE" ]
+}
+fewer_windows() {
+    program_windows
+    [ "$WINDOWS" -le "$BEFORE" ]
+}
+program_windows
+BEFORE=$WINDOWS
+at 156 882
+xdotool click 1
+wait_until 20 more_windows || fail "a click on the FFT-length pop-up did not open its list"
+xdotool key End Return
+wait_until 20 fewer_windows || fail "End and Return did not close the FFT-length pop-up's list"
+# The list's first row again, then Down: the second recording loads.
+FIRST_TITLE=$TITLE
+at 100 $((LIST_TOP + 8))
+xdotool click 1
+xdotool key Down
+wait_until 120 load_completed_other_than "$FIRST_TITLE" ||
+    fail "the second recording did not load at 524288 (title '$TITLE')"
+case "$TITLE" in
+*" - Rate: 600.0 kHz - $LONG_SECONDS seconds - Format: SDR#") ;;
+*) fail "the completed title '$TITLE' is not the second recording's" ;;
+esac
+LENGTH=$LONG_SECONDS
+EXPECTED_X=$(((LONG_OFFSET + LONG_RATE / 2) * CANVAS_W / LONG_RATE))
+wait_until 30 settled || fail "the waterfall canvas did not settle after the load at 524288"
+check_carrier "$WORK/shot$SHOT.png"
+echo "ok: at 524288 the second recording's carrier shows at x=$CARRIER_X (expected $EXPECTED_X) on every row, $DISTANCE from the noise's colour (next column $RUNNER_UP)"
+
 STATUS=0
 stop_kavlor || STATUS=$?
 [ "$STATUS" -eq 0 ] || fail "kavlor ended with status $STATUS after the quit request"
+STORED=$(cd "$RUN" && "$BUILD/bin/kavlor-prefs" --show) || fail "no usable preferences file after the quit"
+echo "$STORED" | grep -qx 'fftLengthIndex=9' ||
+    fail "the preferences do not hold the FFT-length row 9: $(echo "$STORED" | grep fftLengthIndex)"
+echo "ok: the preferences written at the quit hold the FFT-length row 9 (524288)"

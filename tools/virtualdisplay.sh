@@ -341,7 +341,7 @@ click_at() {
 set_field() {
     click_at $(($1 + 40)) $(($2 + 11))
     xdotool key ctrl+a
-    xdotool type "$3"
+    xdotool type -- "$3"  # -- : a negative number is no option
     xdotool key Tab
 }
 # set_span START END LOW HIGH MODE: the main window's time and frequency

@@ -6,7 +6,8 @@
 //                                                   first-start values, DIR as the recording folder and the
 //                                                   folder demodulated WAVs are written to
 //   kavlor-prefs --show                             the stored values, one "name=value" per line: the main
-//                                                   window's place and folders, the forced format, the data
+//                                                   window's place and folders, its FFT-length row, the
+//                                                   forced format, the data
 //                                                   offsets 0 to 12, the bandwidth, the demod directories
 //                                                   and the multi-file waterfall's five settings
 #include <cstring>
@@ -75,6 +76,7 @@ int show()
               << "demodFolder=" << folderText(d.demodDirectory) << "\n"
               << "colorMode=" << d.colorMode << "\n"
               << "volume=" << d.volume << "\n"
+              << "fftLengthIndex=" << d.fftLengthIndex << "\n"
               << "forcedFormat=" << d.fileType << "\n";
     for (int i = 0; i <= kOffsetSdrConnect; ++i)
         std::cout << "dataOffset" << i << "=" << d.dataOffsets[static_cast<size_t>(i)] << "\n";
