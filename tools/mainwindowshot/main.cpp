@@ -4,6 +4,7 @@
 // its control.
 //   kavlor-mainwindow-shot FILE.png
 // tools/screenshot-mainwindow.sh runs it on a virtual X display.
+#include "dsp/fftlengthrows.h"
 #include "formshot/formshot.h"
 #include "mainwindow/mainwindow.h"
 #include "menus/mainmenubar.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
     };
     MainWindow w;
     w.build();
+    // The window opens with no FFT length chosen; a first start's preferences choose 8192.
+    w.PopupMenuFftLength().setListIndex(dsp::kDefaultFftRow);
     w.move(0, 0);
     formshot::settle(800);
     std::printf("window content %lldx%lld, %d overlapping pair(s)\n", static_cast<long long>(w.contentWidth()),
