@@ -8,6 +8,8 @@
 #include "platform/services/dialogs.h"
 #include "recording/recordingfileclass.h"
 
+#include <QFile>
+
 void MainWindow::ShowFile(const FolderItem& f, int64_t row)
 {
     if (recordingProcessWaterfallThread || !f || FolderListing::isFolder(*f))
@@ -20,11 +22,21 @@ void MainWindow::ShowFile(const FolderItem& f, int64_t row)
         return;
     }
     auto r = std::make_shared<RecordingFileClass>();
-    currentRecordingFile = r;
     r->OpenFile(*f);
     r->PrintFileInfo();
-    // A file that could not be opened has said so: the load ends here.
-    if (!r->ReadStream || !startWaterfallLoad(r)) {
+    // A file that gives no recording ends the load here, and the window keeps
+    // showing the recording it had: a file that could not be opened has said
+    // so; one that opened but cannot be read says why.
+    if (!r->ReadStream || !r->unreadableReason.empty()) {
+        if (r->ReadStream)
+            Dialogs::current().message(QFile::decodeName(QByteArray::fromStdString(f->native())) +
+                                       QStringLiteral(" cannot be read: ") +
+                                       QString::fromStdString(r->unreadableReason));
+        dsp::WaterfallOwner::instance().release(dsp::WaterfallUser::MainWindowLoad);
+        return;
+    }
+    currentRecordingFile = r;
+    if (!startWaterfallLoad(r)) {
         dsp::WaterfallOwner::instance().release(dsp::WaterfallUser::MainWindowLoad);
         return;
     }

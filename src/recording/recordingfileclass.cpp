@@ -19,6 +19,7 @@ constexpr uint64_t kHeaderBlockBytes = 3000;
 constexpr uint64_t kRf64HeaderBlockBytes = 6000;
 constexpr uint64_t kChunkLengthCap = 1500;
 constexpr uint64_t kLinradHeaderBytes = 41;
+constexpr const char* kNotRecognised = "its format is not recognised";
 
 // Forced-format values of the settings' file type.
 enum ForcedFormat : int64_t {
@@ -157,12 +158,14 @@ const Step kCascade[] = {
          if (linradSignature(p.header))
              return openLinrad(r, p);
          message(r, "No RIFF Field");
+         r.unreadableReason = kNotRecognised;
          return After::NoAdjust;
      },
      nullptr},
     {[](const Probe& p) { return !headerbytes::sameText(readText(p.header, 8, 8), "WAVEfmt "); },
      [](RecordingFileClass& r, const Probe& p) {
          message(r, "No WAVEfmt Field: _" + readText(p.header, 8, 8) + "_");
+         r.unreadableReason = kNotRecognised;
          return After::NoAdjust;
      },
      nullptr},
@@ -239,27 +242,42 @@ void RecordingFileClass::OpenFile(const FileRef& f)
     sampleEncoding = SampleEncoding::SignedInteger;
     theFile = f;
     file = f;
+    unreadableReason.clear();
 
     if (!f) {
+        unreadableReason = "there is no file";
         message(*this, " is nil");
         return;
     }
     std::error_code ec;
     if (!std::filesystem::exists(*f, ec)) {
+        unreadableReason = "it does not exist";
         message(*this, f->string() + " does not exist");
         return;
     }
-    std::unique_ptr<BinaryStream> stream = BinaryStream::openReadOnly(*f);
+    std::string why;
+    bool notAFile = false;
+    std::unique_ptr<BinaryStream> stream = BinaryStream::openReadOnly(*f, &why, &notAFile);
     if (!stream) {
-        message(*this, "Can't Open File " + f->string() + ", is it open by another application ");
+        unreadableReason = notAFile ? "it is " + why : "it cannot be opened (" + why + ")";
+        // A pipe, device or socket is refused before anything waits on it.
+        if (notAFile && !std::filesystem::is_directory(*f, ec))
+            message(*this, f->string() + " is not a recording: it is " + why);
+        else
+            message(*this, "Can't Open File " + f->string() + ", is it open by another application ");
         return;
     }
     ReadStream = std::move(stream);
 
     const Block header = ReadStream->read(kHeaderBlockBytes);
-    if (header.size() < kHeaderBlockBytes)
+    if (header.size() < kHeaderBlockBytes) {
+        unreadableReason = "it is " + std::to_string(ReadStream->length()) +
+                           " bytes long, too short to be a recording";
         return;
+    }
     runCascade(header, f->filename().string());
+    if (unreadableReason.empty() && samples_per_sec == 0)
+        unreadableReason = "its header gives no sample rate";
 }
 
 void RecordingFileClass::runCascade(const Block& header, const std::string& name)
@@ -288,6 +306,7 @@ void RecordingFileClass::runCascade(const Block& header, const std::string& name
             AdjustBandwidthIfNeeded();
         return;
     }
+    unreadableReason = kNotRecognised;
     dumpUnknownHeader(header);
 }
 

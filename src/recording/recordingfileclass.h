@@ -50,6 +50,10 @@ public:
     bool silent = false;
     int64_t numIqChannels = 0;
     SampleEncoding sampleEncoding = SampleEncoding::SignedInteger;  // set by the reader
+    // Why the last OpenFile gave no recording that can be shown ("it is a
+    // named pipe", "its format is not recognised"), empty when a reader took
+    // the file and found a sample rate.
+    std::string unreadableReason;
 
     // True when the samples are IEEE floats: what libsolkat's
     // SetSampleEncoding is told before it reads this recording.

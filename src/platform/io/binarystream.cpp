@@ -9,21 +9,64 @@
 
 #include <algorithm>
 
-std::unique_ptr<BinaryStream> BinaryStream::openReadOnly(const std::filesystem::path& path, std::string* errorText)
+namespace {
+
+const char* kindOfNonFile(mode_t mode)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
+}
+
+}
+
+std::unique_ptr<BinaryStream> BinaryStream::openReadOnly(const std::filesystem::path& path, std::string* errorText,
+                                                         bool* notAFile)
+{
+    if (notAFile)
+        *notAFile = false;
+    // Non-blocking, so a pipe or a device opens (or fails) at once; the type
+    // is then checked on the descriptor itself, leaving no gap for a swap.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
     if (fd < 0) {
-        if (errorText)
-            *errorText = std::strerror(errno);
+        const int err = errno;
+        // A socket cannot be opened at all; it is named as what it is.
+        if (err == ENXIO && ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) {
+            if (errorText)
+                *errorText = kindOfNonFile(st.st_mode);
+            if (notAFile)
+                *notAFile = true;
+        } else if (errorText) {
+            *errorText = std::strerror(err);
+        }
         return nullptr;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         if (errorText)
-            *errorText = S_ISDIR(st.st_mode) ? "is a folder" : std::strerror(errno);
+            *errorText = std::strerror(errno);
         ::close(fd);
         return nullptr;
     }
+    if (!S_ISREG(st.st_mode)) {
+        if (errorText)
+            *errorText = kindOfNonFile(st.st_mode);
+        if (notAFile)
+            *notAFile = true;
+        ::close(fd);
+        return nullptr;
+    }
+    // Reads of a regular file never wait on the flag; cleared all the same so
+    // the descriptor behaves as a plain one.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return std::unique_ptr<BinaryStream>(new BinaryStream(fd, static_cast<uint64_t>(st.st_size)));
 }
 

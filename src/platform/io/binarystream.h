@@ -10,8 +10,13 @@
 
 class BinaryStream {
 public:
-    // Opens `path` read-only; nullptr when it cannot be opened (errorText says why).
-    static std::unique_ptr<BinaryStream> openReadOnly(const std::filesystem::path& path, std::string* errorText = nullptr);
+    // Opens `path` read-only; nullptr when it cannot be opened (errorText says
+    // why). Only a regular file (or a link to one) is opened: a named pipe,
+    // device, socket or folder is refused at once, `notAFile` set, and errorText
+    // names what it is ("a named pipe"). The open never waits: a pipe with no
+    // writer would otherwise hold the caller for ever.
+    static std::unique_ptr<BinaryStream> openReadOnly(const std::filesystem::path& path, std::string* errorText = nullptr,
+                                                      bool* notAFile = nullptr);
     ~BinaryStream();
     BinaryStream(const BinaryStream&) = delete;
     BinaryStream& operator=(const BinaryStream&) = delete;
