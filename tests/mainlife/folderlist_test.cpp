@@ -50,6 +50,12 @@ protected:
         list.bindListEvents();
         data.baseDirectory = makeFolderItem(root);
     }
+    void TearDown() override
+    {
+        // QTemporaryDir cannot name a non-UTF-8 entry to remove it.
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
 
     std::vector<std::string> rows() const
     {
