@@ -15,6 +15,7 @@
 
 #include "playback/testhooks.h"
 #include "playbackfixture.h"
+#include "support/writerlessfifo.h"
 
 using namespace playbacktest;
 
@@ -313,6 +314,44 @@ TEST(FileOutput, AFailedAppendKeepsTheOldContent)
     EXPECT_EQ(outputStatus().outcome, kNoSpace);
     EXPECT_EQ(contentOf(out), before);
     EXPECT_TRUE(leftovers(out).empty());
+}
+
+TEST(FileOutput, NamedPipesAndDevicesAreRefusedWithoutWaiting)
+{
+    // A pipe no one writes to holds a blocking open for ever; the pipe's
+    // watcher releases such an open after a while and counts it.
+    const Recording rec = usbRecording("fo-pipes.iq", 1.0);
+    const std::string pipeRecording = tempPath("fo-pipe.iq");
+    const std::string pipeOutput = tempPath("fo-pipe.wav");
+    std::filesystem::remove(pipeRecording);
+    std::filesystem::remove(pipeOutput);
+    WriterlessFifo inPipe(pipeRecording);
+    WriterlessFifo outPipe(pipeOutput);
+    ASSERT_TRUE(inPipe.made() && outPipe.made());
+    struct Case {
+        const char* name;
+        std::string recording;
+        std::string output;
+        bool append;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"recording is a named pipe", pipeRecording, tempPath("fo-pipes.wav"), false, kRecordingUnreadable},
+        {"recording is a device", "/dev/zero", tempPath("fo-pipes.wav"), false, kRecordingUnreadable},
+        {"append to a named pipe", rec.path, pipeOutput, true, kNotAppendable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drainLog();
+        SetFileOutputAppend(c.append ? 1 : 0);
+        SetPlaybackFile(c.recording.c_str(), c.output.c_str(), rec.bits, rec.dataStart, 0, 1, 14020, 14022.8, 0,
+                        kCentreHz, kRate, 4);
+        ASSERT_TRUE(waitForFileOutput());
+        EXPECT_EQ(outputStatus().outcome, c.outcome);
+        EXPECT_EQ(inPipe.releasedReaders() + outPipe.releasedReaders(), 0) << "an open waited on a pipe";
+        EXPECT_TRUE(leftovers(c.output).empty());
+    }
+    EXPECT_EQ(std::filesystem::status(pipeOutput).type(), std::filesystem::file_type::fifo) << "the pipe is kept";
 }
 
 TEST(FileOutput, EmptySpansGiveAnEmptyValidWav)

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "common/log.h"
+#include "common/regularfile.h"
 
 namespace solkat {
 
@@ -42,10 +43,11 @@ solkat_source solkat_source_create(const std::vector<SourceFile>& files, SampleW
     q->sampleBytes = bytes;
     q->raw.resize(kMaxRead * bytes);
     for (const SourceFile& f : files) {
-        const int fd = ::open(f.path.c_str(), O_RDONLY | O_CLOEXEC);
+        std::string whyNot;
+        const int fd = openRegularFile(f.path, whyNot);
         struct stat st {};
         if (fd < 0 || ::fstat(fd, &st) != 0) {
-            logLine("Playback: cannot open \"" + f.path + "\"");
+            logLine("Playback: cannot open \"" + f.path + "\": " + whyNot);
             if (fd >= 0)
                 ::close(fd);
             continue;

@@ -1,5 +1,7 @@
 #include "wav/wavwriter.h"
 
+#include "common/regularfile.h"
+
 #include <fcntl.h>
 #include <sndfile.h>
 #include <sys/stat.h>
@@ -85,11 +87,18 @@ bool copyAll(int from, int to)
 // Whether the existing file at `path` can take more samples of ours.
 bool appendable(const std::string& path, int rate)
 {
+    // Only a regular file can be one of ours; a pipe is never opened by name.
+    std::string why;
+    const int fd = openRegularFile(path, why);
+    if (fd < 0)
+        return false;
     SF_INFO info{};
-    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* f = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+    if (f)
+        sf_close(f);
+    ::close(fd);
     if (!f)
         return false;
-    sf_close(f);
     const int major = info.format & SF_FORMAT_TYPEMASK;
     return (major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX || major == SF_FORMAT_RF64)
         && (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16
@@ -99,11 +108,12 @@ bool appendable(const std::string& path, int rate)
 // Copies the existing file into the temporary (mode included); false sets why.
 bool copyExisting(const std::string& path, int to, FileOutcome& failure, std::string& why)
 {
-    const int from = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int from = openRegularFile(path, why);
     struct stat st {};
     if (from < 0 || ::fstat(from, &st) != 0) {
         failure = FileOutcome::OutputNotCreated;
-        why = std::strerror(errno);
+        if (from >= 0)
+            why = std::strerror(errno);
         if (from >= 0)
             ::close(from);
         return false;
