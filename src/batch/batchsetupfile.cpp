@@ -1,10 +1,15 @@
 #include "batch/batchsetupfile.h"
 
+#include "platform/io/binarystream.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -60,19 +65,25 @@ BatchSetupFile::ReadResult BatchSetupFile::parse(const QByteArray& bytes, const 
 BatchSetupFile::ReadResult BatchSetupFile::read(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
-    QFile f(path);
     ReadResult r;
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.error = QStringLiteral("\"%1\" could not be opened: %2").arg(name, f.errorString());
+    // Never waits: a named pipe chosen as the setup file is refused at once.
+    std::string why;
+    bool notAFile = false;
+    const auto stream =
+        BinaryStream::openReadOnly(std::filesystem::path(QFile::encodeName(path).toStdString()), &why, &notAFile);
+    if (!stream) {
+        r.error = QStringLiteral("\"%1\" could not be opened: %2")
+                      .arg(name, QString::fromStdString(notAFile ? "it is " + why : why));
         return r;
     }
     // One byte past the limit tells an over-size file without reading it all.
-    const QByteArray bytes = f.read(kMaxBytes + 1);
-    if (f.error() != QFileDevice::NoError) {
-        r.error = QStringLiteral("\"%1\" could not be read: %2").arg(name, f.errorString());
+    const uint64_t wanted = std::min<uint64_t>(stream->length(), kMaxBytes + 1);
+    const std::vector<uint8_t> bytes = stream->read(kMaxBytes + 1);
+    if (bytes.size() < wanted) {
+        r.error = QStringLiteral("\"%1\" could not be read: it ended before its length").arg(name);
         return r;
     }
-    return parse(bytes, name);
+    return parse(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())), name);
 }
 
 QByteArray BatchSetupFile::encode(const std::vector<Entry>& entries)

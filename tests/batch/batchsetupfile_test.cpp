@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/batchsetupfile.h"
+#include "support/writerlessfifo.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,6 +114,15 @@ TEST(BatchSetupFile, AFileThatCannotBeOpenedSaysSo)
     EXPECT_TRUE(missing.error.contains("gone.txt"));
     const BatchSetupFile::ReadResult folder = BatchSetupFile::read(dir.path());
     EXPECT_FALSE(folder.ok) << "a folder is no setup file";
+    {
+        // No one writes to the pipe: an open that waits would never return.
+        WriterlessFifo pipe(QFile::encodeName(dir.filePath("pipe.txt")).toStdString());
+        ASSERT_TRUE(pipe.made());
+        const BatchSetupFile::ReadResult piped = BatchSetupFile::read(dir.filePath("pipe.txt"));
+        EXPECT_EQ(pipe.releasedReaders(), 0) << "the read waited on the pipe";
+        EXPECT_FALSE(piped.ok);
+        EXPECT_EQ(piped.error, "\"pipe.txt\" could not be opened: it is a named pipe");
+    }
     if (::geteuid() != 0) {
         const QString locked = dir.filePath("locked.txt");
         writeBytes(locked, "1\t2\tAM\t0\n");
