@@ -2,11 +2,11 @@
 
 #include "chain/chainmemberlength.h"
 #include "chain/filechainclass.h"
+#include "platform/io/binarystream.h"
 #include "recording/recordingfileclass.h"
 
 #include <QFile>
 
-#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -27,9 +27,12 @@ QString problemWith(const ChainFilesClass& m, const RecordingFileClass& r)
     const bool isFile = fs::is_regular_file(*m.file, ec);
     if (ec || !isFile)
         return lead + "is missing.";
-    const uintmax_t size = fs::file_size(*m.file, ec);
-    if (ec || !std::ifstream(*m.file, std::ios::binary).is_open())
+    // Opened without waiting and measured on the same descriptor: a name
+    // swapped for a pipe since the check above is refused, not waited on.
+    const auto stream = BinaryStream::openReadOnly(*m.file);
+    if (!stream)
         return lead + "cannot be read.";
+    const uint64_t size = stream->length();
     const uint64_t dataStart = m.dataStartPositon > 0 ? static_cast<uint64_t>(m.dataStartPositon) : 0;
     if (size < dataStart ||
         chainMemberSeconds(size, dataStart, r.samples_per_sec, r.bits_per_sample) != m.floatSeconds)

@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "platform/io/binarystream.h"
 #include "prefs/format/prefsencoder.h"
+
+#include <filesystem>
 
 namespace {
 QString prefsFileIn(const QString& folder)
@@ -32,15 +35,14 @@ QString PrefsStore::fileToWrite() const
 PrefsReadResult PrefsStore::read(FolderReference::FolderCheck check) const
 {
     const QString path = fileToRead();
-    // Only a regular file is opened: opening a pipe would wait for a writer.
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    // Only a regular file is opened, and never by a waiting open: a pipe
+    // would hold the start-up until something wrote to it.
+    const auto stream =
+        path.isEmpty() ? nullptr : BinaryStream::openReadOnly(std::filesystem::path(QFile::encodeName(path).toStdString()));
+    if (!stream)
         return PrefsDecoder::decode(nullptr, 0, check);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return PrefsDecoder::decode(nullptr, 0, check);
-    const QByteArray bytes = file.read(kReadLimit);
-    return PrefsDecoder::decode(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                static_cast<size_t>(bytes.size()), check);
+    const std::vector<uint8_t> bytes = stream->read(kReadLimit);
+    return PrefsDecoder::decode(bytes.data(), bytes.size(), check);
 }
 
 bool PrefsStore::write(const PrefsData& data, FolderReference::FolderCheck check) const

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -53,9 +54,13 @@ TEST_F(ChainStartCheck, AChangedOrMissingMemberIsNamed)
         {"grown", [](const fs::path& p) { std::ofstream(p, std::ios::app) << "more"; }, "has changed"},
         {"cut short", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) - 4); }, "has changed"},
         {"replaced by a folder", [](const fs::path& p) { fs::remove(p); fs::create_directory(p); }, "is missing"},
+        {"replaced by a named pipe", [](const fs::path& p) { fs::remove(p); ::mkfifo(p.c_str(), 0600); }, "is missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // What the last case left in the member's place goes first.
+        std::error_code ec;
+        fs::remove_all(cuts[1].path, ec);
         SetUp();
         c.change(cuts[1].path);
         const QString why = chainStartProblem(*chain);
