@@ -3,6 +3,7 @@
 // percentage applies, as one table of cases.
 #include "recording/recordingfixture.h"
 
+#include "support/writerlessfifo.h"
 #include "testgen/bytewriter.h"
 
 namespace {
@@ -193,7 +194,13 @@ TEST_F(DispatcherStops, MessagesFollowSilent)
         {"missing", dir / "missing.wav", (dir / "missing.wav").string() + " does not exist"},
         {"folder", dir / "folder.wav", "Can't Open File " + (dir / "folder.wav").string() + ", is it open by another application "},
         {"not riff", notRiff, "No RIFF Field"},
+        {"named pipe", dir / "pipe.wav", (dir / "pipe.wav").string() + " is not a recording: it is a named pipe"},
+        {"device", dir / "device.wav", (dir / "device.wav").string() + " is not a recording: it is a device"},
     };
+    // No one writes to the pipe: an open that waits would never return.
+    WriterlessFifo pipe(dir / "pipe.wav");
+    ASSERT_TRUE(pipe.made());
+    std::filesystem::create_symlink("/dev/null", dir / "device.wav");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
         for (const bool silent : {false, true}) {
@@ -204,8 +211,10 @@ TEST_F(DispatcherStops, MessagesFollowSilent)
             EXPECT_EQ(r.file, row.file);
             EXPECT_EQ(r.theFile, row.file);
             EXPECT_EQ(messages, silent ? std::vector<std::string>{} : std::vector<std::string>{row.message});
+            EXPECT_FALSE(r.unreadableReason.empty());
         }
     }
+    EXPECT_EQ(pipe.releasedReaders(), 0) << "opening waited on the named pipe";
 }
 
 TEST_F(DispatcherStops, ShortFileEndsQuietlyWithNothingSet)
@@ -218,6 +227,7 @@ TEST_F(DispatcherStops, ShortFileEndsQuietlyWithNothingSet)
         EXPECT_EQ(r.numberSeconds, 0u);
         EXPECT_EQ(r.samples_per_sec, 0u);
         EXPECT_TRUE(r.ReadStream);
+        EXPECT_EQ(r.unreadableReason, "it is " + std::to_string(size) + " bytes long, too short to be a recording");
     }
 }
 
@@ -232,7 +242,9 @@ TEST_F(DispatcherStops, ReopeningClearsOnlyTheLengths)
     r.OpenFile(g.path);
     ASSERT_EQ(r.formatName, "Perseus");
     ASSERT_NE(r.data_len, 0u);
+    EXPECT_EQ(r.unreadableReason, "");
     r.OpenFile(unknown);
+    EXPECT_EQ(r.unreadableReason, "its format is not recognised");
     EXPECT_EQ(r.data_len, 0u);
     EXPECT_EQ(r.filelength, 0u);
     EXPECT_EQ(r.formatName, "Perseus");
