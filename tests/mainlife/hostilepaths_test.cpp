@@ -177,9 +177,11 @@ TEST_F(HostilePaths, ChoosingWhatCannotBeReadSaysWhyAndKeepsTheRecordingShown)
     const QString title = w->windowTitle();
     ASSERT_TRUE(title.contains(QStringLiteral(" - Center: 7.100 MHz "))) << title.toStdString();
 
+    std::ofstream(root / "notes.wav") << std::string(4000, 'n');
     struct Case {
         std::string name;
-        std::string says;  // after the file's path; empty: nothing happens
+        std::string says;                // after the file's path; empty: nothing happens
+        const char* openSays = nullptr;  // what the format check said first
     };
     const Case cases[] = {
         {kPipeName, " is not a recording: it is a named pipe"},
@@ -189,6 +191,7 @@ TEST_F(HostilePaths, ChoosingWhatCannotBeReadSaysWhyAndKeepsTheRecordingShown)
         {"cut.wav", " cannot be read: it is 40 bytes long, too short to be a recording"},
         {"dangling.wav", " does not exist"},
         {"folder.wav", ""},
+        {"notes.wav", " cannot be read: its format is not recognised", "No RIFF Field"},
     };
     qsizetype shownMessages = dialogs.messages().size();
     for (const Case& c : cases) {
@@ -205,10 +208,29 @@ TEST_F(HostilePaths, ChoosingWhatCannotBeReadSaysWhyAndKeepsTheRecordingShown)
             EXPECT_TRUE(m.isEmpty()) << m.join(u'|').toStdString();
             continue;
         }
-        ASSERT_EQ(m.size(), 1) << m.join(u'|').toStdString();
-        EXPECT_EQ(m[0].toStdString(), (QFile::decodeName(QByteArray::fromStdString(p.native())) + QString::fromStdString(c.says)).toStdString());
+        ASSERT_EQ(m.size(), c.openSays ? 2 : 1) << m.join(u'|').toStdString();
+        if (c.openSays)
+            EXPECT_EQ(m.front().toStdString(), c.openSays);
+        EXPECT_EQ(m.back().toStdString(), (QFile::decodeName(QByteArray::fromStdString(p.native())) + QString::fromStdString(c.says)).toStdString());
     }
     EXPECT_NE(w->lastPlayedRowNum, 3);
+}
+
+TEST_F(HostilePaths, ARecordingShorterThanASecondStillLoads)
+{
+    testgen::RecordingParams params;
+    params.format = "perseus";
+    params.centerFreqHz = 7100000;
+    params.seconds = 0.5;
+    params.fileName = "half.wav";
+    const fs::path half = testgen::writeRecording(params, root).path;
+    openWindowOnTheFolder();
+    w->ShowFile(makeFolderItem(half), 0);
+    ASSERT_TRUE(w->recordingProcessWaterfallThread) << dialogs.messages().join(u'|').toStdString();
+    finishLoad();
+    EXPECT_TRUE(w->windowTitle().contains(QStringLiteral(" - Center: 7.100 MHz "))) << w->windowTitle().toStdString();
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" 0 seconds - Format: Perseus"))) << w->windowTitle().toStdString();
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
 }
 
 }  // namespace
