@@ -209,9 +209,11 @@ TEST_F(HostilePaths, ChoosingWhatCannotBeReadSaysWhyAndKeepsTheRecordingShown)
             continue;
         }
         ASSERT_EQ(m.size(), c.openSays ? 2 : 1) << m.join(u'|').toStdString();
-        if (c.openSays)
+        if (c.openSays) {
             EXPECT_EQ(m.front().toStdString(), c.openSays);
-        EXPECT_EQ(m.back().toStdString(), (QFile::decodeName(QByteArray::fromStdString(p.native())) + QString::fromStdString(c.says)).toStdString());
+        }
+        const QString path = QFile::decodeName(QByteArray::fromStdString(p.native()));
+        EXPECT_EQ(m.back().toStdString(), (path + QString::fromStdString(c.says)).toStdString());
     }
     EXPECT_NE(w->lastPlayedRowNum, 3);
 }
