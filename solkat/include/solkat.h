@@ -115,6 +115,13 @@ SOLKAT_API int64_t GetPlaybackOK(void);
  *   With every non-zero outcome the final name is left as it was, and the
  *   log text says why, naming the file. */
 SOLKAT_API int64_t GetOstrelFileOutputStatus(void* status8);
+/* Why the last file output that ended failed (outcomes 3 to 8): the output
+ * file's path in double quotes, ": ", then the system's text ("\"/out/x.wav\":
+ * File name too long"). Copied into text (bytes long, caller's, may be NULL),
+ * cut to bytes - 1 and NUL-terminated; returns the whole text's length. ""
+ * (0) while an output is being written, after a complete, stopped or
+ * replaced one, and before any. */
+SOLKAT_API int64_t GetFileOutputFailureText(char* text, int64_t bytes);
 /* Ends the file output being written with outcome 1 (its temporary removed,
  * the final name left as it was) and returns once its thread has stopped.
  * Nothing when none is being written; the sound playback goes on. */

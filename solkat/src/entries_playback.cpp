@@ -1,5 +1,6 @@
 // The playback half of libsolkat's C entries: each takes the one engine,
 // checks its arguments, calls it and maps the result. No exception leaves.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -247,6 +248,24 @@ int64_t GetOstrelFileOutputStatus(void* status8)
             putU32(static_cast<uint8_t*>(status8), 0);
             putU32(static_cast<uint8_t*>(status8) + 4, static_cast<uint32_t>(solkat::FileOutcome::WriteFailed));
         }
+        return 0;
+    }
+}
+
+int64_t GetFileOutputFailureText(char* text, int64_t bytes)
+{
+    try {
+        const std::string why = engine().fileFailureText();
+        if (text && bytes > 0) {
+            const size_t n = std::min(why.size(), static_cast<size_t>(bytes - 1));
+            std::memcpy(text, why.data(), n);
+            text[n] = '\0';
+        }
+        return static_cast<int64_t>(why.size());
+    } catch (...) {
+        logFailure("GetFileOutputFailureText");
+        if (text && bytes > 0)
+            text[0] = '\0';
         return 0;
     }
 }

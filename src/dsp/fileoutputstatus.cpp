@@ -28,6 +28,17 @@ FileOutputStatus readFileOutputStatus()
     return decodeFileOutputStatus(left, block);
 }
 
+std::string readFileOutputFailureReason(const std::string& outPath)
+{
+    char text[4096];
+    GetFileOutputFailureText(text, sizeof text);
+    std::string why = text;
+    const std::string named = "\"" + outPath + "\": ";
+    if (why.compare(0, named.size(), named) == 0)
+        why.erase(0, named.size());
+    return why;
+}
+
 const char* fileOutcomeText(FileOutcome o)
 {
     switch (o) {

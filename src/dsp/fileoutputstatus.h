@@ -2,6 +2,7 @@
 // libsolkat's file-output status block read in one call: bytes still to be
 // written, the file's total and, once ended, how it ended.
 #include <cstdint>
+#include <string>
 
 namespace dsp {
 
@@ -31,6 +32,11 @@ FileOutputStatus readFileOutputStatus();
 
 // The status block's fields from its 8 bytes (little-endian).
 FileOutputStatus decodeFileOutputStatus(int64_t left, const uint8_t* status8);
+
+// The system's text for why the last output that ended failed ("File name
+// too long"), without libsolkat's leading "\"<outPath>\": "; "" when it did
+// not fail.
+std::string readFileOutputFailureReason(const std::string& outPath);
 
 // What went wrong, for a person ("the disk is full"); "" for Complete.
 const char* fileOutcomeText(FileOutcome o);

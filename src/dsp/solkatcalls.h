@@ -53,6 +53,7 @@ int64_t GetPlaybackOK();
 int64_t GetOstrelFileOutputStatus(void* status8);
 void StopFileOutput();
 int64_t SetFileOutputAppend(int64_t append);
+int64_t GetFileOutputFailureText(char* text, int64_t bytes);
 
 // readouts
 int64_t GetPlaybackSeconds();

@@ -8,8 +8,10 @@
 // output and the sound playback run side by side.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -383,6 +385,109 @@ TEST(FileOutput, RunsBesideTheSoundPlaybackWithoutCuttingIt)
     StopPlaybackFile();
     uint8_t status[8];
     EXPECT_LE(GetOstrelFileOutputStatus(status), 0) << "stopping the playback does not touch the file output";
+}
+
+TEST(FileOutput, AStoppedAppendKeepsTheOldContent)
+{
+    // The append goes through a copy: a stop at any point leaves the old file whole.
+    const Recording rec = usbRecording("fo-append-stop.iq", 20.0);
+    const std::string out = tempPath("fo-append-stop.wav");
+    std::filesystem::remove(out);
+    startUsbFile(rec, out, 1);
+    ASSERT_TRUE(waitForFileOutput());
+    const std::string before = contentOf(out);
+    for (const int waitMs : {0, 30}) {
+        SetFileOutputAppend(1);
+        startUsbFile(rec, out, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        StopFileOutput();
+        EXPECT_EQ(outputStatus().outcome, kStopped) << waitMs;
+        EXPECT_TRUE(contentOf(out) == before) << waitMs;
+        EXPECT_TRUE(leftovers(out).empty()) << waitMs;
+    }
+}
+
+// A pid no process has: a child that has ended and been reaped.
+pid_t goneProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST(FileOutput, TemporariesOfGoneProcessesAreRemovedFromTheFolderWrittenTo)
+{
+    // A kill leaves a temporary; the next output to that folder removes it,
+    // and nothing else: not a live process's, not another folder's, not a
+    // link, not a name of another pattern.
+    const std::filesystem::path here = tempFolder() / "sweep";
+    const std::filesystem::path elsewhere = tempFolder() / "sweep-other";
+    std::filesystem::create_directories(here);
+    std::filesystem::create_directories(elsewhere);
+    const std::string gone = std::to_string(goneProcess());
+    const std::string self = std::to_string(::getpid());
+    writeText((here / "target.txt").string(), "the link's target");
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".Demod.wav." + gone + "-0.part", true},
+        {".7070.0 USB 05-Mar-2021 14.07.09.wav.tmp." + gone + "-12.part", true},
+        {".Demod.wav." + self + "-3.part", false},   // this process runs
+        {".Demod.wav.1-0.part", false},              // pid 1 runs
+        {"Demod.wav." + gone + "-0.part", false},    // not hidden: not ours
+        {".Demod.wav." + gone + "-x.part", false},   // no counter
+        {".Demod.wav." + gone + ".part", false},     // no counter
+        {".Demod.wav." + gone + "-0.part.keep", false},
+        {"..part", false},
+        {".Demod.wav.-0.part", false},               // no pid
+    };
+    for (const Case& c : cases)
+        writeText((here / c.name).string(), "left by a killed run");
+    writeText((elsewhere / (".Demod.wav." + gone + "-0.part")).string(), "another folder");
+    const std::filesystem::path link = here / (".link.wav." + gone + "-1.part");
+    std::filesystem::create_symlink(here / "target.txt", link);
+
+    const Recording rec = usbRecording("fo-sweep.iq", 1.0);
+    startUsbFile(rec, (here / "new.wav").string(), 1);
+    ASSERT_TRUE(waitForFileOutput());
+    EXPECT_EQ(outputStatus().outcome, kComplete);
+
+    for (const Case& c : cases)
+        EXPECT_EQ(std::filesystem::exists(here / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::exists(elsewhere / (".Demod.wav." + gone + "-0.part"))) << "only the folder written to";
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(link))) << "a link is never followed nor removed";
+    EXPECT_EQ(contentOf((here / "target.txt").string()), "the link's target");
+    EXPECT_TRUE(readWav((here / "new.wav").string()).ok);
+}
+
+TEST(FileOutput, AFailureTellsTheFileAndTheSystemsReason)
+{
+    const Recording rec = usbRecording("fo-why.iq", 1.0);
+    char text[512];
+    // a name longer than any folder takes
+    const std::string tooLong = tempPath(std::string(300, 'n') + ".wav");
+    startUsbFile(rec, tooLong, 1);
+    ASSERT_TRUE(waitForFileOutput());
+    EXPECT_EQ(outputStatus().outcome, kOutputNotCreated);
+    const int64_t n = GetFileOutputFailureText(text, sizeof text);
+    const std::string why(text);
+    EXPECT_EQ(n, static_cast<int64_t>(why.size()));
+    EXPECT_EQ(why, "\"" + tooLong + "\": " + std::strerror(ENAMETOOLONG));
+    // cut to the block, NUL-terminated, whole length returned
+    char small[8];
+    EXPECT_EQ(GetFileOutputFailureText(small, sizeof small), n);
+    EXPECT_EQ(std::string(small), why.substr(0, 7));
+    // a complete output has no failure text
+    startUsbFile(rec, tempPath("fo-why.wav"), 1);
+    ASSERT_TRUE(waitForFileOutput());
+    EXPECT_EQ(GetFileOutputFailureText(text, sizeof text), 0);
+    EXPECT_EQ(std::string(text), "");
+    EXPECT_EQ(GetFileOutputFailureText(nullptr, 0), 0);
 }
 
 }

@@ -2,6 +2,8 @@
 
 #include "dsp/solkatlibrary.h"
 
+#include <algorithm>
+
 namespace {
 FileOutputRecorder* current = nullptr;
 bool appendFlag = false;
@@ -66,6 +68,18 @@ int64_t fakeStatus(void* status8)
     return s.left;
 }
 
+int64_t fakeFailureText(char* text, int64_t bytes)
+{
+    // not noted: tests of the call order do not see a message's lookup
+    const std::string why = current ? current->failureText : std::string();
+    if (text && bytes > 0) {
+        const size_t n = std::min(why.size(), static_cast<size_t>(bytes - 1));
+        std::copy_n(why.data(), n, text);
+        text[n] = '\0';
+    }
+    return static_cast<int64_t>(why.size());
+}
+
 void fakeStopFile()
 {
     note("StopFileOutput");
@@ -117,6 +131,7 @@ const Replacement kReplaced[] = {
     {"SetPlaybackChainFile", address(fakeChainStart)},
     {"GetOstrelFileOutputStatus", address(fakeStatus)},
     {"StopFileOutput", address(fakeStopFile)},
+    {"GetFileOutputFailureText", address(fakeFailureText)},
     {"StopPlaybackFile", address(fakeStopPlayback)},
     {"SetFileOutputAppend", address(fakeAppend)},
     {"SetSampleEncoding", address(fakeEncoding)},

@@ -53,6 +53,8 @@ public:
     std::deque<Status> script;
     // Answer to every poll from now on: nothing left, total `total`, `outcome`.
     void finishWith(dsp::FileOutcome outcome, uint32_t total = 44);
+    // Answer of GetFileOutputFailureText.
+    std::string failureText;
     // Runs at each file-output start (e.g. to make the output file).
     std::function<void(const Start&)> onFileStart;
 

@@ -44,6 +44,7 @@ void PlaybackEngine::quit()
         const bool going = fileRun_->active();
         fileRun_->halt(FileOutcome::Stopped);
         lastFileOutcome_ = fileRun_->outcome();
+        lastFileFailureText_ = fileRun_->failureText();
         fileRun_.reset();
         if (going)
             logLine("File output: stopped at quit");
@@ -166,6 +167,14 @@ int64_t PlaybackEngine::fileStatus(uint64_t& total, FileOutcome& outcome)
     const int64_t left = fileRun_->remainingBytes();
     outcome = left <= 0 ? fileRun_->outcome() : FileOutcome::Complete;
     return left;
+}
+
+std::string PlaybackEngine::fileFailureText()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!fileRun_)
+        return lastFileFailureText_;
+    return fileRun_->remainingBytes() <= 0 ? fileRun_->failureText() : std::string();
 }
 
 int64_t PlaybackEngine::playbackSeconds() const

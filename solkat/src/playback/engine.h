@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "audio/sounddevices.h"
@@ -51,6 +52,9 @@ public:
     // Bytes left of the file output (<= 0: ended), its total and, once
     // ended, how.
     int64_t fileStatus(uint64_t& total, FileOutcome& outcome);
+    // Why the last file output that ended failed, naming the file; "" while
+    // one is going, after a complete, stopped or replaced one, or none.
+    std::string fileFailureText();
 
     int64_t playbackSeconds() const;
     double carrierKHz();
@@ -74,6 +78,7 @@ private:
     std::unique_ptr<PlaybackRun> playRun_;
     std::unique_ptr<PlaybackRun> fileRun_;
     FileOutcome lastFileOutcome_ = FileOutcome::Complete; // of the output quit ended
+    std::string lastFileFailureText_;                     // of the output quit ended
     bool appendNext_ = false;
 };
 

@@ -80,6 +80,12 @@ void PlaybackRun::halt(FileOutcome why)
     finish(why);
 }
 
+std::string PlaybackRun::failureText() const
+{
+    std::lock_guard<std::mutex> lock(failureTextMutex_);
+    return failureText_;
+}
+
 void PlaybackRun::seek(int64_t second)
 {
     const uint64_t length = solkat_source_length(source_);
@@ -108,6 +114,7 @@ bool PlaybackRun::open(const RunRequest& r)
         logLine(what + ": not started: " + (source_ ? std::string(dwhy) : why));
         const bool unreadable = !source_ && sampleWordFor(r.bitsPerSample, r.floatSamples) != SampleWord::Invalid;
         failure_ = unreadable ? FileOutcome::RecordingUnreadable : FileOutcome::BadSettings;
+        failureWhy_ = source_ ? std::string(dwhy) : why;
         return false;
     }
     if (demodCfg_.mode == DemodMode::Unknown)
@@ -133,6 +140,7 @@ bool PlaybackRun::openFileOutput(const RunRequest& r, uint64_t first)
     std::string why;
     wav_ = solkat_wav_create(r.outPath, audioRate_, r.append, failure_, why);
     if (!wav_) {
+        failureWhy_ = why;
         logLine("File output: cannot write \"" + r.outPath + "\": " + why);
         return false;
     }
@@ -160,6 +168,12 @@ void PlaybackRun::finish(FileOutcome how)
         if (how != FileOutcome::Complete && how != failure_)
             logLine("File output: \"" + outPath_ + "\" not written (" + fileOutcomeText(how)
                     + (why.empty() ? "" : ": " + why) + "); the file of that name is left as it was");
+        if (how == failure_ && why.empty())
+            why = failureWhy_;
+        if (how != FileOutcome::Complete && how != FileOutcome::Stopped && how != FileOutcome::Replaced) {
+            std::lock_guard<std::mutex> lock(failureTextMutex_);
+            failureText_ = "\"" + outPath_ + "\": " + (why.empty() ? std::string(fileOutcomeText(how)) : why);
+        }
         outcome_.store(static_cast<uint32_t>(how));
         remaining_.store(0);
     } else if (sound_) {
@@ -174,6 +188,7 @@ bool PlaybackRun::deliver(const float* audio, size_t n)
         if (!solkat_wav_write(wav_, audio, n)) {
             std::string why;
             failure_ = solkat_wav_failure(wav_, why);
+            failureWhy_ = why;
             logLine("File output: writing \"" + outPath_ + "\" failed: " + why);
             return false;
         }

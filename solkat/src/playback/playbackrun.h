@@ -74,6 +74,9 @@ public:
     int64_t remainingBytes() const { return remaining_.load(); }
     // How the file output ended; meaningful once remainingBytes() <= 0.
     FileOutcome outcome() const { return static_cast<FileOutcome>(outcome_.load()); }
+    // Why a file output failed, naming the file ("" while going, when
+    // complete or stopped); meaningful once remainingBytes() <= 0.
+    std::string failureText() const;
 
 private:
     bool open(const RunRequest& r);
@@ -102,6 +105,9 @@ private:
     std::vector<float> audio_;
     std::string outPath_;
     FileOutcome failure_ = FileOutcome::Complete; // why pump() or open() said no
+    std::string failureWhy_;                      // the system's text for failure_
+    mutable std::mutex failureTextMutex_;         // finish() writes on the run's thread
+    std::string failureText_;
     bool finished_ = false;
 
     std::atomic<bool> stop_{false};

@@ -2,7 +2,9 @@
 
 #include "common/regularfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +51,56 @@ int createTemporary(const std::string& path, std::string& tmpPath)
     }
     errno = EEXIST;
     return -1;
+}
+
+// The pid in a name of createTemporary's pattern, ".<name>.<pid>-<n>.part";
+// 0 when the name is not of it.
+pid_t temporaryOwner(const std::string& name)
+{
+    const std::string ending = ".part";
+    if (name.size() < ending.size() || name.front() != '.'
+        || name.compare(name.size() - ending.size(), ending.size(), ending) != 0)
+        return 0;
+    const std::string body = name.substr(0, name.size() - ending.size()); // ".<name>.<pid>-<n>"
+    const size_t dash = body.rfind('-');
+    const size_t dot = body.rfind('.', dash);
+    if (dash == std::string::npos || dot == std::string::npos || dot < 2 || dash + 1 == body.size()
+        || dash <= dot + 1)
+        return 0;
+    const auto digits = [](const std::string& t) { return t.find_first_not_of("0123456789") == std::string::npos; };
+    const std::string pid = body.substr(dot + 1, dash - dot - 1);
+    if (!digits(pid) || !digits(body.substr(dash + 1)) || pid.size() > 9)
+        return 0;
+    return static_cast<pid_t>(std::stol(pid));
+}
+
+// Removes the temporaries of outputs whose process is gone (a kill or a
+// crash left them) from `folder`: only regular files of our own pattern,
+// never through a symbolic link, never one of a process that still runs.
+void sweepStaleTemporaries(const std::filesystem::path& folder)
+{
+    const std::string where = folder.empty() ? std::string(".") : folder.string();
+    const int dfd = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0)
+        return;
+    DIR* dir = ::fdopendir(dfd);
+    if (!dir) {
+        ::close(dfd);
+        return;
+    }
+    const pid_t self = ::getpid();
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        const pid_t owner = temporaryOwner(name);
+        if (owner <= 0 || owner == self)
+            continue;
+        if (::kill(owner, 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st {};
+        if (::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(dfd, name.c_str(), 0);
+    }
+    ::closedir(dir);
 }
 
 bool copyAll(int from, int to)
@@ -188,6 +240,7 @@ solkat_wav solkat_wav_create(const std::string& path, int rate, bool append, Fil
         why = fileOutcomeText(failure);
         return nullptr;
     }
+    sweepStaleTemporaries(std::filesystem::path(path).parent_path());
     auto* q = new solkat_wav_s;
     q->path = path;
     q->fd = createTemporary(path, q->tmpPath);

@@ -8,7 +8,9 @@
 // name only ever holds a complete file, and solkat_wav_destroy without a
 // commit removes the temporary and leaves the final name as it was. An
 // append copies the existing file into the temporary first, so a failure
-// keeps the old content too.
+// keeps the old content too. Each create first removes, from the output's
+// folder, temporaries of that pattern whose process no longer runs (a kill
+// leaves them).
 #include <cstdint>
 #include <string>
 
