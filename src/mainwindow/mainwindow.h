@@ -355,6 +355,11 @@ public:
     void SetOutputVolume(double volume01);
     // The checks before a span is played or written: false after a message.
     bool SanityTestBeforePlayback();
+    // The checks after it that the span and range give something: false after
+    // a message ("Nothing to play: ..." or, with `toFile`, "Nothing to
+    // demodulate: ...") when the seconds are empty or the kHz range is not
+    // finite, has no width or lies outside the recording's band.
+    bool SpanAndRangeTestBeforeOutput(bool toFile);
     // Plays the marked span of the current recording or chain; Play comes up
     // again when there is nothing to send.
     void StartPlayback();

@@ -36,10 +36,12 @@ QString shownPath(const fs::path& p)
 }
 
 // Both buttons, both handlers: nothing under the UI lock or while playing,
-// and the pre-play checks (which show their own message).
+// and the pre-play checks (which show their own message), all before any
+// file is touched.
 bool demodMayStart(MainWindow& w)
 {
-    return !w.preventUiStuff && !w.BevelButtonPlay().value() && w.SanityTestBeforePlayback();
+    return !w.preventUiStuff && !w.BevelButtonPlay().value() && w.SanityTestBeforePlayback()
+        && w.SpanAndRangeTestBeforeOutput(true);
 }
 
 }  // namespace
@@ -148,14 +150,15 @@ void MainWindow::DemodToFile(const QString& name, bool keep, const QString& mess
         ~ClaimRelease() { dsp::FileOutputClaim::release(owner); }
     } release{this};
 
-    if (!keep) {
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(*out, ec)) && (!fs::remove(*out, ec) || ec)) {
-            Dialogs::current().message(QStringLiteral("Could not replace\n") + shownPath(*out));
-            return;
-        }
+    // No removal here: libsolkat writes beside the file and renames over it
+    // only when complete, so a stop, a failure or a kill leaves the old file.
+    // A folder of that name could never be replaced: refused before the start.
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(*out, ec))) {
+        Dialogs::current().message(QStringLiteral("Could not replace\n") + shownPath(*out) +
+                                   QStringLiteral("\nA folder of that name is in the way."));
+        return;
     }
-
     sendPlaySpan(*rec, out->native().c_str(), playSpanFor(*rec), keep);
 
     WindowDemodulatingToFile* progress = WindowDemodulatingToFile::instance();
@@ -173,7 +176,11 @@ void MainWindow::DemodToFile(const QString& name, bool keep, const QString& mess
         status = dsp::readFileOutputStatus();
     }
     SetAgcFromControls();
-    if (status.ended() && status.outcome != dsp::FileOutcome::Complete && status.outcome != dsp::FileOutcome::Stopped)
-        Dialogs::current().message(QStringLiteral("Could not write ") + shownPath(*out) + QStringLiteral(": ") +
-                                   QString::fromUtf8(dsp::fileOutcomeText(status.outcome)) + QStringLiteral("."));
+    if (status.ended() && status.outcome != dsp::FileOutcome::Complete && status.outcome != dsp::FileOutcome::Stopped) {
+        const QString what = QString::fromUtf8(dsp::fileOutcomeText(status.outcome));
+        const QString why = QString::fromLocal8Bit(dsp::readFileOutputFailureReason(out->native()));
+        Dialogs::current().message(QStringLiteral("Could not write ") + shownPath(*out) + QStringLiteral(": ") + what +
+                                   (why.isEmpty() || why == what ? QString() : QStringLiteral(" (") + why + u')') +
+                                   QStringLiteral("."));
+    }
 }

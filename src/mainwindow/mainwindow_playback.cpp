@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "chain/chainstartcheck.h"
 #include "chain/filechainclass.h"
+#include "dsp/demodrangecheck.h"
 #include "dsp/demodtuning.h"
 #include "dsp/solkatcalls.h"
 #include "mainwindow/recordingfolderlist.h"
@@ -45,7 +46,7 @@ void MainWindow::BevelButtonPlay_Action()
         BevelButtonPause().setValue(false);
         return;
     }
-    if (preventUiStuff || !SanityTestBeforePlayback()) {
+    if (preventUiStuff || !SanityTestBeforePlayback() || !SpanAndRangeTestBeforeOutput(false)) {
         BevelButtonPlay().setValue(false);
         return;
     }
@@ -65,6 +66,24 @@ bool MainWindow::SanityTestBeforePlayback()
     if (!refusal)
         return true;
     Dialogs::current().message(QString::fromUtf8(refusal));
+    return false;
+}
+
+bool MainWindow::SpanAndRangeTestBeforeOutput(bool toFile)
+{
+    const std::shared_ptr<RecordingFileClass> rec = currentRecordingFile;
+    if (!rec)
+        return false;
+    const PlaySpan span = playSpanFor(*rec);
+    QString problem = dsp::spanProblem(span.startSecond, span.endSecond);
+    // The fields as typed: the CW modes only shift them by the tone.
+    if (problem.isEmpty())
+        problem = dsp::rangeProblem(Val(TextFieldDemodStart().text()), Val(TextFieldDemodEnd().text()),
+                                    static_cast<double>(rec->CenterFreq), static_cast<double>(rec->samples_per_sec));
+    if (problem.isEmpty())
+        return true;
+    Dialogs::current().message((toFile ? QStringLiteral("Nothing to demodulate: ") : QStringLiteral("Nothing to play: "))
+                               + problem + QStringLiteral("."));
     return false;
 }
 

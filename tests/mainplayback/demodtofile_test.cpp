@@ -148,7 +148,7 @@ struct KeepCase {
 
 TEST_F(DemodWindow, KeepRule)
 {
-    const KeepCase cases[] = {{"plain: the old file goes first", false, false, false},
+    const KeepCase cases[] = {{"plain: the old file stays until the new one is complete", false, true, false},
                               {"contextual: kept and added to", true, true, true}};
     for (const KeepCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,6 +238,12 @@ TEST_F(DemodWindow, AFailedOutputSaysSoNamingTheFile)
         EXPECT_TRUE(m.contains(c.says)) << m.toStdString();
         EXPECT_TRUE(m.contains(QString::fromStdString((dir / "here/Demod.wav").string()))) << m.toStdString();
     }
+    // libsolkat's reason, the system's text, follows the outcome
+    rec.finishWith(dsp::FileOutcome::OutputNotCreated);
+    rec.failureText = "\"" + (dir / "here/Demod.wav").string() + "\": Permission denied";
+    w->DemodToFile("Demod.wav", false, QString());
+    EXPECT_EQ(dialogs.messages().last().toStdString(), "Could not write " + (dir / "here/Demod.wav").string()
+                                                           + ": the output file could not be created (Permission denied).");
 }
 
 // The progress window shows the output's share until nothing is left, then closes by itself.
@@ -280,6 +286,85 @@ TEST_F(DemodWindow, ClosingTheProgressWindowStopsTheOutput)
     EXPECT_EQ(dialogs.messages().size(), before);
 }
 
+// ---- refused before anything is touched ----
+
+struct NothingCase {
+    const char* name;
+    const char* secStart;
+    const char* secEnd;
+    const char* low;
+    const char* high;
+    const char* says;  // after "Nothing to demodulate: " or "Nothing to play: "
+};
+
+// Typed spans and ranges that give nothing, through every button that starts
+// an output or a playback: refused with one message, nothing started, the
+// old Demod.wav byte for byte as it was and no other file made.
+TEST_F(DemodWindow, NothingToDemodulateIsRefusedBeforeAnyFileIsTouched)
+{
+    RecordingFileClass& r = *w->currentRecordingFile;
+    r.CenterFreq = 7100000;  // the band 7076 to 7124 kHz
+    r.samples_per_sec = 48000;
+    const std::string old("RIFF\x24\0\0\0WAVE the old Demod.wav", 31);
+    {
+        std::ofstream(dir / "here/Demod.wav", std::ios::binary) << old;
+    }
+    const char* outside = "lies outside the recording's band, 7076 to 7124 kHz";
+    const NothingCase cases[] = {
+        {"0 to 0 seconds", "0", "0", "7100", "7103", "the span 0 to 0 seconds is empty"},
+        {"nan seconds", "nan", "nan", "7100", "7103", "the span 0 to 0 seconds is empty"},
+        {"reversed seconds", "5", "0", "7100", "7103", "the span 5 to 0 seconds is empty"},
+        {"under one second", "0.5", "0.9", "7100", "7103", "the span 0 to 0 seconds is empty"},
+        {"abc in every field", "abc", "abc", "abc", "abc", "the span 0 to 0 seconds is empty"},
+        {"above the band", "0", "10", "9000", "9002", outside},
+        {"no kHz", "0", "10", "0", "0", "the range 0 to 0 kHz is empty"},
+        {"1e19 kHz", "0", "10", "1e19", "2e19", outside},
+        {"-1e300 kHz", "0", "10", "-1e300", "-1e299", outside},
+        {"infinite kHz", "0", "10", "7100", "1e400", "the range 7100 to INF kHz is not finite"},
+    };
+    enum Path { DemodClick, DemodContextual, TimestampedClick, PlayClick };
+    for (const NothingCase& c : cases) {
+        for (Path path : {DemodClick, DemodContextual, TimestampedClick, PlayClick}) {
+            SCOPED_TRACE(std::string(c.name) + ", path " + std::to_string(path));
+            w->TextFieldSecStart().setText(c.secStart);
+            w->TextFieldSecEnd().setText(c.secEnd);
+            w->TextFieldDemodStart().setText(c.low);
+            w->TextFieldDemodEnd().setText(c.high);
+            rec.clear();
+            const qsizetype before = dialogs.messages().size();
+            InputModifiers::record(Qt::NoModifier, path == DemodContextual);
+            if (path == DemodClick || path == DemodContextual) {
+                if (!w->BevelButtonDemod_MouseDown(5, 5))
+                    w->BevelButtonDemod_Action();
+            } else if (path == TimestampedClick) {
+                if (!w->BevelButtonTimestampedDemod_MouseDown(5, 5))
+                    w->BevelButtonTimestampedDemod_Action();
+            } else {
+                w->BevelButtonPlay().setValue(true);
+                w->BevelButtonPlay_Action();
+                EXPECT_FALSE(w->BevelButtonPlay().value()) << "Play comes up again";
+            }
+            EXPECT_TRUE(rec.starts.empty());
+            ASSERT_EQ(dialogs.messages().size(), before + 1);
+            const QString lead = path == PlayClick ? "Nothing to play: " : "Nothing to demodulate: ";
+            EXPECT_TRUE(dialogs.messages().last().startsWith(lead)) << dialogs.messages().last().toStdString();
+            EXPECT_TRUE(dialogs.messages().last().contains(c.says)) << dialogs.messages().last().toStdString();
+            EXPECT_EQ(read(dir / "here/Demod.wav"), old);
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir / "here"), fs::directory_iterator()), 1);
+        }
+    }
+    InputModifiers::record(Qt::NoModifier, false);
+    // a range over the band's edge is still demodulated
+    w->TextFieldSecStart().setText("0");
+    w->TextFieldSecEnd().setText("10");
+    w->TextFieldDemodStart().setText("7120");
+    w->TextFieldDemodEnd().setText("7130");
+    rec.clear();
+    if (!w->BevelButtonDemod_MouseDown(5, 5))
+        w->BevelButtonDemod_Action();
+    EXPECT_EQ(rec.starts.size(), 1u);
+}
+
 // ---- the buttons ----
 
 struct ButtonCase {
@@ -292,10 +377,11 @@ struct ButtonCase {
 
 TEST_F(DemodWindow, ButtonGuards)
 {
-    const ButtonCase cases[] = {{"locked", true, false, "299", false, 0},
-                                {"playing", false, true, "299", false, 0},
+    w->currentRecordingFile->numberSeconds = 400;  // the span 312 to 399 s holds seconds
+    const ButtonCase cases[] = {{"locked", true, false, "399", false, 0},
+                                {"playing", false, true, "399", false, 0},
                                 {"checks refuse: one message", false, false, "500", false, 1},
-                                {"plain click", false, false, "299", true, 0}};
+                                {"plain click", false, false, "399", true, 0}};
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.name);
         w->preventUiStuff = c.lock;
@@ -316,7 +402,8 @@ TEST_F(DemodWindow, ButtonGuards)
 
 TEST_F(DemodWindow, ContextualClicksKeepTheFileAndReuseTheLastStampedName)
 {
-    w->TextFieldSecEnd().setText("299");
+    w->currentRecordingFile->numberSeconds = 400;
+    w->TextFieldSecEnd().setText("399");
     InputModifiers::record(Qt::NoModifier, true);
     EXPECT_TRUE(w->BevelButtonDemod_MouseDown(5, 5)) << "the press is taken";
     ASSERT_EQ(rec.starts.size(), 1u);
@@ -354,7 +441,8 @@ TEST_F(DemodWindow, ContextualClicksKeepTheFileAndReuseTheLastStampedName)
 
 TEST_F(DemodWindow, NoStartDateNoStampedName)
 {
-    w->TextFieldSecEnd().setText("299");
+    w->currentRecordingFile->numberSeconds = 400;
+    w->TextFieldSecEnd().setText("399");
     w->currentRecordingFile->dt1 = PlatformDate();
     InputModifiers::record(Qt::NoModifier, false);
     w->BevelButtonTimestampedDemod_Action();
