@@ -1,6 +1,7 @@
 #include "batch/batchsetupfile.h"
 
 #include "platform/io/binarystream.h"
+#include "platform/values/numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -22,6 +24,21 @@ QString decodeText(QByteArray bytes)
     if (utf8.hasError())
         text = QString::fromLatin1(bytes);
     return text;
+}
+
+// "2 lines of "name" were skipped: <rule>. Skipped: lines 3, 7."; "" for none.
+QString linesMessage(const std::vector<int64_t>& lines, const QString& name, const QString& rule)
+{
+    if (lines.empty())
+        return {};
+    QStringList numbers;
+    for (int64_t n : lines)
+        numbers << QString::number(n);
+    const QString count = lines.size() == 1 ? QStringLiteral("1 line of \"%1\" was skipped")
+                                            : QStringLiteral("%1 lines of \"%2\" were skipped").arg(lines.size());
+    return count.arg(name) + QStringLiteral(": ") + rule + QStringLiteral(". ")
+        + (lines.size() == 1 ? QStringLiteral("Skipped: line %1.") : QStringLiteral("Skipped: lines %1."))
+              .arg(numbers.join(QStringLiteral(", ")));
 }
 
 QString cellForFile(QString cell)
@@ -53,8 +70,10 @@ BatchSetupFile::ReadResult BatchSetupFile::parse(const QByteArray& bytes, const 
         lines.removeLast(); // the ending of the last line starts no line of its own
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QStringList fields = lines[i].split(u'\t');
-        if (fields.size() == 4)
+        if (fields.size() == 4 && frequenciesUsable({fields[0], fields[1], fields[2], fields[3]}))
             r.entries.push_back({fields[0], fields[1], fields[2], fields[3]});
+        else if (fields.size() == 4)
+            r.unusableLines.push_back(static_cast<int64_t>(i) + 1);
         else if (!lines[i].isEmpty())
             r.skippedLines.push_back(static_cast<int64_t>(i) + 1);
     }
@@ -110,17 +129,23 @@ QString BatchSetupFile::write(const QString& path, const std::vector<Entry>& ent
     return {};
 }
 
+bool BatchSetupFile::frequenciesUsable(const Entry& e)
+{
+    const auto usable = [](double kHz) { return std::isfinite(kHz) && std::fabs(kHz) <= kMaxKHz; };
+    const double low = Val(e[0]);
+    const double high = Val(e[1]);
+    return usable(low) && usable(high) && usable(Val(e[3])) && low <= high;
+}
+
+QString BatchSetupFile::unusableMessage(const std::vector<int64_t>& lines, const QString& name)
+{
+    return linesMessage(lines, name,
+                        QStringLiteral("a line's low, high and PBT kHz must be numbers from -1000000000 to 1000000000, "
+                                       "with the low one not above the high one"));
+}
+
 QString BatchSetupFile::skippedMessage(const std::vector<int64_t>& lines, const QString& name)
 {
-    if (lines.empty())
-        return {};
-    QStringList numbers;
-    for (int64_t n : lines)
-        numbers << QString::number(n);
-    const QString count = lines.size() == 1 ? QStringLiteral("1 line of \"%1\" was skipped")
-                                            : QStringLiteral("%1 lines of \"%2\" were skipped").arg(lines.size());
-    return count.arg(name)
-        + QStringLiteral(": a line must hold four fields separated by tabs (low kHz, high kHz, mode, PBT kHz). ")
-        + (lines.size() == 1 ? QStringLiteral("Skipped: line %1.") : QStringLiteral("Skipped: lines %1."))
-              .arg(numbers.join(QStringLiteral(", ")));
+    return linesMessage(lines, name,
+                        QStringLiteral("a line must hold four fields separated by tabs (low kHz, high kHz, mode, PBT kHz)"));
 }

@@ -6,6 +6,7 @@
 #include "batch/windowdemodfiles.h"
 
 #include "app/app.h"
+#include "dsp/demodrangecheck.h"
 #include "dsp/demodtuning.h"
 #include "dsp/fileoutputclaim.h"
 #include "dsp/fileoutputstatus.h"
@@ -226,7 +227,11 @@ void WindowDemodFiles::startJobFor(const FolderItem& recording)
     r.silent = true;
     r.OpenFile(recording);
     const QString name = recording ? nativeText(recording->filename()) : QString();
-    const QString why = unusableBecause(r, recording);
+    QString why = unusableBecause(r, recording);
+    // A range outside this recording's band would give a full-level file of aliased noise.
+    if (why.isEmpty())
+        why = dsp::rangeProblem(Val(TextFieldDemodStart().text()), Val(TextFieldDemodEnd().text()),
+                                double(r.CenterFreq), double(r.samples_per_sec));
     if (!why.isEmpty()) {
         report_ << QStringLiteral("%1 was skipped: %2.").arg(name, why);
         showStatusLine(QStringLiteral("Skipped %1: %2").arg(name, why));
@@ -317,10 +322,13 @@ void WindowDemodFiles::CheckDemodStatus()
     if (outputWaveFile)
         std::filesystem::remove(*outputWaveFile, ec);
     const QString reason = QString::fromLatin1(dsp::fileOutcomeText(s.outcome));
+    // libsolkat's own words name the system's cause ("File name too long").
+    const QString file = outputWaveFile ? nativeText(*outputWaveFile) : QString();
+    const QString cause = QString::fromLocal8Bit(
+        dsp::readFileOutputFailureReason(outputWaveFile ? outputWaveFile->native() : std::string()));
+    const QString detail = cause.isEmpty() ? file : QStringLiteral("%1: %2").arg(file, cause);
     showStatusLine(QStringLiteral("Failed: %1: %2").arg(jobName_, reason));
-    report_ << QStringLiteral("%1 failed: %2.").arg(jobName_, reason);
-    if (dsp::isOutputFailure(s.outcome)) {
-        const QString where = outputWaveFile ? nativeText(outputWaveFile->parent_path()) : QString();
-        abortRun(QStringLiteral("The run stopped: %1 (output folder %2).").arg(reason, where));
-    }
+    report_ << QStringLiteral("%1 failed: %2 (%3).").arg(jobName_, reason, detail);
+    if (dsp::isOutputFailure(s.outcome))
+        abortRun(QStringLiteral("The run stopped: %1 (%2).").arg(reason, detail));
 }

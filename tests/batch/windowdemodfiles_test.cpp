@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -47,6 +48,9 @@ protected:
         std::ofstream(root() / ".hidden.wav") << "x";
         main->baseDirectory = root();
         main->demodDirectory = fs::path(out.path().toStdString());
+        // a range inside the recordings' band (7037.5 to 7162.5 kHz), taken by the window when it opens
+        main->TextFieldDemodStart().setText("7110");
+        main->TextFieldDemodEnd().setText("7113");
         // libsolkat would write the output file; the fake makes an empty one
         rec.onFileStart = [](const FileOutputRecorder::Start& s) { std::ofstream(s.outPath) << "wav"; };
     }
@@ -269,7 +273,7 @@ TEST_F(BatchWindow, JobsWithoutAStampGetNumberedNamesWithinARun)
 {
     open();
     addEntry("7100", "7101", "CWU", "0");
-    addEntry("7200", "7201", "CWL", "0");
+    addEntry("7150", "7151", "CWL", "0");
     select({"a.wav"});
     win->PushButton2_Action();
     runJobs(2);
@@ -438,6 +442,88 @@ TEST_F(BatchWindow, AMissingRecordingIsSkippedWithoutAModalBox)
     EXPECT_TRUE(dialogs.messages()[0].contains("b.wav was skipped"));
 }
 
+// A job whose range lies outside the recording's band (7037.5 to 7162.5 kHz
+// here) is skipped, the run goes on, and the end of the run says why.
+TEST_F(BatchWindow, AJobOutsideTheRecordingsBandIsSkippedAndReported)
+{
+    open();
+    addEntry("7110", "7113", "USB", "0");
+    addEntry("9000", "9002", "AM", "0");
+    addEntry("-10", "-5", "AM", "0");
+    addEntry("1e300", "1e301", "AM", "0");
+    addEntry("0", "0", "AM", "0");
+    addEntry("7160", "7170", "AM", "0"); // over the band's edge: demodulated
+    select({"a.wav"});
+    win->PushButton2_Action();
+    runJobs(2);
+    EXPECT_EQ(win->demodState, 0);
+    EXPECT_EQ(outputNames(), (std::vector<std::string>{"7110.0 USB 14-Nov-2023 22.13.20.wav.tmp",
+                                                       "7165.0 AM 14-Nov-2023 22.13.20.wav.tmp"}));
+    std::vector<std::string> made;
+    for (const auto& e : fs::directory_iterator(outDir()))
+        made.push_back(e.path().filename().string());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"7110.0 USB 14-Nov-2023 22.13.20.wav", "7165.0 AM 14-Nov-2023 22.13.20.wav"}));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const QString m = dialogs.messages()[0];
+    EXPECT_TRUE(m.contains("a.wav was skipped: the range 9000 to 9002 kHz lies outside the recording's band, "
+                           "7037.5 to 7162.5 kHz."))
+        << m.toStdString();
+    EXPECT_TRUE(m.contains("the range -10 to -5 kHz lies outside")) << m.toStdString();
+    EXPECT_TRUE(m.contains("the range 1e+300 to 1e+301 kHz lies outside")) << m.toStdString();
+    EXPECT_TRUE(m.contains("the range 0 to 0 kHz is empty")) << m.toStdString();
+    EXPECT_FALSE(m.contains("run stopped")) << m.toStdString();
+}
+
+// An output that cannot be made names the file and the system's reason, not
+// a folder that is fine.
+TEST_F(BatchWindow, AnOutputFailureGivesTheFileAndTheSystemsReason)
+{
+    open();
+    win->PopupMenuMode().setListIndex(4);
+    win->TextFieldDemodStart().setText("7110");
+    win->TextFieldDemodEnd().setText("7113");
+    select({"a.wav", "b.wav"});
+    rec.onFileStart = [this](const FileOutputRecorder::Start& s) {
+        rec.failureText = "\"" + s.outPath + "\": File name too long";
+    };
+    win->PushButton1_Action();
+    win->Timer3().fire();
+    rec.finishWith(FileOutcome::OutputNotCreated);
+    win->Timer1().fire();
+    EXPECT_EQ(win->demodState, 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const QString m = dialogs.messages()[0];
+    EXPECT_TRUE(m.contains("The run stopped: the output file could not be created ("
+                           + out.filePath("7110.0 USB 14-Nov-2023 22.13.20.wav.tmp") + ": File name too long)."))
+        << m.toStdString();
+    EXPECT_FALSE(m.contains("output folder")) << m.toStdString();
+}
+
+// A setup file's lines with reversed, absurd or non-finite numbers are left
+// out and named in the one message with the lines of the wrong shape.
+TEST_F(BatchWindow, LoadingSkipsEntriesThatCannotBeRightAndSaysWhich)
+{
+    open();
+    const QString path = out.filePath("bad.txt");
+    {
+        std::ofstream f(path.toStdString(), std::ios::binary);
+        f << "7110\t7113\tUSB\t0\n-5\t-10\tAM\t0\n1e300\t1e301\tAM\t0\n1\t2\tAM\n1e400\t7000\tAM\t0\n7100\t7101\tCWU\t0\n";
+    }
+    dialogs.openFileReplies.push_back(path);
+    EXPECT_TRUE(win->_FileLoadDemodMultipleFilesSetup_Action());
+    ASSERT_EQ(win->Listbox2().listCount(), 2);
+    EXPECT_EQ(win->Listbox2().cell(0, 0), "7110");
+    EXPECT_EQ(win->Listbox2().cell(1, 2), "CWU");
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const QString m = dialogs.messages()[0];
+    EXPECT_TRUE(m.contains("Skipped: line 4.")) << m.toStdString();
+    EXPECT_TRUE(m.contains("3 lines of \"bad.txt\" were skipped")) << m.toStdString();
+    EXPECT_TRUE(m.contains("Skipped: lines 2, 3, 5.")) << m.toStdString();
+}
+
 TEST_F(BatchWindow, ATickInsideAStepStartsNothing)
 {
     open();
@@ -492,11 +578,11 @@ TEST_F(BatchWindow, ArgumentsFollowTheModeAndTheFields)
         int64_t sentMode;
     };
     const Case cases[] = {
-        {"USB", 4, "10", "12", "1.5", 4},
-        {"CWU", 6, "10", "12", "1.5", 4},
-        {"CWL", 7, "10", "12", "1.5", 5},
-        {"None", 8, "10", "12", "1.5", 8},
-        {"not numbers", 0, "abc", "", "x", 0},
+        {"USB", 4, "7110", "7112", "1.5", 4},
+        {"CWU", 6, "7110", "7112", "1.5", 4},
+        {"CWL", 7, "7110", "7112", "1.5", 5},
+        {"None", 8, "7110", "7112", "1.5", 8},
+        {"text after the numbers", 0, "7110abc", "7112 kHz", "x", 0},
     };
     open();
     for (const Case& c : cases) {
