@@ -82,7 +82,9 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * second. It is written to a hidden temporary file in outPath's folder and
  * renamed over outPath only when complete: outPath never holds half a file,
  * and an output that ends any other way removes its temporary and leaves
- * whatever was at outPath as it was. One file output at a time: starting one
+ * whatever was at outPath as it was. Each start first removes, from outPath's
+ * folder, the temporaries (".<name>.<pid>-<n>.part") of processes that no
+ * longer run, as a kill leaves them. One file output at a time: starting one
  * ends the one being written (outcome 2). The sound playback is a run of its
  * own; neither cuts the other. */
 SOLKAT_API int64_t SetPlaybackFile(const char* inPath, const char* outPath, int64_t bitsPerSample, int64_t dataStart,
