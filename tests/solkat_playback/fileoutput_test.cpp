@@ -7,10 +7,13 @@
 // append adds to an existing WAV of ours or refuses, touching nothing. A file
 // output and the sound playback run side by side.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -488,6 +491,77 @@ TEST(FileOutput, AFailureTellsTheFileAndTheSystemsReason)
     EXPECT_EQ(GetFileOutputFailureText(text, sizeof text), 0);
     EXPECT_EQ(std::string(text), "");
     EXPECT_EQ(GetFileOutputFailureText(nullptr, 0), 0);
+}
+
+// Set in the child that AKilledOutput... starts: the child writes until it is killed.
+constexpr const char* kKillChildIn = "KAVLOR_KILLED_OUTPUT_IN";
+constexpr const char* kKillChildOut = "KAVLOR_KILLED_OUTPUT_OUT";
+
+TEST(FileOutput, AKilledOutputLeavesTheOldFileAndTheNextOneRemovesItsPart)
+{
+    if (const char* in = std::getenv(kKillChildIn)) {
+        // the child: ten minutes to write, and no end but SIGKILL
+        SetPlaybackFile(in, std::getenv(kKillChildOut), 16, 100, 0, 600, (kCentreHz + 20000) / 1000,
+                        (kCentreHz + 22800) / 1000, 0, kCentreHz, kRate, 4);
+        for (;;)
+            ::pause();
+    }
+    const std::filesystem::path here = tempFolder() / "kill";
+    std::filesystem::create_directories(here);
+    const std::string in = tempPath("fo-kill.iq");
+    {
+        std::ofstream(in, std::ios::binary).close();
+        std::filesystem::resize_file(in, 100 + 600ull * static_cast<uint64_t>(kRate) * 4); // sparse silence
+    }
+    const std::string out = (here / "Demod.wav").string();
+    writeText(out, "the old Demod.wav");
+
+    // The same test program runs the child, so it holds the library as Kavlor does.
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    env.push_back(std::string(kKillChildIn) + "=" + in);
+    env.push_back(std::string(kKillChildOut) + "=" + out);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=FileOutput.AKilledOutputLeavesTheOldFileAndTheNextOneRemovesItsPart";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, self.c_str(), &quiet, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&quiet);
+
+    // killed once its temporary holds some audio
+    const std::string part = ".Demod.wav." + std::to_string(child) + "-";
+    std::string found;
+    for (int i = 0; i < 6000 && found.empty(); ++i) {
+        for (const auto& e : std::filesystem::directory_iterator(here)) {
+            const std::string name = e.path().filename().string();
+            std::error_code ec;
+            if (name.rfind(part, 0) == 0 && std::filesystem::file_size(e.path(), ec) > 100000)
+                found = name;
+        }
+        if (found.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_FALSE(found.empty()) << "the child wrote no temporary";
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(contentOf(out), "the old Demod.wav") << "the kill leaves the old file";
+    EXPECT_TRUE(std::filesystem::exists(here / found)) << "and its temporary, until the next output";
+
+    const Recording rec = usbRecording("fo-kill-next.iq", 1.0);
+    startUsbFile(rec, (here / "next.wav").string(), 1);
+    ASSERT_TRUE(waitForFileOutput());
+    EXPECT_FALSE(std::filesystem::exists(here / found)) << "the next output to the folder removes it";
+    EXPECT_EQ(contentOf(out), "the old Demod.wav");
 }
 
 }
