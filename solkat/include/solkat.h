@@ -98,6 +98,14 @@ SOLKAT_API void StopPlaybackFile(void);
 SOLKAT_API int64_t SetPlaybackPause(int64_t paused);
 SOLKAT_API int64_t SetPlaybackTimeIntoFile(int64_t second);
 SOLKAT_API int64_t GetPlaybackOK(void);
+/* Why the sound playback ended, once GetPlaybackOK is 0: 1 when a recording
+ * file (a chain's member, or the one recording) could not be read where the
+ * run needed its samples, because it was removed, cut short or gave a read
+ * error since the run started; the run then stops at once instead of playing
+ * on. 0 otherwise (ended at its span's end, stopped, still going, none
+ * started). path1024 (1024 bytes, caller's, may be NULL) receives that file's
+ * path, NUL-terminated and cut at 1023 bytes, or "" with 0. */
+SOLKAT_API int64_t GetPlaybackReadFailure(char* path1024);
 /* File output status. Returns the bytes still to be written (> 0 while it
  * runs; <= 0 once it has ended, also when none was started) and fills
  * status8 (8 bytes, caller's, may be NULL):

@@ -230,6 +230,24 @@ int64_t GetPlaybackOK(void)
     }
 }
 
+int64_t GetPlaybackReadFailure(char* path1024)
+{
+    try {
+        const std::string path = engine().playbackReadFailure();
+        if (path1024) {
+            const size_t n = std::min<size_t>(path.size(), 1023);
+            std::memcpy(path1024, path.data(), n);
+            path1024[n] = '\0';
+        }
+        return path.empty() ? 0 : 1;
+    } catch (...) {
+        logFailure("GetPlaybackReadFailure");
+        if (path1024)
+            path1024[0] = '\0';
+        return 0;
+    }
+}
+
 int64_t GetOstrelFileOutputStatus(void* status8)
 {
     try {

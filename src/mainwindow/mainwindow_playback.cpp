@@ -15,6 +15,8 @@
 #include "platform/values/numbers.h"
 #include "recording/recordingfileclass.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -32,6 +34,12 @@ double cwToneHz()
 bool hasStartDate(const RecordingFileClass& r)
 {
     return r.dt1.totalSeconds() != 0;
+}
+
+QString playbackReadFailureText(const char* path)
+{
+    return QStringLiteral("Playback stopped: the file \"") + QFile::decodeName(QByteArray(path)) +
+           QStringLiteral("\" could not be read: it was moved, deleted or cut short, or its drive has gone.");
 }
 
 }  // namespace
@@ -209,6 +217,15 @@ void MainWindow::CheckIfDonePlaying()
 {
     if (!BevelButtonPlay().value() || dsp::GetPlaybackOK() != 0)
         return;
+    // A file that could no longer be read ended the run: that is a stop,
+    // never a reason to loop or go on to the next file.
+    std::vector<char> unreadable(1024, '\0');
+    if (dsp::GetPlaybackReadFailure(unreadable.data()) != 0) {
+        BevelButtonPlay().setValue(false);
+        EnablePlaybackControls(false);
+        Dialogs::current().message(playbackReadFailureText(unreadable.data()));
+        return;
+    }
     if (BevelButtonLoop().value()) {
         SetSoundOutputDevice();
         StartPlayback();

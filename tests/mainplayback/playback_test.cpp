@@ -327,6 +327,7 @@ struct DoneCase {
     bool play, loop, nextFile;
     int64_t ok;
     bool restarts, playAfter, asksLibrary;
+    const char* unreadable = "";  // the file libsolkat could not read, which ended the run
 };
 
 TEST_F(PlaybackWindow, EndOfARun)
@@ -338,17 +339,33 @@ TEST_F(PlaybackWindow, EndOfARun)
         {"ended, loop wins over next file", true, true, true, 0, true, true, true},
         {"ended: play up", true, false, false, 0, false, false, true},
         {"ended, next file", true, false, true, 0, false, false, true},
+        {"unreadable file: play up and a message", true, false, false, 0, false, false, true, "/r/night_2.wav"},
+        {"unreadable file stops a loop", true, true, false, 0, false, false, true, "/r/night_2.wav"},
+        {"unreadable file stops a next-file sequence", true, false, true, 0, false, false, true, "/r/n\xc3\xa4.wav"},
+        {"play up: a failure is not asked for", false, true, false, 0, false, false, false, "/r/night_2.wav"},
     };
     w->currentRecordingFile = recording(100);
     span("0", "500", "7000", "7003", "0", 4);  // loop sends the length without the checks
+    // Rows a next-file step would move to (folders: nothing loads).
+    XListBox& list = w->ListboxFileList();
+    list.removeAllRows();
+    for (int64_t i = 0; i < 3; ++i) {
+        list.addFolder(QString("folder %1").arg(i));
+        auto tag = std::make_shared<ItemClass>();
+        tag->f = dir;
+        tag->isDirectory = true;
+        list.setRowTag(i, ItemRef(tag));
+    }
     for (const DoneCase& c : cases) {
         SCOPED_TRACE(c.name);
         w->BevelButtonPlay().setValue(c.play);
         w->BevelButtonLoop().setValue(c.loop);
         w->CheckBoxPlayNextFile().setValue(c.nextFile);
-        w->lastPlayedRowNum = -1;  // the next-file step does nothing here
+        w->lastPlayedRowNum = c.nextFile && *c.unreadable ? 0 : -1;  // the next-file step does nothing here
         rec.playbackOk = c.ok;
+        rec.readFailure = c.unreadable;
         rec.clear();
+        const qsizetype shown = dialogs.messages().size();
         w->CheckIfDonePlaying();
         EXPECT_EQ(!rec.callsOf("GetPlaybackOK").empty(), c.asksLibrary);
         EXPECT_EQ(rec.starts.size(), c.restarts ? 1u : 0u);
@@ -358,6 +375,16 @@ TEST_F(PlaybackWindow, EndOfARun)
         }
         EXPECT_TRUE(rec.callsOf("StopPlaybackFile").empty());
         EXPECT_EQ(w->BevelButtonPlay().value(), c.playAfter);
+        const bool reports = c.play && c.ok == 0 && *c.unreadable;
+        ASSERT_EQ(dialogs.messages().size(), shown + (reports ? 1 : 0));
+        if (reports) {
+            EXPECT_EQ(dialogs.messages().back(), QStringLiteral("Playback stopped: the file \"") +
+                                                 QString::fromUtf8(c.unreadable) +
+                                                 QStringLiteral("\" could not be read: it was moved, deleted or cut "
+                                                                "short, or its drive has gone."));
+            EXPECT_EQ(w->lastPlayedRowNum, c.nextFile ? 0 : -1) << "no next file after a failure";
+        }
+        w->preventUiStuff = false;
     }
 }
 

@@ -1,10 +1,15 @@
 // A chain plays its members end to end: demodulating a recording cut into
 // members (each with its own data start, cut between seconds) gives exactly
 // the output of the whole recording, so no sample is lost or repeated at a
-// boundary. The chain block is read at the call and within its bounds.
+// boundary. The chain block is read at the call and within its bounds. A
+// member that is cut short or removed while the chain plays ends the run and
+// is named; a run holds only the member it reads open.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -166,6 +171,124 @@ TEST(Chain, BlockIsReadAtTheCallAndWithinItsBounds)
     EXPECT_EQ(GetPlaybackOK(), 0);
     SetPlaybackChainFile(nullptr, "", 16, 0, 0, 1, 7004, 7014, 0, kCentreHz, kRate, 0);
     EXPECT_EQ(GetPlaybackOK(), 0);
+    QuitOstrelThread();
+}
+
+struct CutCase {
+    const char* name;
+    bool chain;
+    const char* change;  // "cut": the file keeps 0.25 s of its samples; "remove"
+};
+
+// Playback (not a file output) of a recording changed under the run: it
+// stops where the samples end and names the file, where it used to play
+// silence to the span's end. The change is made while the run is paused
+// before its first read, so the read reaches it by construction, not by time.
+TEST(Chain, AFileCutShortOrRemovedWhilePlayingEndsTheRunAndIsNamed)
+{
+    const CutCase cases[] = {
+        {"second member cut short", true, "cut"},
+        {"second member removed", true, "remove"},
+        {"a recording cut short", false, "cut"},
+    };
+    SetAgcParameters(1, 0, -120, 20, 5, 100);
+    StopSoundOutput();
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Recording whole = writeRecording("cut-whole.iq", kRate, 3.0, amTone(), 0);
+        const std::vector<Member> members = splitInto(whole, {48000}, {0, 100});  // 1 s, then 2 s
+        const std::vector<uint8_t> block = chainBlock(members);
+        const Member& changed = c.chain ? members[1] : Member{whole.path, 0, 3.0};
+        const uint64_t kept = changed.dataStart + 12000 * 4;  // 0.25 s
+
+        SetPlaybackPause(1);
+        if (c.chain)
+            SetPlaybackChainFile(block.data(), "", 16, 0, 0, 3, 7004, 7014, 0, kCentreHz, kRate, 0);
+        else
+            SetPlaybackFile(whole.path.c_str(), "", 16, 0, 0, 3, 7004, 7014, 0, kCentreHz, kRate, 0);
+        ASSERT_NE(GetPlaybackOK(), 0);
+        if (std::string(c.change) == "cut")
+            std::filesystem::resize_file(changed.path, kept);
+        else
+            std::filesystem::remove(changed.path);
+        char path[1024] = "x";
+        EXPECT_EQ(GetPlaybackReadFailure(path), 0) << "nothing failed while the run goes";
+        EXPECT_STREQ(path, "");
+        SetPlaybackPause(0);
+        for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(GetPlaybackOK(), 0) << "the run never ended";
+        // the samples end at 1.25 s (0.25 s): the clock stops there, not at 3 s
+        EXPECT_LE(GetPlaybackSeconds(), 1) << "the clock ran on past the samples";
+        EXPECT_EQ(GetPlaybackSmeterAverage(), -999.0);
+        EXPECT_EQ(GetPlaybackReadFailure(path), 1);
+        EXPECT_EQ(std::string(path), changed.path);
+        EXPECT_EQ(GetPlaybackReadFailure(nullptr), 1);
+        StopPlaybackFile();
+        EXPECT_EQ(GetPlaybackReadFailure(path), 0) << "a stop forgets the failure";
+        EXPECT_STREQ(path, "");
+    }
+    // A run that ends at its span's end reports no failure.
+    const Recording fine = writeRecording("cut-fine.iq", kRate, 0.5, amTone(), 0);
+    SetPlaybackFile(fine.path.c_str(), "", 16, 0, 0, 1, 7004, 7014, 0, kCentreHz, kRate, 0);
+    for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(GetPlaybackOK(), 0);
+    EXPECT_EQ(GetPlaybackReadFailure(nullptr), 0);
+    QuitOstrelThread();
+}
+
+size_t openFiles()
+{
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++n;
+    return n;
+}
+
+// 300 members of 10 ms each.
+std::vector<uint8_t> manyMembers(const std::string& name, std::vector<Member>& members)
+{
+    const Recording whole = writeRecording(name + ".iq", kRate, 3.0, amTone(), 0);
+    std::vector<size_t> cuts;
+    for (size_t i = 1; i < 300; ++i)
+        cuts.push_back(i * 480);
+    members = splitInto(whole, cuts, std::vector<uint32_t>(300, 0));
+    for (size_t i = 0; i < members.size(); ++i) {
+        const std::string moved = tempPath(name + "-" + std::to_string(i) + ".iq");
+        std::filesystem::rename(members[i].path, moved);
+        members[i].path = moved;
+    }
+    return chainBlock(members);
+}
+
+TEST(Chain, ARunHoldsOnlyTheMemberItReadsOpen)
+{
+    SetAgcParameters(1, 0, -120, 20, 5, 100);
+    std::vector<Member> a, b;
+    const std::vector<uint8_t> blockA = manyMembers("many-a", a);
+    const std::vector<uint8_t> blockB = manyMembers("many-b", b);
+    StopSoundOutput();
+    CreateOstrelBackgroundThread();
+    const size_t before = openFiles();
+
+    // A file output reads every member; once done it keeps none open.
+    const std::string out = tempPath("many.wav");
+    SetPlaybackChainFile(blockA.data(), out.c_str(), 16, 0, 0, 3, 7004, 7014, 0, kCentreHz, kRate, 0);
+    ASSERT_TRUE(waitForFileOutput());
+    EXPECT_GT(readWav(out).samples.size(), 100000u);
+    EXPECT_LE(openFiles(), before) << "the ended output still holds files";
+
+    // A playback in the middle of the chain holds the one member it reads.
+    SetPlaybackChainFile(blockA.data(), "", 16, 0, 1, 3, 7004, 7014, 0, kCentreHz, kRate, 0);
+    waitForPlaybackSecond(2);
+    ASSERT_NE(GetPlaybackOK(), 0);
+    EXPECT_LE(openFiles(), before + 1);
+    // Replaced by another chain: the first one's files are closed.
+    SetPlaybackChainFile(blockB.data(), "", 16, 0, 1, 3, 7004, 7014, 0, kCentreHz, kRate, 0);
+    EXPECT_LE(openFiles(), before + 1);
+    StopPlaybackFile();
+    EXPECT_LE(openFiles(), before);
     QuitOstrelThread();
 }
 

@@ -85,6 +85,14 @@ int64_t getPlaybackOk()
     log("GetPlaybackOK");
     return current ? current->playbackOk : 0;
 }
+int64_t getPlaybackReadFailure(char* path1024)
+{
+    log("GetPlaybackReadFailure");
+    const std::string path = current ? current->readFailure : std::string();
+    if (path1024)
+        std::snprintf(path1024, 1024, "%s", path.c_str());
+    return path.empty() ? 0 : 1;
+}
 int64_t getPlaybackSeconds() { return current ? current->playbackSeconds : 0; }
 double getPlaybackCarrierFreq() { return current ? current->carrierKHz : 0; }
 double getPlaybackSmeterAverage() { return current ? current->smeterDb : -999.0; }
@@ -164,6 +172,7 @@ const Replacement kReplacements[] = {
     {"SetPlaybackPause", address(setPlaybackPause)},
     {"SetPlaybackTimeIntoFile", address(setPlaybackTimeIntoFile)},
     {"GetPlaybackOK", address(getPlaybackOk)},
+    {"GetPlaybackReadFailure", address(getPlaybackReadFailure)},
     {"GetPlaybackSeconds", address(getPlaybackSeconds)},
     {"GetPlaybackCarrierFreq", address(getPlaybackCarrierFreq)},
     {"GetPlaybackSmeterAverage", address(getPlaybackSmeterAverage)},

@@ -155,6 +155,12 @@ bool PlaybackEngine::playbackGoing()
     return going;
 }
 
+std::string PlaybackEngine::playbackReadFailure()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return playRun_ && !playRun_->active() ? playRun_->unreadablePath() : std::string();
+}
+
 int64_t PlaybackEngine::fileStatus(uint64_t& total, FileOutcome& outcome)
 {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -49,6 +49,9 @@ public:
     void setPause(bool paused);
     void seek(int64_t second);
     bool playbackGoing();
+    // The file the last sound run could not read, which ended it; "" when
+    // that run is going, was stopped, ended normally, or there is none.
+    std::string playbackReadFailure();
     // Bytes left of the file output (<= 0: ended), its total and, once
     // ended, how.
     int64_t fileStatus(uint64_t& total, FileOutcome& outcome);

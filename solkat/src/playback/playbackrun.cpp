@@ -86,6 +86,12 @@ std::string PlaybackRun::failureText() const
     return failureText_;
 }
 
+std::string PlaybackRun::unreadablePath() const
+{
+    std::lock_guard<std::mutex> lock(unreadableMutex_);
+    return unreadable_;
+}
+
 void PlaybackRun::seek(int64_t second)
 {
     const uint64_t length = solkat_source_length(source_);
@@ -159,6 +165,7 @@ void PlaybackRun::finish(FileOutcome how)
     if (finished_)
         return;
     finished_ = true;
+    solkat_source_close_files(source_);
     if (toFile_) {
         std::string why;
         if (wav_ && how == FileOutcome::Complete)
@@ -221,6 +228,8 @@ bool PlaybackRun::pump(size_t n)
     const size_t got = solkat_source_read_words(source_, n, &words);
     if (got == 0 || (toFile_ && solkat_source_failed(source_))) {
         failure_ = FileOutcome::RecordingUnreadable;
+        std::lock_guard<std::mutex> lock(unreadableMutex_);
+        unreadable_ = solkat_source_failed_path(source_);
         return false;
     }
     const size_t na = solkat_demod_execute_words(demod_, solkat_source_word(source_), words, got, audio_.data());

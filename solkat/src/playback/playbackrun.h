@@ -77,6 +77,9 @@ public:
     // Why a file output failed, naming the file ("" while going, when
     // complete or stopped); meaningful once remainingBytes() <= 0.
     std::string failureText() const;
+    // The recording file whose samples could not be read where the run
+    // needed them (the run then ended); "" while none failed.
+    std::string unreadablePath() const;
 
 private:
     bool open(const RunRequest& r);
@@ -109,6 +112,8 @@ private:
     mutable std::mutex failureTextMutex_;         // finish() writes on the run's thread
     std::string failureText_;
     bool finished_ = false;
+    mutable std::mutex unreadableMutex_; // the worker writes, the entries read
+    std::string unreadable_;
 
     std::atomic<bool> stop_{false};
     std::atomic<bool> active_{false};

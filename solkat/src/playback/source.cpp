@@ -13,11 +13,26 @@ namespace solkat {
 
 namespace {
 constexpr size_t kMaxRead = 1 << 16; // complex samples per read
+constexpr size_t kNone = SIZE_MAX;
+
+// The file's size, or false (and why) when it cannot be opened for reading;
+// a pipe or a device is refused at once, never waited on.
+bool openableSize(const std::string& path, uint64_t& size, std::string& why)
+{
+    const int fd = openRegularFile(path, why);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool ok = ::fstat(fd, &st) == 0;
+    ::close(fd);
+    size = ok && st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    return ok;
+}
 }
 
 struct solkat_source_s {
     struct Member {
-        int fd = -1;
+        std::string path;
         uint64_t dataStart = 0;
         uint64_t first = 0; // index of its first sample in the run
         uint64_t count = 0; // its samples
@@ -27,7 +42,11 @@ struct solkat_source_s {
     size_t sampleBytes = 0;
     uint64_t length = 0;
     uint64_t pos = 0;
-    bool failed = false;
+    // Only the member being read is open: a chain of hundreds of files
+    // holds one descriptor, not one per member.
+    int fd = -1;
+    size_t fdMember = kNone;
+    size_t failedMember = kNone;
     std::vector<uint8_t> raw;
 };
 
@@ -43,23 +62,19 @@ solkat_source solkat_source_create(const std::vector<SourceFile>& files, SampleW
     q->sampleBytes = bytes;
     q->raw.resize(kMaxRead * bytes);
     for (const SourceFile& f : files) {
+        uint64_t size = 0;
         std::string whyNot;
-        const int fd = openRegularFile(f.path, whyNot);
-        struct stat st {};
-        if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (!openableSize(f.path, size, whyNot)) {
             logLine("Playback: cannot open \"" + f.path + "\": " + whyNot);
-            if (fd >= 0)
-                ::close(fd);
             continue;
         }
-        const uint64_t size = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
         solkat_source_s::Member m;
-        m.fd = fd;
+        m.path = f.path;
         m.dataStart = f.dataStart;
         m.first = q->length;
         m.count = f.dataStart < size ? (size - f.dataStart) / bytes : 0;
         q->length += m.count;
-        q->members.push_back(m);
+        q->members.push_back(std::move(m));
     }
     if (q->members.empty()) {
         why = files.empty() ? "no recording given" : "cannot open \"" + files.front().path + "\"";
@@ -69,13 +84,18 @@ solkat_source solkat_source_create(const std::vector<SourceFile>& files, SampleW
     return q;
 }
 
+void solkat_source_close_files(solkat_source q)
+{
+    if (!q || q->fd < 0)
+        return;
+    ::close(q->fd);
+    q->fd = -1;
+    q->fdMember = kNone;
+}
+
 void solkat_source_destroy(solkat_source q)
 {
-    if (!q)
-        return;
-    for (auto& m : q->members)
-        if (m.fd >= 0)
-            ::close(m.fd);
+    solkat_source_close_files(q);
     delete q;
 }
 
@@ -95,27 +115,46 @@ uint64_t solkat_source_position(solkat_source q)
     return q ? q->pos : 0;
 }
 
+namespace {
+
+// Makes member i the open one; false when it can no longer be opened.
+bool openMember(solkat_source q, size_t i)
+{
+    if (q->fdMember == i)
+        return true;
+    solkat_source_close_files(q);
+    std::string why;
+    q->fd = openRegularFile(q->members[i].path, why);
+    if (q->fd < 0)
+        return false;
+    q->fdMember = i;
+    return true;
+}
+
+}
+
 size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words)
 {
     if (!q)
         return 0;
     size_t done = 0;
     n = std::min(n, kMaxRead);
-    while (done < n && q->pos < q->length) {
+    while (done < n && q->pos < q->length && q->failedMember == kNone) {
         auto it = std::upper_bound(q->members.begin(), q->members.end(), q->pos,
                                    [](uint64_t p, const solkat_source_s::Member& m) { return p < m.first; });
-        const auto& m = *(it - 1);
+        const size_t i = static_cast<size_t>(it - q->members.begin()) - 1;
+        const auto& m = q->members[i];
         const uint64_t within = q->pos - m.first;
         const size_t want = static_cast<size_t>(std::min<uint64_t>(n - done, m.count - within));
         const off_t at = static_cast<off_t>(m.dataStart + within * q->sampleBytes);
         uint8_t* to = q->raw.data() + done * q->sampleBytes;
-        const ssize_t got = ::pread(m.fd, to, want * q->sampleBytes, at);
-        size_t samples = got > 0 ? static_cast<size_t>(got) / q->sampleBytes : 0;
+        const ssize_t got = openMember(q, i) ? ::pread(q->fd, to, want * q->sampleBytes, at) : -1;
+        const size_t samples = got > 0 ? static_cast<size_t>(got) / q->sampleBytes : 0;
         if (samples == 0) {
-            // The file shrank under us: treat the rest of this member as silence.
-            samples = want;
-            q->failed = true;
-            std::fill(to, to + want * q->sampleBytes, q->word == SampleWord::U8 ? 128 : 0);
+            // Gone, shrunk or unreadable since the run began: the run ends here.
+            q->failedMember = i;
+            logLine("Playback: \"" + m.path + "\" could not be read");
+            break;
         }
         done += samples;
         q->pos += samples;
@@ -131,7 +170,12 @@ SampleWord solkat_source_word(solkat_source q)
 
 bool solkat_source_failed(solkat_source q)
 {
-    return q && q->failed;
+    return q && q->failedMember != kNone;
+}
+
+std::string solkat_source_failed_path(solkat_source q)
+{
+    return solkat_source_failed(q) ? q->members[q->failedMember].path : std::string();
 }
 
 }

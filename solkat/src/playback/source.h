@@ -1,7 +1,8 @@
 #pragma once
 // The samples of a run: one recording, or the members of a chain placed end
-// to end. Opened once at the run's start (so a missing file is known at
-// once); reads never run past a member's data.
+// to end. Every member is opened and measured at the run's start (so a
+// missing file is known at once); afterwards only the member being read is
+// held open. Reads never run past a member's data.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,11 +31,17 @@ void solkat_source_seek(solkat_source q, uint64_t pos);
 uint64_t solkat_source_position(solkat_source q);
 // Reads up to n samples as recorded (words of solkat_source_word, I/Q
 // interleaved), left at *words until the next read; returns how many (0 at
-// the end). The demodulator converts them on its way.
+// the end, and after a failed read). The demodulator converts them on its way.
 size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words);
 SampleWord solkat_source_word(solkat_source q);
-// Whether a read came back short (the file shrank, or a read error such as a
-// vanished drive): those samples were given as silence.
+// Whether a member could not be read where its samples should be (it was
+// removed, shrank, or gave a read error such as a vanished drive): the read
+// stopped before it, and every later read gives nothing.
 bool solkat_source_failed(solkat_source q);
+// The path of that member; "" when no read failed.
+std::string solkat_source_failed_path(solkat_source q);
+// Closes the member held open (a run that has ended keeps no file open);
+// a later read opens it again.
+void solkat_source_close_files(solkat_source q);
 
 }
