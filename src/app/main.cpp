@@ -6,11 +6,13 @@
 #include "app/quitsignalwatcher.h"
 #include "app/recordingmessages.h"
 #include "platform/sys/boundary.h"
+#include "platform/sys/openfilelimit.h"
 
 #include <QTimer>
 
 int main(int argc, char** argv)
 {
+    raiseOpenFileLimit();
     GuardedApplication qapp(argc, argv);
     // The main window has no close button; only the quit request ends the run.
     QApplication::setQuitOnLastWindowClosed(false);

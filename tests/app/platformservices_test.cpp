@@ -1,5 +1,7 @@
+#include <sys/resource.h>
 #include <unistd.h>
 #include "platform/io/standardfolders.h"
+#include "platform/sys/openfilelimit.h"
 #include "platform/sys/sleepinhibitor.h"
 
 #include <QCoreApplication>
@@ -9,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
+
+#include <algorithm>
 
 namespace {
 
@@ -86,4 +90,21 @@ TEST(SleepInhibitor, WithoutABusTheRequestIsDropped)
     lock->begin("Sync running");
     EXPECT_FALSE(QDBusConnection::systemBus().isConnected());
     EXPECT_FALSE(QDBusConnection::sessionBus().isConnected());
+}
+
+TEST(OpenFileLimit, TheSoftLimitIsRaisedToTheHardOne)
+{
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    // Start below the hard limit, as a session's 1,024 against its 4,096 or more.
+    rlimit lowered = before;
+    lowered.rlim_cur = std::min<rlim_t>(before.rlim_max, 64);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    const uint64_t soft = raiseOpenFileLimit();
+    rlimit after{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &after), 0);
+    EXPECT_EQ(after.rlim_cur, before.rlim_max);
+    EXPECT_EQ(soft, static_cast<uint64_t>(after.rlim_cur));
+    EXPECT_EQ(after.rlim_max, before.rlim_max) << "the hard limit stays";
+    ::setrlimit(RLIMIT_NOFILE, &before);
 }
