@@ -11,16 +11,16 @@
 #      completes with a title naming the first member and the chain's 9
 #      seconds (so exactly the three joined members make the chain);
 #   4. marks seconds 2 to 8 (both member boundaries inside) and the carrier's
-#      range and presses Demod; then chooses the uncut recording in the list
-#      and demodulates the same fields: the two Demod.wav files are equal
-#      byte for byte.
+#      range and presses Demod; then, once the modal progress window has come
+#      and gone, chooses the uncut recording in the list and demodulates the
+#      same fields: the two Demod.wav files are equal byte for byte.
 #   sh tools/check-chain.sh [build-dir]      (default: build)
 set -e
 cd "$(dirname "$0")/.."
 BUILD="$(realpath -m "${1:-build}")"
 . tools/virtualdisplay.sh
 require_built "$BUILD" kavlor kavlor-testgen kavlor-prefs
-require_programs xdotool xprop
+require_programs xdotool xprop xev
 start_virtual_display
 
 # Design places in the windows' content: the main window's recording list,
@@ -91,6 +91,7 @@ message_gone() {
 wait_until 60 main_window_shown || fail "no main window appeared"
 eval "$(xdotool getwindowgeometry --shell "$WID")"
 BAR=$((HEIGHT - CONTENT_HEIGHT))
+watch_windows
 
 # 2. "Chain Files..." is the seventh item of the File menu, all seven
 # enabled while the main window is in front. The keys that choose it are
@@ -148,9 +149,6 @@ esac
 if message_shown; then fail "a message showed while the chain loaded"; fi
 echo "ok: Waterfall loads the chain of the three joined members: '$CHAIN_TITLE'"
 
-progress_window_gone() {
-    [ -z "$(xdotool search --onlyvisible --name '^Demodulating to File$' 2>/dev/null)" ]
-}
 # 4. A field takes its new text from the end of the old one.
 set_field() {
     xdotool mousemove --window "$WID" $(($1 + 40)) $((BAR + $2 + 10)) click 1
@@ -164,11 +162,17 @@ demodulate_to() {
     set_field $KHZ_LOW_X $KHZ_Y 7106
     set_field $KHZ_HIGH_X $KHZ_Y 7114
     rm -f "$RUN/Demod.wav"
+    windows_mark
     xdotool mousemove --window "$WID" $((DEMOD_X + 30)) $((BAR + DEMOD_Y + 10)) click 1
     # The output is written under another name and renamed when complete.
     wait_until 120 test -s "$RUN/Demod.wav" || fail "Demod wrote no $RUN/Demod.wav ($2)"
-    # The progress window holds the keyboard and mouse until it has gone.
-    wait_until 30 progress_window_gone || fail "the progress window stayed after demodulating $2"
+    # The progress window holds the keyboard and mouse until it has gone; it
+    # may show before the file is renamed or only after, and for less time
+    # than one look takes, so its coming and going is read from the server.
+    if ! wait_until 30 windows_came_and_went; then
+        if message_shown; then fail "a message showed after demodulating $2"; fi
+        fail "the progress window did not come and go when demodulating $2"
+    fi
     if message_shown; then fail "a message showed after demodulating $2"; fi
     mv "$RUN/Demod.wav" "$1"
 }

@@ -208,6 +208,43 @@ wait_until() {
     done
 }
 
+# ---- Windows that come and go ----
+# A window can show for less time than one look with xdotool takes (the
+# progress window of a short demodulation: its first tick after the output
+# ended closes it), and a click that lands while a modal window shows is
+# lost. watch_windows records the X server's own notices of every top-level
+# window mapped and unmapped from then on (xev on the root window, in
+# $WORK/windows.log); windows_mark notes where the record stands, and
+# windows_came_and_went is true once a window (not a menu or tool tip) has
+# been mapped since the mark and every such window has gone again.
+XEV_PID=""
+watch_ready() {
+    xprop -root -f KAVLOR_WATCH 8s -set KAVLOR_WATCH on
+    grep -q KAVLOR_WATCH "$WORK/windows.log"
+}
+watch_windows() {
+    require_programs xev xprop
+    xev -root -event substructure -event property >"$WORK/windows.log" 2>&1 &
+    XEV_PID=$!
+    # A property change of the root window shows once xev listens.
+    wait_until 30 watch_ready || fail "xev did not start watching the windows"
+}
+windows_mark() {
+    WINDOWS_MARK=$(($(wc -l <"$WORK/windows.log") + 1))
+}
+windows_came_and_went() {
+    tail -n +"$WINDOWS_MARK" "$WORK/windows.log" | awk '
+        /^MapNotify event/ { kind = "map"; next }
+        /^UnmapNotify event/ || /^DestroyNotify event/ { kind = "gone"; next }
+        kind != "" {
+            if (match($0, /window 0x[0-9a-f]+/)) w = substr($0, RSTART + 7, RLENGTH - 7)
+            if (kind == "map" && $0 ~ /override NO/) shown[w] = 1
+            if (kind == "gone" && (w in shown)) { delete shown[w]; went++ }
+            kind = ""
+        }
+        END { for (w in shown) exit 1; exit !(went > 0) }'
+}
+
 kavlor_ended() {
     ! kill -0 "$KAVLOR_PID" 2>/dev/null
 }
@@ -231,6 +268,9 @@ stop_kavlor() {
 end_virtual_display() {
     if [ -n "$KAVLOR_PID" ]; then
         kill -KILL "$KAVLOR_PID" 2>/dev/null || true
+    fi
+    if [ -n "$XEV_PID" ]; then
+        kill "$XEV_PID" 2>/dev/null || true
     fi
     if [ -n "$XVFB_PID" ]; then
         kill "$XVFB_PID" 2>/dev/null || true
