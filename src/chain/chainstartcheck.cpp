@@ -18,9 +18,9 @@ QString memberName(const ChainFilesClass& m)
     return m.file ? QFile::decodeName(QByteArray::fromStdString(m.file->native())) : QStringLiteral("(no file)");
 }
 
-QString problemWith(const ChainFilesClass& m, const RecordingFileClass& r)
+QString problemWith(const ChainFilesClass& m, const RecordingFileClass& r, const QString& refused)
 {
-    const QString lead = "The chain cannot be started: its file \"" + memberName(m) + "\" ";
+    const QString lead = "The chain cannot be " + refused + ": its file \"" + memberName(m) + "\" ";
     if (!m.file)
         return lead + "is missing.";
     std::error_code ec;
@@ -42,14 +42,14 @@ QString problemWith(const ChainFilesClass& m, const RecordingFileClass& r)
 
 }  // namespace
 
-QString chainStartProblem(const RecordingFileClass& chainRecording)
+QString chainStartProblem(const RecordingFileClass& chainRecording, const QString& refused)
 {
     if (!chainRecording.chain)
         return {};
     for (const auto& member : chainRecording.chain->files) {
         if (!member)
             continue;
-        if (QString why = problemWith(*member, chainRecording); !why.isEmpty())
+        if (QString why = problemWith(*member, chainRecording, refused); !why.isEmpty())
             return why;
     }
     return {};

@@ -13,5 +13,6 @@ class RecordingFileClass;
 // of the length the chain was built with (also for a recording with no
 // chain or an empty one). Otherwise the message to show, naming the first
 // member that is missing, unreadable or changed; the caller then starts
-// nothing and calls no library entry.
-QString chainStartProblem(const RecordingFileClass& chainRecording);
+// nothing and calls no library entry. `refused` says what cannot be done
+// ("The chain cannot be started: its file ...").
+QString chainStartProblem(const RecordingFileClass& chainRecording, const QString& refused = QStringLiteral("started"));

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "chain/chainbuilder.h"
+#include "chain/chainstartcheck.h"
 #include "chain/form/chainwindowform.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/gui/documentwindowlist.h"
@@ -97,7 +98,19 @@ void FileChainWindow::PushButtonSelectFiles_Action()
 
 void FileChainWindow::PushButtonWaterfall_Action()
 {
-    if (MainWindow* w = mainWindow())
+    MainWindow* w = mainWindow();
+    // A member gone or changed since the chain was built would load as
+    // silence after a message from the loading thread, with the title and
+    // picture of what was shown before: refused here instead, and both
+    // windows stay exactly as they are.
+    if (w && w->currentRecordingFile) {
+        if (const QString problem = chainStartProblem(*w->currentRecordingFile, QStringLiteral("shown"));
+            !problem.isEmpty()) {
+            Dialogs::current().message(problem);
+            return;
+        }
+    }
+    if (w)
         w->ShowChainFile();
     close();
 }

@@ -263,6 +263,89 @@ TEST_F(ChainWindow, WaterfallLoadsTheChainInTheMainWindow)
     EXPECT_TRUE(main->windowTitle().contains(" - 5 seconds - Format: ")) << main->windowTitle().toStdString();
 }
 
+// A member removed or changed between "Select I/Q Files" and "Waterfall":
+// one message names it, and neither window changes (the main window keeps
+// the title and picture of the chain shown before; the Chain Files window
+// stays open with the chosen chain, so it does not come back empty).
+TEST_F(ChainWindow, WaterfallWithAMemberGoneOrChangedChangesNothing)
+{
+    struct Case {
+        const char* name;
+        bool removeIt;  // else it is cut short
+        const char* says;
+    } const cases[] = {
+        {"removed", true, "is missing."},
+        {"cut short", false, "has changed since the chain was built. Select the files again."},
+    };
+    // The Chain Files window opened anew; one that Waterfall closed deletes
+    // itself once events run.
+    QPointer<FileChainWindow> tracked = chainWindow.get();
+    const auto reopen = [this, &tracked] {
+        chainWindow.release();
+        delete tracked.data();
+        chainWindow = std::make_unique<FileChainWindow>();
+        chainWindow->build();
+        tracked = chainWindow.get();
+    };
+    // The last window, when it closed, is not the fixture's to delete.
+    struct Release {
+        std::unique_ptr<FileChainWindow>& window;
+        QPointer<FileChainWindow>& tracked;
+        ~Release()
+        {
+            if (!tracked)
+                window.release();
+        }
+    } release{chainWindow, tracked};
+    int64_t base = 1700000000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        base += 1000;
+        reopen();
+        const QString a1 = rec(base, 2), a2 = rec(base + 2, 3);
+        select({a1, a2});
+        chainWindow->PushButtonWaterfall().click();
+        for (int i = 0; i < 3000 && main->recordingProcessWaterfallThread; ++i) {
+            QTest::qWait(5);
+            main->Timer1_Action();
+        }
+        ASSERT_FALSE(main->recordingProcessWaterfallThread);
+        const QString title = main->windowTitle();
+        const auto picture = main->waterfallPicture;
+
+        // The Chain Files window opened again, and a second chain chosen.
+        reopen();
+        const QString b1 = rec(base + 500, 4), b2 = rec(base + 504, 4);
+        select({b1, b2});
+        const auto chosen = main->currentRecordingFile;
+        const QStringList rows = rowNames();
+        const QString length = chainWindow->LabelLengthSeconds().text();
+        if (c.removeIt)
+            fs::remove(b2.toStdString());
+        else
+            fs::resize_file(b2.toStdString(), fs::file_size(b2.toStdString()) - 4000);
+        const qsizetype shown = dialogs.messages().size();
+
+        chainWindow->PushButtonWaterfall().click();
+        ASSERT_EQ(dialogs.messages().size(), shown + 1);
+        EXPECT_EQ(dialogs.messages().back(),
+                  "The chain cannot be shown: its file \"" + b2 + "\" " + QString::fromUtf8(c.says));
+        EXPECT_FALSE(main->recordingProcessWaterfallThread) << "a load started";
+        EXPECT_EQ(main->waterfallPicture, picture);
+        EXPECT_EQ(main->windowTitle(), title);
+        EXPECT_EQ(main->currentRecordingFile, chosen);
+        EXPECT_FALSE(chainWindow->isClosed());
+        EXPECT_EQ(rowNames(), rows);
+        EXPECT_EQ(chainWindow->LabelLengthSeconds().text(), length);
+        for (int i = 0; i < 10; ++i) {
+            QTest::qWait(5);
+            main->Timer1_Action();
+        }
+        EXPECT_EQ(main->windowTitle(), title);
+        EXPECT_EQ(dialogs.messages().size(), shown + 1);
+    }
+}
+
 // Run 1 .. 9 of the window's menu-item accessors, each with the main window's.
 struct MenuAccessor {
     const char* name;
