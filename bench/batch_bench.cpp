@@ -8,6 +8,8 @@
 //     and CPU time of the process less this thread's waiting.
 //   - batchWithWindowTimers: the window's own timers in the event loop, as a
 //     user's run goes (2 s state machine, 200 ms poll): the pacing included.
+//   - setupLoad100k: "Load Demod Multiple Files Setup" of a setup file of
+//     100,000 entries into the entry list, in entries per second.
 #include <benchmark/benchmark.h>
 
 #include "app/app.h"
@@ -52,7 +54,8 @@ public:
     std::optional<QString> chooseFolder() override { return std::nullopt; }
     QStringList openFiles(const QString&) override { return {}; }
     std::optional<QString> saveFile(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> openFile(const QString&) override { return std::nullopt; }
+    std::optional<QString> openFile(const QString&) override { return fileToOpen; }
+    std::optional<QString> fileToOpen;
 
 protected:
     void showMessage(const QString& text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
@@ -205,8 +208,34 @@ void batchWithWindowTimers(benchmark::State& state)
     state.counters["jobs"] = kRecordings * kEntries;
 }
 
+void setupLoad100k(benchmark::State& state)
+{
+    constexpr int kEntries = 100000;
+    Setup& s = setup();
+    const fs::path file = benchDir() / "setup100k.txt";
+    {
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        for (int i = 0; i < kEntries; ++i)
+            std::fprintf(f, "%d\t%d\tUSB\t0\r\n", 7000 + i % 1000, 7003 + i % 1000);
+        std::fclose(f);
+    }
+    s.dialogs.fileToOpen = QString::fromStdString(file.string());
+    for (auto _ : state) {
+        s.win->_FileLoadDemodMultipleFilesSetup_Action();
+        if (s.win->Listbox2().listCount() != kEntries)
+            state.SkipWithError("the entry list does not hold every line of the setup file");
+    }
+    s.dialogs.fileToOpen.reset();
+    s.win->Listbox2().removeAllRows();
+    s.win->Listbox2().addRow(QStringList{"7110", "7113", "USB", "0"});
+    s.win->Listbox2().addRow(QStringList{"7108", "7114", "AM", "0"});
+    state.counters["entries_per_s"] = benchmark::Counter(double(kEntries) * double(state.iterations()),
+                                                         benchmark::Counter::kIsRate);
 }
 
+}
+
+BENCHMARK(setupLoad100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(batchBackToBack)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(batchWithWindowTimers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -53,6 +53,62 @@ TEST(ListBox, RowsAddedDuringExpandBecomeChildrenAndCollapseRemovesThem)
     EXPECT_EQ(texts(l).back(), "d");
 }
 
+// Rows inserted above a row, or removed above it, move it: every lookup by
+// row (the selection, the expand and collapse rows, the last index) follows.
+TEST(ListBox, RowNumbersFollowInsertionsAndRemovalsAboveThem)
+{
+    XListBox l;
+    std::vector<int64_t> expandedRows, collapsedRows, lastIndexes;
+    bindEvent<void(int64_t)>(l, "ExpandRow", [&](int64_t row) {
+        expandedRows.push_back(row);
+        const std::string name = l.cell(row, 0).toStdString();
+        for (int i = 1; i <= 2; ++i) {
+            l.addRow(QString::fromStdString(name + "/" + std::to_string(i)));
+            lastIndexes.push_back(l.lastIndex());
+        }
+    });
+    bindEvent<void(int64_t)>(l, "CollapseRow", [&](int64_t row) { collapsedRows.push_back(row); });
+
+    l.addRow("a");
+    l.addFolder("b");
+    l.addFolder("c");
+    l.addRow("d");
+    l.setListIndex(3);
+    EXPECT_EQ(l.cell(l.listIndex(), 0), "d");
+
+    l.setExpanded(1, true);
+    EXPECT_EQ(texts(l), (std::vector<std::string>{"a", "b", " b/1", " b/2", "c", "d"}));
+    EXPECT_EQ(lastIndexes, (std::vector<int64_t>{2, 3}));
+    EXPECT_EQ(l.listIndex(), 5);
+    l.setExpanded(4, true);
+    EXPECT_EQ(lastIndexes, (std::vector<int64_t>{2, 3, 5, 6}));
+    EXPECT_EQ(l.listIndex(), 7);
+
+    l.removeRow(0);
+    EXPECT_EQ(l.listIndex(), 6);
+    EXPECT_EQ(l.cell(6, 0), "d");
+    l.addRow("e");
+    EXPECT_EQ(l.lastIndex(), 7);
+    l.setExpanded(0, false);
+    EXPECT_EQ(texts(l), (std::vector<std::string>{"b", "c", " c/1", " c/2", "d", "e"}));
+    EXPECT_EQ(l.listIndex(), 4);
+    l.setExpanded(0, true);
+    EXPECT_EQ(expandedRows, (std::vector<int64_t>{1, 4, 0}));
+    EXPECT_EQ(collapsedRows, (std::vector<int64_t>{0}));
+    EXPECT_EQ(lastIndexes.back(), 2);
+    EXPECT_EQ(l.listIndex(), 6);
+    l.addRow("f");
+    EXPECT_EQ(l.lastIndex(), 8);
+    EXPECT_EQ(texts(l), (std::vector<std::string>{"b", " b/1", " b/2", "c", " c/1", " c/2", "d", "e", "f"}));
+    l.resize(300, 600);
+    l.show();
+    QApplication::processEvents();
+    const int rowHeight = l.visualItemRect(l.topLevelItem(0)).height();
+    ASSERT_GT(rowHeight, 0);
+    for (int64_t r = 0; r < l.listCount(); ++r)
+        EXPECT_EQ(l.rowFromXY(5, rowHeight * r + rowHeight / 2), r) << r;
+}
+
 TEST(ListBox, TagsAndSelectionByRow)
 {
     XListBox l;

@@ -27,11 +27,19 @@ public:
     bool folder;
     std::any tag;
     std::set<int> editableCells;
+    // Where the row stood when last indexed: right only while the list's
+    // rows at that index is this row (XListBox::rowOf checks).
+    int64_t rowIndex = -1;
 };
 
 ListRow* asRow(QTreeWidgetItem* item)
 {
     return static_cast<ListRow*>(item);
+}
+
+const ListRow* asRow(const QTreeWidgetItem* item)
+{
+    return static_cast<const ListRow*>(item);
 }
 
 // Opens an editor only on the cells (or columns) marked editable.
@@ -131,8 +139,17 @@ const std::vector<QTreeWidgetItem*>& XListBox::rows() const
                 stack.push_back(it->child(i));
         }
         rowsDirty_ = false;
+        indexedRows_ = 0;
+        indexRows();
     }
     return rows_;
+}
+
+void XListBox::indexRows() const
+{
+    for (size_t i = indexedRows_; i < rows_.size(); ++i)
+        asRow(rows_[i])->rowIndex = static_cast<int64_t>(i);
+    indexedRows_ = rows_.size();
 }
 
 QTreeWidgetItem* XListBox::item(int64_t row) const
@@ -148,8 +165,13 @@ int64_t XListBox::rowOf(const QTreeWidgetItem* target) const
     if (!target)
         return -1;
     const auto& r = rows();
-    auto it = std::find(r.begin(), r.end(), target);
-    return it == r.end() ? -1 : it - r.begin();
+    const ListRow* row = asRow(target);
+    const auto indexed = [&] {
+        return row->rowIndex >= 0 && size_t(row->rowIndex) < r.size() && r[size_t(row->rowIndex)] == target;
+    };
+    if (!indexed())
+        indexRows();  // rows inserted above it have moved it down
+    return indexed() ? row->rowIndex : -1;
 }
 
 int64_t XListBox::listCount() const
@@ -157,14 +179,43 @@ int64_t XListBox::listCount() const
     return static_cast<int64_t>(rows().size());
 }
 
+// Constant time while the row list is current: a top-level row goes at its
+// end, a child right after the expanding row's last descendant. A list
+// rebuilt after a removal is read once, at the first append after it.
 void XListBox::append(QTreeWidgetItem* row)
 {
-    if (insertParent_)
+    if (rowsDirty_) {
+        if (insertParent_)
+            insertParent_->addChild(row);
+        else
+            addTopLevelItem(row);
+        rowsChanged();
+        lastIndex_ = rowOf(row);
+        return;
+    }
+    size_t at = rows_.size();
+    if (insertParent_) {
+        QTreeWidgetItem* last = insertParent_;
+        while (last->childCount() > 0)
+            last = last->child(last->childCount() - 1);
+        const int64_t lastRow = rowOf(last);
+        if (lastRow < 0) {  // the expanding row is not in the list: read it anew
+            insertParent_->addChild(row);
+            rowsChanged();
+            lastIndex_ = rowOf(row);
+            return;
+        }
+        at = size_t(lastRow) + 1;
         insertParent_->addChild(row);
-    else
+    } else {
         addTopLevelItem(row);
-    rowsChanged();
-    lastIndex_ = rowOf(row);
+    }
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), row);
+    asRow(row)->rowIndex = static_cast<int64_t>(at);
+    // The rows below `at` have moved down: their indexes are read again when asked.
+    if (indexedRows_ >= at)
+        indexedRows_ = at + 1;
+    lastIndex_ = static_cast<int64_t>(at);
 }
 
 void XListBox::addRow(const QString& text)

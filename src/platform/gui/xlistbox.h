@@ -77,6 +77,7 @@ private:
     QTreeWidgetItem* item(int64_t row) const;
     int64_t rowOf(const QTreeWidgetItem* item) const;
     const std::vector<QTreeWidgetItem*>& rows() const;
+    void indexRows() const;
     void rowsChanged() { rowsDirty_ = true; }
     void append(QTreeWidgetItem* item);
     void expandedItem(QTreeWidgetItem* item);
@@ -91,8 +92,11 @@ private:
     events::ConstructContextualMenu onConstructContextualMenu;
     events::ContextualMenuAction onContextualMenuAction;
 
+    // Every row in visible order, read anew from the tree when dirty and
+    // otherwise kept by append; the first indexedRows_ of them know their index.
     mutable std::vector<QTreeWidgetItem*> rows_;
     mutable bool rowsDirty_ = true;
+    mutable size_t indexedRows_ = 0;
     QTreeWidgetItem* insertParent_ = nullptr;
     int64_t lastIndex_ = -1;
     QString columnWidths_;
