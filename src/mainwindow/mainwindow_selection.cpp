@@ -216,8 +216,8 @@ void MainWindow::CanvasWaterfall_MouseDrag(int64_t x, int64_t y)
     auto onCanvas = [](int64_t v, int64_t size) { return int(std::clamp<int64_t>(v, -4, size + 4)); };
     const int left = onCanvas(g.columnOf(mouseStartFreq), g.canvasWidth);
     const int right = onCanvas(g.columnOf(mouseEndFreq), g.canvasWidth);
-    const int top = onCanvas(mouseStartTime + offset, g.canvasHeight);
-    const int bottom = onCanvas(mouseEndTime + offset, g.canvasHeight);
+    const int top = onCanvas(AddSaturated(mouseStartTime, offset), g.canvasHeight);
+    const int bottom = onCanvas(AddSaturated(mouseEndTime, offset), g.canvasHeight);
     CanvasWaterfall().invalidate(QRect(QPoint(left, top), QPoint(right, bottom)).normalized().adjusted(-2, -2, 2, 2));
 }
 

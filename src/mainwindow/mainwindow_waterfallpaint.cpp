@@ -88,16 +88,18 @@ void MainWindow::CanvasWaterfall_Paint(QPainter& g)
     const double left = static_cast<double>(r.CenterFreq) / 1000.0 + (static_cast<double>(r.Bandwidth) / -1000.0) * 0.5;
     const int64_t x1 = TruncSaturated((mouseStartFreq - left) / kHzPerPixel);
     const int64_t x2 = TruncSaturated((mouseEndFreq - left) / kHzPerPixel);
-    const int64_t top = offset + mouseStartTime;
+    // The fields may hold anything typed: the sums saturate.
+    const int64_t top = AddSaturated(offset, mouseStartTime);
 
     // A 2-pixel outline inside the rectangle's edges.
     g.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     g.setBrush(Qt::NoBrush);
-    g.drawRect(QRectF(onCanvas(x1) + 1.0, onCanvas(top) + 1.0, static_cast<double>(onCanvas(x2 - x1)) - 2.0,
-                      static_cast<double>(onCanvas(mouseEndTime - mouseStartTime)) - 2.0));
+    g.drawRect(QRectF(onCanvas(x1) + 1.0, onCanvas(top) + 1.0, static_cast<double>(onCanvas(SubSaturated(x2, x1))) - 2.0,
+                      static_cast<double>(onCanvas(SubSaturated(mouseEndTime, mouseStartTime))) - 2.0));
     g.setPen(QPen(Qt::white, 1));
     if (mouseStartTime < currentPlaybackSeconds && BevelButtonPlay().value())
-        g.fillRect(QRect(onCanvas(x1), onCanvas(top), onCanvas(x2 - x1), onCanvas(currentPlaybackSeconds - mouseStartTime)),
+        g.fillRect(QRect(onCanvas(x1), onCanvas(top), onCanvas(SubSaturated(x2, x1)),
+                         onCanvas(SubSaturated(currentPlaybackSeconds, mouseStartTime))),
                    Qt::white);
 }
 

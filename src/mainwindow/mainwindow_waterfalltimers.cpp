@@ -139,12 +139,13 @@ void MainWindow::Timer2_Action()
     // The rows as the paint places them (a short picture sits at the
     // bottom), grown by the outline's 2-pixel pen.
     const int64_t pictureHeight = waterfallPicture ? waterfallPicture->height() : 0;
-    const int64_t top = pictureOffset(CanvasWaterfall().height(), pictureHeight, scroll) + mouseStartTime;
+    // The fields may hold anything typed: the sums saturate.
+    const int64_t top = AddSaturated(pictureOffset(CanvasWaterfall().height(), pictureHeight, scroll), mouseStartTime);
+    const int64_t bottom = AddSaturated(top, SubSaturated(mouseEndTime, mouseStartTime));
     const QRect area = QRect(QPoint(static_cast<int>(std::clamp<int64_t>(x1, -100000, 100000)),
                                     static_cast<int>(std::clamp<int64_t>(top, -100000000, 100000000))),
                              QPoint(static_cast<int>(std::clamp<int64_t>(x2, -100000, 100000)),
-                                    static_cast<int>(std::clamp<int64_t>(top + mouseEndTime - mouseStartTime,
-                                                                         -100000000, 100000000))))
+                                    static_cast<int>(std::clamp<int64_t>(bottom, -100000000, 100000000))))
                            .normalized()
                            .adjusted(-2, -2, 2, 2);
     CanvasWaterfall().invalidate(area);

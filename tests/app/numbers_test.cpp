@@ -128,6 +128,33 @@ TEST(Numbers, TruncSaturatedHoldsEveryDoubleInRange)
         EXPECT_EQ(TruncSaturated(c.value), c.expected) << c.value;
 }
 
+TEST(Numbers, SaturatedSumsAndDifferencesStayInRange)
+{
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    struct Case {
+        int64_t a, b, sum, difference;
+    };
+    const Case cases[] = {
+        {5, 3, 8, 2},
+        {-5, 3, -2, -8},
+        {kMax, 1, kMax, kMax - 1},
+        {kMax, -1, kMax - 1, kMax},
+        {kMin, -1, kMin, kMin + 1},
+        {kMin, 1, kMin + 1, kMin},
+        {kMax, kMax, kMax, 0},
+        {kMin, kMin, kMin, 0},
+        {kMax, kMin, -1, kMax},
+        {kMin, kMax, -1, kMin},
+        {-5, kMax, kMax - 5, kMin},
+        {0, kMin, kMin, kMax},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AddSaturated(c.a, c.b), c.sum) << c.a << " + " << c.b;
+        EXPECT_EQ(SubSaturated(c.a, c.b), c.difference) << c.a << " - " << c.b;
+    }
+}
+
 TEST(PlatformDateTexts, ShortAndLongTextsFollowTheLocale)
 {
     QLocale::setDefault(QLocale::c());

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -188,6 +189,53 @@ TEST_F(WaterfallWindow, PaintPlacesPictureAndSelection)
     // Outline: 0.1 kHz right of the left edge (7099.5 kHz) at 1 kHz over the canvas width.
     const int x1 = static_cast<int>(0.6 / (1.0 / canvasW));
     EXPECT_EQ(canvas.pixelColor(x1, 761 + 2), QColor(Qt::white));
+}
+
+// Whatever the four fields hold, the paint and the one-second tick place the
+// selection with sums that saturate (the sanitizer build aborts on an
+// overflow): the values typed are read as they stand, held in the Int64 range.
+TEST_F(WaterfallWindow, PaintAndTickTakeAnyTypedSelection)
+{
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    struct Case {
+        const char* start;
+        const char* end;
+        const char* low;
+        const char* high;
+        int64_t startSeconds, endSeconds;
+    };
+    const Case cases[] = {
+        {"-5", "1e19", "7100.1", "7100.3", -5, kMax},
+        {"0", "5", "-1e300", "1e300", 0, 5},
+        {"1e19", "-1e19", "1e300", "-1e300", kMax, kMin},
+        {"-1e19", "1e19", "7100", "7100", kMin, kMax},
+        {"-9223372036854775808", "9223372036854775807", "-1e19", "1e19", kMin, kMax},
+        {"1e300", "1e300", "7099.5", "7100.5", kMax, kMax},
+    };
+    chainOf({}, 0);
+    ASSERT_TRUE(w->CreateBitmapPicture(2048, 0, 8192, 1000));
+    w->BevelButtonPlay().setValue(true);  // the played part is drawn and repainted too
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " " + c.end + " | " + c.low + " " + c.high);
+        for (int64_t playedTo : {int64_t{3}, kMax}) {
+            w->currentPlaybackSeconds = playedTo;
+            w->TextFieldSecStart().setText(c.start);
+            w->TextFieldSecEnd().setText(c.end);
+            w->TextFieldDemodStart().setText(c.low);
+            w->TextFieldDemodEnd().setText(c.high);
+            QImage canvas(w->CanvasWaterfall().width(), 771, QImage::Format_RGB32);
+            {
+                QPainter g(&canvas);
+                w->CanvasWaterfall_Paint(g);
+            }
+            EXPECT_EQ(w->mouseStartTime, c.startSeconds);
+            EXPECT_EQ(w->mouseEndTime, c.endSeconds);
+            w->Timer2_Action();
+        }
+    }
+    w->BevelButtonPlay().setValue(false);
+    w->currentPlaybackSeconds = 0;
 }
 
 TEST_F(WaterfallWindow, CarrierStripPansAndReads)

@@ -39,3 +39,9 @@ double Round(double value);
 // damaged header gave: NaN is 0, values beyond the Int64 range are held at
 // its ends, so no conversion is undefined.
 int64_t TruncSaturated(double value);
+
+// Sum and difference of two Int64 values, held at the ends of the Int64
+// range instead of overflowing: values already saturated from typed text
+// ("1e19", "-1e300") still add up without undefined behaviour.
+int64_t AddSaturated(int64_t a, int64_t b);
+int64_t SubSaturated(int64_t a, int64_t b);
