@@ -408,8 +408,10 @@ public:
     // and hands it and the FFT set-up over; false, with a message and the old
     // picture kept, when it would not fit in memory.
     bool CreateBitmapPicture(int64_t width, int64_t height, int64_t fftLength, int64_t sampleRate);
-    // Copies libsolkat's levels of the whole waterfall and derives the automatic dB range.
-    void CopyDbValues();
+    // Copies libsolkat's levels of the whole waterfall and derives the automatic
+    // dB range. The copy is sized and labelled by `loaded`, the recording the
+    // finished load read, whatever the window shows by then; none: no copy.
+    void CopyDbValues(const std::shared_ptr<RecordingFileClass>& loaded);
     void UpdateCarrierSpectrum();
     // Close and quit: stops and joins a running load, then unregisters and frees the picture.
     void endWaterfallLoad();

@@ -61,7 +61,8 @@ void MainWindow::takeCompletion()
         return;
     }
     CanvasWaterfall().invalidate();
-    CopyDbValues();
+    // The chain window may have installed another recording while this one loaded.
+    CopyDbValues(recordingProcessWaterfallThread ? recordingProcessWaterfallThread->recordingFile : nullptr);
     if (app)
         app->waterFallTaskIsDone = true;
     waterFallTaskIsDone = true;
@@ -151,11 +152,11 @@ void MainWindow::Timer2_Action()
     CanvasWaterfall().invalidate(area);
 }
 
-void MainWindow::CopyDbValues()
+void MainWindow::CopyDbValues(const std::shared_ptr<RecordingFileClass>& loaded)
 {
-    if (!currentRecordingFile)
+    if (!loaded)
         return;
-    const uint64_t rows = currentRecordingFile->numberSeconds;
+    const uint64_t rows = loaded->numberSeconds;
     dbBuffer = dbBufferAhead.take(rows * 2048);
     dbCounts.assign(512, 0);
     if (rows > 0 && dbBuffer.empty())
@@ -164,7 +165,7 @@ void MainWindow::CopyDbValues()
     const AutoDbLevels levels = scanDbHistogram(dbCounts.data(), total);
     autoSetMinDb = levels.minDb;
     autoSetMaxDb = levels.maxDb;
-    dbBufferRecording = currentRecordingFile;
+    dbBufferRecording = loaded;
 }
 
 bool MainWindow::_EditAutoSetdBSliders_Action()

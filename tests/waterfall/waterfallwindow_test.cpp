@@ -119,6 +119,29 @@ TEST_F(WaterfallWindow, TheTickHandsOverOnlyACompletionOfAnEndedFeeder)
     EXPECT_GE(lib.count("CopyWaterfallDbBuffer"), 1u);
 }
 
+// The chain window may install another recording while a load runs: the dB
+// copy still holds the loaded recording's rows and says so, so hover and the
+// signal finder never read its levels with the new recording's times.
+TEST_F(WaterfallWindow, TheDbCopyBelongsToTheRecordingTheLoadRead)
+{
+    chainOf({member(2), member(2)}, 4);
+    const std::shared_ptr<RecordingFileClass> loaded = w->currentRecordingFile;
+    w->CheckBoxPlayNextFile().setValue(false);
+    w->ShowChainFile();
+    ASSERT_TRUE(w->recordingProcessWaterfallThread);
+    chainOf({member(3), member(4)}, 7);  // installed as the chain window does, mid-load
+    const std::shared_ptr<RecordingFileClass> installed = w->currentRecordingFile;
+    waitForFeeder();
+    lib.completions = {1};
+    w->Timer1_Action();
+    EXPECT_FALSE(w->recordingProcessWaterfallThread);
+    ASSERT_EQ(lib.dbCopies.size(), 1u);
+    EXPECT_EQ(lib.dbCopies[0].rows, 4);
+    EXPECT_EQ(w->dbBuffer.size(), 4u * 2048);
+    EXPECT_EQ(w->dbBufferRecording.lock(), loaded);
+    EXPECT_NE(w->dbBufferRecording.lock(), installed);
+}
+
 TEST_F(WaterfallWindow, AMultiFileCompletionIsOnlyFlaggedForThatWindow)
 {
     ASSERT_TRUE(dsp::WaterfallOwner::instance().claim(dsp::WaterfallUser::MultiFileRun));
@@ -142,7 +165,7 @@ TEST_F(WaterfallWindow, CopyDbValuesAndAutoSetSliders)
     lib.dbCountsToReturn[256 - 60] = 900;
     lib.dbTotal = 1000;
     lib.dbValueToReturn = -77;
-    w->CopyDbValues();
+    w->CopyDbValues(w->currentRecordingFile);
     ASSERT_EQ(w->dbBuffer.size(), 3u * 2048);
     EXPECT_EQ(w->dbBuffer[3 * 2048 - 1], -77);
     ASSERT_EQ(lib.dbCopies.size(), 1u);
