@@ -283,7 +283,7 @@ void WindowDemodFiles::GetSelectedFiles()
     minFreq = (centre - half) / 1000.0;
     maxFreq = (centre + half) / 1000.0;
     const QString mask = QStringLiteral("#####.000");
-    const PlatformDate start = PlatformDate::fromUnix(int64_t(r.startTimestamp));
+    const PlatformDate start = PlatformDate::fromUnixTimestamp(r.startTimestamp);
     Label10().setText(QStringLiteral("Center freq: ") + Format(double(r.CenterFreq) / 1000.0, mask) + u'\n'
                       + QStringLiteral("Sample rate: ") + Format(double(r.samples_per_sec) / 1000.0, mask) + u'\n'
                       + QStringLiteral("Bandwidth: ") + Format(double(r.Bandwidth) / 1000.0, mask) + u'\n'

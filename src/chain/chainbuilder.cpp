@@ -150,7 +150,7 @@ std::shared_ptr<RecordingFileClass> chainRecording(const Candidate& first, uint6
     r->sampleEncoding = first.encoding;
     // The loaded chain's title names the format like a single recording's.
     r->formatName = first.formatName;
-    r->dt1 = PlatformDate::fromUnix(static_cast<int64_t>(std::min<uint64_t>(first.start, uint64_t{1} << 40)));
+    r->dt1 = PlatformDate::fromUnixTimestamp(first.start);
     r->chain = std::make_shared<FileChainClass>();
     r->chain->mb = chainblock::newBlock();
     return r;

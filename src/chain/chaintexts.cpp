@@ -12,10 +12,7 @@ namespace chaintexts {
 
 QString dateTime(int64_t unixSeconds)
 {
-    // Far beyond any recording: held where the calendar arithmetic is safe.
-    constexpr int64_t kLimit = int64_t{1} << 40;
-    PlatformDate d;
-    d.setTotalSeconds(std::clamp(unixSeconds, -kLimit, kLimit) + PlatformDate::kUnixTo1904);
+    const PlatformDate d = PlatformDate::fromUnix(unixSeconds);
     return d.shortDate() + " " + Format(d.hour(), "00") + "." + Format(d.minute(), "00") + "." +
            Format(d.second(), "00");
 }

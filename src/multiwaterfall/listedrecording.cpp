@@ -48,10 +48,7 @@ std::optional<ListedRecording> openListed(const std::filesystem::path& file)
 
 QString timeText(int64_t unixSeconds)
 {
-    // A damaged header's start may lie anywhere; the date is held where its
-    // count of seconds cannot overflow.
-    constexpr int64_t kLatest = std::numeric_limits<int64_t>::max() - PlatformDate::kUnixTo1904;
-    const PlatformDate d = PlatformDate::fromUnix(unixSeconds > kLatest ? kLatest : unixSeconds);
+    const PlatformDate d = PlatformDate::fromUnix(unixSeconds);
     return d.shortDate() + QStringLiteral(" ") + Format(d.hour(), QStringLiteral("00")) + QStringLiteral(":") +
            Format(d.minute(), QStringLiteral("00")) + QStringLiteral(":") + Format(d.second(), QStringLiteral("00")) +
            QStringLiteral("   ");

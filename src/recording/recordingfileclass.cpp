@@ -407,7 +407,7 @@ void RecordingFileClass::limitToFile()
     endTimestsamp = headerbytes::saturatingAdd(startTimestamp, numberSeconds);
     if (endTimestamp != 0)
         endTimestamp = endTimestsamp;
-    dt2 = PlatformDate::fromUnix(static_cast<int64_t>(std::min<uint64_t>(endTimestsamp, uint64_t{1} << 40)));
+    dt2 = PlatformDate::fromUnixTimestamp(endTimestsamp);
 }
 
 bool RecordingFileClass::dataChunkIdAt(const Block& bytes, uint64_t at)
@@ -499,10 +499,8 @@ void RecordingFileClass::setTimesFromStart(uint64_t startUnix, uint64_t seconds)
 {
     startTimestamp = startUnix;
     endTimestsamp = headerbytes::saturatingAdd(startUnix, seconds);
-    // Dates far beyond any recording are held at 2^40 s so the calendar
-    // arithmetic cannot overflow.
-    dt1 = PlatformDate::fromUnix(static_cast<int64_t>(std::min<uint64_t>(startTimestamp, uint64_t{1} << 40)));
-    dt2 = PlatformDate::fromUnix(static_cast<int64_t>(std::min<uint64_t>(endTimestsamp, uint64_t{1} << 40)));
+    dt1 = PlatformDate::fromUnixTimestamp(startTimestamp);
+    dt2 = PlatformDate::fromUnixTimestamp(endTimestsamp);
 }
 
 bool RecordingFileClass::setTimesFromDatePair(const Block& block, size_t at)

@@ -155,6 +155,47 @@ TEST(Numbers, SaturatedSumsAndDifferencesStayInRange)
     }
 }
 
+// Unix times from damaged headers are held 2^40 s from 1970 (the sanitizer
+// build aborts where adding the 1904 offset would overflow).
+TEST(PlatformDateRange, UnixTimesFarOutAreHeldAtTheLimit)
+{
+    constexpr int64_t kLimit = PlatformDate::kUnixLimit;
+    const PlatformDate latest = PlatformDate::fromUnix(kLimit);
+    const PlatformDate earliest = PlatformDate::fromUnix(-kLimit);
+    EXPECT_EQ(latest.unixSeconds(), kLimit);
+    EXPECT_EQ(earliest.unixSeconds(), -kLimit);
+    struct Case {
+        int64_t unixSeconds;
+        int64_t held;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {1700000000, 1700000000},
+        {-2082844800, -2082844800},
+        {kLimit + 1, kLimit},
+        {std::numeric_limits<int64_t>::max(), kLimit},
+        {std::numeric_limits<int64_t>::max() - PlatformDate::kUnixTo1904 + 1, kLimit},
+        {-kLimit - 1, -kLimit},
+        {std::numeric_limits<int64_t>::min(), -kLimit},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlatformDate::fromUnix(c.unixSeconds).unixSeconds(), c.held) << c.unixSeconds;
+    struct Unsigned {
+        uint64_t unixSeconds;
+        int64_t held;
+    };
+    const Unsigned unsignedCases[] = {
+        {0, 0},
+        {1700000000, 1700000000},
+        {uint64_t{1} << 40, kLimit},
+        {uint64_t{1} << 63, kLimit},
+        {std::numeric_limits<uint64_t>::max(), kLimit},
+    };
+    for (const Unsigned& c : unsignedCases)
+        EXPECT_EQ(PlatformDate::fromUnixTimestamp(c.unixSeconds).unixSeconds(), c.held) << c.unixSeconds;
+    EXPECT_EQ(latest.year(), 36812);
+}
+
 TEST(PlatformDateTexts, ShortAndLongTextsFollowTheLocale)
 {
     QLocale::setDefault(QLocale::c());

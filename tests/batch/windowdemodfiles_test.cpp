@@ -10,6 +10,7 @@
 #include "dsp/fileoutputclaim.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/values/numbers.h"
+#include "platform/values/platformdate.h"
 #include "support/fakedialogs.h"
 #include "support/startedapp.h"
 #include "support/fileoutputrecorder.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace {
 
@@ -202,6 +204,26 @@ TEST_F(BatchWindow, TheTreeListsNamesInOrderWithoutHiddenFiles)
     win->_SetupRefreshFileList_Action();
     ASSERT_EQ(win->selectedFiles.size(), 1u);
     EXPECT_EQ(*win->selectedFiles[0], recordings[0]);
+}
+
+// A crafted SDR Console start (UTCSeconds near 2^63) shows the latest date
+// the program keeps instead of overflowing (the sanitizer build aborts).
+TEST_F(BatchWindow, AStartFarBeyondTheCalendarIsShownAtItsLimit)
+{
+    testgen::RecordingParams p;
+    p.format = "sdrconsole";
+    p.sampleRate = kRate;
+    p.centerFreqHz = 7100000;
+    p.startUnix = std::numeric_limits<int64_t>::max() - 1000000;
+    p.seconds = 1.0;
+    p.fileName = "far.wav";
+    testgen::writeRecording(p, root());
+    open();
+    select({"far.wav"});
+    ASSERT_EQ(win->selectedFiles.size(), 1u);
+    const PlatformDate limit = PlatformDate::fromUnix(PlatformDate::kUnixLimit);
+    EXPECT_TRUE(win->Label10().text().contains(QStringLiteral("Starting: ") + limit.shortDate() + " "))
+        << win->Label10().text().toStdString();
 }
 
 TEST_F(BatchWindow, StartDemodulatesEachSelectedRecordingInRowOrder)

@@ -92,3 +92,14 @@ TEST(MultiWaterfallTimeAxis, NoRowsDrawsNothing)
     drawTimeAxis(composed, timeAxisMarks(k10h, 15, 0), 100, 0);
     EXPECT_EQ(composed.pixel(150, 10), QColor(Qt::blue).rgb());
 }
+
+// A header's start near 2^63 s (or far before 1970) is held at the latest
+// (earliest) date the calendar takes: every line shows that same second, so
+// no minute passes and no mark is made.
+TEST(MultiWaterfallTimeAxis, StartsBeyondTheCalendarMakeNoMarks)
+{
+    for (double first : {9223372036854775807.0, 1e300, -9223372036854775808.0, -1e300}) {
+        SCOPED_TRACE(first);
+        EXPECT_TRUE(timeAxisMarks(first, 15, 100).empty());
+    }
+}

@@ -167,6 +167,11 @@ void checkLayout(const FormatWriter& writer, const RecordingParams& params, cons
 // write last when they stop, and readers of name-only clocks date by it.
 void stampModificationTime(const std::filesystem::path& path, int64_t endUnix)
 {
+    // The file clock counts nanoseconds in 64 bits: a time outside about
+    // 1902..2242 cannot be stamped, and a start made that far out on purpose
+    // keeps the file's own stamp.
+    if (endUnix < -(int64_t{1} << 31) || endUnix > (int64_t{1} << 33))
+        return;
     using namespace std::chrono;
     const sys_seconds end{seconds{endUnix}};
     std::error_code ec;
@@ -244,7 +249,9 @@ GeneratedRecording writeRecording(const RecordingParams& params, const std::file
     out.fileLength = out.dataStart + (sparse ? out.dataBytes : out.writtenBytes) + between;
     if (sparse)
         std::filesystem::resize_file(out.path, out.fileLength);
-    stampModificationTime(out.path, params.startUnix + static_cast<int64_t>(std::floor(params.seconds)));
+    const double endUnix = static_cast<double>(params.startUnix) + std::floor(params.seconds);
+    if (std::fabs(endUnix) < 9e18)
+        stampModificationTime(out.path, static_cast<int64_t>(endUnix));
     return out;
 }
 

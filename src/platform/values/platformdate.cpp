@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QTime>
+#include <algorithm>
 #include <cstdio>
 
 // Howard Hinnant's days_from_civil / civil_from_days.
@@ -47,6 +48,16 @@ PlatformDate PlatformDate::fromTotalSeconds(int64_t totalSeconds)
     PlatformDate d;
     d.setTotalSeconds(totalSeconds);
     return d;
+}
+
+PlatformDate PlatformDate::fromUnix(int64_t unixSeconds)
+{
+    return fromTotalSeconds(std::clamp(unixSeconds, -kUnixLimit, kUnixLimit) + kUnixTo1904);
+}
+
+PlatformDate PlatformDate::fromUnixTimestamp(uint64_t unixSeconds)
+{
+    return fromUnix(static_cast<int64_t>(std::min(unixSeconds, static_cast<uint64_t>(kUnixLimit))));
 }
 
 void PlatformDate::setTotalSeconds(int64_t s)

@@ -12,7 +12,13 @@ public:
 
     PlatformDate() = default;
     static PlatformDate fromTotalSeconds(int64_t totalSeconds);
-    static PlatformDate fromUnix(int64_t unixSeconds) { return fromTotalSeconds(unixSeconds + kUnixTo1904); }
+    // Unix seconds from anywhere (a damaged header, a typed field) are held
+    // within 2^40 s either side of 1970, beyond any recording and short of
+    // where the calendar arithmetic could overflow.
+    static constexpr int64_t kUnixLimit = int64_t{1} << 40;
+    static PlatformDate fromUnix(int64_t unixSeconds);
+    // A header's unsigned start or end time, held the same way.
+    static PlatformDate fromUnixTimestamp(uint64_t unixSeconds);
     // Only real calendar dates: month 1..12, day within the month, 0..23 h,
     // 0..59 min, 0..59 s. Anything else gives no date (never wraps).
     static std::optional<PlatformDate> fromComponents(int year, int month, int day, int hour, int minute, int second);
