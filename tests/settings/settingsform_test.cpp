@@ -127,6 +127,7 @@ TEST_F(SettingsForm, TheListHasOneColumnNoHeaderAndNoRows)
     EXPECT_EQ(list.columnCount(), 1);
     EXPECT_TRUE(list.isHeaderHidden());
     EXPECT_EQ(list.listCount(), 0);
+    EXPECT_FALSE(list.rootIsDecorated());  // no tree mark: the rows start at the list's edge
 }
 
 TEST_F(SettingsForm, WideningMovesOnlyTheTabPanelsRightEdge)

@@ -43,13 +43,8 @@ namespace windowdemodfilesform {
 
 CreationGroup group0()
 {
-    ListboxLook tree;
-    tree.rowSelectionType = 1;
-    tree.requiresSelection = true;
-    ListboxLook entries;
-    entries.columnCount = 4;
-    entries.hasHeader = true;
-    entries.allowExpandableRows = false;
+    const ListboxLook tree{.rowSelectionType = 1, .requiresSelection = true};
+    const ListboxLook entries{.columnCount = 4, .allowExpandableRows = false, .hasHeader = true};
     return {
         row("Listbox", "ListboxFileList",
             listboxProperties("ListboxFileList", {20, 20, 352, 860}, kLockLeftTopBottom, 0, {}, tree),

@@ -23,12 +23,11 @@ ControlDescription summary(const char* name, int64_t top, int64_t width, int64_t
 
 CreationGroup group0()
 {
-    ListboxLook chainList;
-    chainList.columnCount = 6;
-    chainList.columnWidths = "*,140,140,100,100,100";
-    chainList.hasHeader = true;
-    chainList.allowExpandableRows = false;
-    chainList.allowFocusRing = true;
+    const ListboxLook chainList{.columnWidths = "*,140,140,100,100,100",
+                                .columnCount = 6,
+                                .allowFocusRing = true,
+                                .allowExpandableRows = false,
+                                .hasHeader = true};
     return {
         row("Listbox", "Listbox1", listboxProperties("Listbox1", {20, 75, 840, 200}, kLockLeftTop, 0, {}, chainList),
             {"Open"}),

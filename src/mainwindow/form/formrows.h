@@ -43,8 +43,10 @@ ControlDescription row(const std::string& kind, const std::string& name, const s
 std::string joinRows(std::initializer_list<const char*> rows);
 
 // What sets one list apart from another beyond its frame.
+// Filled by member name ({.columnCount = 4, ...}): a member added later then
+// moves no value of an existing list.
 struct ListboxLook {
-    std::string columnWidths;
+    std::string columnWidths{};
     int64_t columnCount = 1;
     bool allowFocusRing = false;
     bool allowExpandableRows = true;

@@ -19,7 +19,7 @@ ControlDescription transport(const char* name, int64_t left, int64_t width, int6
 
 ControlDescription seek(const char* name, int64_t left, int64_t tabIndex, const char* caption)
 {
-    return transport(name, left, 40, tabIndex, {caption, true, 0}, {"Action"});
+    return transport(name, left, 40, tabIndex, {.caption = caption, .enabled = true, .buttonStyle = 0}, {"Action"});
 }
 
 ControlDescription slider(const char* name, Frame f, int64_t tabIndex, SliderRange r)
@@ -51,15 +51,17 @@ CreationGroup group1()
         seek("BevelButtonMinus30s", 513, 23, "-30"),
         seek("BevelButtonMinus5m", 409, 21, "-5m"),
         seek("BevelButtonMinus60s", 461, 22, "-60"),
-        transport("BevelButtonPause", 679, 50, 26, {"Pause", false, 1}, {"Action"}),
-        transport("BevelButtonPlay", 617, 50, 25, {"Play", true, 1}, {"Action"}),
+        transport("BevelButtonPause", 679, 50, 26, {.caption = "Pause", .enabled = false, .buttonStyle = 1}, {"Action"}),
+        transport("BevelButtonPlay", 617, 50, 25, {.caption = "Play", .enabled = true, .buttonStyle = 1}, {"Action"}),
         seek("BevelButtonPlus10s", 741, 27, "+10"),
         seek("BevelButtonPlus30s", 793, 28, "+30"),
         seek("BevelButtonPlus5m", 897, 30, "+5m"),
         seek("BevelButtonPlus60s", 845, 29, "+60"),
-        transport("BevelButtonDemod", 1120, 60, 33, {"Demod", true, 0}, {"Action", "MouseDown"}),
-        transport("BevelButtonLoop", 949, 50, 31, {"Loop", true, 1}, {}),
-        transport("BevelButtonTimestampedDemod", 1011, 97, 32, {"Timestamped", true, 0}, {"Action", "MouseDown"}),
+        transport("BevelButtonDemod", 1120, 60, 33, {.caption = "Demod", .enabled = true, .buttonStyle = 0},
+                  {"Action", "MouseDown"}),
+        transport("BevelButtonLoop", 949, 50, 31, {.caption = "Loop", .enabled = true, .buttonStyle = 1}, {}),
+        transport("BevelButtonTimestampedDemod", 1011, 97, 32,
+                  {.caption = "Timestamped", .enabled = true, .buttonStyle = 0}, {"Action", "MouseDown"}),
         slider("SliderDbMax", {179, 52, 176, 23}, 1, {-80, -200, 20}),
         slider("SliderDbMin", {179, 84, 176, 23}, 3, {-100, -200, 20}),
         row("CheckBox", "CheckBoxPlayNextFile",

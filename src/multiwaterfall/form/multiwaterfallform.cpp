@@ -40,7 +40,10 @@ CreationGroup group0()
     return {
         row("Listbox", "ListboxFiles",
             listboxProperties("ListboxFiles", {20, 20, 648, 388}, {true, true, true, true}, 0, {},
-                              {"50%,25%,35%", 3})),
+                              {.columnWidths = "50%,25%,35%",
+                               .columnCount = 3,
+                               .allowFocusRing = true,
+                               .allowExpandableRows = false})),
         button("PushButtonAddFiles", {680, 20, 100, 20}, kTopRight, 1, "Add Files...", true),
         button("PushButtonClearFiles", {801, 20, 100, 20}, kTopRight, 2, "Clear Files", true),
         caption("Label1", {680, 52, 100, 20}, 3, "FFT Length:"),

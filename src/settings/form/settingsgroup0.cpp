@@ -86,7 +86,7 @@ CreationGroup group0()
         caption("Label12", general, {227, 90, 57, 20}, 3, "Hz"),
         row("Listbox", "Listbox1",
             listboxProperties("Listbox1", {40, 58, 588, 362}, kLockLeftTop, 0, onPage(kDirectoriesPage),
-                              {"1*,2*", true, false}),
+                              {.columnWidths = "1*,2*", .allowFocusRing = true, .allowExpandableRows = false}),
             {"ContextualMenuAction", "ConstructContextualMenu", "Open"}),
         row("PopupMenu", "PopupMenuFileType",
             popupMenuProperties("PopupMenuFileType", {152, 122, 364, 20}, kLockLeftTop, 4,
