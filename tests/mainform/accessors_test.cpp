@@ -12,6 +12,9 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -248,6 +251,31 @@ TEST(MainWindowAccessors, EveryMenuItemByItsName)
     // A check mark set through one reference reads back through the other.
     w->SetupColorWaterfall().setChecked(!w->SetupColorWaterfall().isChecked());
     EXPECT_EQ(w->SetupColorWaterfall().isChecked(), MainMenuBar::instance()->_Lookup("SetupColorWaterfall")->isChecked());
+}
+
+// Another thread (a feeder's) asking for a menu item gets the thread error
+// before the menu bar is touched; the GUI thread still gets the item.
+TEST(MainWindowAccessors, AMenuItemAskedForOffTheGuiThreadIsAThreadError)
+{
+    provideSharedMenuBar();
+    auto w = std::make_unique<NoControls>();
+    w->build();
+    KWindow::menuBarProvider() = nullptr;
+    std::vector<std::string> notRefused;
+    std::thread feeder([&] {
+        for (const auto& a : kMenuAccessors) {
+            try {
+                a.get(*w);
+                notRefused.push_back(a.name);
+            } catch (const ThreadAccessingUIException&) {
+            } catch (...) {
+                notRefused.push_back(std::string(a.name) + " (another error)");
+            }
+        }
+    });
+    feeder.join();
+    EXPECT_EQ(notRefused, std::vector<std::string>{});
+    EXPECT_NO_THROW(w->FileQuit());
 }
 
 TEST(MainWindowAccessors, AWindowWithoutAMenuBarIsANilObjectError)

@@ -178,6 +178,7 @@ bool isSpecialRole(QAction::MenuRole role)
 
 QAction& KWindow::namedMenuItem(const char* name, QAction::MenuRole role) const
 {
+    requireGuiThread(std::string("reading the menu item \"") + name + "\"");
     auto* bar = qobject_cast<QMenuBar*>(menuWidget());
     if (!bar)
         throw NilObjectException("the window has no menu bar");
