@@ -24,6 +24,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,6 +39,22 @@ struct CarrierCase {
     double offsetHz;
     int fftLength;
 };
+
+// A case as it reads in failure messages and in ctest's test names, which
+// take the printed value in place of the row's number:
+// sdrsharp_16bit_int_48000Hz_plus6000Hz_fft1024.
+std::string caseName(const CarrierCase& c)
+{
+    const long long offset = std::llround(c.offsetHz);
+    return std::string(c.format) + "_" + std::to_string(c.bits) + "bit_" + (c.isFloat ? "float" : "int") + "_" +
+           std::to_string(c.rate) + "Hz_" + (offset < 0 ? "minus" : "plus") + std::to_string(std::llabs(offset)) +
+           "Hz_fft" + std::to_string(c.fftLength);
+}
+
+void PrintTo(const CarrierCase& c, std::ostream* os)
+{
+    *os << caseName(c);
+}
 
 class WaterfallCarrier : public BuiltWindowFixture<::testing::TestWithParam<CarrierCase>> {};
 
