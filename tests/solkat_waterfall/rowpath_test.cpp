@@ -10,6 +10,7 @@
 #include <complex>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -387,25 +388,31 @@ TEST(WorkerBatches, FedBlocksAreWaitingOrPaintedAndTheRunsEndHandsOverTheRest)
 
 // The feeder holds back once the queue is full: 1 GiB queued, counted as the
 // program counts it (16 bytes per sample), or 32 MiB of the blocks' own
-// bytes, whichever comes first; so never more blocks waiting after a call
-// returns than that allows, however fast the feeder queues them. Fed until
-// the queue has stayed full for a while (copying a block takes far less
-// than transforming it, also under the sanitizers).
+// bytes, whichever comes first; but never below a block per thread and one
+// queued, so long blocks (8 MiB at 1,048,576 points of 32-bit words) keep
+// every thread busy. So never more blocks waiting after a call returns than
+// that allows, however fast the feeder queues them, and that many once the
+// queue is full. Fed until the queue has stayed full for a while (copying a
+// block takes far less than transforming it, also under the sanitizers).
 TEST(WorkerQueue, FeederHoldsBackAtTheQueueLimit)
 {
     struct Case {
         int n;
         uint32_t bits;
         uint8_t silence;
+        int threads;
     };
-    for (const Case c : {Case{1 << 20, 8, 128}, Case{1 << 19, 32, 0}, Case{1 << 14, 16, 0}}) {
-        SCOPED_TRACE(c.bits);
+    for (const Case c : {Case{1 << 20, 8, 128, 2}, Case{1 << 19, 32, 0, 2}, Case{1 << 14, 16, 0, 2},
+                         Case{1 << 20, 32, 0, 6}}) {
+        SCOPED_TRACE(std::to_string(c.n) + " points, " + std::to_string(c.bits) + " bits, " +
+                     std::to_string(c.threads) + " threads");
         const size_t bytes = static_cast<size_t>(c.n) * c.bits / 4;
-        const int64_t limitBlocks = std::min<int64_t>((int64_t(1) << 30) / (int64_t(16) * c.n),
-                                                      (int64_t(32) << 20) / static_cast<int64_t>(bytes));
+        const int64_t heldBlocks =
+            std::max<int64_t>((int64_t(32) << 20) / static_cast<int64_t>(bytes), c.threads + 1);
+        const int64_t limitBlocks = std::min<int64_t>((int64_t(1) << 30) / (int64_t(16) * c.n), heldBlocks);
         const std::vector<uint8_t> block(bytes, c.silence);
         solkat_wfview view = solkat_wfview_create(); // no bitmap: rows are transformed, then dropped
-        solkat_fftworker worker = solkat_fftworker_create(view, 2);
+        solkat_fftworker worker = solkat_fftworker_create(view, c.threads);
         solkat_fftworker_run_begin(worker);
         int64_t most = 0;
         int callsWhileFull = 0;

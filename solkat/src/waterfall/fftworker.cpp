@@ -25,7 +25,10 @@ constexpr uint64_t kQueueLimitBytes = uint64_t(1) << 30;
 // hundred rows keep every thread busy, while every block more is memory the
 // system has to hand over page by page (a feeder reading from the page cache
 // would otherwise fill a quarter of a gigabyte with long blocks before the
-// threads catch up). Equal to kKeptBytes, so a run reuses its blocks.
+// threads catch up). Equal to kKeptBytes, so a run reuses its blocks. Where
+// blocks are so long that fewer fit than a block per thread and one queued
+// (1,048,576 points of 32-bit words are 8 MiB), that many are allowed: see
+// heldLimit.
 constexpr uint64_t kHeldLimitBytes = uint64_t(32) << 20;
 // Free blocks kept for the next run, in bytes (a run of short rows reuses
 // them all instead of allocating each again); more are released at a run's end.
@@ -446,10 +449,18 @@ int threadCount()
     return static_cast<int>(std::clamp(std::max(hw / 2, allButTwo), 1u, 6u));
 }
 
+// The blocks' own bytes allowed while blocks of `held` bytes come: enough for
+// every thread to paint one while the next waits, so that no thread idles
+// for want of a block, however long the blocks.
+uint64_t heldLimit(const solkat_fftworker_s* q, uint64_t held)
+{
+    return std::max(kHeldLimitBytes, uint64_t(q->threadCount + 1) * held);
+}
+
 bool hasRoom(const solkat_fftworker_s* q, uint64_t counted, uint64_t held)
 {
     return q->stop || q->queuedBytes == 0 ||
-           (q->queuedBytes + counted <= kQueueLimitBytes && q->heldBytes + held <= kHeldLimitBytes);
+           (q->queuedBytes + counted <= kQueueLimitBytes && q->heldBytes + held <= heldLimit(q, held));
 }
 
 // A feeder's wait until `counted` more bytes fit in the queue (or the worker

@@ -32,7 +32,8 @@ SOLKAT_API int solkat_fftworker_run_end(solkat_fftworker _q);
 
 // Queues one block; returns at once unless the queue is full, then waits for
 // room. Full: more than 1 GiB queued, counted as the program counts it (16
-// bytes per sample), or more than 32 MiB of the blocks' own bytes.
+// bytes per sample), or more than 32 MiB of the blocks' own bytes (or, for
+// blocks so long that fewer fit, one block per thread and one more).
 //  _fftLength : complex samples in the block, 1 ... solkat::kMaxFftLength
 //  _block     : the samples, I then Q, each of _bits bits [size: _fftLength * _bits / 4 bytes]
 //  _row       : bitmap row of the block
