@@ -1,15 +1,26 @@
-// Measured FFT plans are kept as FFTW wisdom in the user's cache folder,
-// written whole, and a damaged file there is replaced rather than trusted.
+// FFT plans: a length's first plan is made at once (estimated, unless the
+// wisdom kept in the user's cache folder holds it), the measured plan follows
+// from a thread of the planner's own and is kept as FFTW wisdom, written
+// whole; a damaged file there is replaced rather than trusted.
 #include "common/fftplanner.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "iqblocks.h"
+#include "waterfall/fftworker.h"
+#include "waterfall/powerbins.h"
+#include "waterfall/waterfallview.h"
 
 namespace {
 
@@ -34,9 +45,13 @@ protected:
             hadBefore = true;
         }
         setenv("XDG_CACHE_HOME", cache.path().toLocal8Bit().constData(), 1);
+        // Wisdom read from another folder before (the whole program run at
+        // once) must not plan this test's lengths.
+        solkat::fftPlanForgetWisdom();
     }
     void TearDown() override
     {
+        solkat::fftPlanHoldMeasurements(false);
         if (hadBefore)
             setenv("XDG_CACHE_HOME", before.c_str(), 1);
         else
@@ -52,16 +67,132 @@ protected:
 TEST_F(FftWisdom, AMeasuredPlanIsKeptAndADamagedFileReplaced)
 {
     ASSERT_TRUE(solkat::fftPlanForward(3000));
+    ASSERT_EQ(solkat::fftPlanAwaitMeasurement(3000), solkat::FftPlanState::Measured);
     EXPECT_EQ(firstLine(wisdom()).rfind("(fftw-", 0), 0u) << firstLine(wisdom());
 
     std::ofstream(wisdom(), std::ios::trunc) << "not wisdom at all\n";
     ASSERT_TRUE(solkat::fftPlanForward(3010));
+    ASSERT_EQ(solkat::fftPlanAwaitMeasurement(3010), solkat::FftPlanState::Measured);
     EXPECT_EQ(firstLine(wisdom()).rfind("(fftw-", 0), 0u) << firstLine(wisdom());
     // Written under a temporary name and renamed: nothing else is left.
     size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(wisdom().parent_path()))
         files += e.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1u);
+}
+
+// The powers of one block of a tone in noise, through `q` as it plans now.
+std::vector<float> powersOf(solkat_powerbins q, const std::vector<uint8_t>& block)
+{
+    std::vector<float> power(static_cast<size_t>(solkat_powerbins_length(q)));
+    solkat_powerbins_execute(q, solkat::SampleWord::S16, block.data(), power.data());
+    return power;
+}
+
+std::vector<uint8_t> toneBlock(int n)
+{
+    return wftest::encode(wftest::toneGrid(n, 1234.5, 48000.0, 0.5), 16);
+}
+
+// A transform made before its length's measurement runs the estimated plan;
+// the same object runs the measured plan once it is ready, and both give the
+// same powers (to float rounding of the strongest bin). Lengths of several
+// factorings that nothing else here plans.
+TEST_F(FftWisdom, TheMeasuredPlanReplacesTheEstimateAndAgreesWithIt)
+{
+    solkat::fftPlanHoldMeasurements(true);
+    struct Row {
+        int n;
+        solkat_powerbins q;
+        fftwf_plan estimated;
+        std::vector<float> before;
+    };
+    std::vector<Row> rows;
+    for (int n : {4000, 5103, 12288, 32805}) {
+        SCOPED_TRACE(n);
+        solkat_powerbins q = solkat_powerbins_create(n);
+        ASSERT_TRUE(q);
+        EXPECT_EQ(solkat::fftPlanState(n), solkat::FftPlanState::Pending);
+        rows.push_back({n, q, solkat::fftPlanForward(n), powersOf(q, toneBlock(n))});
+    }
+    solkat::fftPlanHoldMeasurements(false);
+    for (Row& r : rows) {
+        SCOPED_TRACE(r.n);
+        ASSERT_EQ(solkat::fftPlanAwaitMeasurement(r.n), solkat::FftPlanState::Measured);
+        EXPECT_NE(solkat::fftPlanForward(r.n), r.estimated) << "the object still runs the estimate";
+        const std::vector<float> after = powersOf(r.q, toneBlock(r.n));
+        const float peak = *std::max_element(r.before.begin(), r.before.end());
+        EXPECT_GT(peak, 0.01f);
+        size_t differing = 0;
+        for (size_t k = 0; k < after.size(); ++k)
+            differing += std::abs(after[k] - r.before[k]) > 1e-5f * peak;
+        EXPECT_EQ(differing, 0u);
+        solkat_powerbins_destroy(r.q);
+    }
+}
+
+int paintedRows(const std::vector<uint32_t>& bitmap, int width)
+{
+    int painted = 0;
+    for (size_t r = 0; r * width < bitmap.size(); ++r)
+        painted += std::any_of(bitmap.begin() + r * width, bitmap.begin() + (r + 1) * width,
+                               [](uint32_t p) { return (p & 0xFFFFFF) != 0; });
+    return painted;
+}
+
+// A load at a length never measured (an empty cache folder) paints all its
+// rows while the measurement has not even started, and destroying the worker
+// does not wait for it (were it to, this test would never end); the wisdom
+// file is written once the measurement is done.
+TEST_F(FftWisdom, AFirstLoadPaintsBeforeTheMeasurementWhichADestroyDoesNotWaitFor)
+{
+    constexpr int kLength = 7000, kWidth = 64, kRows = 6;
+    solkat::fftPlanHoldMeasurements(true);
+    std::vector<uint32_t> bitmap(kWidth * kRows, 0);
+    solkat_wfview view = solkat_wfview_create();
+    solkat_wfview_set_bitmap(view, bitmap.data(), kWidth * 4, 4, kWidth, kRows, 0, -150, 10);
+    solkat_wfview_set_display(view, kLength, 48000);
+    solkat_fftworker worker = solkat_fftworker_create(view, 2);
+    const std::vector<uint8_t> block = toneBlock(kLength);
+    solkat_fftworker_run_begin(worker);
+    for (int r = 0; r < kRows; ++r)
+        ASSERT_EQ(solkat_fftworker_process(worker, kLength, block.data(), r, 16, false), 0);
+    solkat_fftworker_run_end(worker);
+    int reports = 0;
+    for (int i = 0; i < 60000 && !reports; ++i) {
+        reports = static_cast<int>(solkat_fftworker_take_completion(worker));
+        std::this_thread::sleep_for(std::chrono::milliseconds(reports ? 0 : 1));
+    }
+    ASSERT_EQ(reports, 1);
+    EXPECT_EQ(paintedRows(bitmap, kWidth), kRows);
+    EXPECT_EQ(solkat::fftPlanState(kLength), solkat::FftPlanState::Pending);
+    EXPECT_FALSE(std::filesystem::exists(wisdom()));
+
+    solkat_fftworker_destroy(worker);
+    solkat_wfview_destroy(view);
+    solkat::fftPlanHoldMeasurements(false);
+    ASSERT_EQ(solkat::fftPlanAwaitMeasurement(kLength), solkat::FftPlanState::Measured);
+    EXPECT_EQ(firstLine(wisdom()).rfind("(fftw-", 0), 0u) << firstLine(wisdom());
+}
+
+// A worker destroyed while FFTW measures its length
+// returns at once; the measurement ends by itself and is kept.
+TEST_F(FftWisdom, AWorkerDestroyedDuringTheMeasurementReturns)
+{
+    constexpr int kLength = 5 << 12;
+    solkat_wfview view = solkat_wfview_create(); // no bitmap: rows are transformed, then dropped
+    solkat_fftworker worker = solkat_fftworker_create(view, 2);
+    const std::vector<uint8_t> block = toneBlock(kLength);
+    solkat_fftworker_run_begin(worker);
+    ASSERT_EQ(solkat_fftworker_process(worker, kLength, block.data(), 0, 16, false), 0);
+    while (solkat::fftPlanState(kLength) == solkat::FftPlanState::None ||
+           solkat::fftPlanState(kLength) == solkat::FftPlanState::Pending)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    solkat_fftworker_run_end(worker);
+    solkat_fftworker_destroy(worker);
+    solkat_wfview_destroy(view);
+    ASSERT_EQ(solkat::fftPlanAwaitMeasurement(kLength), solkat::FftPlanState::Measured);
+    EXPECT_EQ(firstLine(wisdom()).rfind("(fftw-", 0), 0u) << firstLine(wisdom());
 }
 
 }  // namespace

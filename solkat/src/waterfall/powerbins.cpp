@@ -9,7 +9,7 @@
 
 struct solkat_powerbins_s {
     int n = 0;
-    fftwf_plan plan = nullptr;
+    const solkat::FftPlanSlot* plan = nullptr; // loaded per block: the measured plan replaces the estimate
     fftwf_complex* in = nullptr;
     fftwf_complex* out = nullptr;
     std::vector<float> window;
@@ -37,7 +37,7 @@ void fillBlackmanHarris(std::vector<float>& w)
 
 solkat_powerbins solkat_powerbins_create(int _n)
 {
-    fftwf_plan plan = solkat::fftPlanForward(_n);
+    const solkat::FftPlanSlot* plan = solkat::fftPlanSlotForward(_n);
     if (!plan)
         return nullptr;
     auto q = new solkat_powerbins_s;
@@ -78,7 +78,7 @@ int solkat_powerbins_execute(solkat_powerbins _q, solkat::SampleWord _w, const u
         return -1;
     const size_t n = static_cast<size_t>(_q->n);
     solkat::convertSamplesWindowed(_w, _x, n, _q->window.data(), reinterpret_cast<std::complex<float>*>(_q->in));
-    fftwf_execute_dft(_q->plan, _q->in, _q->out);
+    fftwf_execute_dft(_q->plan->load(std::memory_order_acquire), _q->in, _q->out);
 
     // Bin k of the transform is frequency k (k < n - n/2) or k - n; place it
     // at (k + n/2) mod n so the row runs from the lowest frequency up.
