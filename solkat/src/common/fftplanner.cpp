@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -55,6 +56,10 @@ struct Planner {
     std::mutex mutex;
     std::condition_variable changed;
     std::map<int, std::unique_ptr<Slot>> slots;
+    // Lengths a caller is planning now: others asking for them wait for that
+    // plan, not for the planner (which a measurement could take meanwhile);
+    // and a measurement starts only once none is being planned.
+    std::set<int> planning;
     std::deque<int> queued;
     bool measurerRunning = false;
     bool hold = false;
@@ -163,11 +168,27 @@ struct Measurement {
     std::string wisdom;        // the wisdom to keep, with n's measurement
 };
 
+// The planner for a measurement: taken when no caller is planning, and the
+// offered lengths planned first, so no load waits for the measurement.
+std::unique_lock<std::mutex> plannerForMeasurement(Planner& p)
+{
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(p.mutex);
+            p.changed.wait(lock, [&p] { return p.planning.empty(); });
+        }
+        std::unique_lock<std::mutex> fftwLock(p.fftw);
+        for (int m = kOfferedFrom; m <= kOfferedTo; m *= 2)
+            prepareLocked(p, m);
+        std::lock_guard<std::mutex> lock(p.mutex);
+        if (p.planning.empty())
+            return fftwLock;
+    }
+}
+
 Measurement measure(Planner& p, int n)
 {
-    std::lock_guard<std::mutex> lock(p.fftw);
-    for (int m = kOfferedFrom; m <= kOfferedTo; m *= 2)
-        prepareLocked(p, m);
+    const std::unique_lock<std::mutex> lock = plannerForMeasurement(p);
     Measurement result;
     const Arrays a(n);
     if (!a.ok())
@@ -259,17 +280,26 @@ const FftPlanSlot* fftPlanSlotForward(int n)
         return nullptr;
     Planner& p = planner();
     {
-        std::lock_guard<std::mutex> lock(p.mutex);
+        std::unique_lock<std::mutex> lock(p.mutex);
+        p.changed.wait(lock, [&] { return p.planning.count(n) == 0; });
         if (Slot* s = findSlot(p, n)) {
             askMeasurement(p, *s, n);
             return &s->plan;
         }
+        p.planning.insert(n);
     }
-    std::lock_guard<std::mutex> fftwLock(p.fftw);
-    Slot* s = prepareLocked(p, n);
+    Slot* s = nullptr;
+    try {
+        std::lock_guard<std::mutex> fftwLock(p.fftw);
+        s = prepareLocked(p, n);
+    } catch (...) {
+        s = nullptr;
+    }
+    std::lock_guard<std::mutex> lock(p.mutex);
+    p.planning.erase(n);
+    p.changed.notify_all();
     if (!s)
         return nullptr;
-    std::lock_guard<std::mutex> lock(p.mutex);
     askMeasurement(p, *s, n);
     return &s->plan;
 }
