@@ -6,6 +6,7 @@
 // a real waterfall is, so zlib has a realistic amount to do.
 #include "dsp/solkatcalls.h"
 #include "offscreenbenchmain.h"
+#include "peakmemory.h"
 #include "multiwaterfall/imagegeometry.h"
 #include "multiwaterfall/listedrecording.h"
 #include "multiwaterfall/multiwaterfallrun.h"
@@ -24,6 +25,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -159,8 +161,9 @@ const LongRecordings& longRecordings()
 }
 
 // A whole run as the window makes it, polled every millisecond instead of by
-// the window's 100 ms timer: FFT 8192, 2048 columns, `state.range(0)` seconds
-// per line, then the time scale and the save (into memory here).
+// the window's 100 ms timer: 2048 columns, `state.range(0)` seconds per line,
+// FFT `state.range(1)`, then the time scale and the save (into memory here);
+// with the resident memory the run added at its peak.
 void BM_WholeRun(benchmark::State& state)
 {
     const LongRecordings& recordings = longRecordings();
@@ -173,8 +176,10 @@ void BM_WholeRun(benchmark::State& state)
     for (const ListedRecording& r : recordings.list)
         lines += (r.seconds + geometry.secsPerLine - 1) / geometry.secsPerLine;
     double saveSeconds = 0;
+    double peakMiB = 0;
     for (auto _ : state) {
-        MultiWaterfallRun run(recordings.list, geometry, {8192, -120, -40});
+        const benchmem::PeakMemory memory;
+        MultiWaterfallRun run(recordings.list, geometry, {int32_t(state.range(1)), -120, -40});
         if (const QString refused = run.start(); !refused.isEmpty()) {
             state.SkipWithError(refused.toStdString().c_str());
             return;
@@ -193,14 +198,22 @@ void BM_WholeRun(benchmark::State& state)
         buffer.open(QIODevice::WriteOnly);
         writePng(run.composed(), buffer, kPngEncoding);
         saveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - saveStart).count();
+        peakMiB = std::max(peakMiB, memory.growthMiB());
     }
     state.counters["lines/s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["recording h/s"] =
         benchmark::Counter(double(recordings.seconds) / 3600, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["rows"] = double(geometry.imageHeight);
     state.counters["save s"] = saveSeconds / double(state.iterations());
+    state.counters["peak MiB"] = peakMiB;
 }
-BENCHMARK(BM_WholeRun)->Arg(15)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_WholeRun)
+    ->Args({15, 8192})
+    ->Args({60, 8192})
+    ->Args({15, 1048576})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 
