@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdlib>
 #include <fftw3.h>
+#include <sys/mman.h>
 #include <vector>
 
 #include "common/fftplanner.h"
@@ -27,10 +29,29 @@ void fillBlackmanHarris(std::vector<float>& w)
     }
     constexpr double a0 = 0.35875, a1 = 0.48829, a2 = 0.14128, a3 = 0.01168;
     const double step = 2.0 * M_PI / static_cast<double>(n); // periodic window: exact for spectral use
+    // cos 2x and cos 3x from cos x: one cosine per sample, a third of the
+    // time a long transform's first row waits for its window.
     for (size_t i = 0; i < n; ++i) {
-        const double x = step * static_cast<double>(i);
-        w[i] = static_cast<float>(a0 - a1 * std::cos(x) + a2 * std::cos(2 * x) - a3 * std::cos(3 * x));
+        const double c = std::cos(step * static_cast<double>(i));
+        const double c2 = 2.0 * c * c - 1.0;
+        const double c3 = (4.0 * c * c - 3.0) * c;
+        w[i] = static_cast<float>(a0 - a1 * c + a2 * c2 - a3 * c3);
     }
+}
+
+// A transform array of n complex samples, aligned as FFTW's own. Long ones
+// start on a huge page and ask for huge pages: faulting in 8 MiB page by
+// page costs the first row of a long transform tens of milliseconds.
+fftwf_complex* transformArray(size_t n)
+{
+    constexpr size_t kHugePage = size_t(2) << 20;
+    const size_t bytes = n * sizeof(fftwf_complex);
+    void* p = nullptr;
+    if (posix_memalign(&p, bytes >= kHugePage ? kHugePage : 64, bytes) != 0)
+        return nullptr;
+    if (bytes >= kHugePage)
+        madvise(p, bytes / kHugePage * kHugePage, MADV_HUGEPAGE); // a hint: refused, pages stay small
+    return static_cast<fftwf_complex*>(p);
 }
 
 }
@@ -43,8 +64,8 @@ solkat_powerbins solkat_powerbins_create(int _n)
     auto q = new solkat_powerbins_s;
     q->n = _n;
     q->plan = plan;
-    q->in = fftwf_alloc_complex(static_cast<size_t>(_n));
-    q->out = fftwf_alloc_complex(static_cast<size_t>(_n));
+    q->in = transformArray(static_cast<size_t>(_n));
+    q->out = transformArray(static_cast<size_t>(_n));
     if (!q->in || !q->out) {
         solkat_powerbins_destroy(q);
         return nullptr;
@@ -62,8 +83,8 @@ void solkat_powerbins_destroy(solkat_powerbins _q)
 {
     if (!_q)
         return;
-    fftwf_free(_q->in);
-    fftwf_free(_q->out);
+    std::free(_q->in);
+    std::free(_q->out);
     delete _q;
 }
 
