@@ -10,7 +10,8 @@
 // the ticks of a 5 ms probe timer, and the peak resident memory the load
 // adds (peak_MiB). Three repetitions; their medians hold.
 //
-// BM_FirstLoad is the first load of its FFT length in the process, once: with
+// BM_FirstLoad is the first load of its FFT length in the process (after a
+// load at 8192 points), once: with
 // XDG_CACHE_HOME pointing to an empty folder it is the length's first use
 // (the plan estimated, measured meanwhile), with the folder a first use left
 // behind, a load with stored wisdom. Run each case in a process of its own,
@@ -259,11 +260,12 @@ LoadFigures loadOnce(MainWindow& w, const HourRecording& h, int fft)
 
 // One load as the user makes it, after reading the same blocks alone from the
 // same cache state, so the ratio compares the two under the same load of the
-// machine: [s] of reading alone.
-double readThenLoad(benchmark::State& state, const HourRecording& h, int64_t fft, bool cold, LoadFigures& f)
+// machine: [s] of reading alone. Timed in `state` unless null.
+double readThenLoad(benchmark::State* state, const HourRecording& h, int64_t fft, bool cold, LoadFigures& f)
 {
     const size_t blockBytes = static_cast<size_t>(fft) * 4;
-    state.PauseTiming();
+    if (state)
+        state->PauseTiming();
     prepareCache(h, blockBytes, cold);
     const double aloneSeconds = readBlocksAlone(h, blockBytes);
     dsp::WaterfallOwner::instance().resetForTesting();
@@ -275,12 +277,16 @@ double readThenLoad(benchmark::State& state, const HourRecording& h, int64_t fft
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     prepareCache(h, blockBytes, cold);
-    state.ResumeTiming();
+    if (state)
+        state->ResumeTiming();
     f = loadOnce(*w, h, static_cast<int>(fft));
-    state.SetIterationTime(f.seconds);
-    state.PauseTiming();
+    if (state) {
+        state->SetIterationTime(f.seconds);
+        state->PauseTiming();
+    }
     w.reset();
-    state.ResumeTiming();
+    if (state)
+        state->ResumeTiming();
     return aloneSeconds;
 }
 
@@ -308,7 +314,7 @@ void BM_LoadHour(benchmark::State& state)
     try {
         const HourRecording& h = hourAt(rate, static_cast<int>(fft));
         for (auto _ : state)
-            aloneSeconds = readThenLoad(state, h, fft, cold, f);
+            aloneSeconds = readThenLoad(&state, h, fft, cold, f);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
@@ -316,7 +322,10 @@ void BM_LoadHour(benchmark::State& state)
     reportLoad(state, f, aloneSeconds);
 }
 
-// The first load of its length in this process; arguments as BM_LoadHour.
+// The first load of its length in this process, after one at kWarmUpFft;
+// arguments as BM_LoadHour.
+constexpr int64_t kWarmUpFft = 8192;
+
 void BM_FirstLoad(benchmark::State& state)
 {
     const auto rate = static_cast<uint32_t>(state.range(0));
@@ -328,12 +337,18 @@ void BM_FirstLoad(benchmark::State& state)
     double aloneSeconds = 0;
     try {
         const HourRecording& h = hourAt(rate, static_cast<int>(fft));
-        // Estimated: planned ahead of a measurement of another length, never used.
-        if (const auto s = solkat::fftPlanState(static_cast<int>(fft));
-            s != solkat::FftPlanState::None && s != solkat::FftPlanState::Estimated)
-            throw std::runtime_error("the length was planned before in this process: run the case alone");
+        const auto s = solkat::fftPlanState(static_cast<int>(fft));
+        if (s != solkat::FftPlanState::None && s != solkat::FftPlanState::Estimated)
+            throw std::runtime_error("the length was used before in this process: run the case alone");
+        // A load at another length first, as a user's session has had: what
+        // the first load of a process sets up once does not count here.
+        // Its measurement plans the offered lengths ahead (from the wisdom
+        // where it holds them), as in the program.
+        LoadFigures before;
+        readThenLoad(nullptr, h, kWarmUpFft, false, before);
+        solkat::fftPlanAwaitMeasurement(kWarmUpFft);
         for (auto _ : state)
-            aloneSeconds = readThenLoad(state, h, fft, cold, f);
+            aloneSeconds = readThenLoad(&state, h, fft, cold, f);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
