@@ -2,8 +2,9 @@
 // FFTW plans, made in one place: FFTW's planner is not thread-safe (only
 // fftwf_execute* is), so every plan and wisdom call of the library comes from
 // here, under one lock. Plans are out-of-place, made on fftwf_malloc'd arrays,
-// and run with fftwf_execute_dft on any other fftwf_malloc'd pair. They live
-// until the process ends (a worker may still run one at exit).
+// and run with fftwf_execute_dft on any other pair aligned at least as
+// fftwf_malloc aligns (64 bytes is enough). They live until the process ends
+// (a worker may still run one at exit).
 //
 // A length's first plan never waits for a measurement: it is the measured
 // plan when the wisdom kept in $XDG_CACHE_HOME/kavlor/fftw-wisdom (~/.cache
