@@ -278,25 +278,12 @@ TEST_F(ChainWindow, WaterfallWithAMemberGoneOrChangedChangesNothing)
         {"cut short", false, "has changed since the chain was built. Select the files again."},
     };
     // The Chain Files window opened anew; one that Waterfall closed deletes
-    // itself once events run.
-    QPointer<FileChainWindow> tracked = chainWindow.get();
-    const auto reopen = [this, &tracked] {
-        chainWindow.release();
-        delete tracked.data();
-        chainWindow = std::make_unique<FileChainWindow>();
+    // itself, and the fixture's pointer forgets it.
+    const auto reopen = [this] {
+        delete chainWindow.data();
+        chainWindow = new FileChainWindow;
         chainWindow->build();
-        tracked = chainWindow.get();
     };
-    // The last window, when it closed, is not the fixture's to delete.
-    struct Release {
-        std::unique_ptr<FileChainWindow>& window;
-        QPointer<FileChainWindow>& tracked;
-        ~Release()
-        {
-            if (!tracked)
-                window.release();
-        }
-    } release{chainWindow, tracked};
     int64_t base = 1700000000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
