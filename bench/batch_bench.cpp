@@ -101,6 +101,9 @@ struct Setup {
             p.signal.noiseRms = 0.01;
             testgen::writeRecording(p, recordings);
         }
+        // The windows reach their dialogs through Dialogs::current(): these,
+        // never a real box that would wait for a click.
+        Dialogs::install(&dialogs);
         App::Services s;
         s.dialogs = &dialogs;
         // The application object and the windows are never destroyed: Qt's
