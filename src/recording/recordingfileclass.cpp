@@ -275,9 +275,9 @@ void RecordingFileClass::OpenFile(const FileRef& f)
                            " bytes long, too short to be a recording";
         return;
     }
+    // A recognised format whose header gives no fields (a WinRadio .ddc, or
+    // a file read as one) still shows its name and format, with no length.
     runCascade(header, f->filename().string());
-    if (unreadableReason.empty() && samples_per_sec == 0)
-        unreadableReason = "its header gives no sample rate";
 }
 
 void RecordingFileClass::runCascade(const Block& header, const std::string& name)

@@ -52,7 +52,7 @@ public:
     SampleEncoding sampleEncoding = SampleEncoding::SignedInteger;  // set by the reader
     // Why the last OpenFile gave no recording that can be shown ("it is a
     // named pipe", "its format is not recognised"), empty when a reader took
-    // the file and found a sample rate.
+    // the file.
     std::string unreadableReason;
 
     // True when the samples are IEEE floats: what libsolkat's
