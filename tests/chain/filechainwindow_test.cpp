@@ -12,6 +12,7 @@
 #include "platform/services/screenprovider.h"
 #include "recording/recordingfileclass.h"
 #include "support/fakedialogs.h"
+#include "support/mainwindowload.h"
 #include "support/startedapp.h"
 #include "support/onescreen.h"
 #include "testgen/formatwriter.h"
@@ -240,10 +241,7 @@ TEST_F(ChainWindow, AClosedWindowIsFreedAndTheNextIsNew)
     second->PushButtonWaterfall().click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(second.isNull());
-    for (int i = 0; i < 3000 && main->recordingProcessWaterfallThread; ++i) {
-        QTest::qWait(5);
-        main->Timer1_Action();
-    }
+    finishMainWindowLoad(*main);
 }
 
 TEST_F(ChainWindow, WaterfallLoadsTheChainInTheMainWindow)
@@ -255,11 +253,7 @@ TEST_F(ChainWindow, WaterfallLoadsTheChainInTheMainWindow)
     ASSERT_TRUE(main->recordingProcessWaterfallThread);
     ASSERT_TRUE(main->waterfallPicture);
     EXPECT_EQ(main->waterfallPicture->height(), 5);
-    for (int i = 0; i < 3000 && main->recordingProcessWaterfallThread; ++i) {
-        QTest::qWait(5);
-        main->Timer1_Action();
-    }
-    EXPECT_FALSE(main->recordingProcessWaterfallThread) << "the chain's load never completed";
+    EXPECT_TRUE(finishMainWindowLoad(*main)) << "the chain's load never completed";
     EXPECT_TRUE(main->windowTitle().contains(" - 5 seconds - Format: ")) << main->windowTitle().toStdString();
 }
 
@@ -292,11 +286,7 @@ TEST_F(ChainWindow, WaterfallWithAMemberGoneOrChangedChangesNothing)
         const QString a1 = rec(base, 2), a2 = rec(base + 2, 3);
         select({a1, a2});
         chainWindow->PushButtonWaterfall().click();
-        for (int i = 0; i < 3000 && main->recordingProcessWaterfallThread; ++i) {
-            QTest::qWait(5);
-            main->Timer1_Action();
-        }
-        ASSERT_FALSE(main->recordingProcessWaterfallThread);
+        ASSERT_TRUE(finishMainWindowLoad(*main));
         const QString title = main->windowTitle();
         const auto picture = main->waterfallPicture;
 

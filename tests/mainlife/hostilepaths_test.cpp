@@ -10,6 +10,7 @@
 #include "recording/recordingfileclass.h"
 #include "recording/recordingsettings.h"
 #include "support/fakedialogs.h"
+#include "support/mainwindowload.h"
 #include "support/onescreen.h"
 #include "support/startedapp.h"
 #include "support/writerlessfifo.h"
@@ -120,11 +121,7 @@ protected:
     }
     void finishLoad()
     {
-        for (int i = 0; i < 3000 && w->recordingProcessWaterfallThread; ++i) {
-            QTest::qWait(5);
-            w->Timer1_Action();
-        }
-        ASSERT_FALSE(w->recordingProcessWaterfallThread) << "the waterfall load never completed";
+        ASSERT_TRUE(finishMainWindowLoad(*w)) << "the waterfall load never completed";
     }
     int64_t rowOf(const fs::path& p) const
     {

@@ -9,6 +9,7 @@
 #include "prefs/mainwindowprefs.h"
 #include "recording/recordingfileclass.h"
 #include "support/fakedialogs.h"
+#include "support/mainwindowload.h"
 #include "support/startedapp.h"
 #include "support/onescreen.h"
 #include "support/waterfallcallrecorder.h"
@@ -59,11 +60,7 @@ protected:
     // Runs the 250 ms tick until the load in progress has been handed over.
     void finishLoad()
     {
-        for (int i = 0; i < 3000 && w->recordingProcessWaterfallThread; ++i) {
-            QTest::qWait(5);
-            w->Timer1_Action();
-        }
-        ASSERT_FALSE(w->recordingProcessWaterfallThread) << "the waterfall load never completed";
+        ASSERT_TRUE(finishMainWindowLoad(*w)) << "the waterfall load never completed";
     }
     fs::path recording(const std::string& name, const fs::path& folder)
     {

@@ -14,6 +14,7 @@
 #include "mainwindow/waterfallgeometry.h"
 #include "recording/recordingfileclass.h"
 #include "support/carrierrecording.h"
+#include "support/mainwindowload.h"
 #include "support/fakedialogs.h"
 #include "waterfall/builtwindowfixture.h"
 #include "testgen/formatwriter.h"
@@ -128,11 +129,7 @@ TEST_P(WaterfallCarrier, BrightestColumnAndDbPeakAtTheCarrier)
     selectFftLength(w->PopupMenuFftLength(), c.fftLength);
     w->ShowFile(makeFolderItem(rec.path), 0);
     ASSERT_TRUE(w->recordingProcessWaterfallThread) << "the load did not start";
-    for (int i = 0; i < 3000 && w->recordingProcessWaterfallThread; ++i) {
-        QTest::qWait(5);
-        w->Timer1_Action();
-    }
-    ASSERT_FALSE(w->recordingProcessWaterfallThread) << "the waterfall load never completed";
+    ASSERT_TRUE(finishMainWindowLoad(*w)) << "the waterfall load never completed";
     EXPECT_TRUE(dialogs.messages().isEmpty());
     ASSERT_EQ(w->currentRecordingFile->numberSeconds, 6u);
     ASSERT_EQ(w->currentRecordingFile->floatSamples(), c.isFloat);
