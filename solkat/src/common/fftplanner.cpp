@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <sys/mman.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -119,18 +120,34 @@ void writeWisdom(const std::string& text)
         fs::remove(temporary, gone);
 }
 
+// A plan's arrays, mapped and unmapped here rather than malloc'd: glibc
+// raises its mmap threshold to every mmapped block it frees, and the 8 MiB
+// arrays planned ahead for the longest lengths would raise it so far that the
+// long blocks of every later load came from arenas that keep their pages.
+// Page-aligned, so aligned as FFTW's own; an estimate never touches them.
+fftwf_complex* mappedArray(size_t n)
+{
+    void* p = ::mmap(nullptr, n * sizeof(fftwf_complex), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<fftwf_complex*>(p);
+}
+
 struct Arrays {
+    size_t n;
     fftwf_complex* in;
     fftwf_complex* out;
-    explicit Arrays(int n)
-        : in(fftwf_alloc_complex(static_cast<size_t>(n))), out(fftwf_alloc_complex(static_cast<size_t>(n)))
+    explicit Arrays(int count)
+        : n(static_cast<size_t>(count)), in(mappedArray(n)), out(mappedArray(n))
     {
     }
     ~Arrays()
     {
-        fftwf_free(in);
-        fftwf_free(out);
+        if (in)
+            ::munmap(in, n * sizeof(fftwf_complex));
+        if (out)
+            ::munmap(out, n * sizeof(fftwf_complex));
     }
+    Arrays(const Arrays&) = delete;
+    Arrays& operator=(const Arrays&) = delete;
     bool ok() const { return in && out; }
 };
 

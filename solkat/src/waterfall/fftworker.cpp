@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <sys/mman.h>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -55,8 +57,55 @@ constexpr auto kSpinTime = std::chrono::microseconds(20);
 // a microsecond, while a blocked taker costs a sleep and a wake.
 constexpr int kLockTries = 100;
 
-struct Block {
-    std::vector<uint8_t> bytes;
+// A block's bytes, overwritten whole at each use. Long ones are mapped and
+// unmapped here: from malloc they would come, once glibc has raised its
+// mmap threshold (it does at every long block freed), from arenas that keep
+// the pages after a free, so a first long load left hundreds of MB resident.
+// Blocks are reused within a run and some kept for the next, so the mapping
+// and its first-touch faults are paid once per block, not per row.
+constexpr size_t kMappedBlockBytes = size_t(128) << 10;
+
+class Block {
+public:
+    Block() = default;
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    ~Block() { release(); }
+    uint8_t* data() const { return data_; }
+    size_t size() const { return size_; }
+    // At least `bytes` long; the contents are not kept.
+    void fit(size_t bytes)
+    {
+        if (size_ >= bytes)
+            return;
+        release();
+        if (bytes >= kMappedBlockBytes) {
+            void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED)
+                throw std::bad_alloc();
+            data_ = static_cast<uint8_t*>(p);
+            mapped_ = true;
+        } else {
+            data_ = new uint8_t[bytes];
+            mapped_ = false;
+        }
+        size_ = bytes;
+    }
+
+private:
+    void release()
+    {
+        if (mapped_)
+            ::munmap(data_, size_);
+        else
+            delete[] data_;
+        data_ = nullptr;
+        size_ = 0;
+        mapped_ = false;
+    }
+    uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+    bool mapped_ = false;
 };
 
 // One queue entry: a block to paint, or (no block) the end of a run.
@@ -243,29 +292,50 @@ std::unique_ptr<Block> fitted(std::unique_ptr<Block> b, size_t bytes)
 {
     if (!b)
         b = std::make_unique<Block>();
-    if (b->bytes.size() < bytes)
-        b->bytes.resize(bytes);
+    b->fit(bytes);
     return b;
+}
+
+// Drops the free blocks shorter than `bytes`. Where a run's blocks are longer
+// than the last run's, the free blocks the threads return are then reused
+// at once: taking the stash's short ones first, each made anew, held a new
+// long block for every short one kept (hundreds of MB at long lengths).
+void dropShortBlocks(solkat_fftworker_s* q, size_t bytes)
+{
+    for (auto* side : {&q->stash, &q->returned}) {
+        size_t& sideBytes = side == &q->stash ? q->stashBytes : q->returnedBytes;
+        std::erase_if(*side, [&](const std::unique_ptr<Block>& b) {
+            if (b->size() >= bytes)
+                return false;
+            sideBytes -= b->size();
+            return true;
+        });
+    }
 }
 
 std::unique_ptr<Block> takeBlock(solkat_fftworker_s* q, size_t bytes)
 {
-    if (q->stash.empty()) {
-        q->stash.swap(q->returned);
-        std::swap(q->stashBytes, q->returnedBytes);
+    for (int pass = 0; pass < 2; ++pass) {
+        if (q->stash.empty()) {
+            q->stash.swap(q->returned);
+            std::swap(q->stashBytes, q->returnedBytes);
+        }
+        if (q->stash.empty() || q->stash.back()->size() >= bytes)
+            break;
+        dropShortBlocks(q, bytes); // the rest fit
     }
     std::unique_ptr<Block> b;
     if (!q->stash.empty()) {
         b = std::move(q->stash.back());
         q->stash.pop_back();
-        q->stashBytes -= b->bytes.size();
+        q->stashBytes -= b->size();
     }
     return fitted(std::move(b), bytes);
 }
 
 void giveBack(solkat_fftworker_s* q, std::unique_ptr<Block> b)
 {
-    q->returnedBytes += b->bytes.size();
+    q->returnedBytes += b->size();
     q->returned.push_back(std::move(b));
 }
 
@@ -274,7 +344,7 @@ void releaseSpareBlocks(solkat_fftworker_s* q)
     while (q->returnedBytes + q->stashBytes > kKeptBytes) {
         auto& from = q->returned.empty() ? q->stash : q->returned;
         auto& fromBytes = q->returned.empty() ? q->stashBytes : q->returnedBytes;
-        fromBytes -= from.back()->bytes.size();
+        fromBytes -= from.back()->size();
         from.pop_back();
     }
 }
@@ -298,7 +368,7 @@ void paint(solkat_fftworker_s* q, Transform& t, const Item& it)
         solkat::logLine("waterfall: no transform of length " + std::to_string(it.n));
         return;
     }
-    solkat_powerbins_execute(t.bins, it.word, it.block->bytes.data(), t.power.data());
+    solkat_powerbins_execute(t.bins, it.word, it.block->data(), t.power.data());
     solkat_wfview_put_row(q->view, it.generation, it.row, t.power.data(), it.n);
 }
 
@@ -306,8 +376,8 @@ void paint(solkat_fftworker_s* q, Transform& t, const Item& it)
 // so they sit in another core's cache or in memory.
 void prefetchBlock(const Item& it)
 {
-    const uint8_t* p = it.block->bytes.data();
-    const size_t bytes = std::min<size_t>(it.block->bytes.size(), kPrefetchBytes);
+    const uint8_t* p = it.block->data();
+    const size_t bytes = std::min<size_t>(it.block->size(), kPrefetchBytes);
     for (size_t i = 0; i < bytes; i += 64)
         __builtin_prefetch(p + i);
 }
@@ -518,7 +588,7 @@ void stageBlock(solkat_fftworker_s* q, Item it, const void* from, size_t bytes, 
         st.spare.pop_back();
     }
     it.block = fitted(std::move(spare), bytes);
-    std::memcpy(it.block->bytes.data(), from, bytes);
+    std::memcpy(it.block->data(), from, bytes);
     st.samples += it.n;
     st.counted += counted;
     st.held += bytes;
@@ -628,10 +698,10 @@ int solkat_fftworker_process(solkat_fftworker _q, int32_t _fftLength, const void
     _q->heldBytes += bytes;
     if (bytes > kCopyLockedBytes) {
         lock.unlock();
-        std::memcpy(it.block->bytes.data(), _block, bytes);
+        std::memcpy(it.block->data(), _block, bytes);
         lock = lockQueue(_q);
     } else {
-        std::memcpy(it.block->bytes.data(), _block, bytes);
+        std::memcpy(it.block->data(), _block, bytes);
     }
     pushItem(_q, std::move(it));
     _q->fed.store(_q->fed.load(std::memory_order_relaxed) + 1, std::memory_order_release);
