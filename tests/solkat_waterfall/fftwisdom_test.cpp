@@ -140,14 +140,35 @@ int paintedRows(const std::vector<uint32_t>& bitmap, int width)
     return painted;
 }
 
+// Waits for the worker's next completion (a run's end painted); false after a minute.
+bool awaitCompletion(solkat_fftworker worker)
+{
+    for (int i = 0; i < 60000; ++i) {
+        if (solkat_fftworker_take_completion(worker))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// Waits until the worker has painted every block queued; false after a minute.
+bool awaitPainted(solkat_fftworker worker)
+{
+    for (int i = 0; i < 60000; ++i) {
+        if (solkat_fftworker_num_waiting(worker) == 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 // A load at a length never measured (an empty cache folder) paints all its
-// rows while the measurement has not even started, and destroying the worker
-// does not wait for it (were it to, this test would never end); the wisdom
-// file is written once the measurement is done.
+// rows while the measurement has not even started: it waits for the run to
+// end. Destroying the worker then does not wait for the measurement (were it
+// to, this test would never end); the wisdom file is written once it is done.
 TEST_F(FftWisdom, AFirstLoadPaintsBeforeTheMeasurementWhichADestroyDoesNotWaitFor)
 {
     constexpr int kLength = 7000, kWidth = 64, kRows = 6;
-    solkat::fftPlanHoldMeasurements(true);
     std::vector<uint32_t> bitmap(kWidth * kRows, 0);
     solkat_wfview view = solkat_wfview_create();
     solkat_wfview_set_bitmap(view, bitmap.data(), kWidth * 4, 4, kWidth, kRows, 0, -150, 10);
@@ -157,27 +178,57 @@ TEST_F(FftWisdom, AFirstLoadPaintsBeforeTheMeasurementWhichADestroyDoesNotWaitFo
     solkat_fftworker_run_begin(worker);
     for (int r = 0; r < kRows; ++r)
         ASSERT_EQ(solkat_fftworker_process(worker, kLength, block.data(), r, 16, false), 0);
-    solkat_fftworker_run_end(worker);
-    int reports = 0;
-    for (int i = 0; i < 60000 && !reports; ++i) {
-        reports = static_cast<int>(solkat_fftworker_take_completion(worker));
-        std::this_thread::sleep_for(std::chrono::milliseconds(reports ? 0 : 1));
-    }
-    ASSERT_EQ(reports, 1);
-    EXPECT_EQ(paintedRows(bitmap, kWidth), kRows);
+    ASSERT_TRUE(awaitPainted(worker));
     EXPECT_EQ(solkat::fftPlanState(kLength), solkat::FftPlanState::Pending);
-    EXPECT_FALSE(std::filesystem::exists(wisdom()));
+    solkat_fftworker_run_end(worker);
+    ASSERT_TRUE(awaitCompletion(worker));
+    EXPECT_EQ(paintedRows(bitmap, kWidth), kRows);
+    EXPECT_EQ(solkat::fftPlanBusyRuns(), 0);
 
     solkat_fftworker_destroy(worker);
     solkat_wfview_destroy(view);
-    solkat::fftPlanHoldMeasurements(false);
     ASSERT_EQ(solkat::fftPlanAwaitMeasurement(kLength), solkat::FftPlanState::Measured);
     EXPECT_EQ(firstLine(wisdom()).rfind("(fftw-", 0), 0u) << firstLine(wisdom());
 }
 
-// A worker destroyed while FFTW measures its length
+// A measurement does not start while a run is busy (its rows painted, its end
+// not yet: the user may still be loading), and starts once the run is over,
+// whether it ended or its worker was destroyed before its end.
+TEST_F(FftWisdom, AMeasurementWaitsUntilNoRunIsBusy)
+{
+    struct Case {
+        const char* name;
+        int length;
+        bool endRun; // else the worker is destroyed during the run
+    };
+    for (const Case& c : {Case{"ended", 9000, true}, Case{"destroyed", 9010, false}}) {
+        SCOPED_TRACE(c.name);
+        solkat_wfview view = solkat_wfview_create(); // no bitmap: rows are transformed, then dropped
+        solkat_fftworker worker = solkat_fftworker_create(view, 2);
+        const std::vector<uint8_t> block = toneBlock(c.length);
+        solkat_fftworker_run_begin(worker);
+        EXPECT_EQ(solkat::fftPlanBusyRuns(), 1);
+        ASSERT_EQ(solkat_fftworker_process(worker, c.length, block.data(), 0, 16, false), 0);
+        ASSERT_TRUE(awaitPainted(worker));
+        // The measurer had time enough to start (it used to at once): it must not have.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(solkat::fftPlanState(c.length), solkat::FftPlanState::Pending);
+        if (c.endRun) {
+            solkat_fftworker_run_end(worker);
+            ASSERT_TRUE(awaitCompletion(worker));
+            EXPECT_EQ(solkat::fftPlanBusyRuns(), 0);
+        }
+        solkat_fftworker_destroy(worker);
+        solkat_wfview_destroy(view);
+        EXPECT_EQ(solkat::fftPlanBusyRuns(), 0);
+        ASSERT_EQ(solkat::fftPlanAwaitMeasurement(c.length), solkat::FftPlanState::Measured);
+    }
+}
+
+// A run begun while FFTW measures its length does not wait for the
+// measurement: it paints with the estimate. A worker destroyed meanwhile
 // returns at once; the measurement ends by itself and is kept.
-TEST_F(FftWisdom, AWorkerDestroyedDuringTheMeasurementReturns)
+TEST_F(FftWisdom, ARunAndADestroyDuringTheMeasurementDoNotWaitForIt)
 {
     constexpr int kLength = 5 << 12;
     solkat_wfview view = solkat_wfview_create(); // no bitmap: rows are transformed, then dropped
@@ -185,12 +236,20 @@ TEST_F(FftWisdom, AWorkerDestroyedDuringTheMeasurementReturns)
     const std::vector<uint8_t> block = toneBlock(kLength);
     solkat_fftworker_run_begin(worker);
     ASSERT_EQ(solkat_fftworker_process(worker, kLength, block.data(), 0, 16, false), 0);
-    while (solkat::fftPlanState(kLength) == solkat::FftPlanState::None ||
-           solkat::fftPlanState(kLength) == solkat::FftPlanState::Pending)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     solkat_fftworker_run_end(worker);
+    ASSERT_TRUE(awaitCompletion(worker));
+    while (solkat::fftPlanState(kLength) == solkat::FftPlanState::Pending)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Measuring now, as a rule (or just measured): a second run goes through.
+    solkat_fftworker_run_begin(worker);
+    ASSERT_EQ(solkat_fftworker_process(worker, kLength, block.data(), 1, 16, false), 0);
+    solkat_fftworker_run_end(worker);
+    ASSERT_TRUE(awaitCompletion(worker));
+    solkat_fftworker_run_begin(worker);
+    ASSERT_EQ(solkat_fftworker_process(worker, kLength, block.data(), 2, 16, false), 0);
     solkat_fftworker_destroy(worker);
     solkat_wfview_destroy(view);
+    EXPECT_EQ(solkat::fftPlanBusyRuns(), 0);
     ASSERT_EQ(solkat::fftPlanAwaitMeasurement(kLength), solkat::FftPlanState::Measured);
     EXPECT_EQ(firstLine(wisdom()).rfind("(fftw-", 0), 0u) << firstLine(wisdom());
 }

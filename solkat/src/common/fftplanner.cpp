@@ -64,6 +64,9 @@ struct Planner {
     std::deque<int> queued;
     bool measurerRunning = false;
     bool hold = false;
+    // Waterfall runs begun and not yet over: a measurement takes a core and
+    // much memory bandwidth for seconds, so it starts only while none is.
+    int busyRuns = 0;
 };
 
 Planner& planner()
@@ -239,7 +242,7 @@ void measurerMain()
     Planner& p = planner();
     std::unique_lock<std::mutex> lock(p.mutex);
     for (;;) {
-        p.changed.wait(lock, [&p] { return p.queued.empty() || !p.hold; });
+        p.changed.wait(lock, [&p] { return p.queued.empty() || (!p.hold && p.busyRuns == 0); });
         if (p.queued.empty()) {
             p.measurerRunning = false;
             return;
@@ -345,6 +348,22 @@ FftPlanState fftPlanAwaitMeasurement(int n)
     });
     const Slot* s = findSlot(p, n);
     return s ? s->state : FftPlanState::None;
+}
+
+void fftPlanRunBusy(bool busy)
+{
+    Planner& p = planner();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    p.busyRuns += busy ? 1 : (p.busyRuns > 0 ? -1 : 0);
+    if (p.busyRuns == 0)
+        p.changed.notify_all();
+}
+
+int fftPlanBusyRuns()
+{
+    Planner& p = planner();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    return p.busyRuns;
 }
 
 void fftPlanHoldMeasurements(bool hold)

@@ -12,6 +12,12 @@
 // length is then measured on a thread of the planner's own, the wisdom file
 // rewritten, and the length's slot switched to the measured plan; callers
 // that load the slot before each transform move over at their next one.
+// A measurement takes a core for seconds (and FFTW's timings are noise while
+// a load runs beside it), so it starts only while no waterfall run is busy
+// (see fftPlanRunBusy): a first load runs its estimate throughout and the
+// length is measured once it is over. A run begun during a measurement does
+// not wait for it either: it starts on the estimate and moves over when the
+// measured plan is ready.
 // Nothing waits for that measurement (but a length the program does not
 // offer, first asked for during one), nor can stop it: it ends by itself
 // (within kMeasureLimitSeconds), and its thread and state live as long as the
@@ -47,8 +53,15 @@ enum class FftPlanState {
 };
 SOLKAT_API FftPlanState fftPlanState(int n);
 
+// A waterfall run began (true) or is over (false: its rows painted, or its
+// worker stopped). Measurements wait while any run is busy; neither call
+// waits for anything.
+SOLKAT_API void fftPlanRunBusy(bool busy);
+// For tests: the runs busy now.
+SOLKAT_API int fftPlanBusyRuns();
+
 // For tests. Waits until n's measurement is over (None, Measured or
-// Estimated); never returns while measurements are held.
+// Estimated); never returns while measurements are held or a run is busy.
 SOLKAT_API FftPlanState fftPlanAwaitMeasurement(int n);
 // While held, no measurement starts (queued ones stay Pending).
 SOLKAT_API void fftPlanHoldMeasurements(bool hold);

@@ -166,6 +166,8 @@ struct solkat_fftworker_s {
     int sleeping = 0;
     int signalled = 0;
     int roomWaiters = 0;
+    // Runs begun and not yet over, each counted busy by the planner.
+    int openRuns = 0;
     std::vector<Item> ring; // circular queue, grown by the feeders only
     size_t head = 0;
     size_t count = 0;
@@ -439,6 +441,11 @@ void finishRun(solkat_fftworker_s* q, Lock& lock)
     q->drained.wait(lock, [q] { return q->stop || q->inFlight == 0; });
     q->barrier = false;
     publish(q);
+    // No longer busy before the completion is seen.
+    if (q->openRuns > 0) {
+        --q->openRuns;
+        solkat::fftPlanRunBusy(false);
+    }
     q->completions.fetch_add(1);
     const bool claimed = claimWake(q);
     lock.unlock();
@@ -630,6 +637,9 @@ void solkat_fftworker_destroy(solkat_fftworker _q)
     _q->drained.notify_all();
     for (auto& t : _q->threads)
         t.join();
+    // Runs stopped before their end: no longer busy.
+    for (; _q->openRuns > 0; --_q->openRuns)
+        solkat::fftPlanRunBusy(false);
     delete _q;
 }
 
@@ -641,8 +651,13 @@ int solkat_fftworker_run_begin(solkat_fftworker _q)
     if (!_q)
         return -1;
     Lock lock = lockQueue(_q);
-    if (!_q->stop && _q->stage.owner.load(std::memory_order_relaxed) == std::thread::id())
+    if (_q->stop)
+        return 0;
+    if (_q->stage.owner.load(std::memory_order_relaxed) == std::thread::id())
         _q->stage.owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    // Until its end is painted, no plan is measured beside it.
+    ++_q->openRuns;
+    solkat::fftPlanRunBusy(true);
     return 0;
 }
 

@@ -9,7 +9,9 @@
 // painted) it counts one completion, which take_completion hands out once.
 // So every run that ends yields exactly one completion, also a run that fed
 // nothing, and overlapping runs (a second begin while the worker lives) are
-// each counted. The threads live from create to destroy.
+// each counted. The threads live from create to destroy. From its begin to
+// its completion (or the worker's destroy) a run counts as busy for the FFT
+// planner, which measures no plan meanwhile.
 //
 // A run's begin and end are called on the thread that feeds the run. Short
 // blocks that thread queues in between may be handed to the threads a few
