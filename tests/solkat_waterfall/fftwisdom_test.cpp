@@ -40,6 +40,8 @@ protected:
 
     void SetUp() override
     {
+        // Measurements earlier tests queued read the environment changed here.
+        solkat::fftPlanAwaitIdle();
         if (const char* v = std::getenv("XDG_CACHE_HOME")) {
             before = v;
             hadBefore = true;
@@ -52,6 +54,7 @@ protected:
     void TearDown() override
     {
         solkat::fftPlanHoldMeasurements(false);
+        solkat::fftPlanAwaitIdle();
         if (hadBefore)
             setenv("XDG_CACHE_HOME", before.c_str(), 1);
         else

@@ -63,6 +63,7 @@ struct Planner {
     std::set<int> planning;
     std::deque<int> queued;
     bool measurerRunning = false;
+    bool measuring = false; // a measurement is under way
     bool hold = false;
     // Waterfall runs begun and not yet over: a measurement takes a core and
     // much memory bandwidth for seconds, so it starts only while none is.
@@ -251,6 +252,7 @@ void measurerMain()
         p.queued.pop_front();
         Slot* slot = findSlot(p, n);
         slot->state = FftPlanState::Measuring;
+        p.measuring = true;
         p.changed.notify_all();
         lock.unlock();
         Measurement m;
@@ -265,6 +267,7 @@ void measurerMain()
         if (m.plan)
             slot->replaced = slot->plan.exchange(m.plan, std::memory_order_acq_rel);
         slot->state = m.plan ? FftPlanState::Measured : FftPlanState::Estimated;
+        p.measuring = false;
         p.changed.notify_all();
     }
 }
@@ -364,6 +367,13 @@ int fftPlanBusyRuns()
     Planner& p = planner();
     std::lock_guard<std::mutex> lock(p.mutex);
     return p.busyRuns;
+}
+
+void fftPlanAwaitIdle()
+{
+    Planner& p = planner();
+    std::unique_lock<std::mutex> lock(p.mutex);
+    p.changed.wait(lock, [&] { return p.queued.empty() && !p.measuring; });
 }
 
 void fftPlanHoldMeasurements(bool hold)

@@ -63,6 +63,9 @@ SOLKAT_API int fftPlanBusyRuns();
 // For tests. Waits until n's measurement is over (None, Measured or
 // Estimated); never returns while measurements are held or a run is busy.
 SOLKAT_API FftPlanState fftPlanAwaitMeasurement(int n);
+// For tests. Waits until no measurement is queued or under way (the
+// measurer reads the environment); as above, never while held or busy.
+SOLKAT_API void fftPlanAwaitIdle();
 // While held, no measurement starts (queued ones stay Pending).
 SOLKAT_API void fftPlanHoldMeasurements(bool hold);
 // Forgets the wisdom read so far and reads the wisdom file again at the next
