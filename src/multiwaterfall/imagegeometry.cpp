@@ -7,16 +7,6 @@
 
 namespace multiwaterfall {
 
-namespace {
-int64_t addSaturated(int64_t a, int64_t b)
-{
-    int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    return sum;
-}
-}  // namespace
-
 int64_t ImageGeometry::recordingRows() const
 {
     return TruncSaturated(static_cast<double>(longestFileSeconds) / static_cast<double>(secsPerLine) + 2.0);
@@ -31,7 +21,7 @@ ImageGeometry geometryOf(const std::vector<ListedRecording>& list, int64_t image
     for (const ListedRecording& r : list) {
         g.longestFileSeconds = std::max(g.longestFileSeconds, r.seconds);
         earliest = std::min(earliest, static_cast<double>(r.start));
-        latest = std::max(latest, static_cast<double>(addSaturated(r.start, r.seconds)));
+        latest = std::max(latest, static_cast<double>(AddSaturated(r.start, r.seconds)));
     }
     if (list.empty())
         earliest = 0;
@@ -61,7 +51,7 @@ RowCopy clipRows(int64_t firstRow, int64_t lines, int64_t bitmapRows, int64_t im
     const int64_t top = kTopHeaderHeight, bottom = kTopHeaderHeight + std::max<int64_t>(imageHeight, 0);
     // Rows as [begin, end) in the composed image, then clipped.
     const int64_t begin = std::max(firstRow, top);
-    const int64_t end = std::min(addSaturated(firstRow, available), bottom);
+    const int64_t end = std::min(AddSaturated(firstRow, available), bottom);
     if (end <= begin)
         return {};
     return {begin - firstRow, begin, end - begin};

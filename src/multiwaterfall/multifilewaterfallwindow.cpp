@@ -33,8 +33,7 @@ const QString kSaveFailedTitle = QStringLiteral("Processed I/Q files - waterfall
 
 int64_t endOf(const ListedRecording& r)
 {
-    int64_t end = 0;
-    return __builtin_add_overflow(r.start, r.seconds, &end) ? std::numeric_limits<int64_t>::max() : end;
+    return AddSaturated(r.start, r.seconds);
 }
 
 void setTextColour(XLabel& label, const QColor& colour)
