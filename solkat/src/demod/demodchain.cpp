@@ -67,6 +67,8 @@ struct solkat_demod_s {
     float dcX = 0.0f, dcY = 0.0f, dcR = 0.0f;
     float deemph = 0.0f, deemphA = 0.0f;
     float fmScale = 0.0f;
+
+    void (*run)(solkat_demod, size_t) = nullptr; // the mode's demodulator, or silence
 };
 
 namespace {
@@ -231,10 +233,48 @@ solkat_resamp audioResampler(double channelRate, int audioRate, double bandHz, s
     const double r = audioRate / channelRate;
     const double nyquist = 0.5 * std::min(channelRate, static_cast<double>(audioRate));
     const double pass = std::min(bandHz, 0.9 * nyquist) / channelRate;
-    // decimating, what lies between the audio Nyquist and its mirror of the
-    // band folds above the band: the filter may stop only there
-    const double stop = (r < 1.0 ? std::max(audioRate - pass * channelRate, nyquist) : nyquist) / channelRate;
+    // Decimating, what lies between the audio Nyquist and its mirror of the
+    // band folds above the band: the filter may stop only there. A band
+    // wider than the audio holds has signal up there, which would fold back
+    // into the audio: then it stops at the audio Nyquist.
+    const bool bandFolds = bandHz > pass * channelRate;
+    const double stopHz = r < 1.0 && !bandFolds ? std::max(audioRate - pass * channelRate, nyquist) : nyquist;
+    const double stop = stopHz / channelRate;
     return solkat_resamp_create(channelRate, audioRate, pass, std::max(stop, pass + 0.005), kAudioStopDb, maxBlock);
+}
+
+// The channel filter and carrier reference for a passband [lo, hi] moved by
+// the passband tuning.
+struct ChannelPlan {
+    double carrier = 0.0;
+    double filterCentre = 0.0;
+    double halfWidth = 0.0;
+    double transition = 0.0;
+    bool outside = false; // the filter lies wholly outside the recording's band
+};
+
+ChannelPlan planChannel(const ModeRow& row, double inRate, double lo, double hi, double pbt)
+{
+    ChannelPlan p;
+    p.carrier = row.carrierAtLow ? lo : row.carrierAtHigh ? hi : 0.5 * (lo + hi);
+    // Outside the recording's band there is no signal, only the far edge's
+    // stations that the shift to baseband wraps around the sample rate. So
+    // the filter, its transition band included, ends at the band's edges;
+    // the carrier reference stays where the mode puts it, so what lies
+    // inside the band plays as it would with a filter that reached past.
+    const double edge = 0.5 * inRate;
+    p.outside = hi + pbt <= -edge || lo + pbt >= edge;
+    double flo = std::max(lo + pbt, -edge), fhi = std::min(hi + pbt, edge);
+    p.halfWidth = std::max(0.5 * (fhi - flo), kMinHalfWidth);
+    p.transition = std::clamp(0.16 * p.halfWidth, 100.0, 20000.0);
+    flo = std::max(flo, -edge + p.transition);
+    fhi = std::min(fhi, edge - p.transition);
+    p.halfWidth = std::max(0.5 * (fhi - flo), kMinHalfWidth);
+    p.filterCentre = 0.5 * (flo + fhi);
+    const double room = edge - p.transition - p.halfWidth; // farthest the centre may lie
+    if (room > 0.0)
+        p.filterCentre = std::clamp(p.filterCentre, -room, room);
+    return p;
 }
 
 }
@@ -254,30 +294,43 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     const double lo = std::min(finiteOr0(cfg.lowHz), finiteOr0(cfg.highHz));
     const double hi = std::max(finiteOr0(cfg.lowHz), finiteOr0(cfg.highHz));
     const double pbt = finiteOr0(cfg.pbtHz);
+    const ChannelPlan plan = planChannel(row, cfg.inRate, lo, hi, pbt);
 
     auto* q = new solkat_demod_s;
     q->cfg = cfg;
     q->mode = row.mode;
-    q->filterCentre = 0.5 * (lo + hi) + pbt;
-    q->carrier = row.carrierAtLow ? lo : row.carrierAtHigh ? hi : 0.5 * (lo + hi);
-    const double halfWidth = std::max(0.5 * (hi - lo), kMinHalfWidth);
-    const double transition = std::clamp(0.16 * halfWidth, 100.0, 20000.0);
+    q->run = plan.outside ? demodSilent : row.run;
+    q->filterCentre = plan.filterCentre;
+    q->carrier = plan.carrier;
+    const double halfWidth = plan.halfWidth;
+    const double transition = plan.transition;
     const double shift = q->filterCentre - q->carrier;
     // the decimator keeps the passband free of aliases; what folds into the
     // outer half of the transition band, the channel filter takes out
     // A broadcast FM channel fills most of its channel rate: there the last
-    // half-band step is its channel filter (cheaper than a steep one after).
-    const double keep = halfWidth + (row.wideChannel ? 0.0 : 0.5 * transition) + std::fabs(shift);
-    const double needed = std::max(2.0 * (halfWidth + transition + std::fabs(shift)), row.wideChannel ? kWfmMinRate : 0.0);
-    const unsigned halvings = halvingsFor(cfg.inRate, needed);
-    q->channelRate = std::ldexp(cfg.inRate, -static_cast<int>(halvings));
+    // half-band step is its channel filter (cheaper than a steep one after),
+    // unless what that step passes would reach past the recording's band.
+    bool wide = row.wideChannel;
+    unsigned halvings = 0;
+    double keep = 0.0;
+    for (;;) {
+        keep = halfWidth + (wide ? 0.0 : 0.5 * transition) + std::fabs(shift);
+        const double needed = std::max(2.0 * (halfWidth + transition + std::fabs(shift)), row.wideChannel ? kWfmMinRate : 0.0);
+        halvings = halvingsFor(cfg.inRate, needed);
+        q->channelRate = std::ldexp(cfg.inRate, -static_cast<int>(halvings));
+        // the last half-band step passes, partly, up to its rate less what it keeps
+        const double passed = halvings == 0 ? 0.5 * q->channelRate : q->channelRate - keep;
+        if (!wide || std::fabs(q->filterCentre) + passed <= 0.5 * cfg.inRate)
+            break;
+        wide = false;
+    }
 
     q->mixer = solkat_mixer_create(q->filterCentre, cfg.inRate);
     q->front = solkat_decim_create(cfg.inRate, keep, halvings, kFrontChunk);
     q->maxChan = (kDemodMaxBlock >> halvings) + 64;
     const std::vector<float> h = lowpassTaps(halfWidth / q->channelRate, std::min(0.5, (halfWidth + transition) / q->channelRate),
                                              kStopbandDb, kMaxChannelTaps);
-    if (!row.wideChannel)
+    if (!wide)
         q->channel = solkat_fir_create(h.data(), h.size(), q->maxChan);
     if (std::fabs(shift) > 1e-6)
         q->shifter = solkat_mixer_create(-shift, q->channelRate);
@@ -285,9 +338,11 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
         q->pll = nco_crcf_create(LIQUID_VCO);
         nco_crcf_pll_set_bandwidth(q->pll, static_cast<float>(kPllBandwidthHz / q->channelRate));
     }
-    const double audioBand = q->mode == DemodMode::WFM ? kWfmAudioHz : 2.0 * halfWidth + std::fabs(pbt);
+    // the audio runs from the carrier reference to the filter's far edge
+    const double farEdge = std::max(std::fabs(q->filterCentre + halfWidth - q->carrier), std::fabs(q->filterCentre - halfWidth - q->carrier));
+    const double audioBand = q->mode == DemodMode::WFM ? kWfmAudioHz : std::max(2.0 * halfWidth + std::fabs(pbt), farEdge);
     q->audio = audioResampler(q->channelRate, cfg.audioRate, audioBand, q->maxChan);
-    if (!q->mixer || !q->front || (!q->channel && !row.wideChannel) || !q->audio) {
+    if (!q->mixer || !q->front || (!q->channel && !wide) || !q->audio) {
         *why = "filter design failed";
         solkat_demod_destroy(q);
         return nullptr;
@@ -343,7 +398,7 @@ size_t runChannel(solkat_demod q, size_t nc, float* y)
     if (q->shifter)
         solkat_mixer_execute(q->shifter, q->chan.data(), q->chan.data(), nc);
     q->chanCount = nc;
-    rowFor(q->mode).run(q, nc);
+    q->run(q, nc);
     return solkat_resamp_execute(q->audio, q->demod.data(), nc, y);
 }
 
