@@ -92,6 +92,76 @@ TEST_P(ModeTone, RecoversTheTestTone)
     EXPECT_GT(t.amplitude, 0.1);
 }
 
+// Where output sample `from` stands, from the test tone's phase there: every
+// mode's tone is cos(2 pi kTone t) at recording time t (broadcast FM's after
+// its de-emphasis, which turns it a little late); returns how many samples
+// late the output is, within half a tone period.
+double samplesLate(const std::vector<float>& x, size_t from, size_t n, double startSeconds, bool wfm)
+{
+    const double cycles = kTone / 48000.0;
+    const wavtone::Fit f = wavtone::fitSine(x, from, n, cycles);
+    const double measured = std::atan2(-f.b, f.a);
+    const double deemphasis = wfm ? std::atan(2 * M_PI * kTone * 50e-6) : 0.0;
+    const double expected = 2 * M_PI * kTone * (startSeconds + static_cast<double>(from) / 48000.0) - deemphasis;
+    return std::remainder(expected - measured, 2 * M_PI) / (2 * M_PI * cycles);
+}
+
+// A span from second 1 to the recording's end comes out exactly as long as
+// it is, each sample standing for its own time: the tone is there from the
+// first sample on, and its first and last stretch are within two samples.
+TEST_P(ModeTone, WritesTheWholeSpanEachSampleOnItsTime)
+{
+    const ModeCase& c = GetParam();
+    SetAgcParameters(0, 0, -100, 0, 0, 100); // AGC off: no gain settling at the start
+    const Recording rec = writeRecording(std::string("span-") + c.name + ".iq", c.rate, 5.0, c.signal);
+    Demod d = c.demod;
+    d.startSecond = 1;
+    const Wav wav = demodToFile(rec, d, std::string("span-") + c.name + ".wav");
+    ASSERT_TRUE(wav.ok);
+    EXPECT_EQ(wav.samples.size(), 4u * 48000u);
+    ASSERT_GE(wav.samples.size(), 4u * 48000u - 48000u);
+    const bool wfm = c.demod.mode == 3;
+    EXPECT_GT(rms(wav.samples, 0, 480), 0.5 * rms(wav.samples, 4800, 9600)) << "the first 10 ms are heard";
+    // the last 20 ms spared: the recording's end is near
+    const double first = samplesLate(wav.samples, 0, 4800, 1.0, wfm);
+    const double last = samplesLate(wav.samples, wav.samples.size() - 5760, 4800, 1.0, wfm);
+    std::printf("%s: %zu samples, %.2f and %.2f samples late\n", c.name, wav.samples.size(), first, last);
+    EXPECT_NEAR(first, 0.0, 2.0);
+    EXPECT_NEAR(last, 0.0, 2.0);
+}
+
+// Two consecutive spans written one after the other are the one span that
+// covers both: sample for sample, also across the join, apart from the first
+// 100 ms of the second in modes whose DC block, carrier loop or de-emphasis
+// starts afresh there.
+TEST_P(ModeTone, ConsecutiveSpansJoin)
+{
+    const ModeCase& c = GetParam();
+    SetAgcParameters(0, 0, -100, 0, 0, 100);
+    const Recording rec = writeRecording(std::string("join-") + c.name + ".iq", c.rate, 6.0, c.signal);
+    auto span = [&](int64_t from, int64_t to) {
+        Demod d = c.demod;
+        d.startSecond = from;
+        d.endSecond = to;
+        return demodToFile(rec, d, std::string("join-") + c.name + "-" + std::to_string(from) + "-" + std::to_string(to) + ".wav");
+    };
+    const Wav a = span(1, 3), b = span(3, 5), whole = span(1, 5);
+    ASSERT_TRUE(a.ok && b.ok && whole.ok);
+    ASSERT_EQ(a.samples.size(), 2u * 48000u);
+    ASSERT_EQ(b.samples.size(), 2u * 48000u);
+    ASSERT_EQ(whole.samples.size(), 4u * 48000u);
+    std::vector<float> joined = a.samples;
+    joined.insert(joined.end(), b.samples.begin(), b.samples.end());
+    const bool afresh = c.demod.mode == 0 || c.demod.mode == 1 || c.demod.mode == 3;
+    const size_t skipFrom = a.samples.size(), skipTo = skipFrom + (afresh ? 4800 : 0);
+    double worst = 0.0;
+    for (size_t i = 0; i < joined.size(); ++i)
+        if (i < skipFrom || i >= skipTo)
+            worst = std::max(worst, static_cast<double>(std::fabs(joined[i] - whole.samples[i])));
+    std::printf("%s: largest difference %.2e\n", c.name, worst);
+    EXPECT_LT(worst, 1e-3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, ModeTone, ::testing::ValuesIn(modeCases()),
                          [](const ::testing::TestParamInfo<ModeCase>& i) { return std::string(i.param.name); });
 

@@ -114,6 +114,11 @@ void updateGain(solkat_agc q)
 
 }
 
+size_t solkat_agc_delay(solkat_agc q)
+{
+    return q ? q->delay.size() : 0;
+}
+
 void solkat_agc_execute(solkat_agc q, float* x, size_t n)
 {
     if (!q)

@@ -39,6 +39,9 @@ void solkat_agc_destroy(solkat_agc q);
 void solkat_agc_set(solkat_agc q, const AgcParams& p);
 // In place, n samples; output clipped to [-1, 1].
 void solkat_agc_execute(solkat_agc q, float* x, size_t n);
+// The audio's delay through the AGC [samples]: output sample k is input
+// sample k - delay (zeros before the first).
+size_t solkat_agc_delay(solkat_agc q);
 // Current gain [dB].
 double solkat_agc_gain_db(solkat_agc q);
 

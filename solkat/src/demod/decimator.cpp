@@ -179,6 +179,17 @@ void solkat_decim_reset(solkat_decim q)
             s.reset();
 }
 
+size_t solkat_decim_reach(solkat_decim q)
+{
+    if (!q)
+        return 0;
+    // step k reads 2m - 1 of its own inputs either side, each 2^k of ours
+    size_t reach = 0;
+    for (size_t k = 0; k < q->stages.size(); ++k)
+        reach += (2 * q->stages[k].g.size() - 1) << k;
+    return reach;
+}
+
 size_t solkat_decim_execute(solkat_decim q, const std::complex<float>* x, size_t n, std::complex<float>* y)
 {
     if (!q)

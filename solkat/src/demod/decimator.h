@@ -17,6 +17,10 @@ typedef struct solkat_decim_s* solkat_decim;
 solkat_decim solkat_decim_create(double rate, double keepHz, unsigned stages, size_t maxBlock);
 void solkat_decim_destroy(solkat_decim q);
 void solkat_decim_reset(solkat_decim q);
+// Output k stands for input 2^stages k (each step's filter is centred on
+// it); returns how far an output reads on either side [input samples], so
+// also how many inputs past it must arrive before it comes out.
+size_t solkat_decim_reach(solkat_decim q);
 // Returns the outputs written to y (room for maxBlock / 2^stages + 64).
 size_t solkat_decim_execute(solkat_decim q, const std::complex<float>* x, size_t n, std::complex<float>* y);
 

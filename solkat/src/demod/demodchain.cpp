@@ -69,6 +69,8 @@ struct solkat_demod_s {
     float fmScale = 0.0f;
 
     void (*run)(solkat_demod, size_t) = nullptr; // the mode's demodulator, or silence
+    size_t firDelay = 0;     // of the channel filter [channel samples]
+    double demodDelay = 0.0; // of the demodulator [channel samples]
 };
 
 namespace {
@@ -330,8 +332,10 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     q->maxChan = (kDemodMaxBlock >> halvings) + 64;
     const std::vector<float> h = lowpassTaps(halfWidth / q->channelRate, std::min(0.5, (halfWidth + transition) / q->channelRate),
                                              kStopbandDb, kMaxChannelTaps);
-    if (!wide)
+    if (!wide) {
         q->channel = solkat_fir_create(h.data(), h.size(), q->maxChan);
+        q->firDelay = (h.size() - 1) / 2;
+    }
     if (std::fabs(shift) > 1e-6)
         q->shifter = solkat_mixer_create(-shift, q->channelRate);
     if (q->mode == DemodMode::SAM) {
@@ -347,6 +351,8 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
         solkat_demod_destroy(q);
         return nullptr;
     }
+    // the discriminator's output stands between its two samples
+    q->demodDelay = q->mode == DemodMode::NFM || q->mode == DemodMode::WFM ? 0.5 : 0.0;
     q->dcR = static_cast<float>(1.0 - 2.0 * M_PI * kDcCornerHz / q->channelRate);
     q->deemphA = static_cast<float>(1.0 - std::exp(-1.0 / (q->channelRate * kWfmDeemphasis)));
     const double deviation = q->mode == DemodMode::WFM ? kWfmDeviation : kNfmDeviation;
@@ -426,6 +432,48 @@ size_t solkat_demod_execute_words(solkat_demod q, SampleWord word, const uint8_t
         nc += solkat_decim_execute(q->front, mixed, m, q->chan.data() + nc);
     }
     return runChannel(q, nc, y);
+}
+
+size_t solkat_demod_execute_silence(solkat_demod q, size_t n, float* y)
+{
+    if (!q || n == 0)
+        return 0;
+    n = std::min(n, kDemodMaxBlock);
+    std::fill(q->mixed.begin(), q->mixed.end(), cf(0.0f, 0.0f));
+    size_t nc = 0;
+    for (size_t at = 0; at < n; at += kFrontChunk)
+        nc += solkat_decim_execute(q->front, q->mixed.data(), std::min(kFrontChunk, n - at), q->chan.data() + nc);
+    return runChannel(q, nc, y);
+}
+
+namespace {
+size_t factorOf(solkat_demod q)
+{
+    return static_cast<size_t>(std::llround(q->cfg.inRate / q->channelRate));
+}
+}
+
+size_t solkat_demod_reach(solkat_demod q)
+{
+    if (!q)
+        return 0;
+    const double channelSamples = static_cast<double>(q->firDelay + solkat_resamp_reach(q->audio)) + q->demodDelay;
+    return solkat_decim_reach(q->front) + static_cast<size_t>(std::ceil(channelSamples)) * factorOf(q);
+}
+
+void solkat_demod_start(solkat_demod q, uint64_t from, uint64_t first)
+{
+    if (!q)
+        return;
+    solkat_demod_reset(q);
+    const double factor = static_cast<double>(factorOf(q));
+    // each shift's phase is the one it has at that sample of the recording;
+    // channel sample j, out of the channel filter, stands for recording
+    // sample from + factor (j - firDelay)
+    solkat_mixer_set_position(q->mixer, static_cast<double>(from));
+    solkat_mixer_set_position(q->shifter, static_cast<double>(from) / factor - static_cast<double>(q->firDelay));
+    const double lead = static_cast<double>(first >= from ? first - from : 0) / factor;
+    solkat_resamp_start_at(q->audio, lead + static_cast<double>(q->firDelay) + q->demodDelay);
 }
 
 double solkat_demod_channel_rate(solkat_demod q)

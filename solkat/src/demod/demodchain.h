@@ -6,6 +6,7 @@
 // from the recording's centre frequency [Hz].
 #include <complex>
 #include <cstddef>
+#include <cstdint>
 
 #include "common/samples.h"
 #include "demod/demodmode.h"
@@ -37,6 +38,22 @@ size_t solkat_demod_max_output(solkat_demod q);
 // y : room for solkat_demod_max_output samples; returns the audio samples
 // written.
 size_t solkat_demod_execute_words(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, float* y);
+
+// Sets the chain up for a span that starts at recording sample `first`,
+// read from sample `from` <= first on (from = first - reach where the
+// recording has those samples, so the filters have settled by `first`):
+// state reset, and output sample k then stands for recording sample
+// first + k * inRate / audioRate (within a fraction of an output sample),
+// whatever the filters' delays. Without this call the output comes half the
+// chain's filters late and starts with the first input (the sound output).
+void solkat_demod_start(solkat_demod q, uint64_t from, uint64_t first);
+// How far an output sample reads on either side [recording samples]: after
+// solkat_demod_start, the output for recording sample s is complete once
+// sample s + reach has gone in.
+size_t solkat_demod_reach(solkat_demod q);
+// As solkat_demod_execute_words for n samples of zero: the span's end past
+// the recording's end. n <= kDemodMaxBlock.
+size_t solkat_demod_execute_silence(solkat_demod q, size_t n, float* y);
 
 // Channel rate [Hz] and the carrier reference the chain demodulates around.
 double solkat_demod_channel_rate(solkat_demod q);

@@ -78,6 +78,7 @@ void mixRunS16(const int16_t* x, float scale, const float* tab, const float* bas
 }
 
 struct solkat_mixer_s {
+    double cyclesPerSample = 0.0; // hz / rate, unreduced
     double step = 0.0;  // radians per sample
     double phase = 0.0; // radians, kept in [0, 2 pi)
     std::vector<std::complex<float>> table; // exp(-j step i), i < kTable
@@ -88,6 +89,7 @@ solkat_mixer solkat_mixer_create(double hz, double rate)
     if (!(rate > 0.0) || !std::isfinite(hz))
         return nullptr;
     auto* q = new solkat_mixer_s;
+    q->cyclesPerSample = hz / rate;
     q->step = std::remainder(2.0 * M_PI * hz / rate, 2.0 * M_PI);
     q->table.resize(kTable);
     for (size_t i = 0; i < kTable; ++i)
@@ -98,6 +100,17 @@ solkat_mixer solkat_mixer_create(double hz, double rate)
 void solkat_mixer_destroy(solkat_mixer q)
 {
     delete q;
+}
+
+void solkat_mixer_set_position(solkat_mixer q, double n)
+{
+    if (!q || !std::isfinite(n))
+        return;
+    // whole cycles dropped before the radians: exact to about 1e-6 of a
+    // cycle even 1e10 samples in
+    const double cycles = q->cyclesPerSample * n;
+    const double phase = 2.0 * M_PI * (cycles - std::floor(cycles));
+    q->phase = phase < 2.0 * M_PI ? phase : 0.0;
 }
 
 namespace {

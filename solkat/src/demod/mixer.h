@@ -15,6 +15,10 @@ typedef struct solkat_mixer_s* solkat_mixer;
 // hz : shift down by this [Hz] (negative shifts up); rate : samples/s, > 0.
 solkat_mixer solkat_mixer_create(double hz, double rate);
 void solkat_mixer_destroy(solkat_mixer q);
+// Sets the phase to the one `n` samples after phase 0 (n may be
+// fractional): a run that starts inside a recording shifts each sample as a
+// run from its start would, so consecutive runs join in phase.
+void solkat_mixer_set_position(solkat_mixer q, double n);
 // y may equal x.
 void solkat_mixer_execute(solkat_mixer q, const std::complex<float>* x, std::complex<float>* y, size_t n);
 // The same from interleaved 16-bit I/Q words, each multiplied by `scale`

@@ -136,6 +136,23 @@ void solkat_resamp_reset(solkat_resamp q)
     q->t = {q->bank.taps / 2 - 1, 0};
 }
 
+void solkat_resamp_start_at(solkat_resamp q, double at)
+{
+    solkat_resamp_reset(q);
+    if (!q || !(at >= 0.0) || !std::isfinite(at))
+        return;
+    // position i + fraction of the bank reads the signal at buf index i +
+    // fraction, and input 0 lands at index taps - 1
+    const double whole = std::floor(at);
+    q->t.index = q->bank.taps - 1 + static_cast<size_t>(whole);
+    q->t.fraction = static_cast<uint64_t>(std::ldexp(at - whole, 64));
+}
+
+size_t solkat_resamp_reach(solkat_resamp q)
+{
+    return q ? q->bank.taps / 2 + 1 : 0;
+}
+
 size_t solkat_resamp_max_output(solkat_resamp q)
 {
     return q ? q->maxOut : 0;

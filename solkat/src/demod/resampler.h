@@ -21,6 +21,15 @@ SOLKAT_API solkat_resamp solkat_resamp_create(double inRate, double outRate, dou
                                               size_t maxBlock);
 SOLKAT_API void solkat_resamp_destroy(solkat_resamp q);
 SOLKAT_API void solkat_resamp_reset(solkat_resamp q);
+// Resets, then places output sample 0 at input sample `at` (counted from
+// the first input after this call, may be fractional, at >= 0) in place of
+// half a filter early: the outputs then stand for input times at + k *
+// inRate / outRate exactly, none comes before input `at` plus half a filter
+// has arrived, and inputs before `at` only fill the filter.
+SOLKAT_API void solkat_resamp_start_at(solkat_resamp q, double at);
+// Half the filter's length [input samples]: how far an output reads on
+// either side of its position.
+SOLKAT_API size_t solkat_resamp_reach(solkat_resamp q);
 // Largest output of one execute call.
 SOLKAT_API size_t solkat_resamp_max_output(solkat_resamp q);
 // x : n samples (n <= maxBlock); y : room for solkat_resamp_max_output;

@@ -150,9 +150,9 @@ bool PlaybackRun::openFileOutput(const RunRequest& r, uint64_t first)
         logLine("File output: cannot write \"" + r.outPath + "\": " + why);
         return false;
     }
-    const double frames = std::ceil(static_cast<double>(endSample_ - first) / rate_ * audioRate_);
+    spanFrames_ = static_cast<uint64_t>(std::ceil(static_cast<double>(endSample_ - first) / rate_ * audioRate_));
     const uint64_t old = solkat_wav_frames(wav_); // an appended file's samples
-    total_.store(solkat_wav_file_bytes(old + static_cast<uint64_t>(frames)));
+    total_.store(solkat_wav_file_bytes(old + spanFrames_));
     const uint64_t done = old > 0 ? solkat_wav_file_bytes(old) : 0;
     remaining_.store(std::max<int64_t>(static_cast<int64_t>(total_.load() - done), 1));
     return true;
@@ -192,6 +192,13 @@ void PlaybackRun::finish(FileOutcome how)
 bool PlaybackRun::deliver(const float* audio, size_t n)
 {
     if (toFile_) {
+        // the AGC's delay comes first, and the chain runs on past the span's
+        // end until its last sample is out
+        const size_t skip = static_cast<size_t>(std::min<uint64_t>(n, skipFrames_));
+        skipFrames_ -= skip;
+        audio += skip;
+        n = static_cast<size_t>(std::min<uint64_t>(n - skip, framesLeft_));
+        framesLeft_ -= n;
         if (!solkat_wav_write(wav_, audio, n)) {
             std::string why;
             failure_ = solkat_wav_failure(wav_, why);
@@ -246,17 +253,51 @@ bool PlaybackRun::pump(size_t n)
     return deliver(audio_.data(), na);
 }
 
-// The file output: as fast as the disk takes it, to the span's end.
+// Zeros in place of recording samples: the span's end past the recording's.
+bool PlaybackRun::pumpSilence(size_t n)
+{
+    const size_t na = solkat_demod_execute_silence(demod_, n, audio_.data());
+    solkat_agc_execute(agc_, audio_.data(), na);
+    return deliver(audio_.data(), na);
+}
+
+// The file output: as fast as the disk takes it, the whole span. The chain
+// starts its reach before the span where the recording has samples, so its
+// filters have settled, and runs on past the span's end (on zeros past the
+// recording's) until the span's last output sample is out of the AGC: sample
+// k of the output stands for the span's start plus k, and consecutive spans
+// join.
 FileOutcome PlaybackRun::fileLoop()
 {
+    const uint64_t first = solkat_source_position(source_);
+    const uint64_t reach = solkat_demod_reach(demod_);
+    const uint64_t from = first - std::min(first, reach);
+    skipFrames_ = solkat_agc_delay(agc_);
+    const auto agcSamples = static_cast<uint64_t>(std::ceil(static_cast<double>(skipFrames_) * rate_ / audioRate_));
+    const uint64_t after = reach + agcSamples; // recording samples the span's last output needs after it
+    const uint64_t length = solkat_source_length(source_);
+    const uint64_t readEnd = endSample_ + std::min(after, length - endSample_);
+    solkat_source_seek(source_, from);
+    solkat_demod_start(demod_, from, first);
+    framesLeft_ = spanFrames_;
+    uint64_t zeros = 0;
     for (;;) {
         if (stop_.load())
             return static_cast<FileOutcome>(stopOutcome_.load());
-        const uint64_t pos = solkat_source_position(source_);
-        if (pos >= endSample_)
+        if (framesLeft_ == 0)
             return FileOutcome::Complete;
-        if (!pump(static_cast<size_t>(std::min<uint64_t>(kDemodMaxBlock, endSample_ - pos))))
-            return failure_;
+        const uint64_t pos = solkat_source_position(source_);
+        if (pos < readEnd) {
+            if (!pump(static_cast<size_t>(std::min<uint64_t>(kDemodMaxBlock, readEnd - pos))))
+                return failure_;
+        } else {
+            // that many zeros give the last sample; the bound is for safety
+            if (zeros > after + kDemodMaxBlock)
+                return FileOutcome::Complete;
+            if (!pumpSilence(kDemodMaxBlock))
+                return failure_;
+            zeros += kDemodMaxBlock;
+        }
     }
 }
 

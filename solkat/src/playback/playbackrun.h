@@ -87,6 +87,7 @@ private:
     void loop();
     FileOutcome fileLoop();
     bool pump(size_t n);
+    bool pumpSilence(size_t n);
     bool deliver(const float* audio, size_t n);
     void finish(FileOutcome how);
 
@@ -104,6 +105,9 @@ private:
     struct solkat_wav_s* wav_ = nullptr;
     uint64_t agcSeen_ = 0;
     uint64_t endSample_ = 0;
+    uint64_t spanFrames_ = 0; // file output: audio samples of the span
+    uint64_t framesLeft_ = 0; // file output: of those, not yet written (the worker's)
+    uint64_t skipFrames_ = 0; // file output: the AGC's delay, not yet dropped (the worker's)
     double smeterPower_ = -1.0;
     std::vector<float> audio_;
     std::string outPath_;
