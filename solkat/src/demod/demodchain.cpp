@@ -25,6 +25,10 @@ using cf = std::complex<float>;
 constexpr float kStopbandDb = 72.0f;
 constexpr double kWfmMinRate = 200000.0;   // a broadcast FM channel needs >= 200 kHz
 constexpr float kAudioStopDb = 70.0f;
+// What a passband wider than the audio holds above the audio band: the AGC
+// lifts what is left of it when nothing else is in the passband, so it goes
+// under a 16-bit recording's own noise, not just under the signal.
+constexpr float kAudioFoldStopDb = 100.0f;
 constexpr double kMinHalfWidth = 50.0;     // narrowest channel half-width [Hz]
 constexpr double kNfmDeviation = 5000.0;   // deviation that plays at full scale [Hz]
 constexpr double kWfmDeviation = 75000.0;
@@ -238,11 +242,12 @@ solkat_resamp audioResampler(double channelRate, int audioRate, double bandHz, s
     // Decimating, what lies between the audio Nyquist and its mirror of the
     // band folds above the band: the filter may stop only there. A band
     // wider than the audio holds has signal up there, which would fold back
-    // into the audio: then it stops at the audio Nyquist.
-    const bool bandFolds = bandHz > pass * channelRate;
+    // into the audio: then it stops at the audio Nyquist, and deeper.
+    const bool bandFolds = r < 1.0 && bandHz > pass * channelRate;
     const double stopHz = r < 1.0 && !bandFolds ? std::max(audioRate - pass * channelRate, nyquist) : nyquist;
     const double stop = stopHz / channelRate;
-    return solkat_resamp_create(channelRate, audioRate, pass, std::max(stop, pass + 0.005), kAudioStopDb, maxBlock);
+    return solkat_resamp_create(channelRate, audioRate, pass, std::max(stop, pass + 0.005),
+                                bandFolds ? kAudioFoldStopDb : kAudioStopDb, maxBlock);
 }
 
 // The channel filter and carrier reference for a passband [lo, hi] moved by
