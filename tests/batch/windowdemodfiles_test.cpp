@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -105,7 +106,8 @@ protected:
     // poll of each job reports half done).
     void runJobs(size_t n, FileOutcome how = FileOutcome::Complete)
     {
-        for (int tick = 0; tick < 100 && (rec.starts.size() < n || win->jobRunning() || win->demodState != 0); ++tick) {
+        for (size_t tick = 0; tick < 100 + 4 * n && (rec.starts.size() < n || win->jobRunning() || win->demodState != 0);
+             ++tick) {
             win->Timer3().fire();
             if (win->jobRunning()) {
                 rec.script = {{1000, 2000, FileOutcome::Complete}};
@@ -114,6 +116,16 @@ protected:
                 win->Timer1().fire();
             }
         }
+    }
+
+    // The reports shown at the ends of runs, each as one text: the counts,
+    // the lines shown below them and the details.
+    QStringList reports() const
+    {
+        QStringList texts;
+        for (const Dialogs::Alert& a : dialogs.alerts)
+            texts << QStringList{a.message, a.explanation, a.details}.join(u'\n');
+        return texts;
     }
 
     std::vector<std::string> outputNames() const
@@ -261,7 +273,7 @@ TEST_F(BatchWindow, StartDemodulatesEachSelectedRecordingInRowOrder)
     }
     EXPECT_EQ(win->Label9().text(), "Finished");
     QCoreApplication::processEvents();
-    EXPECT_TRUE(dialogs.messages().isEmpty()) << "a clean run reports nothing";
+    EXPECT_TRUE(reports().isEmpty() && dialogs.messages().isEmpty()) << "a clean run reports nothing";
     EXPECT_FALSE(dsp::FileOutputClaim::heldByOther(nullptr)) << "the claim goes with the last job";
 }
 
@@ -312,8 +324,8 @@ TEST_F(BatchWindow, StartAllWithoutEntriesEndsTheRunAndSaysSo)
     EXPECT_EQ(win->demodState, 0);
     EXPECT_TRUE(rec.starts.empty());
     QCoreApplication::processEvents();
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(dialogs.messages()[0].contains("No entries"));
+    ASSERT_EQ(reports().size(), 1);
+    EXPECT_TRUE(reports()[0].contains("No entries"));
 }
 
 TEST_F(BatchWindow, AbortStopsTheJobAndLeavesNoTmp)
@@ -394,8 +406,8 @@ TEST_F(BatchWindow, AClosedWindowIsFreedAlsoDuringAJob)
     EXPECT_FALSE(fs::exists(tmp));
     EXPECT_FALSE(dsp::FileOutputClaim::heldByOther(nullptr));
     QCoreApplication::processEvents();
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(dialogs.messages()[0].contains("a.wav failed")) << dialogs.messages()[0].toStdString();
+    ASSERT_EQ(reports().size(), 1);
+    EXPECT_TRUE(reports()[0].contains("a.wav failed")) << reports()[0].toStdString();
 }
 
 // Deleted without a close (the application's end), a window still stops its job.
@@ -423,12 +435,12 @@ TEST_F(BatchWindow, AFailedJobIsSkippedAndReportedWhenTheRunEnds)
     win->Timer1().fire();
     EXPECT_FALSE(fs::exists(rec.starts.at(0).outPath)) << "its .tmp is gone";
     EXPECT_TRUE(win->Label9().text().startsWith("Failed: a.wav")) << win->Label9().text().toStdString();
-    EXPECT_TRUE(dialogs.messages().isEmpty()) << "nothing modal during the run";
+    EXPECT_TRUE(reports().isEmpty() && dialogs.messages().isEmpty()) << "nothing modal during the run";
     runJobs(2);
     EXPECT_EQ(rec.starts.size(), 2u) << "the next recording still runs";
     QCoreApplication::processEvents();
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(dialogs.messages()[0].contains("a.wav failed: the recording could not be read"));
+    ASSERT_EQ(reports().size(), 1);
+    EXPECT_TRUE(reports()[0].contains("a.wav failed: the recording could not be read"));
 }
 
 TEST_F(BatchWindow, AFullDiskEndsTheRunWithItsReason)
@@ -444,9 +456,9 @@ TEST_F(BatchWindow, AFullDiskEndsTheRunWithItsReason)
         win->Timer3().fire();
     EXPECT_EQ(rec.starts.size(), 1u);
     QCoreApplication::processEvents();
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(dialogs.messages()[0].contains("the disk is full")) << dialogs.messages()[0].toStdString();
-    EXPECT_TRUE(dialogs.messages()[0].contains(out.path())) << "names the output folder";
+    ASSERT_EQ(reports().size(), 1);
+    EXPECT_TRUE(reports()[0].contains("the disk is full")) << reports()[0].toStdString();
+    EXPECT_TRUE(reports()[0].contains(out.path())) << "names the output folder";
 }
 
 TEST_F(BatchWindow, AMissingRecordingIsSkippedWithoutAModalBox)
@@ -460,8 +472,8 @@ TEST_F(BatchWindow, AMissingRecordingIsSkippedWithoutAModalBox)
     EXPECT_EQ(rec.starts[1].inPath, recordings[2].string());
     EXPECT_EQ(win->demodState, 0);
     QCoreApplication::processEvents();
-    ASSERT_EQ(dialogs.messages().size(), 1) << "one message, when the run has ended";
-    EXPECT_TRUE(dialogs.messages()[0].contains("b.wav was skipped"));
+    ASSERT_EQ(reports().size(), 1) << "one message, when the run has ended";
+    EXPECT_TRUE(reports()[0].contains("b.wav was skipped"));
 }
 
 // A job whose range lies outside the recording's band (7037.5 to 7162.5 kHz
@@ -487,8 +499,8 @@ TEST_F(BatchWindow, AJobOutsideTheRecordingsBandIsSkippedAndReported)
     std::sort(made.begin(), made.end());
     EXPECT_EQ(made, (std::vector<std::string>{"7110.0 USB 14-Nov-2023 22.13.20.wav", "7165.0 AM 14-Nov-2023 22.13.20.wav"}));
     QCoreApplication::processEvents();
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    const QString m = dialogs.messages()[0];
+    ASSERT_EQ(reports().size(), 1);
+    const QString m = reports()[0];
     EXPECT_TRUE(m.contains("a.wav was skipped: the range 9000 to 9002 kHz lies outside the recording's band, "
                            "7037.5 to 7162.5 kHz."))
         << m.toStdString();
@@ -516,8 +528,8 @@ TEST_F(BatchWindow, AnOutputFailureGivesTheFileAndTheSystemsReason)
     win->Timer1().fire();
     EXPECT_EQ(win->demodState, 0);
     QCoreApplication::processEvents();
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    const QString m = dialogs.messages()[0];
+    ASSERT_EQ(reports().size(), 1);
+    const QString m = reports()[0];
     EXPECT_TRUE(m.contains("The run stopped: the output file could not be created ("
                            + out.filePath("7110.0 USB 14-Nov-2023 22.13.20.wav.tmp") + ": File name too long)."))
         << m.toStdString();
@@ -544,6 +556,97 @@ TEST_F(BatchWindow, LoadingSkipsEntriesThatCannotBeRightAndSaysWhich)
     EXPECT_TRUE(m.contains("Skipped: line 4.")) << m.toStdString();
     EXPECT_TRUE(m.contains("3 lines of \"bad.txt\" were skipped")) << m.toStdString();
     EXPECT_TRUE(m.contains("Skipped: lines 2, 3, 5.")) << m.toStdString();
+}
+
+// A long run over the files of an earlier one: the report gives its counts
+// first and its failure and skipped job before the routine lines, a few of
+// them in the box's text and every one in its details.
+TEST_F(BatchWindow, ALongRunsReportGivesCountsFirstAndEveryLineInItsDetails)
+{
+    constexpr int kEntries = 60;
+    open();
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string low = std::to_string(7040 + 2 * i);
+        addEntry(low.c_str(), std::to_string(7041 + 2 * i).c_str(), "USB", "0");
+        std::ofstream(outDir() / (low + ".0 USB 14-Nov-2023 22.13.20.wav")) << "earlier";
+        std::ofstream(outDir() / (low + ".0 USB 14-Nov-2023 22.23.20.wav")) << "earlier";
+    }
+    addEntry("9000", "9002", "USB", "0"); // outside the recordings' band
+    select({"a.wav", "b.wav"});
+    win->PushButton2_Action();
+    for (int tick = 0; tick < 1000 && win->demodState != 0; ++tick) {
+        win->Timer3().fire();
+        if (win->jobRunning()) {
+            rec.finishWith(rec.starts.size() == 5 ? FileOutcome::RecordingUnreadable : FileOutcome::Complete);
+            win->Timer1().fire();
+        }
+    }
+    ASSERT_EQ(win->demodState, 0);
+    ASSERT_EQ(rec.starts.size(), size_t(2 * kEntries));
+    EXPECT_FALSE(win->Label2().text().contains(".tmp")) << win->Label2().text().toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.alerts.size(), 1);
+    const Dialogs::Alert& a = dialogs.alerts[0];
+    EXPECT_EQ(a.message, "The run ended: 119 files written, 1 failed, 2 skipped, 120 replaced a file of an earlier run.");
+    EXPECT_EQ(a.icon, Dialogs::Icon::Caution);
+    const QStringList shown = a.explanation.split(u'\n');
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_TRUE(shown[0].startsWith("a.wav failed: the recording could not be read")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith("a.wav was skipped: the range 9000 to 9002 kHz")) << shown[1].toStdString();
+    EXPECT_TRUE(shown[2].startsWith("b.wav was skipped: the range 9000 to 9002 kHz")) << shown[2].toStdString();
+    EXPECT_EQ(shown[3], QStringLiteral("\u2026 and 120 more under Show Details."));
+    const QStringList details = a.details.split(u'\n');
+    ASSERT_EQ(details.size(), 123);
+    EXPECT_EQ(details.mid(0, 3), shown.mid(0, 3));
+    for (int i = 3; i < 123; ++i)
+        EXPECT_TRUE(details[i].endsWith("replaces a file of that name from an earlier run.")) << i;
+    EXPECT_TRUE(details[3].startsWith(out.filePath("7040.0 USB 14-Nov-2023 22.13.20.wav"))) << details[3].toStdString();
+}
+
+// When a run has ended, the job line says how, with the counts, instead of
+// naming the last job's ".tmp" that no longer exists.
+TEST_F(BatchWindow, AfterARunTheJobLineSaysHowItEnded)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"finished", [this] { runJobs(2); }, "Finished: 2 files written."},
+        {"aborted",
+         [this] {
+             win->Timer3().fire();
+             rec.finishWith(FileOutcome::Complete);
+             win->Timer1().fire();
+             win->Timer3().fire();
+             win->Timer3().fire();
+             ASSERT_TRUE(win->jobRunning());
+             win->PushButton3_Action();
+         },
+         "Aborted: 1 file written."},
+        {"stopped",
+         [this] {
+             win->Timer3().fire();
+             rec.finishWith(FileOutcome::NoSpace);
+             win->Timer1().fire();
+         },
+         "Stopped: 0 files written, 1 failed."},
+    };
+    open();
+    for (const Case& c : cases) {
+        for (const auto& e : fs::directory_iterator(outDir()))
+            fs::remove(e.path());
+        rec.clear();
+        rec.onFileStart = [](const FileOutputRecorder::Start& s) { std::ofstream(s.outPath) << "wav"; };
+        select({"a.wav", "b.wav"});
+        win->PushButton1_Action();
+        c.run();
+        EXPECT_EQ(win->demodState, 0) << c.name;
+        EXPECT_EQ(win->Label2().text(), c.line) << c.name;
+    }
+    win->PushButton3_Action();
+    EXPECT_EQ(win->Label2().text(), cases[2].line) << "Abort with no run going on leaves the line";
 }
 
 TEST_F(BatchWindow, ATickInsideAStepStartsNothing)
