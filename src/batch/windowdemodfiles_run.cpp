@@ -6,6 +6,7 @@
 #include "batch/windowdemodfiles.h"
 
 #include "app/app.h"
+#include "batch/batchjobfields.h"
 #include "dsp/demodrangecheck.h"
 #include "dsp/demodtuning.h"
 #include "dsp/fileoutputclaim.h"
@@ -234,10 +235,13 @@ void WindowDemodFiles::startJobFor(const FolderItem& recording)
     r.OpenFile(recording);
     const QString name = recording ? nativeText(recording->filename()) : QString();
     QString why = unusableBecause(r, recording);
+    const BatchJobFields::Read fields =
+        BatchJobFields::read(TextFieldDemodStart().text(), TextFieldDemodEnd().text(), TextFieldPBT().text());
+    if (why.isEmpty())
+        why = fields.problem;
     // A range outside this recording's band would give a full-level file of aliased noise.
     if (why.isEmpty())
-        why = dsp::rangeProblem(Val(TextFieldDemodStart().text()), Val(TextFieldDemodEnd().text()),
-                                double(r.CenterFreq), double(r.samples_per_sec));
+        why = dsp::rangeProblem(fields.lowKHz, fields.highKHz, double(r.CenterFreq), double(r.samples_per_sec));
     if (!why.isEmpty()) {
         report_.add(BatchReport::Kind::Skipped, QStringLiteral("%1 was skipped: %2.").arg(name, why));
         showStatusLine(QStringLiteral("Skipped %1: %2").arg(name, why));

@@ -54,6 +54,7 @@ protected:
         // a range inside the recordings' band (7037.5 to 7162.5 kHz), taken by the window when it opens
         main->TextFieldDemodStart().setText("7110");
         main->TextFieldDemodEnd().setText("7113");
+        main->TextFieldPBT().setText("0"); // as the preferences give it; a job refuses an empty one
         // libsolkat would write the output file; the fake makes an empty one
         rec.onFileStart = [](const FileOutputRecorder::Start& s) { std::ofstream(s.outPath) << "wav"; };
     }
@@ -505,7 +506,7 @@ TEST_F(BatchWindow, AJobOutsideTheRecordingsBandIsSkippedAndReported)
                            "7037.5 to 7162.5 kHz."))
         << m.toStdString();
     EXPECT_TRUE(m.contains("the range -10 to -5 kHz lies outside")) << m.toStdString();
-    EXPECT_TRUE(m.contains("the range 1e+300 to 1e+301 kHz lies outside")) << m.toStdString();
+    EXPECT_TRUE(m.contains("the Low kHz \"1e300\" is outside -1000000000 to 1000000000 kHz")) << m.toStdString();
     EXPECT_TRUE(m.contains("the range 0 to 0 kHz is empty")) << m.toStdString();
     EXPECT_FALSE(m.contains("run stopped")) << m.toStdString();
 }
@@ -536,26 +537,87 @@ TEST_F(BatchWindow, AnOutputFailureGivesTheFileAndTheSystemsReason)
     EXPECT_FALSE(m.contains("output folder")) << m.toStdString();
 }
 
-// A setup file's lines with reversed, absurd or non-finite numbers are left
-// out and named in the one message with the lines of the wrong shape.
-TEST_F(BatchWindow, LoadingSkipsEntriesThatCannotBeRightAndSaysWhich)
+// Every entry typed into the list is saved and loaded back as it was. When
+// the run comes to it, an entry whose numbers cannot be a frequency is
+// skipped and named at the end, never read as 0; a high-to-low entry runs,
+// and a mode that is none of the eight keeps the mode of the job before.
+TEST_F(BatchWindow, EntriesLoadBackAsSavedAndTheRunSkipsThoseThatCannotBeFrequencies)
 {
+    struct Case {
+        const char *low, *high, *mode, *pbt;
+        const char* output;  // the WAV it writes, or nullptr: skipped ...
+        const char* because; // ... for this reason
+    };
+    const char* const day = " 14-Nov-2023 22.13.20.wav";
+    const Case cases[] = {
+        {"7110", "7113", "USB", "0", "7110.0 USB", nullptr},
+        {"7113", "7110", "LSB", "0", "7110.0 LSB", nullptr}, // high to low
+        {"7111", "7112", "FM", "0", "7112.0 LSB", nullptr},  // no such mode: LSB as before
+        {"7112", "7110", "CWU", "0", "0.0 ", nullptr},       // high to low, CW
+        {"NaN", "7113", "USB", "0", nullptr, "the Low kHz \"NaN\" is not a number"},
+        {"7110", "inf", "USB", "0", nullptr, "the High kHz \"inf\" is not a number"},
+        {"7110", "7113", "USB", "nan", nullptr, "the PBT kHz \"nan\" is not a number"},
+        {"abc", "7113", "AM", "0", nullptr, "the Low kHz \"abc\" is not a number"},
+        {"7,110", "7113", "AM", "0", nullptr, "the Low kHz \"7,110\" is not a number"},
+        {"7110abc", "7113", "AM", "0", nullptr, "the Low kHz \"7110abc\" is not a number"},
+        {"", "7113", "AM", "0", nullptr, "the Low kHz field is empty"},
+        {"7110", "7113", "AM", "", nullptr, "the PBT kHz field is empty"},
+        {"1e400", "7113", "AM", "0", nullptr, "the Low kHz \"1e400\" is too large to be a frequency"},
+        {"-1e12", "1e12", "AM", "0", nullptr, "the Low kHz \"-1e12\" is outside -1000000000 to 1000000000 kHz"},
+        {"7110", "7113", "AM", "1e10", nullptr, "the PBT kHz \"1e10\" is outside -1000000000 to 1000000000 kHz"},
+        {"9002", "9000", "AM", "0", nullptr, "the range 9002 to 9000 kHz lies outside the recording's band"},
+    };
     open();
-    const QString path = out.filePath("bad.txt");
-    {
-        std::ofstream f(path.toStdString(), std::ios::binary);
-        f << "7110\t7113\tUSB\t0\n-5\t-10\tAM\t0\n1e300\t1e301\tAM\t0\n1\t2\tAM\n1e400\t7000\tAM\t0\n7100\t7101\tCWU\t0\n";
-    }
+    for (const Case& c : cases)
+        addEntry(c.low, c.high, c.mode, c.pbt);
+    const QString path = out.filePath("entries.txt");
+    dialogs.saveFileReplies.push_back(path);
+    EXPECT_TRUE(win->_FileSaveDemodMultipleFilesSetup_Action());
+    win->PushButton4_Action();
     dialogs.openFileReplies.push_back(path);
     EXPECT_TRUE(win->_FileLoadDemodMultipleFilesSetup_Action());
-    ASSERT_EQ(win->Listbox2().listCount(), 2);
-    EXPECT_EQ(win->Listbox2().cell(0, 0), "7110");
-    EXPECT_EQ(win->Listbox2().cell(1, 2), "CWU");
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    const QString m = dialogs.messages()[0];
-    EXPECT_TRUE(m.contains("Skipped: line 4.")) << m.toStdString();
-    EXPECT_TRUE(m.contains("3 lines of \"bad.txt\" were skipped")) << m.toStdString();
-    EXPECT_TRUE(m.contains("Skipped: lines 2, 3, 5.")) << m.toStdString();
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << "no line was left out";
+    fs::remove(path.toStdString());
+    XListBox& list = win->Listbox2();
+    ASSERT_EQ(list.listCount(), int64_t(std::size(cases)));
+    for (int64_t r = 0; r < list.listCount(); ++r) {
+        const Case& c = cases[r];
+        EXPECT_EQ(QStringList({list.cell(r, 0), list.cell(r, 1), list.cell(r, 2), list.cell(r, 3)}),
+                  (QStringList{c.low, c.high, c.mode, c.pbt}))
+            << r;
+    }
+
+    select({"a.wav"});
+    win->PushButton2_Action();
+    runJobs(4);
+    EXPECT_EQ(win->demodState, 0);
+    std::vector<std::string> written, made;
+    for (const Case& c : cases)
+        if (c.output)
+            written.push_back(std::string(c.output) + day);
+    for (const auto& e : fs::directory_iterator(outDir()))
+        made.push_back(e.path().filename().string());
+    std::sort(written.begin(), written.end());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, written) << "each job that ran wrote its WAV, and only those";
+    ASSERT_EQ(rec.starts.size(), 4u);
+    EXPECT_EQ(rec.starts[1].mode, 5);
+    EXPECT_DOUBLE_EQ(rec.starts[1].lowKHz, 7113) << "the edges go out as typed; libsolkat orders them";
+    EXPECT_DOUBLE_EQ(rec.starts[1].highKHz, 7110);
+    EXPECT_EQ(rec.starts[2].mode, 5) << "an unknown mode keeps the mode of the job before";
+    const dsp::DemodTuning cw = dsp::demodTuningFor(6, 7112, 7110, 0, 800);
+    EXPECT_DOUBLE_EQ(rec.starts[3].lowKHz, cw.lowKHz);
+    EXPECT_DOUBLE_EQ(rec.starts[3].highKHz, cw.highKHz);
+
+    QCoreApplication::processEvents();
+    ASSERT_EQ(reports().size(), 1);
+    const QString m = reports()[0];
+    EXPECT_TRUE(m.startsWith("The run ended: 4 files written, 12 skipped.")) << m.toStdString();
+    for (const Case& c : cases) {
+        if (c.because) {
+            EXPECT_TRUE(m.contains(QStringLiteral("a.wav was skipped: ") + c.because)) << c.because;
+        }
+    }
 }
 
 // A long run over the files of an earlier one: the report gives its counts
@@ -707,7 +769,7 @@ TEST_F(BatchWindow, ArgumentsFollowTheModeAndTheFields)
         {"CWU", 6, "7110", "7112", "1.5", 4},
         {"CWL", 7, "7110", "7112", "1.5", 5},
         {"None", 8, "7110", "7112", "1.5", 8},
-        {"text after the numbers", 0, "7110abc", "7112 kHz", "x", 0},
+        {"blanks around the numbers", 0, " 7110", "7112 ", " -0.5 ", 0},
     };
     open();
     for (const Case& c : cases) {
