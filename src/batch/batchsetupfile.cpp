@@ -1,7 +1,6 @@
 #include "batch/batchsetupfile.h"
 
 #include "platform/io/binarystream.h"
-#include "platform/values/numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +9,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -70,10 +68,8 @@ BatchSetupFile::ReadResult BatchSetupFile::parse(const QByteArray& bytes, const 
         lines.removeLast(); // the ending of the last line starts no line of its own
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QStringList fields = lines[i].split(u'\t');
-        if (fields.size() == 4 && frequenciesUsable({fields[0], fields[1], fields[2], fields[3]}))
+        if (fields.size() == 4)
             r.entries.push_back({fields[0], fields[1], fields[2], fields[3]});
-        else if (fields.size() == 4)
-            r.unusableLines.push_back(static_cast<int64_t>(i) + 1);
         else if (!lines[i].isEmpty())
             r.skippedLines.push_back(static_cast<int64_t>(i) + 1);
     }
@@ -127,21 +123,6 @@ QString BatchSetupFile::write(const QString& path, const std::vector<Entry>& ent
     if (f.write(bytes) != bytes.size() || !f.commit())
         return QStringLiteral("\"%1\" could not be saved: %2").arg(name, f.errorString());
     return {};
-}
-
-bool BatchSetupFile::frequenciesUsable(const Entry& e)
-{
-    const auto usable = [](double kHz) { return std::isfinite(kHz) && std::fabs(kHz) <= kMaxKHz; };
-    const double low = Val(e[0]);
-    const double high = Val(e[1]);
-    return usable(low) && usable(high) && usable(Val(e[3])) && low <= high;
-}
-
-QString BatchSetupFile::unusableMessage(const std::vector<int64_t>& lines, const QString& name)
-{
-    return linesMessage(lines, name,
-                        QStringLiteral("a line's low, high and PBT kHz must be numbers from -1000000000 to 1000000000, "
-                                       "with the low one not above the high one"));
 }
 
 QString BatchSetupFile::skippedMessage(const std::vector<int64_t>& lines, const QString& name)

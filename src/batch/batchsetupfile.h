@@ -5,10 +5,9 @@
 // more than 4 MiB or with NUL bytes is refused before anything changes; a
 // leading UTF-8 byte-order mark is ignored; "\n", "\r\n" and "\r" end lines;
 // text that is not UTF-8 reads as Latin-1; lines that are not four fields are
-// skipped and counted (blank lines are not counted), and so are lines whose
-// low, high or PBT kHz is not finite or beyond +-kMaxKHz, or whose low is
-// above its high (such an entry would write a file of noise under a name made
-// of its number).
+// skipped and counted (blank lines are not counted). The cells are not
+// checked: a list saved loads back cell for cell, whatever it holds; a run
+// checks each job's numbers when the job starts (BatchJobFields).
 #include <QByteArray>
 #include <QString>
 
@@ -25,16 +24,9 @@ public:
         QString error;
         std::vector<Entry> entries;
         std::vector<int64_t> skippedLines; // 1-based numbers of lines not of four fields
-        std::vector<int64_t> unusableLines; // 1-based numbers of lines with frequencies that cannot be right
     };
 
     static constexpr int64_t kMaxBytes = 4 * 1024 * 1024;
-    // No receiver's frequency comes near this [kHz]; a larger one is a typing slip.
-    static constexpr double kMaxKHz = 1e9;
-
-    // Whether an entry's numbers can be right: low, high and PBT finite and
-    // within +-kMaxKHz, low not above high (cells read as the run reads them).
-    static bool frequenciesUsable(const Entry& e);
 
     // The file's bytes taken apart (`name` only names it in messages).
     static ReadResult parse(const QByteArray& bytes, const QString& name);
@@ -49,6 +41,4 @@ public:
 
     // "2 lines of ... were skipped: lines 3 and 7 ..."; "" when none was.
     static QString skippedMessage(const std::vector<int64_t>& lines, const QString& name);
-    // The same for the lines whose frequencies cannot be right; "" when none.
-    static QString unusableMessage(const std::vector<int64_t>& lines, const QString& name);
 };

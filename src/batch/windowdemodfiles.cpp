@@ -430,13 +430,8 @@ bool WindowDemodFiles::_FileLoadDemodMultipleFilesSetup_Action()
     list.removeAllRows();
     for (const BatchSetupFile::Entry& e : r.entries)
         list.addRow(QStringList{e[0], e[1], e[2], e[3]});
-    const QString name = QFileInfo(*path).fileName();
-    QStringList skipped;
-    for (const QString& m : {BatchSetupFile::skippedMessage(r.skippedLines, name),
-                             BatchSetupFile::unusableMessage(r.unusableLines, name)})
-        if (!m.isEmpty())
-            skipped << m;
+    const QString skipped = BatchSetupFile::skippedMessage(r.skippedLines, QFileInfo(*path).fileName());
     if (!skipped.isEmpty())
-        Dialogs::current().message(skipped.join(QStringLiteral("\n\n")));
+        Dialogs::current().message(skipped);
     return true;
 }

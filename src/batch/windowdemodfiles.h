@@ -14,6 +14,7 @@
 // A closed window is deleted, its timers with it.
 #include "batch/batchjobprogress.h"
 #include "batch/batchoutputname.h"
+#include "batch/batchreport.h"
 #include "mainwindow/folderitem.h"
 #include "mainwindow/itemclass.h"
 #include "platform/gui/kwindow.h"
@@ -148,8 +149,8 @@ public:
 
     // Stops the job being written (its ".tmp" removed) and ends the run.
     void abortRun(const QString& why);
-    // What the last run had to report ("" after a clean run).
-    QString lastReport() const { return lastReport_; }
+    // What the last run had to report (no lines after a clean run).
+    const BatchReport& lastReport() const { return lastReport_; }
     bool jobRunning() const { return Timer1().runMode() != 0; }
 
 protected:
@@ -164,7 +165,8 @@ private:
     void beginRun(int64_t state);
     void startJobFor(const FolderItem& recording);
     void stopJob();
-    void finishRun(const QString& why);
+    // `how` heads the job line ("Finished", "Aborted", "Stopped"); `why` the report.
+    void finishRun(const QString& how, const QString& why = QString());
     void loadEntryRow(int64_t row);
     int64_t jobsInRun() const;
     void showStatusLine(const QString& text);
@@ -176,7 +178,7 @@ private:
     bool inStep_ = false;
     bool inPoll_ = false;
     int64_t jobsStarted_ = 0;
-    QStringList report_;
-    QString lastReport_;
+    BatchReport report_;
+    BatchReport lastReport_;
     QString jobName_; // the recording of the running job, for the report
 };

@@ -6,6 +6,7 @@
 #include "batch/windowdemodfiles.h"
 
 #include "app/app.h"
+#include "batch/batchjobfields.h"
 #include "dsp/demodrangecheck.h"
 #include "dsp/demodtuning.h"
 #include "dsp/fileoutputclaim.h"
@@ -118,23 +119,28 @@ void WindowDemodFiles::stopJob()
 void WindowDemodFiles::abortRun(const QString& why)
 {
     stopJob();
-    finishRun(why);
+    finishRun(why.isEmpty() ? QStringLiteral("Aborted") : QStringLiteral("Stopped"), why);
 }
 
-// Ends the run; what it has to report is shown after the current event.
-void WindowDemodFiles::finishRun(const QString& why)
+// Ends the run, if one is going on: the job line says how it ended (the
+// last job's ".tmp" it named is gone by now), and what the run has to report
+// is shown after the current event.
+void WindowDemodFiles::finishRun(const QString& how, const QString& why)
 {
+    if (demodState == 0)
+        return;
     demodState = 0;
     if (!why.isEmpty())
-        report_.prepend(why);
-    lastReport_ = report_.join(u'\n');
+        report_.setEnding(why);
+    Label2().setText(QStringLiteral("%1: %2.").arg(how, report_.counts()));
+    lastReport_ = report_;
     report_.clear();
-    if (lastReport_.isEmpty())
+    if (!lastReport_.hasLines())
         return;
-    const QString text = QStringLiteral("Demodulate Multiple Files:\n") + lastReport_;
+    const Dialogs::Alert alert = lastReport_.alert();
     // Not bound to the window: a close ends the run and deletes the window,
     // and the report still has to be seen.
-    QTimer::singleShot(0, QCoreApplication::instance(), [text] { Dialogs::current().message(text); });
+    QTimer::singleShot(0, QCoreApplication::instance(), [alert] { Dialogs::current().alert(alert); });
 }
 
 // ---- the state machine ----
@@ -153,7 +159,7 @@ void WindowDemodFiles::DemodStateMachine()
     switch (demodState) {
     case 1:
         if (selectedFiles.empty()) {
-            finishRun(QString());
+            finishRun(QStringLiteral("Finished"));
         } else if (!waitForClaim) {
             const FolderItem f = selectedFiles.front();
             selectedFiles.erase(selectedFiles.begin());
@@ -180,9 +186,10 @@ void WindowDemodFiles::DemodStateMachine()
                 selectedFiles.erase(selectedFiles.begin());
         }
         if (selectedFiles.empty()) {
-            finishRun(QString());
+            finishRun(QStringLiteral("Finished"));
         } else if (rows == 0) {
-            finishRun(QStringLiteral("No entries: \"Start All\" needs at least one entry in the list."));
+            finishRun(QStringLiteral("Stopped"),
+                      QStringLiteral("No entries: \"Start All\" needs at least one entry in the list."));
         } else if (!waitForClaim) {
             loadEntryRow(freqRowCounter);
             startJobFor(selectedFiles.front());
@@ -228,12 +235,15 @@ void WindowDemodFiles::startJobFor(const FolderItem& recording)
     r.OpenFile(recording);
     const QString name = recording ? nativeText(recording->filename()) : QString();
     QString why = unusableBecause(r, recording);
+    const BatchJobFields::Read fields =
+        BatchJobFields::read(TextFieldDemodStart().text(), TextFieldDemodEnd().text(), TextFieldPBT().text());
+    if (why.isEmpty())
+        why = fields.problem;
     // A range outside this recording's band would give a full-level file of aliased noise.
     if (why.isEmpty())
-        why = dsp::rangeProblem(Val(TextFieldDemodStart().text()), Val(TextFieldDemodEnd().text()),
-                                double(r.CenterFreq), double(r.samples_per_sec));
+        why = dsp::rangeProblem(fields.lowKHz, fields.highKHz, double(r.CenterFreq), double(r.samples_per_sec));
     if (!why.isEmpty()) {
-        report_ << QStringLiteral("%1 was skipped: %2.").arg(name, why);
+        report_.add(BatchReport::Kind::Skipped, QStringLiteral("%1 was skipped: %2.").arg(name, why));
         showStatusLine(QStringLiteral("Skipped %1: %2").arg(name, why));
         return;
     }
@@ -254,18 +264,21 @@ bool WindowDemodFiles::DemodToFile(const std::string& fileName, bool append, con
     const FolderItem folder = demodFolder();
     const std::filesystem::path out = (folder ? *folder : std::filesystem::current_path(ec)) / fileName;
     if (!dsp::FileOutputClaim::take(this, kClaimName)) {
-        report_ << QStringLiteral("%1 was not started: %2 is writing a file.")
-                       .arg(jobName_, QString::fromStdString(dsp::FileOutputClaim::holderName()));
+        report_.add(BatchReport::Kind::Failed,
+                    QStringLiteral("%1 was not started: %2 is writing a file.")
+                        .arg(jobName_, QString::fromStdString(dsp::FileOutputClaim::holderName())));
         return false;
     }
     if (!append && std::filesystem::exists(out, ec) && !std::filesystem::remove(out, ec)) {
-        report_ << QStringLiteral("Could not replace %1: %2").arg(nativeText(out), QString::fromStdString(ec.message()));
+        report_.add(BatchReport::Kind::Failed,
+                    QStringLiteral("Could not replace %1: %2").arg(nativeText(out), QString::fromStdString(ec.message())));
         dsp::FileOutputClaim::release(this);
         return false;
     }
     const std::filesystem::path finalName = std::filesystem::path(out).replace_extension();
     if (std::filesystem::exists(finalName, ec))
-        report_ << QStringLiteral("%1 replaces a file of that name from an earlier run.").arg(nativeText(finalName));
+        report_.add(BatchReport::Kind::Note,
+                    QStringLiteral("%1 replaces a file of that name from an earlier run.").arg(nativeText(finalName)));
 
     const App* app = App::instance();
     const dsp::DemodTuning t =
@@ -315,7 +328,10 @@ void WindowDemodFiles::CheckDemodStatus()
         showStatusLine(QStringLiteral("Finished"));
         App* app = App::instance();
         if (outputWaveFile && !(app ? app->RemoveTmpFromFile(*outputWaveFile) : false))
-            report_ << QStringLiteral("%1 was written but keeps its \".tmp\" name.").arg(nativeText(*outputWaveFile));
+            report_.add(BatchReport::Kind::Failed,
+                        QStringLiteral("%1 was written but keeps its \".tmp\" name.").arg(nativeText(*outputWaveFile)));
+        else
+            report_.fileWritten();
         return;
     }
     std::error_code ec;
@@ -328,7 +344,7 @@ void WindowDemodFiles::CheckDemodStatus()
         dsp::readFileOutputFailureReason(outputWaveFile ? outputWaveFile->native() : std::string()));
     const QString detail = cause.isEmpty() ? file : QStringLiteral("%1: %2").arg(file, cause);
     showStatusLine(QStringLiteral("Failed: %1: %2").arg(jobName_, reason));
-    report_ << QStringLiteral("%1 failed: %2 (%3).").arg(jobName_, reason, detail);
+    report_.add(BatchReport::Kind::Failed, QStringLiteral("%1 failed: %2 (%3).").arg(jobName_, reason, detail));
     if (dsp::isOutputFailure(s.outcome))
         abortRun(QStringLiteral("The run stopped: %1 (%2).").arg(reason, detail));
 }

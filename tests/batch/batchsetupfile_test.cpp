@@ -99,11 +99,11 @@ TEST(BatchSetupFile, ACellWithATabOrLineBreakIsSavedAsABlank)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("l.txt");
-    ASSERT_EQ(BatchSetupFile::write(path, {{"6\t10", "61\n5", "U\rSB", "0"}}), "");
+    ASSERT_EQ(BatchSetupFile::write(path, {{"61\t0", "6\n15", "U\rSB", "0"}}), "");
     const BatchSetupFile::ReadResult r = BatchSetupFile::read(path);
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.entries.size(), 1u);
-    EXPECT_EQ(r.entries[0], (Entry{"6 10", "61 5", "U SB", "0"}));
+    EXPECT_EQ(r.entries[0], (Entry{"61 0", "6 15", "U SB", "0"}));
 }
 
 TEST(BatchSetupFile, AFileThatCannotBeOpenedSaysSo)
@@ -159,53 +159,41 @@ TEST(BatchSetupFile, TheSkipMessageNamesTheLines)
     EXPECT_TRUE(two.endsWith("Skipped: lines 1, 3.")) << two.toStdString();
 }
 
-struct FrequencyCase {
-    const char* name;
-    QByteArray line;
-    bool kept;
-};
-
-// Entries whose numbers cannot be right are skipped at load, each named, so
-// no run writes noise under a name made of a reversed or absurd number.
-TEST(BatchSetupFile, LinesWithFrequenciesThatCannotBeRightAreSkipped)
+// Whatever its cells hold, a saved list loads back row for row with the same
+// texts: what a job cannot run on is found when the job starts, not here.
+TEST(BatchSetupFile, EveryRowSavedLoadsBackWithTheSameCells)
 {
-    const FrequencyCase cases[] = {
-        {"usable", "7110\t7113\tUSB\t0", true},
-        {"low equals high (the Add Entry row)", "0\t0\tAM\t0", true},
-        {"negative, in order", "-10\t-5\tAM\t0", true},
-        {"at the limit", "-1e9\t1e9\tAM\t-1e9", true},
-        {"reversed", "-5\t-10\tAM\t0", false},
-        {"reversed above", "7113\t7110\tUSB\t0", false},
-        {"absurd", "1e300\t1e301\tAM\t0", false},
-        {"past the limit", "7000\t1.000001e9\tAM\t0", false},
-        {"not finite", "1e400\t1e400\tAM\t0", false},
-        {"absurd PBT", "7110\t7113\tUSB\t1e12", false},
-        {"not finite PBT", "7110\t7113\tUSB\t-1e999", false},
+    struct Case {
+        const char* name;
+        Entry row;
     };
-    QByteArray bytes;
-    std::vector<Entry> kept;
-    std::vector<int64_t> unusable;
-    int64_t line = 0;
-    for (const FrequencyCase& c : cases) {
-        bytes += c.line + '\n';
-        ++line;
-        const QStringList cells = QString::fromLatin1(c.line).split(u'\t');
-        if (c.kept)
-            kept.push_back({cells[0], cells[1], cells[2], cells[3]});
-        else
-            unusable.push_back(line);
-        EXPECT_EQ(BatchSetupFile::frequenciesUsable({cells[0], cells[1], cells[2], cells[3]}), c.kept) << c.name;
-    }
-    bytes += "1\t2\tAM\n"; // a line of three fields: skipped for that
-    const BatchSetupFile::ReadResult r = BatchSetupFile::parse(bytes, "list.txt");
+    const Case cases[] = {
+        {"in order", {"7110", "7113", "USB", "0"}},
+        {"high to low", {"7113", "7110", "USB", "0"}},
+        {"high to low, CW", {"12", "10", "CWU", "1.5"}},
+        {"negative, high to low", {"-5", "-10", "AM", "0"}},
+        {"NaN", {"NaN", "7113", "USB", "0"}},
+        {"infinities", {"inf", "-INF", "AM", "0"}},
+        {"not finite", {"1e400", "7000", "AM", "-1e999"}},
+        {"absurd", {"1e300", "1e301", "AM", "1e12"}},
+        {"text", {"abc", "7113 kHz", "LSB", "x"}},
+        {"empty cells", {"", "", "", ""}},
+        {"no mode of the eight", {"7110", "7113", "FM", "0"}},
+        {"mode in small letters", {"7110", "7113", "usb", "0"}},
+        {"the Add Entry row", {"0", "0", "AM", "0"}},
+    };
+    std::vector<Entry> rows;
+    for (const Case& c : cases)
+        rows.push_back(c.row);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("UntitledList.txt");
+    ASSERT_EQ(BatchSetupFile::write(path, rows), "");
+    const BatchSetupFile::ReadResult r = BatchSetupFile::read(path);
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.entries, kept);
-    EXPECT_EQ(r.unusableLines, unusable);
-    EXPECT_EQ(r.skippedLines, std::vector<int64_t>{line + 1});
-    const QString m = BatchSetupFile::unusableMessage(r.unusableLines, "list.txt");
-    EXPECT_TRUE(m.startsWith("7 lines of \"list.txt\" were skipped")) << m.toStdString();
-    EXPECT_TRUE(m.endsWith("Skipped: lines 5, 6, 7, 8, 9, 10, 11.")) << m.toStdString();
-    EXPECT_EQ(BatchSetupFile::unusableMessage({}, "list.txt"), "");
+    EXPECT_TRUE(r.skippedLines.empty());
+    ASSERT_EQ(r.entries.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(r.entries[i], rows[i]) << cases[i].name;
 }
 
 }

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -53,6 +54,7 @@ protected:
         // a range inside the recordings' band (7037.5 to 7162.5 kHz), taken by the window when it opens
         main->TextFieldDemodStart().setText("7110");
         main->TextFieldDemodEnd().setText("7113");
+        main->TextFieldPBT().setText("0"); // as the preferences give it; a job refuses an empty one
         // libsolkat would write the output file; the fake makes an empty one
         rec.onFileStart = [](const FileOutputRecorder::Start& s) { std::ofstream(s.outPath) << "wav"; };
     }
@@ -105,7 +107,8 @@ protected:
     // poll of each job reports half done).
     void runJobs(size_t n, FileOutcome how = FileOutcome::Complete)
     {
-        for (int tick = 0; tick < 100 && (rec.starts.size() < n || win->jobRunning() || win->demodState != 0); ++tick) {
+        for (size_t tick = 0; tick < 100 + 4 * n && (rec.starts.size() < n || win->jobRunning() || win->demodState != 0);
+             ++tick) {
             win->Timer3().fire();
             if (win->jobRunning()) {
                 rec.script = {{1000, 2000, FileOutcome::Complete}};
@@ -114,6 +117,16 @@ protected:
                 win->Timer1().fire();
             }
         }
+    }
+
+    // The reports shown at the ends of runs, each as one text: the counts,
+    // the lines shown below them and the details.
+    QStringList reports() const
+    {
+        QStringList texts;
+        for (const Dialogs::Alert& a : dialogs.alerts)
+            texts << QStringList{a.message, a.explanation, a.details}.join(u'\n');
+        return texts;
     }
 
     std::vector<std::string> outputNames() const
@@ -261,7 +274,7 @@ TEST_F(BatchWindow, StartDemodulatesEachSelectedRecordingInRowOrder)
     }
     EXPECT_EQ(win->Label9().text(), "Finished");
     QCoreApplication::processEvents();
-    EXPECT_TRUE(dialogs.messages().isEmpty()) << "a clean run reports nothing";
+    EXPECT_TRUE(reports().isEmpty() && dialogs.messages().isEmpty()) << "a clean run reports nothing";
     EXPECT_FALSE(dsp::FileOutputClaim::heldByOther(nullptr)) << "the claim goes with the last job";
 }
 
@@ -312,8 +325,8 @@ TEST_F(BatchWindow, StartAllWithoutEntriesEndsTheRunAndSaysSo)
     EXPECT_EQ(win->demodState, 0);
     EXPECT_TRUE(rec.starts.empty());
     QCoreApplication::processEvents();
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(dialogs.messages()[0].contains("No entries"));
+    ASSERT_EQ(reports().size(), 1);
+    EXPECT_TRUE(reports()[0].contains("No entries"));
 }
 
 TEST_F(BatchWindow, AbortStopsTheJobAndLeavesNoTmp)
@@ -394,8 +407,8 @@ TEST_F(BatchWindow, AClosedWindowIsFreedAlsoDuringAJob)
     EXPECT_FALSE(fs::exists(tmp));
     EXPECT_FALSE(dsp::FileOutputClaim::heldByOther(nullptr));
     QCoreApplication::processEvents();
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(dialogs.messages()[0].contains("a.wav failed")) << dialogs.messages()[0].toStdString();
+    ASSERT_EQ(reports().size(), 1);
+    EXPECT_TRUE(reports()[0].contains("a.wav failed")) << reports()[0].toStdString();
 }
 
 // Deleted without a close (the application's end), a window still stops its job.
@@ -423,12 +436,12 @@ TEST_F(BatchWindow, AFailedJobIsSkippedAndReportedWhenTheRunEnds)
     win->Timer1().fire();
     EXPECT_FALSE(fs::exists(rec.starts.at(0).outPath)) << "its .tmp is gone";
     EXPECT_TRUE(win->Label9().text().startsWith("Failed: a.wav")) << win->Label9().text().toStdString();
-    EXPECT_TRUE(dialogs.messages().isEmpty()) << "nothing modal during the run";
+    EXPECT_TRUE(reports().isEmpty() && dialogs.messages().isEmpty()) << "nothing modal during the run";
     runJobs(2);
     EXPECT_EQ(rec.starts.size(), 2u) << "the next recording still runs";
     QCoreApplication::processEvents();
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(dialogs.messages()[0].contains("a.wav failed: the recording could not be read"));
+    ASSERT_EQ(reports().size(), 1);
+    EXPECT_TRUE(reports()[0].contains("a.wav failed: the recording could not be read"));
 }
 
 TEST_F(BatchWindow, AFullDiskEndsTheRunWithItsReason)
@@ -444,9 +457,9 @@ TEST_F(BatchWindow, AFullDiskEndsTheRunWithItsReason)
         win->Timer3().fire();
     EXPECT_EQ(rec.starts.size(), 1u);
     QCoreApplication::processEvents();
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(dialogs.messages()[0].contains("the disk is full")) << dialogs.messages()[0].toStdString();
-    EXPECT_TRUE(dialogs.messages()[0].contains(out.path())) << "names the output folder";
+    ASSERT_EQ(reports().size(), 1);
+    EXPECT_TRUE(reports()[0].contains("the disk is full")) << reports()[0].toStdString();
+    EXPECT_TRUE(reports()[0].contains(out.path())) << "names the output folder";
 }
 
 TEST_F(BatchWindow, AMissingRecordingIsSkippedWithoutAModalBox)
@@ -460,8 +473,8 @@ TEST_F(BatchWindow, AMissingRecordingIsSkippedWithoutAModalBox)
     EXPECT_EQ(rec.starts[1].inPath, recordings[2].string());
     EXPECT_EQ(win->demodState, 0);
     QCoreApplication::processEvents();
-    ASSERT_EQ(dialogs.messages().size(), 1) << "one message, when the run has ended";
-    EXPECT_TRUE(dialogs.messages()[0].contains("b.wav was skipped"));
+    ASSERT_EQ(reports().size(), 1) << "one message, when the run has ended";
+    EXPECT_TRUE(reports()[0].contains("b.wav was skipped"));
 }
 
 // A job whose range lies outside the recording's band (7037.5 to 7162.5 kHz
@@ -487,13 +500,13 @@ TEST_F(BatchWindow, AJobOutsideTheRecordingsBandIsSkippedAndReported)
     std::sort(made.begin(), made.end());
     EXPECT_EQ(made, (std::vector<std::string>{"7110.0 USB 14-Nov-2023 22.13.20.wav", "7165.0 AM 14-Nov-2023 22.13.20.wav"}));
     QCoreApplication::processEvents();
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    const QString m = dialogs.messages()[0];
+    ASSERT_EQ(reports().size(), 1);
+    const QString m = reports()[0];
     EXPECT_TRUE(m.contains("a.wav was skipped: the range 9000 to 9002 kHz lies outside the recording's band, "
                            "7037.5 to 7162.5 kHz."))
         << m.toStdString();
     EXPECT_TRUE(m.contains("the range -10 to -5 kHz lies outside")) << m.toStdString();
-    EXPECT_TRUE(m.contains("the range 1e+300 to 1e+301 kHz lies outside")) << m.toStdString();
+    EXPECT_TRUE(m.contains("the Low kHz \"1e300\" is outside -1000000000 to 1000000000 kHz")) << m.toStdString();
     EXPECT_TRUE(m.contains("the range 0 to 0 kHz is empty")) << m.toStdString();
     EXPECT_FALSE(m.contains("run stopped")) << m.toStdString();
 }
@@ -516,34 +529,186 @@ TEST_F(BatchWindow, AnOutputFailureGivesTheFileAndTheSystemsReason)
     win->Timer1().fire();
     EXPECT_EQ(win->demodState, 0);
     QCoreApplication::processEvents();
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    const QString m = dialogs.messages()[0];
+    ASSERT_EQ(reports().size(), 1);
+    const QString m = reports()[0];
     EXPECT_TRUE(m.contains("The run stopped: the output file could not be created ("
                            + out.filePath("7110.0 USB 14-Nov-2023 22.13.20.wav.tmp") + ": File name too long)."))
         << m.toStdString();
     EXPECT_FALSE(m.contains("output folder")) << m.toStdString();
 }
 
-// A setup file's lines with reversed, absurd or non-finite numbers are left
-// out and named in the one message with the lines of the wrong shape.
-TEST_F(BatchWindow, LoadingSkipsEntriesThatCannotBeRightAndSaysWhich)
+// Every entry typed into the list is saved and loaded back as it was. When
+// the run comes to it, an entry whose numbers cannot be a frequency is
+// skipped and named at the end, never read as 0; a high-to-low entry runs,
+// and a mode that is none of the eight keeps the mode of the job before.
+TEST_F(BatchWindow, EntriesLoadBackAsSavedAndTheRunSkipsThoseThatCannotBeFrequencies)
 {
+    struct Case {
+        const char *low, *high, *mode, *pbt;
+        const char* output;  // the WAV it writes, or nullptr: skipped ...
+        const char* because; // ... for this reason
+    };
+    const char* const day = " 14-Nov-2023 22.13.20.wav";
+    const Case cases[] = {
+        {"7110", "7113", "USB", "0", "7110.0 USB", nullptr},
+        {"7113", "7110", "LSB", "0", "7110.0 LSB", nullptr}, // high to low
+        {"7111", "7112", "FM", "0", "7112.0 LSB", nullptr},  // no such mode: LSB as before
+        {"7112", "7110", "CWU", "0", "0.0 ", nullptr},       // high to low, CW
+        {"NaN", "7113", "USB", "0", nullptr, "the Low kHz \"NaN\" is not a number"},
+        {"7110", "inf", "USB", "0", nullptr, "the High kHz \"inf\" is not a number"},
+        {"7110", "7113", "USB", "nan", nullptr, "the PBT kHz \"nan\" is not a number"},
+        {"abc", "7113", "AM", "0", nullptr, "the Low kHz \"abc\" is not a number"},
+        {"7,110", "7113", "AM", "0", nullptr, "the Low kHz \"7,110\" is not a number"},
+        {"7110abc", "7113", "AM", "0", nullptr, "the Low kHz \"7110abc\" is not a number"},
+        {"", "7113", "AM", "0", nullptr, "the Low kHz field is empty"},
+        {"7110", "7113", "AM", "", nullptr, "the PBT kHz field is empty"},
+        {"1e400", "7113", "AM", "0", nullptr, "the Low kHz \"1e400\" is too large to be a frequency"},
+        {"-1e12", "1e12", "AM", "0", nullptr, "the Low kHz \"-1e12\" is outside -1000000000 to 1000000000 kHz"},
+        {"7110", "7113", "AM", "1e10", nullptr, "the PBT kHz \"1e10\" is outside -1000000000 to 1000000000 kHz"},
+        {"9002", "9000", "AM", "0", nullptr, "the range 9002 to 9000 kHz lies outside the recording's band"},
+    };
     open();
-    const QString path = out.filePath("bad.txt");
-    {
-        std::ofstream f(path.toStdString(), std::ios::binary);
-        f << "7110\t7113\tUSB\t0\n-5\t-10\tAM\t0\n1e300\t1e301\tAM\t0\n1\t2\tAM\n1e400\t7000\tAM\t0\n7100\t7101\tCWU\t0\n";
-    }
+    for (const Case& c : cases)
+        addEntry(c.low, c.high, c.mode, c.pbt);
+    const QString path = out.filePath("entries.txt");
+    dialogs.saveFileReplies.push_back(path);
+    EXPECT_TRUE(win->_FileSaveDemodMultipleFilesSetup_Action());
+    win->PushButton4_Action();
     dialogs.openFileReplies.push_back(path);
     EXPECT_TRUE(win->_FileLoadDemodMultipleFilesSetup_Action());
-    ASSERT_EQ(win->Listbox2().listCount(), 2);
-    EXPECT_EQ(win->Listbox2().cell(0, 0), "7110");
-    EXPECT_EQ(win->Listbox2().cell(1, 2), "CWU");
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    const QString m = dialogs.messages()[0];
-    EXPECT_TRUE(m.contains("Skipped: line 4.")) << m.toStdString();
-    EXPECT_TRUE(m.contains("3 lines of \"bad.txt\" were skipped")) << m.toStdString();
-    EXPECT_TRUE(m.contains("Skipped: lines 2, 3, 5.")) << m.toStdString();
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << "no line was left out";
+    fs::remove(path.toStdString());
+    XListBox& list = win->Listbox2();
+    ASSERT_EQ(list.listCount(), int64_t(std::size(cases)));
+    for (int64_t r = 0; r < list.listCount(); ++r) {
+        const Case& c = cases[r];
+        EXPECT_EQ(QStringList({list.cell(r, 0), list.cell(r, 1), list.cell(r, 2), list.cell(r, 3)}),
+                  (QStringList{c.low, c.high, c.mode, c.pbt}))
+            << r;
+    }
+
+    select({"a.wav"});
+    win->PushButton2_Action();
+    runJobs(4);
+    EXPECT_EQ(win->demodState, 0);
+    std::vector<std::string> written, made;
+    for (const Case& c : cases)
+        if (c.output)
+            written.push_back(std::string(c.output) + day);
+    for (const auto& e : fs::directory_iterator(outDir()))
+        made.push_back(e.path().filename().string());
+    std::sort(written.begin(), written.end());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, written) << "each job that ran wrote its WAV, and only those";
+    ASSERT_EQ(rec.starts.size(), 4u);
+    EXPECT_EQ(rec.starts[1].mode, 5);
+    EXPECT_DOUBLE_EQ(rec.starts[1].lowKHz, 7113) << "the edges go out as typed; libsolkat orders them";
+    EXPECT_DOUBLE_EQ(rec.starts[1].highKHz, 7110);
+    EXPECT_EQ(rec.starts[2].mode, 5) << "an unknown mode keeps the mode of the job before";
+    const dsp::DemodTuning cw = dsp::demodTuningFor(6, 7112, 7110, 0, 800);
+    EXPECT_DOUBLE_EQ(rec.starts[3].lowKHz, cw.lowKHz);
+    EXPECT_DOUBLE_EQ(rec.starts[3].highKHz, cw.highKHz);
+
+    QCoreApplication::processEvents();
+    ASSERT_EQ(reports().size(), 1);
+    const QString m = reports()[0];
+    EXPECT_TRUE(m.startsWith("The run ended: 4 files written, 12 skipped.")) << m.toStdString();
+    for (const Case& c : cases) {
+        if (c.because) {
+            EXPECT_TRUE(m.contains(QStringLiteral("a.wav was skipped: ") + c.because)) << c.because;
+        }
+    }
+}
+
+// A long run over the files of an earlier one: the report gives its counts
+// first and its failure and skipped job before the routine lines, a few of
+// them in the box's text and every one in its details.
+TEST_F(BatchWindow, ALongRunsReportGivesCountsFirstAndEveryLineInItsDetails)
+{
+    constexpr int kEntries = 60;
+    open();
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string low = std::to_string(7040 + 2 * i);
+        addEntry(low.c_str(), std::to_string(7041 + 2 * i).c_str(), "USB", "0");
+        std::ofstream(outDir() / (low + ".0 USB 14-Nov-2023 22.13.20.wav")) << "earlier";
+        std::ofstream(outDir() / (low + ".0 USB 14-Nov-2023 22.23.20.wav")) << "earlier";
+    }
+    addEntry("9000", "9002", "USB", "0"); // outside the recordings' band
+    select({"a.wav", "b.wav"});
+    win->PushButton2_Action();
+    for (int tick = 0; tick < 1000 && win->demodState != 0; ++tick) {
+        win->Timer3().fire();
+        if (win->jobRunning()) {
+            rec.finishWith(rec.starts.size() == 5 ? FileOutcome::RecordingUnreadable : FileOutcome::Complete);
+            win->Timer1().fire();
+        }
+    }
+    ASSERT_EQ(win->demodState, 0);
+    ASSERT_EQ(rec.starts.size(), size_t(2 * kEntries));
+    EXPECT_FALSE(win->Label2().text().contains(".tmp")) << win->Label2().text().toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.alerts.size(), 1);
+    const Dialogs::Alert& a = dialogs.alerts[0];
+    EXPECT_EQ(a.message, "The run ended: 119 files written, 1 failed, 2 skipped, 120 replaced a file of an earlier run.");
+    EXPECT_EQ(a.icon, Dialogs::Icon::Caution);
+    const QStringList shown = a.explanation.split(u'\n');
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_TRUE(shown[0].startsWith("a.wav failed: the recording could not be read")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith("a.wav was skipped: the range 9000 to 9002 kHz")) << shown[1].toStdString();
+    EXPECT_TRUE(shown[2].startsWith("b.wav was skipped: the range 9000 to 9002 kHz")) << shown[2].toStdString();
+    EXPECT_EQ(shown[3], QStringLiteral("\u2026 and 120 more under Show Details."));
+    const QStringList details = a.details.split(u'\n');
+    ASSERT_EQ(details.size(), 123);
+    EXPECT_EQ(details.mid(0, 3), shown.mid(0, 3));
+    for (int i = 3; i < 123; ++i)
+        EXPECT_TRUE(details[i].endsWith("replaces a file of that name from an earlier run.")) << i;
+    EXPECT_TRUE(details[3].startsWith(out.filePath("7040.0 USB 14-Nov-2023 22.13.20.wav"))) << details[3].toStdString();
+}
+
+// When a run has ended, the job line says how, with the counts, instead of
+// naming the last job's ".tmp" that no longer exists.
+TEST_F(BatchWindow, AfterARunTheJobLineSaysHowItEnded)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"finished", [this] { runJobs(2); }, "Finished: 2 files written."},
+        {"aborted",
+         [this] {
+             win->Timer3().fire();
+             rec.finishWith(FileOutcome::Complete);
+             win->Timer1().fire();
+             win->Timer3().fire();
+             win->Timer3().fire();
+             ASSERT_TRUE(win->jobRunning());
+             win->PushButton3_Action();
+         },
+         "Aborted: 1 file written."},
+        {"stopped",
+         [this] {
+             win->Timer3().fire();
+             rec.finishWith(FileOutcome::NoSpace);
+             win->Timer1().fire();
+         },
+         "Stopped: 0 files written, 1 failed."},
+    };
+    open();
+    for (const Case& c : cases) {
+        for (const auto& e : fs::directory_iterator(outDir()))
+            fs::remove(e.path());
+        rec.clear();
+        rec.onFileStart = [](const FileOutputRecorder::Start& s) { std::ofstream(s.outPath) << "wav"; };
+        select({"a.wav", "b.wav"});
+        win->PushButton1_Action();
+        c.run();
+        EXPECT_EQ(win->demodState, 0) << c.name;
+        EXPECT_EQ(win->Label2().text(), c.line) << c.name;
+    }
+    win->PushButton3_Action();
+    EXPECT_EQ(win->Label2().text(), cases[2].line) << "Abort with no run going on leaves the line";
 }
 
 TEST_F(BatchWindow, ATickInsideAStepStartsNothing)
@@ -604,7 +769,7 @@ TEST_F(BatchWindow, ArgumentsFollowTheModeAndTheFields)
         {"CWU", 6, "7110", "7112", "1.5", 4},
         {"CWL", 7, "7110", "7112", "1.5", 5},
         {"None", 8, "7110", "7112", "1.5", 8},
-        {"text after the numbers", 0, "7110abc", "7112 kHz", "x", 0},
+        {"blanks around the numbers", 0, " 7110", "7112 ", " -0.5 ", 0},
     };
     open();
     for (const Case& c : cases) {

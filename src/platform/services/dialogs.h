@@ -19,6 +19,7 @@ public:
         QString title;  // empty: the dialog gets no title
         QString message;
         QString explanation;
+        QString details; // the whole of a long text, scrolling and selectable under "Show Details..."; "" for none
         QString actionCaption = QStringLiteral("OK");
         bool alternateVisible = false;
         QString alternateCaption;

@@ -47,6 +47,9 @@ Dialogs::Button QtDialogs::alert(const Alert& alert)
     QMessageBox box(qtIcon(alert.icon), alert.title, alert.message);
     box.setWindowModality(Qt::ApplicationModal);
     box.setInformativeText(alert.explanation);
+    // However long, the details keep the box on the screen: they scroll.
+    if (!alert.details.isEmpty())
+        box.setDetailedText(alert.details);
     QPushButton* action = box.addButton(alert.actionCaption, QMessageBox::AcceptRole);
     QPushButton* alternate = alert.alternateVisible ? box.addButton(alert.alternateCaption, QMessageBox::ActionRole) : nullptr;
     QPushButton* cancel = alert.cancelVisible ? box.addButton(alert.cancelCaption, QMessageBox::RejectRole) : nullptr;
