@@ -22,11 +22,14 @@ void MainWindow::ShowFile(const FolderItem& f, int64_t row)
         return;
     }
     auto r = std::make_shared<RecordingFileClass>();
+    // One box for a file of no known format: this window's, with its name.
+    r->callerTellsUnreadable = true;
     r->OpenFile(*f);
     r->PrintFileInfo();
     // A file that gives no recording ends the load here, and the window keeps
     // showing the recording it had: a file that could not be opened has said
-    // so; one that opened but cannot be read says why.
+    // so, and why; one that opened but cannot be read says why here, in the
+    // only box it gives.
     if (!r->ReadStream || !r->unreadableReason.empty()) {
         if (r->ReadStream)
             Dialogs::current().message(QFile::decodeName(QByteArray::fromStdString(f->native())) +

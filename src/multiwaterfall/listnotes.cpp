@@ -88,11 +88,12 @@ ListNote noteFor(const std::vector<ListedRecording>& list, const ImageGeometry& 
     return note;
 }
 
-ListNote noteForTyped(const std::vector<ListedRecording>& list, int64_t imageWidth, int64_t secsPerLine)
+ListNote noteForTyped(const std::vector<ListedRecording>& list, const QString& imageWidthText,
+                      const QString& secsPerLineText)
 {
-    if (secsPerLine < 1)
-        return {QStringLiteral("Seconds/Line must be 1 or more"), true, true};
-    return noteFor(list, geometryOf(list, imageWidth, secsPerLine));
+    const int64_t width = typedWhole(imageWidthText, kFallbackImageWidth).value;
+    const int64_t secsPerLine = typedWhole(secsPerLineText, kFallbackSecsPerLine).value;
+    return noteFor(list, geometryOf(list, width, secsPerLine));
 }
 
 }  // namespace multiwaterfall

@@ -35,10 +35,11 @@ struct ListNote {
 // recordings.
 ListNote noteFor(const std::vector<ListedRecording>& list, const ImageGeometry& g);
 
-// The note while Seconds/Line is being typed, before the list update
-// corrects the field: a seconds per line below 1 (0, negative, a fraction
-// below 1 or not a number) refuses the run; otherwise the list's notes at
-// that value.
-ListNote noteForTyped(const std::vector<ListedRecording>& list, int64_t imageWidth, int64_t secsPerLine);
+// The list's notes while Image Width or Seconds/Line is being typed: each
+// field's number as the next list update takes it, a value below 1 (0,
+// negative, a fraction below 1 or not a number) by its fallback (1024 or
+// 60), so a field the update will correct never refuses the run.
+ListNote noteForTyped(const std::vector<ListedRecording>& list, const QString& imageWidthText,
+                      const QString& secsPerLineText);
 
 }  // namespace multiwaterfall

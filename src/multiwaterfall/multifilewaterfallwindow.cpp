@@ -79,6 +79,7 @@ const HandlerTable<MultiFileWaterfallWindow>& MultiFileWaterfallWindow::handlerT
         {"PushButtonAddFiles_Action", &MultiFileWaterfallWindow::PushButtonAddFiles_Action},
         {"PushButtonClearFiles_Action", &MultiFileWaterfallWindow::PushButtonClearFiles_Action},
         {"PushButtonProcess_Action", &MultiFileWaterfallWindow::PushButtonProcess_Action},
+        {"TextFieldImageWidth_TextChange", &MultiFileWaterfallWindow::TextFieldImageWidth_TextChange},
         {"TextFieldSecondsPerLine_TextChange", &MultiFileWaterfallWindow::TextFieldSecondsPerLine_TextChange},
         {"TimerProcessFiles_Action", &MultiFileWaterfallWindow::TimerProcessFiles_Action},
     };
@@ -224,14 +225,22 @@ void MultiFileWaterfallWindow::UpdateFileList()
     showNote(noteFor(recordings, geometry));
 }
 
+void MultiFileWaterfallWindow::TextFieldImageWidth_TextChange()
+{
+    showTypedNote();
+}
+
 void MultiFileWaterfallWindow::TextFieldSecondsPerLine_TextChange()
 {
-    // Only a listed run can be refused; the list update corrects the field.
+    showTypedNote();
+}
+
+void MultiFileWaterfallWindow::showTypedNote()
+{
+    // Only a listed run can be refused; the list update corrects the fields.
     if (recordings.empty())
         return;
-    const int64_t secsPerLine = TruncSaturated(Val(TextFieldSecondsPerLine().text()));
-    const int64_t width = typedWhole(TextFieldImageWidth().text(), kFallbackImageWidth).value;
-    showNote(noteForTyped(recordings, width, secsPerLine));
+    showNote(noteForTyped(recordings, TextFieldImageWidth().text(), TextFieldSecondsPerLine().text()));
 }
 
 void MultiFileWaterfallWindow::showNote(const ListNote& note)

@@ -83,7 +83,9 @@ public:
     void PushButtonProcess_Action();
     // Every 100 ms while a run goes on: advances it one step.
     void TimerProcessFiles_Action();
-    // Refreshes the note and Process for the typed value, field untouched.
+    // Both refresh the note and Process for the typed values, the fields
+    // untouched: a value corrected after a refusal enables Process again.
+    void TextFieldImageWidth_TextChange();
     void TextFieldSecondsPerLine_TextChange();
 
     // Rebuilds the list box and the read-outs from `recordings`, fixes the
@@ -127,6 +129,8 @@ private:
     void endRun();
     // The note under the list, its colour and whether Process is enabled.
     void showNote(const multiwaterfall::ListNote& note);
+    // The notes of a listed run at the typed width and seconds per line.
+    void showTypedNote();
 
     std::unique_ptr<multiwaterfall::MultiWaterfallRun> run_;
     int threadStopperKey_ = 0;

@@ -83,6 +83,14 @@ void message(const RecordingFileClass& r, const std::string& text)
         showRecordingMessage(text);
 }
 
+// A header the dispatcher refuses. Its box names no file, so a caller that
+// says itself which file cannot be read, and why, goes without it.
+void refusal(const RecordingFileClass& r, const std::string& text)
+{
+    if (!r.callerTellsUnreadable)
+        message(r, text);
+}
+
 std::string printable(const std::string& raw)
 {
     std::string out;
@@ -157,14 +165,14 @@ const Step kCascade[] = {
      [](RecordingFileClass& r, const Probe& p) {
          if (linradSignature(p.header))
              return openLinrad(r, p);
-         message(r, "No RIFF Field");
+         refusal(r, "No RIFF Field");
          r.unreadableReason = kNotRecognised;
          return After::NoAdjust;
      },
      nullptr},
     {[](const Probe& p) { return !headerbytes::sameText(readText(p.header, 8, 8), "WAVEfmt "); },
      [](RecordingFileClass& r, const Probe& p) {
-         message(r, "No WAVEfmt Field: _" + readText(p.header, 8, 8) + "_");
+         refusal(r, "No WAVEfmt Field: _" + readText(p.header, 8, 8) + "_");
          r.unreadableReason = kNotRecognised;
          return After::NoAdjust;
      },
@@ -261,10 +269,14 @@ void RecordingFileClass::OpenFile(const FileRef& f)
     if (!stream) {
         unreadableReason = notAFile ? "it is " + why : "it cannot be opened (" + why + ")";
         // A pipe, device or socket is refused before anything waits on it.
+        // A file that does not open says why ("Permission denied"): whether
+        // another program has it open never keeps a file from being read here.
         if (notAFile && !std::filesystem::is_directory(*f, ec))
             message(*this, f->string() + " is not a recording: it is " + why);
-        else
+        else if (notAFile)
             message(*this, "Can't Open File " + f->string() + ", is it open by another application ");
+        else
+            message(*this, f->string() + " cannot be opened: " + why);
         return;
     }
     ReadStream = std::move(stream);

@@ -48,6 +48,10 @@ public:
     std::string formatName;
     FileRef theFile;
     bool silent = false;
+    // Set by a caller that tells the user itself which file cannot be read
+    // and why (unreadableReason): the dispatcher's own boxes for a header it
+    // refuses ("No RIFF Field"), which name no file, are then left out.
+    bool callerTellsUnreadable = false;
     int64_t numIqChannels = 0;
     SampleEncoding sampleEncoding = SampleEncoding::SignedInteger;  // set by the reader
     // Why the last OpenFile gave no recording that can be shown ("it is a

@@ -1,9 +1,10 @@
 // Entries of the recording folder that are no recording Kavlor can read: a
 // named pipe no one writes to, a device, a socket, an empty file, a file cut
-// inside its header, a dangling link, a folder named like a recording. The
-// list (with start times, so each file is opened while it is built) never
-// waits on one and shows it as a plain row; choosing one says what it is and
-// keeps the recording shown. A good recording whose name is not UTF-8 opens.
+// inside its header, a dangling link, a folder named like a recording, a
+// file of no known format, one Kavlor may not read. The list (with start
+// times, so each file is opened while it is built) never waits on one and
+// shows it as a plain row; choosing one says in one box what it is and keeps
+// the recording shown. A good recording whose name is not UTF-8 opens.
 #include "app/app.h"
 #include "app/recordingmessages.h"
 #include "mainwindow/mainwindow.h"
@@ -12,6 +13,7 @@
 #include "support/fakedialogs.h"
 #include "support/mainwindowload.h"
 #include "support/onescreen.h"
+#include "support/permissionshold.h"
 #include "support/startedapp.h"
 #include "support/writerlessfifo.h"
 #include "testgen/formatwriter.h"
@@ -175,10 +177,10 @@ TEST_F(HostilePaths, ChoosingWhatCannotBeReadSaysWhyAndKeepsTheRecordingShown)
     ASSERT_TRUE(title.contains(QStringLiteral(" - Center: 7.100 MHz "))) << title.toStdString();
 
     std::ofstream(root / "notes.wav") << std::string(4000, 'n');
+    fs::permissions(recording("locked.wav"), fs::perms::none);
     struct Case {
         std::string name;
-        std::string says;                // after the file's path; empty: nothing happens
-        const char* openSays = nullptr;  // what the format check said first
+        std::string says;  // after the file's path; empty: nothing happens
     };
     const Case cases[] = {
         {kPipeName, " is not a recording: it is a named pipe"},
@@ -188,13 +190,19 @@ TEST_F(HostilePaths, ChoosingWhatCannotBeReadSaysWhyAndKeepsTheRecordingShown)
         {"cut.wav", " cannot be read: it is 40 bytes long, too short to be a recording"},
         {"dangling.wav", " does not exist"},
         {"folder.wav", ""},
-        {"notes.wav", " cannot be read: its format is not recognised", "No RIFF Field"},
+        {"notes.wav", " cannot be read: its format is not recognised"},
+        {"locked.wav", " cannot be opened: Permission denied"},
     };
     qsizetype shownMessages = dialogs.messages().size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path p = root / c.name;
-        w->ShowFile(makeFolderItem(p), 3);
+        {
+            // As for a user who may not read the file, also when the tests run as root.
+            const PermissionsHold permissions;
+            ASSERT_TRUE(permissions.holding());
+            w->ShowFile(makeFolderItem(p), 3);
+        }
         EXPECT_EQ(pipe->releasedReaders(), 0) << "choosing the row waited on the named pipe";
         EXPECT_FALSE(w->recordingProcessWaterfallThread);
         EXPECT_EQ(w->currentRecordingFile, shown);
@@ -205,12 +213,10 @@ TEST_F(HostilePaths, ChoosingWhatCannotBeReadSaysWhyAndKeepsTheRecordingShown)
             EXPECT_TRUE(m.isEmpty()) << m.join(u'|').toStdString();
             continue;
         }
-        ASSERT_EQ(m.size(), c.openSays ? 2 : 1) << m.join(u'|').toStdString();
-        if (c.openSays) {
-            EXPECT_EQ(m.front().toStdString(), c.openSays);
-        }
+        // One box, naming the file and the real cause.
+        ASSERT_EQ(m.size(), 1) << m.join(u'|').toStdString();
         const QString path = QFile::decodeName(QByteArray::fromStdString(p.native()));
-        EXPECT_EQ(m.back().toStdString(), (path + QString::fromStdString(c.says)).toStdString());
+        EXPECT_EQ(m.front().toStdString(), (path + QString::fromStdString(c.says)).toStdString());
     }
     EXPECT_NE(w->lastPlayedRowNum, 3);
 }

@@ -25,7 +25,6 @@ ListedRecording rec(int64_t start, int64_t seconds, uint64_t rate = 192000, uint
 constexpr int64_t k10h = 1700042400;
 const QString kHeightNote = QStringLiteral("Image height will exceed 32767- files will not correctly process");
 const QString kEmptyNote = QStringLiteral("Image height will be 0 - lower the seconds per line");
-const QString kSecsNote = QStringLiteral("Seconds/Line must be 1 or more");
 
 }  // namespace
 
@@ -69,22 +68,29 @@ TEST(MultiWaterfallNotes, TableOfLists)
     }
 }
 
-// While Seconds/Line is typed: below 1 refuses, otherwise the list's notes.
-TEST(MultiWaterfallNotes, TypedSecondsPerLine)
+// While Image Width or Seconds/Line is typed: the list's notes at the values
+// the list update will use, a value below 1 taken as its fallback (1024 or
+// 60 seconds, one row a minute), never a refusal of its own.
+TEST(MultiWaterfallNotes, TypedFieldsAreTakenAsTheUpdateWillTakeThem)
 {
     const std::vector<ListedRecording> hour{rec(k10h, 3600)};
+    const QString tooLarge = QStringLiteral("Image too large for memory - reduce the width or raise the seconds per line");
     struct Case {
-        int64_t secsPerLine;
+        const char* width;
+        const char* secsPerLine;
         QString text;
         bool refuses;
     } cases[] = {
-        {0, kSecsNote, true},          {-15, kSecsNote, true},       {INT64_MIN, kSecsNote, true},
-        {1, QString(), false},         {15, QString(), false},       {3600, QString(), false},
-        {3601, kEmptyNote, true},      {INT64_MAX, kEmptyNote, true},
+        {"1024", "0", QString(), false},      {"1024", "-15", QString(), false},   {"1024", "0.5", QString(), false},
+        {"1024", "abc", QString(), false},    {"1024", "", QString(), false},      {"1024", "-1e300", QString(), false},
+        {"1024", "1", QString(), false},      {"1024", "15", QString(), false},    {"1024", "3600", QString(), false},
+        {"1024", "3601", kEmptyNote, true},   {"1024", "1e30", kEmptyNote, true},
+        {"2000000", "15", tooLarge, true},    {"0", "15", QString(), false},       {"-5", "15", QString(), false},
+        {"", "15", QString(), false},         {"1", "15", QString(), false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.secsPerLine);
-        const ListNote n = noteForTyped(hour, 1024, c.secsPerLine);
+        SCOPED_TRACE(std::string(c.width) + " x " + c.secsPerLine);
+        const ListNote n = noteForTyped(hour, QString::fromLatin1(c.width), QString::fromLatin1(c.secsPerLine));
         EXPECT_EQ(n.text, c.text);
         EXPECT_EQ(n.refusesRun, c.refuses);
         EXPECT_EQ(n.red, c.refuses);

@@ -122,6 +122,27 @@ TEST_F(MultiWaterfallRunTest, AtTheLongestLengthTheCarrierKeepsItsColumn)
     EXPECT_EQ(s.rows, 2);
 }
 
+// Seconds/Line typed below 1 leaves Process enabled; Process takes it as
+// 60, shows "60" in the field and makes one row a minute.
+TEST_F(MultiWaterfallRunTest, ProcessTakesASecondsPerLineBelowOneAsSixty)
+{
+    MultiFileWaterfallWindow& w = windowWith({recording("slow.raw", k10h, 180, "elad", 8000)});
+    // Process stores the settings as typed before the list update corrects
+    // the field.
+    const std::pair<const char*, int64_t> typedAndStored[] = {{"0", 0}, {"-15", -15}, {"0.5", 0}};
+    for (const auto& [typed, stored] : typedAndStored) {
+        SCOPED_TRACE(typed);
+        w.TextFieldSecondsPerLine().setText(typed);
+        ASSERT_TRUE(w.PushButtonProcess().isEnabled()) << w.LabelNotes().text().toStdString();
+        w.PushButtonProcess().click();
+        ASSERT_TRUE(w.isRunning());
+        EXPECT_EQ(w.TextFieldSecondsPerLine().text(), "60");
+        ASSERT_TRUE(runToTheEnd(w));
+        EXPECT_EQ(QImage(png).size(), QSize(256 + 80, 3 + 20));
+        EXPECT_EQ(app->multifileWaterfallSecsPerLine, stored);
+    }
+}
+
 TEST_F(MultiWaterfallRunTest, AddAndClearDuringARunChangeOnlyTheList)
 {
     MultiFileWaterfallWindow& w = windowWith({recording("a.raw", k10h, 6), recording("b.raw", k10h + 10, 6)});

@@ -58,11 +58,13 @@ protected:
     }
     MultiFileWaterfallWindow& open() { return *MultiFileWaterfallWindow::instance(); }
 
+    // Perseus takes 125 kHz at least; minutes of recording in a few MB are
+    // ELAD at 8 kHz.
     QString recording(const std::string& name, int64_t start, double seconds, uint32_t rate = 125000,
-                      uint64_t centre = 7100000)
+                      uint64_t centre = 7100000, const char* format = "perseus")
     {
         testgen::RecordingParams p;
-        p.format = "perseus";
+        p.format = format;
         p.fileName = name;
         p.startUnix = start;
         p.seconds = seconds;
@@ -373,22 +375,22 @@ TEST_F(MultiWaterfallWindowTest, HeightLimitNoteDisablesProcess)
     EXPECT_FALSE(w.PushButtonProcess().isEnabled());
 }
 
-// Seconds/Line typed over a listed run: a value below 1 or a picture with no
-// row disables Process with a red note, a usable value enables it again;
-// the field keeps what was typed until the list is updated.
+// Seconds/Line typed over a listed run: a picture with no row disables
+// Process with a red note, a usable value enables it again; a value below 1
+// refuses nothing, as the list update takes it as 60. The field keeps what
+// was typed until the list is updated.
 TEST_F(MultiWaterfallWindowTest, TypedSecondsPerLineRefusesWhatMakesNoPicture)
 {
     MultiFileWaterfallWindow& w = open();
     add(w, {recording("a.raw", k10h, 60)});
     ASSERT_TRUE(w.PushButtonProcess().isEnabled()) << w.LabelNotes().text().toStdString();
-    const QString secsNote = "Seconds/Line must be 1 or more";
     const QString emptyNote = "Image height will be 0 - lower the seconds per line";
     struct Case {
         const char* typed;
         QString note;  // empty: Process enabled
     } cases[] = {
-        {"0", secsNote}, {"-15", secsNote}, {"abc", secsNote}, {"0.5", secsNote}, {"", secsNote},
-        {"15", QString()}, {"2.9", QString()}, {"60", QString()}, {"61", emptyNote}, {"1e30", emptyNote},
+        {"0", QString()},  {"-15", QString()}, {"abc", QString()}, {"0.5", QString()}, {"", QString()},
+        {"15", QString()}, {"2.9", QString()}, {"60", QString()},  {"61", emptyNote},  {"1e30", emptyNote},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -401,13 +403,14 @@ TEST_F(MultiWaterfallWindowTest, TypedSecondsPerLineRefusesWhatMakesNoPicture)
         }
     }
     // A disabled Process starts nothing.
-    w.TextFieldSecondsPerLine().setText("0");
+    w.TextFieldSecondsPerLine().setText("61");
     w.PushButtonProcess().click();
     EXPECT_FALSE(w.isRunning());
-    EXPECT_EQ(w.TextFieldSecondsPerLine().text(), "0");
+    EXPECT_EQ(w.TextFieldSecondsPerLine().text(), "61");
 
-    // The list update still corrects the field, and a recording shorter than
+    // The list update corrects a value below 1, and a recording shorter than
     // one line is refused there too.
+    w.TextFieldSecondsPerLine().setText("0");
     add(w, {recording("b.raw", k10h + 60, 10)});
     EXPECT_EQ(w.TextFieldSecondsPerLine().text(), "60");
     EXPECT_TRUE(w.PushButtonProcess().isEnabled());
@@ -416,4 +419,62 @@ TEST_F(MultiWaterfallWindowTest, TypedSecondsPerLineRefusesWhatMakesNoPicture)
     EXPECT_EQ(w.geometry.imageHeight, 0);
     EXPECT_EQ(w.LabelNotes().text(), emptyNote);
     EXPECT_FALSE(w.PushButtonProcess().isEnabled());
+}
+
+// A Seconds/Line below 1 becomes 60 at the list update, and the field then
+// reads "60"; a value of 1 or more is used truncated, the field as typed.
+// Typing it never disables Process.
+TEST_F(MultiWaterfallWindowTest, SecondsPerLineBelowOneBecomesSixty)
+{
+    MultiFileWaterfallWindow& w = open();
+    add(w, {recording("a.raw", k10h, 600, 8000, 7100000, "elad")});
+    struct Case {
+        const char* typed;
+        const char* shown;  // after the update
+        int64_t used;
+    } cases[] = {
+        {"0", "60", 60}, {"-15", "60", 60}, {"0.5", "60", 60}, {"15", "15", 15}, {"2.9", "2.9", 2}, {"1", "1", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w.TextFieldSecondsPerLine().setText(c.typed);
+        EXPECT_TRUE(w.PushButtonProcess().isEnabled()) << w.LabelNotes().text().toStdString();
+        EXPECT_TRUE(w.LabelNotes().text().isEmpty()) << w.LabelNotes().text().toStdString();
+        w.UpdateFileList();
+        EXPECT_EQ(w.TextFieldSecondsPerLine().text(), c.shown);
+        EXPECT_EQ(w.geometry.secsPerLine, c.used);
+        EXPECT_EQ(w.geometry.imageHeight, 600 / c.used);
+        EXPECT_EQ(w.LabelImageHeight().text(), QString::number(600 / c.used));
+        EXPECT_TRUE(w.PushButtonProcess().isEnabled()) << w.LabelNotes().text().toStdString();
+    }
+}
+
+// An Image Width refused at Process ("Image too large for memory") and then
+// corrected enables Process again and clears the note, without a new list
+// update; a width below 1 is taken as 1024, as the update will take it.
+TEST_F(MultiWaterfallWindowTest, ACorrectedImageWidthEnablesProcessAgain)
+{
+    MultiFileWaterfallWindow& w = open();
+    add(w, {recording("a.raw", k10h, 600, 8000, 7100000, "elad")});
+    ASSERT_TRUE(w.PushButtonProcess().isEnabled()) << w.LabelNotes().text().toStdString();
+    const QString tooLarge = "Image too large for memory - reduce the width or raise the seconds per line";
+    for (const char* corrected : {"1024", "0", "4096.5"}) {
+        SCOPED_TRACE(corrected);
+        w.TextFieldImageWidth().setText("2000000");
+        w.PushButtonProcess().click();
+        EXPECT_FALSE(w.isRunning());
+        EXPECT_EQ(w.LabelNotes().text(), tooLarge);
+        EXPECT_EQ(w.LabelNotes().palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_FALSE(w.PushButtonProcess().isEnabled());
+
+        w.TextFieldImageWidth().setText(corrected);
+        EXPECT_EQ(w.TextFieldImageWidth().text(), corrected);
+        EXPECT_TRUE(w.LabelNotes().text().isEmpty()) << w.LabelNotes().text().toStdString();
+        EXPECT_EQ(w.LabelNotes().palette().color(QPalette::WindowText), QColor(0, 0, 0));
+        EXPECT_TRUE(w.PushButtonProcess().isEnabled());
+    }
+    // Typed over an empty list, a width refuses nothing: there is no run.
+    w.PushButtonClearFiles_Action();
+    w.TextFieldImageWidth().setText("2000000");
+    EXPECT_TRUE(w.LabelNotes().text().isEmpty());
 }

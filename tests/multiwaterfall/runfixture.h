@@ -51,14 +51,17 @@ protected:
         Dialogs::install(nullptr);
         dsp::WaterfallOwner::instance().resetForTesting();
     }
-    QString recording(const std::string& name, int64_t start, double seconds)
+    // Perseus takes 125 kHz at least; minutes of recording in a few MB are
+    // ELAD at 8 kHz.
+    QString recording(const std::string& name, int64_t start, double seconds, const char* format = "perseus",
+                      uint32_t rate = 125000)
     {
         testgen::RecordingParams p;
-        p.format = "perseus";
+        p.format = format;
         p.fileName = name;
         p.startUnix = start;
         p.seconds = seconds;
-        p.sampleRate = 125000;
+        p.sampleRate = rate;
         p.centerFreqHz = 7100000;
         p.signal.offsetHz = 20000;
         p.signal.noiseRms = 0.001;

@@ -3,6 +3,7 @@
 // percentage applies, as one table of cases.
 #include "recording/recordingfixture.h"
 
+#include "support/permissionshold.h"
 #include "support/writerlessfifo.h"
 #include "testgen/bytewriter.h"
 
@@ -180,37 +181,53 @@ TEST_F(DispatcherStops, UnknownFormatDumpsTheHeaderToTheSystemLogWithoutMessage)
     EXPECT_EQ(r.ReadStream->position(), 3000u);
 }
 
+// Each stop's message, left out for a silent recording; a caller that tells
+// itself why a file cannot be read goes without the header refusals, which
+// name no file, and keeps the rest.
 TEST_F(DispatcherStops, MessagesFollowSilent)
 {
     struct Row {
         const char* why;
         std::optional<std::filesystem::path> file;
         std::string message;
+        bool headerRefusal = false;
     };
     const auto notRiff = writeFile("x.wav", std::vector<uint8_t>(4000, 'x'));
+    const auto notWave = writeFile("y.wav", contentBytes(Content::RiffNoWave, dir / "gen"));
+    const auto locked = writeFile("locked.wav", contentBytes(Content::Perseus, dir / "gen"));
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
     std::filesystem::create_directories(dir / "folder.wav");
     const Row rows[] = {
         {"nil", std::nullopt, " is nil"},
         {"missing", dir / "missing.wav", (dir / "missing.wav").string() + " does not exist"},
         {"folder", dir / "folder.wav", "Can't Open File " + (dir / "folder.wav").string() + ", is it open by another application "},
-        {"not riff", notRiff, "No RIFF Field"},
+        {"not riff", notRiff, "No RIFF Field", true},
+        {"not wave", notWave, "No WAVEfmt Field: _WAVEabcd_", true},
         {"named pipe", dir / "pipe.wav", (dir / "pipe.wav").string() + " is not a recording: it is a named pipe"},
         {"device", dir / "device.wav", (dir / "device.wav").string() + " is not a recording: it is a device"},
+        {"no permission", locked, locked.string() + " cannot be opened: Permission denied"},
     };
     // No one writes to the pipe: an open that waits would never return.
     WriterlessFifo pipe(dir / "pipe.wav");
     ASSERT_TRUE(pipe.made());
     std::filesystem::create_symlink("/dev/null", dir / "device.wav");
+    // The tests may run as root, whom file permissions do not stop.
+    const PermissionsHold permissions;
+    ASSERT_TRUE(permissions.holding());
+    enum class Caller { Plain, Silent, TellsUnreadable };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
-        for (const bool silent : {false, true}) {
+        for (const Caller caller : {Caller::Plain, Caller::Silent, Caller::TellsUnreadable}) {
+            SCOPED_TRACE(static_cast<int>(caller));
             messages.clear();
             RecordingFileClass r;
-            r.silent = silent;
+            r.silent = caller == Caller::Silent;
+            r.callerTellsUnreadable = caller == Caller::TellsUnreadable;
             r.OpenFile(row.file);
             EXPECT_EQ(r.file, row.file);
             EXPECT_EQ(r.theFile, row.file);
-            EXPECT_EQ(messages, silent ? std::vector<std::string>{} : std::vector<std::string>{row.message});
+            const bool shown = caller == Caller::Plain || (caller == Caller::TellsUnreadable && !row.headerRefusal);
+            EXPECT_EQ(messages, shown ? std::vector<std::string>{row.message} : std::vector<std::string>{});
             EXPECT_FALSE(r.unreadableReason.empty());
         }
     }

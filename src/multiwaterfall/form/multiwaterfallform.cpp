@@ -52,7 +52,7 @@ CreationGroup group0()
                                 dsp::fftLengthRowTexts(dsp::kMultiFileFftRows).join(QLatin1Char('\r')).toStdString())),
         caption("Label2", {680, 150, 100, 19}, 5, "Image Width:"),
         caption("Label3", {680, 181, 100, 20}, 6, "Seconds/Line:"),
-        field("TextFieldImageWidth", 148, 7, "2048"),
+        field("TextFieldImageWidth", 148, 7, "2048", {"TextChange"}),
         field("TextFieldSecondsPerLine", 181, 8, "15", {"TextChange"}),
         caption("Label4", {680, 245, 100, 20}, 9, "Height:"),
         readout("LabelImageHeight", {801, 247, 100, 20}, 10),
