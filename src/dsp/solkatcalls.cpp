@@ -3,6 +3,9 @@
 #include "dsp/solkatlibrary.h"
 #include "solkat.h"
 
+#include <atomic>
+#include <mutex>
+
 namespace {
 
 // The entry `name` of the library, typed as solkat.h declares it.
@@ -11,6 +14,11 @@ F entry(const char* name)
 {
     return reinterpret_cast<F>(dsp::SolkatLibrary::instance().symbol(name));
 }
+
+// The FFT worker's runs ended and reports taken (see endFftRun).
+std::mutex fftEndMutex;
+std::atomic<uint64_t> fftRunsEnded{0};
+std::atomic<uint64_t> fftReportsTaken{0};
 
 }
 
@@ -23,7 +31,7 @@ const char* solkat_version() { return SOLKAT_ENTRY(solkat_version)(); }
 void CreateOstrelBackgroundThread() { SOLKAT_ENTRY(CreateOstrelBackgroundThread)(); }
 void QuitOstrelThread() { SOLKAT_ENTRY(QuitOstrelThread)(); }
 void CreateOstrelFftBackgroundThread() { SOLKAT_ENTRY(CreateOstrelFftBackgroundThread)(); }
-void QuitOstrelFftThread() { SOLKAT_ENTRY(QuitOstrelFftThread)(); }
+void QuitOstrelFftThread() { endFftRun(); }
 
 void SetWaterfallBitmap(void* row0, int64_t rowBytes, int64_t pixelBytes, int64_t width, int64_t height,
                         int64_t bandwidthHz, double minDb, double maxDb)
@@ -43,7 +51,24 @@ void ProcessWaterfallData(int32_t fftLength, const void* block, int32_t row, uin
     SOLKAT_ENTRY(ProcessWaterfallData)(fftLength, block, row, bitsPerSample);
 }
 
-int64_t GetFftBackgroundTaskDone() { return SOLKAT_ENTRY(GetFftBackgroundTaskDone)(); }
+int64_t GetFftBackgroundTaskDone()
+{
+    const int64_t report = SOLKAT_ENTRY(GetFftBackgroundTaskDone)();
+    if (report > 0)
+        fftReportsTaken.fetch_add(1);
+    return report;
+}
+
+uint64_t endFftRun()
+{
+    // Numbered in the order the ends reach the worker, also when two feeders end at once.
+    std::lock_guard<std::mutex> lock(fftEndMutex);
+    SOLKAT_ENTRY(QuitOstrelFftThread)();
+    return fftRunsEnded.fetch_add(1) + 1;
+}
+
+bool fftRunReported(uint64_t number) { return fftReportsTaken.load() >= number; }
+
 void set_color_mode(int64_t colour) { SOLKAT_ENTRY(set_color_mode)(colour); }
 void ReplotWaterfallFromData(double minDb, double maxDb) { SOLKAT_ENTRY(ReplotWaterfallFromData)(minDb, maxDb); }
 

@@ -24,6 +24,16 @@ int32_t set_up_display_fft(int32_t fftLength, int32_t sampleRate);
 int64_t GetNumBufsWaitingProcessing(int64_t zero);
 void ProcessWaterfallData(int32_t fftLength, const void* block, int32_t row, uint32_t bitsPerSample);
 int64_t GetFftBackgroundTaskDone();
+
+// The FFT worker reports each run's end once, in the order the runs ended
+// (QuitOstrelFftThread), but not whose it is: a cancelled run's report can
+// come after the next run has begun. So the program numbers them: the n-th
+// QuitOstrelFftThread is run n, and run n has been reported once n reports
+// were taken through GetFftBackgroundTaskDone, whoever took them.
+// QuitOstrelFftThread counted; returns the run's number (1, 2, ...).
+uint64_t endFftRun();
+// Whether run `number`'s report has been taken (always for 0: no run).
+bool fftRunReported(uint64_t number);
 void set_color_mode(int64_t colour);
 void ReplotWaterfallFromData(double minDb, double maxDb);
 int64_t CopyWaterfallDbBuffer(float* dbValues, uint32_t* counts512, int64_t valuesPerRow, int64_t rows);

@@ -60,7 +60,7 @@ void WaterfallFeeder::run()
         needToAutoStartPlayback.store(true);
     // The worker may already hold rows of this run; it paints them and reports
     // the run's completion once it has been told to quit.
-    boundary::guarded("waterfall feeder", [] { QuitOstrelFftThread(); });
+    boundary::guarded("waterfall feeder", [this] { runNumber.store(endFftRun()); });
     done.store(true);
 }
 

@@ -10,7 +10,8 @@
 // second below the source's length, wait in 100 ms steps while 1 GiB or more
 // of sample data is queued in libsolkat (queued blocks × fftSize × 16 bytes),
 // take the second's block from the source and, when there is one, queue it
-// with ProcessWaterfallData; then QuitOstrelFftThread and `done`.
+// with ProcessWaterfallData; then QuitOstrelFftThread (numbered: runNumber)
+// and `done`.
 //
 // The GUI thread reads the atomics; the thread touches no widget. An error
 // inside the run is reported through boundary::report and ends the run with
@@ -67,6 +68,9 @@ public:
     std::atomic<uint64_t> rowNumber{0};      // the row fed next (+1 per row, fed or not)
     std::atomic<bool> needToAutoStartPlayback{false};  // set when the loop went through to its end
     std::atomic<bool> done{false};                     // set as the run's last step
+    // The worker's number for this run (see endFftRun), set before done;
+    // 0 when the library could not be told.
+    std::atomic<uint64_t> runNumber{0};
 
 protected:
     WaterfallBlockSource& source() { return *source_; }

@@ -13,8 +13,10 @@
 
 #include <QPainter>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace multiwaterfall {
 
@@ -93,7 +95,10 @@ QString MultiWaterfallRun::step(bool& completion)
     if (finished_)
         return QStringLiteral("Finished processing I/Q files");
     const QString name = displayName(list_[index_].file);
-    if (!completion || !feeder_->done.load())
+    // Only this recording's own report says its rows are all painted: a
+    // report taken meanwhile can be a cancelled run's, which comes later
+    // than the cancel and would have the rows copied half painted.
+    if (!feeder_->done.load() || !dsp::fftRunReported(feeder_->runNumber.load()))
         return WaterfallTitles::chainLoading(index_, list_.size(), name, feeder_->rowNumber.load(), recordingRows_);
     completion = false;
     placeRecording();
@@ -154,13 +159,28 @@ void MultiWaterfallRun::cancel()
 {
     if (feeder_) {
         feeder_->stopAndJoin();
+        const uint64_t run = feeder_->runNumber.load();
         feeder_.reset();
-        // The worker's report of the run just ended is this run's: take it,
-        // so nothing else mistakes it for its own.
-        dsp::GetFftBackgroundTaskDone();
+        // With the bitmap unregistered the worker passes over the run's
+        // queued rows, so its report comes soon.
+        releaseWaterfall();
+        awaitReport(run);
     }
     recording_.reset();
     releaseWaterfall();
+}
+
+// Takes the worker's reports up to the one of run `run`, so that no later
+// run (here or in the main window) takes it for its own. Bounded: a worker
+// that never reports must not hold the window; the numbering still keeps a
+// later multi-file run from taking it.
+void MultiWaterfallRun::awaitReport(uint64_t run)
+{
+    constexpr auto kLongestWait = std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + kLongestWait;
+    while (!dsp::fftRunReported(run) && std::chrono::steady_clock::now() < until)
+        if (dsp::GetFftBackgroundTaskDone() <= 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void MultiWaterfallRun::releaseWaterfall()

@@ -45,15 +45,17 @@ public:
     // on, else the message that says why not (nothing is left claimed).
     QString start();
 
-    // Advances the run; `completion` is the application's flag that
-    // libsolkat finished a worker run for this one (cleared when taken).
-    // Returns the window title to show.
+    // Advances the run. A recording is placed once its feeder is done and
+    // the worker's report of that feeder's own run has been taken (by the
+    // window's poll or the main window's); `completion`, the application's
+    // flag that a report came, is cleared then. Returns the window title.
     QString step(bool& completion);
     bool finished() const { return finished_; }
 
     // Ends the run where it stands: the feeder stopped and joined, the
-    // worker's report taken, the bitmap unregistered and released, the
-    // waterfall given back. The composed picture stays.
+    // bitmap unregistered and released, the worker's report of the feeder's
+    // run awaited and taken, the waterfall given back. The composed picture
+    // stays.
     void cancel();
 
     QImage& composed() { return composed_; }
@@ -65,6 +67,7 @@ private:
     QString startRecording();
     void placeRecording();
     void releaseWaterfall();
+    void awaitReport(uint64_t run);
 
     const std::vector<ListedRecording> list_;
     const ImageGeometry geometry_;

@@ -41,6 +41,34 @@ TEST_F(SolkatBinding, CallsReachTheLibrary)
     EXPECT_EQ(reports, 1);
 }
 
+// Runs are numbered in the order they end, and a run counts as reported
+// once as many reports were taken, whoever took them: the second run is not
+// reported by the first run's report.
+TEST_F(SolkatBinding, ReportsAreCountedAgainstTheRunsInTheirOrder)
+{
+    dsp::SetWaterfallBitmap(nullptr, 0, 0, 0, 0, 0, 0, 0);
+    dsp::CreateOstrelFftBackgroundThread();
+    const uint64_t first = dsp::endFftRun();
+    dsp::CreateOstrelFftBackgroundThread();
+    const uint64_t second = dsp::endFftRun();
+    EXPECT_EQ(second, first + 1);
+    EXPECT_TRUE(dsp::fftRunReported(0));
+    EXPECT_FALSE(dsp::fftRunReported(first)); // arrived or not, not taken yet
+    int reports = 0;
+    for (int i = 0; i < 60000 && reports == 0; ++i) {
+        reports += static_cast<int>(dsp::GetFftBackgroundTaskDone());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(reports, 1);
+    EXPECT_TRUE(dsp::fftRunReported(first));
+    EXPECT_FALSE(dsp::fftRunReported(second));
+    for (int i = 0; i < 60000 && reports == 1; ++i) {
+        reports += static_cast<int>(dsp::GetFftBackgroundTaskDone());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(dsp::fftRunReported(second));
+}
+
 struct MissingCase {
     const char* name;
     std::string libraryPath; // "" = the real library

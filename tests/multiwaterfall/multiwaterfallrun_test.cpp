@@ -10,6 +10,7 @@
 #include "multiwaterfall/multiwaterfallrun.h"
 #include "pngcheck/imagefacts.h"
 #include "multiwaterfall/runfixture.h"
+#include "waterfall/fftworker.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,10 +24,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace fs = std::filesystem;
 using namespace multiwaterfall;
 
 namespace {
+
+// libsolkat's worker waits this long before painting each row, while in scope.
+class SlowRows {
+public:
+    explicit SlowRows(int microseconds) { solkat_fftworker_set_test_row_delay(microseconds); }
+    ~SlowRows() { solkat_fftworker_set_test_row_delay(0); }
+    SlowRows(const SlowRows&) = delete;
+    SlowRows& operator=(const SlowRows&) = delete;
+};
 
 class MultiWaterfallRunTest : public MultiWaterfallRunFixture {
 protected:
@@ -224,6 +236,43 @@ TEST_F(MultiWaterfallRunTest, ProcessDuringARunStartsAgain)
     ASSERT_TRUE(w.isRunning());
     ASSERT_TRUE(runToTheEnd(w));
     EXPECT_EQ(QImage(png).size(), QSize(256 + 80, 20 + 20));
+}
+
+// Process during a run while the worker paints slowly: the cancelled run's
+// report comes after the new run has begun and must not be taken for the new
+// run's, or a recording is copied with rows not yet painted (black). The
+// picture equals, row by row, that of a run left alone.
+TEST_F(MultiWaterfallRunTest, ProcessDuringARunMakesThePictureOfAnUninterruptedRun)
+{
+    MultiFileWaterfallWindow& w = windowWith({recording("a.raw", k10h, 20), recording("b.raw", k10h + 25, 10)});
+    w.PushButtonProcess_Action();
+    ASSERT_TRUE(runToTheEnd(w));
+    const QImage alone = QImage(png).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(alone.size(), QSize(256 + 80, 35 + 20));
+    ASSERT_TRUE(QFile::remove(png));
+
+    const SlowRows slow(20000);
+    w.PushButtonProcess_Action();
+    w.TimerProcessFiles_Action();  // the first feeder starts
+    // Rows of the first run are queued, and so its report is still to come.
+    for (int i = 0; i < 60000 && dsp::GetNumBufsWaitingProcessing(0) == 0; ++i)
+        QThread::msleep(1);
+    w.PushButtonProcess_Action();
+    ASSERT_TRUE(w.isRunning());
+    ASSERT_TRUE(runToTheEnd(w));
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("; ").toStdString();
+    const QImage restarted = QImage(png).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(restarted.size(), alone.size());
+    for (int y = 0; y < alone.height(); ++y) {
+        int differing = 0;
+        for (int x = 0; x < alone.width(); ++x) {
+            const QRgb a = alone.pixel(x, y), b = restarted.pixel(x, y);
+            // A level a rounding apart may take the next colour step.
+            differing += std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
+                         std::abs(qBlue(a) - qBlue(b)) > 2;
+        }
+        EXPECT_EQ(differing, 0) << "row " << y;
+    }
 }
 
 TEST_F(MultiWaterfallRunTest, AVanishedRecordingIsSkippedAndListed)

@@ -364,8 +364,17 @@ bool prepareLength(Transform& t, int n)
     return true;
 }
 
+// Tests: microseconds each thread waits before painting a row (see the header).
+std::atomic<int> testRowDelayUs{0};
+
 void paint(solkat_fftworker_s* q, Transform& t, const Item& it)
 {
+    // A block queued for an earlier bitmap is not painted: no transform for
+    // it, so a cancelled run's blocks are passed over and its end comes soon.
+    if (it.generation != solkat_wfview_generation(q->view))
+        return;
+    if (const int delayUs = testRowDelayUs.load(std::memory_order_relaxed); delayUs > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
     if (!prepareLength(t, it.n)) {
         solkat::logLine("waterfall: no transform of length " + std::to_string(it.n));
         return;
@@ -735,6 +744,11 @@ int64_t solkat_fftworker_num_waiting(solkat_fftworker _q)
     const int64_t done = _q->painted.load(std::memory_order_acquire);
     const int64_t staged = _q->stage.count.load(std::memory_order_acquire);
     return _q->fed.load(std::memory_order_acquire) + staged - done;
+}
+
+void solkat_fftworker_set_test_row_delay(int _microseconds)
+{
+    testRowDelayUs.store(std::max(0, _microseconds), std::memory_order_relaxed);
 }
 
 int64_t solkat_fftworker_take_completion(solkat_fftworker _q)

@@ -49,3 +49,8 @@ SOLKAT_API int solkat_fftworker_process(solkat_fftworker _q, int32_t _fftLength,
 SOLKAT_API int64_t solkat_fftworker_num_waiting(solkat_fftworker _q);
 // 1 (and one completion consumed) when a run has completed, else 0.
 SOLKAT_API int64_t solkat_fftworker_take_completion(solkat_fftworker _q);
+
+// Tests only: every worker's threads wait _microseconds (0: not at all, the
+// default) before painting each row of the current bitmap, so that a test
+// can catch the program looking at rows the worker has not painted yet.
+SOLKAT_API void solkat_fftworker_set_test_row_delay(int _microseconds);
