@@ -357,8 +357,9 @@ public:
     bool SanityTestBeforePlayback();
     // The checks after it that the span and range give something: false after
     // a message ("Nothing to play: ..." or, with `toFile`, "Nothing to
-    // demodulate: ...") when the seconds are empty or the kHz range is not
-    // finite, has no width or lies outside the recording's band.
+    // demodulate: ...") when the recording gives no sample rate or has
+    // sample words libsolkat cannot read, the seconds are empty or the kHz
+    // range is not finite, has no width or lies outside the recording's band.
     bool SpanAndRangeTestBeforeOutput(bool toFile);
     // Plays the marked span of the current recording or chain; Play comes up
     // again when there is nothing to send.

@@ -83,7 +83,10 @@ bool MainWindow::SpanAndRangeTestBeforeOutput(bool toFile)
     if (!rec)
         return false;
     const PlaySpan span = playSpanFor(*rec);
-    QString problem = dsp::spanProblem(span.startSecond, span.endSecond);
+    // Without a rate the band would read "C to C kHz", hiding the real cause.
+    QString problem = dsp::recordingProblem(rec->bits_per_sample, static_cast<double>(rec->samples_per_sec));
+    if (problem.isEmpty())
+        problem = dsp::spanProblem(span.startSecond, span.endSecond);
     // The fields as typed: the CW modes only shift them by the tone.
     if (problem.isEmpty())
         problem = dsp::rangeProblem(Val(TextFieldDemodStart().text()), Val(TextFieldDemodEnd().text()),
