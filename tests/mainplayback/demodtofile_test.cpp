@@ -47,6 +47,7 @@ protected:
         r->samples_per_sec = 192000;
         r->dt1 = *PlatformDate::fromComponents(2024, 3, 5, 13, 58, 10);
         w->currentRecordingFile = r;
+        w->waterfallRecording = r;
         w->TextFieldSecStart().setText("312.9");
         w->TextFieldSecEnd().setText("320.5");
         w->TextFieldDemodStart().setText("7074");
