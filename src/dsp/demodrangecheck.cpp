@@ -14,6 +14,16 @@ BandKHz recordingBandKHz(double centreHz, double sampleRate)
     return {(centre - half) / 1000.0, (centre + half) / 1000.0};
 }
 
+QString recordingProblem(uint64_t bitsPerSample, double sampleRate)
+{
+    if (!std::isfinite(sampleRate) || sampleRate <= 0)
+        return QStringLiteral("the recording gives no sample rate");
+    if (bitsPerSample != 8 && bitsPerSample != 16 && bitsPerSample != 24 && bitsPerSample != 32)
+        return QStringLiteral("the recording's I and Q values are %1 bits wide: unsupported bits per sample")
+            .arg(Str(bitsPerSample));
+    return {};
+}
+
 QString spanProblem(int64_t startSecond, int64_t endSecond)
 {
     if (endSecond > startSecond)

@@ -1,9 +1,11 @@
 #pragma once
 // What makes a marked span or frequency range give nothing worth writing:
-// an empty span of seconds, or a frequency range that is not finite, has no
+// a recording without sample rate or with words of an unknown size, an
+// empty span of seconds, or a frequency range that is not finite, has no
 // width or lies wholly outside the band a recording holds (libsolkat would
-// demodulate aliased noise there). Play, Demod and the batch window ask
-// these before anything is started or any file touched.
+// demodulate aliased noise there). Play and Demod ask all of these, the
+// batch window the span and range, before anything is started or any file
+// touched.
 #include <QString>
 
 #include <cstdint>
@@ -16,6 +18,12 @@ struct BandKHz {
     double high = 0;
 };
 BandKHz recordingBandKHz(double centreHz, double sampleRate);
+
+// Why a recording's samples cannot be demodulated at all: it gives no
+// sample rate ("the recording gives no sample rate"), or its I and Q words
+// are of a size libsolkat does not read (8, 16, 24 and 32 bits are read);
+// "" when they can.
+QString recordingProblem(uint64_t bitsPerSample, double sampleRate);
 
 // Why whole seconds startSecond .. endSecond (end excluded) give nothing:
 // "the span 5 to 0 seconds is empty"; "" when the span holds a second.

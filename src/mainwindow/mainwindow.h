@@ -357,9 +357,17 @@ public:
     bool SanityTestBeforePlayback();
     // The checks after it that the span and range give something: false after
     // a message ("Nothing to play: ..." or, with `toFile`, "Nothing to
-    // demodulate: ...") when the seconds are empty or the kHz range is not
-    // finite, has no width or lies outside the recording's band.
+    // demodulate: ...") when the recording gives no sample rate or has
+    // sample words libsolkat cannot read, the seconds are empty or the kHz
+    // range is not finite, has no width or lies outside the recording's band.
     bool SpanAndRangeTestBeforeOutput(bool toFile);
+    // The check right before libsolkat is asked to read `rec`: it is the
+    // recording the waterfall shows, and its files are as they were loaded
+    // (or as its chain was built). False after a message naming the cause.
+    // True, without a message, when `rec` has nothing to start (a chain
+    // without block, a recording without file): the callers stop there
+    // silently.
+    bool RecordingTestBeforeStart(const std::shared_ptr<RecordingFileClass>& rec);
     // Plays the marked span of the current recording or chain; Play comes up
     // again when there is nothing to send.
     void StartPlayback();

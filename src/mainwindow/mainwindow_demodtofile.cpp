@@ -36,12 +36,13 @@ QString shownPath(const fs::path& p)
 }
 
 // Both buttons, both handlers: nothing under the UI lock or while playing,
-// and the pre-play checks (which show their own message), all before any
-// file is touched.
+// and the pre-play checks and the recording's own (which show their own
+// message), all before any file is touched or a timestamped name is made
+// from the recording's start.
 bool demodMayStart(MainWindow& w)
 {
     return !w.preventUiStuff && !w.BevelButtonPlay().value() && w.SanityTestBeforePlayback()
-        && w.SpanAndRangeTestBeforeOutput(true);
+        && w.SpanAndRangeTestBeforeOutput(true) && w.RecordingTestBeforeStart(w.currentRecordingFile);
 }
 
 }  // namespace
@@ -131,13 +132,10 @@ void MainWindow::DemodToFile(const QString& name, bool keep, const QString& mess
     if (!out)
         return;
     // What to demodulate is settled before anything at the output is touched.
-    if (rec->chain ? !rec->chain->mb : !rec->file)
+    // A recording or chain whose files changed since they were loaded would
+    // end short, reported as complete.
+    if (!hasSourceToStart(*rec) || !RecordingTestBeforeStart(rec))
         return;
-    // A chain whose files changed since it was built would end short, reported as complete.
-    if (const QString problem = chainStartProblem(*rec); !problem.isEmpty()) {
-        Dialogs::current().message(problem);
-        return;
-    }
     if (!dsp::FileOutputClaim::take(this, kClaimName)) {
         Dialogs::current().message(QStringLiteral("The file output is busy with ") +
                                    QString::fromStdString(dsp::FileOutputClaim::holderName()) +

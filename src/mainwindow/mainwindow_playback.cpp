@@ -18,8 +18,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -83,7 +81,10 @@ bool MainWindow::SpanAndRangeTestBeforeOutput(bool toFile)
     if (!rec)
         return false;
     const PlaySpan span = playSpanFor(*rec);
-    QString problem = dsp::spanProblem(span.startSecond, span.endSecond);
+    // Without a rate the band would read "C to C kHz", hiding the real cause.
+    QString problem = dsp::recordingProblem(rec->bits_per_sample, static_cast<double>(rec->samples_per_sec));
+    if (problem.isEmpty())
+        problem = dsp::spanProblem(span.startSecond, span.endSecond);
     // The fields as typed: the CW modes only shift them by the tone.
     if (problem.isEmpty())
         problem = dsp::rangeProblem(Val(TextFieldDemodStart().text()), Val(TextFieldDemodEnd().text()),
@@ -131,34 +132,37 @@ void MainWindow::sendPlaySpan(const RecordingFileClass& rec, const char* outPath
                              span.lowKHz, span.highKHz, span.pbtKHz, centre, rate, span.mode);
 }
 
+bool MainWindow::RecordingTestBeforeStart(const std::shared_ptr<RecordingFileClass>& rec)
+{
+    if (!rec || !hasSourceToStart(*rec))
+        return true;
+    // A chain chosen in Chain Files and not yet shown would play (or write)
+    // other audio than the title and the waterfall show.
+    QString problem;
+    if (rec != waterfallRecording.lock())
+        problem = rec->chain ? QStringLiteral("The waterfall shows another recording than the chain chosen in Chain "
+                                              "Files. Press \"Waterfall\" in Chain Files to show the chain first.")
+                             : QStringLiteral("The waterfall shows another recording than the one chosen. "
+                                              "Choose it in the list again.");
+    // libsolkat would skip a chain member that has gone and play later ones
+    // early, and would take a recording cut short as whole: a changed file
+    // does not start (also on a loop restart).
+    if (problem.isEmpty())
+        problem = recordingStartProblem(*rec);
+    if (problem.isEmpty())
+        return true;
+    Dialogs::current().message(problem);
+    return false;
+}
+
 void MainWindow::StartPlayback()
 {
     DisablePlaybackControls();
     BevelButtonPause().setEnabled(true);
     const std::shared_ptr<RecordingFileClass> rec = currentRecordingFile;
-    bool sent = false;
-    if (rec) {
-        if (rec->chain) {
-            // libsolkat would skip a member that has gone and play later ones
-            // early: a changed chain does not start (also on a loop restart).
-            const QString problem = chainStartProblem(*rec);
-            if (!problem.isEmpty()) {
-                Dialogs::current().message(problem);
-            } else if (rec->chain->mb) {
-                sendPlaySpan(*rec, "", playSpanFor(*rec));
-                sent = true;
-            }
-        } else if (rec->file) {
-            // A recording on a drive that has gone would only end at once: nothing to play.
-            std::error_code ec;
-            if (std::filesystem::exists(*rec->file, ec)) {
-                sendPlaySpan(*rec, "", playSpanFor(*rec));
-                sent = true;
-            }
-        }
-    }
-    // Without a run Play would restart the output at every tick (with Loop down).
-    if (!sent)
+    if (rec && hasSourceToStart(*rec) && RecordingTestBeforeStart(rec))
+        sendPlaySpan(*rec, "", playSpanFor(*rec));
+    else  // without a run Play would restart the output at every tick (with Loop down)
         BevelButtonPlay().setValue(false);
 }
 

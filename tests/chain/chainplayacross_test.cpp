@@ -60,6 +60,7 @@ protected:
         w->build();
         w->demodDirectory = FolderItem(root);
         w->currentRecordingFile = recording;
+        w->waterfallRecording = recording;
         w->TextFieldSecStart().setText("1");
         w->TextFieldSecEnd().setText("4");
         w->TextFieldDemodStart().setText("7110");

@@ -4,11 +4,10 @@
 // chain starts as before.
 #include "chain/chainbuilder.h"
 #include "chain/filechainclass.h"
+#include "mainplayback/startpaths.h"
 #include "mainwindow/mainwindow.h"
 #include "recording/recordingfileclass.h"
 #include "support/fakedialogs.h"
-#include "support/fileoutputrecorder.h"
-#include "support/playbackcallrecorder.h"
 #include "testgen/recordingrun.h"
 
 #include <QTemporaryDir>
@@ -22,24 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-enum class Start { PlayClick, LoopRestart, Demod, TimestampedDemod };
-
-const char* startName(Start s)
-{
-    switch (s) {
-    case Start::PlayClick: return "Play";
-    case Start::LoopRestart: return "loop restart";
-    case Start::Demod: return "Demod";
-    case Start::TimestampedDemod: return "Timestamped Demod";
-    }
-    return "";
-}
-
-bool isDemod(Start s)
-{
-    return s == Start::Demod || s == Start::TimestampedDemod;
-}
 
 struct Change {
     const char* name;
@@ -80,43 +61,12 @@ protected:
         w = std::make_unique<MainWindow>();
         w->build();
         w->currentRecordingFile = chain.recording;
+        w->waterfallRecording = chain.recording;  // as shown by "Waterfall"
         w->TextFieldSecStart().setText("0");
         w->TextFieldSecEnd().setText("5");
         w->TextFieldDemodStart().setText("7099");
         w->TextFieldDemodEnd().setText("7101");
         w->PopupMenuMode().setListIndex(4);
-    }
-
-    // Starts the chain the way `how` does; true when libsolkat was asked to run it.
-    bool start(Start how)
-    {
-        if (isDemod(how)) {
-            FileOutputRecorder out;
-            out.finishWith(dsp::FileOutcome::Complete);
-            if (how == Start::Demod)
-                w->BevelButtonDemod_Action();
-            else
-                w->BevelButtonTimestampedDemod_Action();
-            EXPECT_FALSE(w->BevelButtonPlay().value());
-            return !out.starts.empty() || !out.agcCalls.empty();
-        }
-        PlaybackCallRecorder play;
-        play.devices = {{"Speakers", 0, 2}};
-        if (how == Start::PlayClick) {
-            w->BevelButtonPlay().setValue(true);
-            w->BevelButtonPlay_Action();
-        } else {
-            w->BevelButtonPlay().setValue(true);
-            w->BevelButtonLoop().setValue(true);
-            play.playbackOk = 0;  // the run has ended: loop plays the span again
-            w->CheckIfDonePlaying();
-        }
-        const bool sent = !play.starts.empty() || !play.agc.empty() || !play.encodings.empty();
-        EXPECT_EQ(w->BevelButtonPlay().value(), sent) << "Play stays down only for a run";
-        if (sent) {
-            EXPECT_TRUE(play.starts.at(0).chain);
-        }
-        return sent;
     }
 };
 
@@ -130,16 +80,18 @@ TEST_F(ChainStartRefusal, AChangedMemberStopsEveryStartAndIsNamed)
          "has changed"},
         {"cut short", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) - 400); }, "has changed"},
     };
-    for (const Start how : {Start::PlayClick, Start::LoopRestart, Start::Demod, Start::TimestampedDemod}) {
+    for (const StartPath how : {StartPath::PlayClick, StartPath::LoopRestart, StartPath::Demod, StartPath::Timestamped}) {
         for (const Change& c : changes) {
-            SCOPED_TRACE(std::string(startName(how)) + ", member " + c.name);
+            SCOPED_TRACE(std::string(startPathName(how)) + ", member " + c.name);
             installChain();
             if (c.apply)
                 c.apply(cuts[1].path);
             const qsizetype before = dialogs.messages().size();
-            const bool sent = start(how);
+            const StartOutcome started = startAs(*w, how);
+            const bool sent = started.sent;
             if (!c.apply) {
                 EXPECT_TRUE(sent);
+                EXPECT_TRUE(started.chain);
                 EXPECT_EQ(dialogs.messages().size(), before);
                 continue;
             }

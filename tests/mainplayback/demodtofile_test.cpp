@@ -47,6 +47,7 @@ protected:
         r->samples_per_sec = 192000;
         r->dt1 = *PlatformDate::fromComponents(2024, 3, 5, 13, 58, 10);
         w->currentRecordingFile = r;
+        w->waterfallRecording = r;
         w->TextFieldSecStart().setText("312.9");
         w->TextFieldSecEnd().setText("320.5");
         w->TextFieldDemodStart().setText("7074");
@@ -295,6 +296,8 @@ struct NothingCase {
     const char* low;
     const char* high;
     const char* says;  // after "Nothing to demodulate: " or "Nothing to play: "
+    uint64_t bits = 16;     // the recording's word size
+    uint64_t rate = 48000;  // the recording's sample rate; 0: none in its header
 };
 
 // Typed spans and ranges that give nothing, through every button that starts
@@ -321,6 +324,8 @@ TEST_F(DemodWindow, NothingToDemodulateIsRefusedBeforeAnyFileIsTouched)
         {"1e19 kHz", "0", "10", "1e19", "2e19", outside},
         {"-1e300 kHz", "0", "10", "-1e300", "-1e299", outside},
         {"infinite kHz", "0", "10", "7100", "1e400", "the range 7100 to INF kHz is not finite"},
+        {"64-bit words", "0", "10", "7100", "7103", "64 bits wide: unsupported bits per sample", 64},
+        {"no sample rate", "0", "10", "7100", "7103", "the recording gives no sample rate", 16, 0},
     };
     enum Path { DemodClick, DemodContextual, TimestampedClick, PlayClick };
     for (const NothingCase& c : cases) {
@@ -330,6 +335,8 @@ TEST_F(DemodWindow, NothingToDemodulateIsRefusedBeforeAnyFileIsTouched)
             w->TextFieldSecEnd().setText(c.secEnd);
             w->TextFieldDemodStart().setText(c.low);
             w->TextFieldDemodEnd().setText(c.high);
+            r.bits_per_sample = c.bits;
+            r.samples_per_sec = c.rate;
             rec.clear();
             const qsizetype before = dialogs.messages().size();
             InputModifiers::record(Qt::NoModifier, path == DemodContextual);
@@ -354,6 +361,8 @@ TEST_F(DemodWindow, NothingToDemodulateIsRefusedBeforeAnyFileIsTouched)
         }
     }
     InputModifiers::record(Qt::NoModifier, false);
+    r.bits_per_sample = 16;
+    r.samples_per_sec = 48000;
     // a range over the band's edge is still demodulated
     w->TextFieldSecStart().setText("0");
     w->TextFieldSecEnd().setText("10");

@@ -61,6 +61,12 @@ protected:
         w->TextFieldPBT().setText(pbt);
         w->PopupMenuMode().setListIndex(mode);
     }
+    // `r` as a finished load leaves it: the current recording, its waterfall shown.
+    void show(const std::shared_ptr<RecordingFileClass>& r)
+    {
+        w->currentRecordingFile = r;
+        w->waterfallRecording = r;
+    }
     // A user's click on Play: the button flips, then its action runs.
     void clickPlay()
     {
@@ -94,7 +100,7 @@ TEST_F(PlaybackWindow, PrePlayChecks)
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.name);
-        w->currentRecordingFile = c.hasRecording ? recording(100) : nullptr;
+        show(c.hasRecording ? recording(100) : nullptr);
         span(c.start, c.end, "7000", "7003", "0", 4);
         const qsizetype before = dialogs.messages().size();
         EXPECT_EQ(w->SanityTestBeforePlayback(), c.message == nullptr);
@@ -127,7 +133,7 @@ TEST_F(PlaybackWindow, TwelveArgumentsForEveryModeWithTheAgcSentFirst)
         auto r = recording(300);
         r->sampleEncoding = c.modeIndex == 3 ? RecordingFileClass::SampleEncoding::IeeeFloat
                                              : RecordingFileClass::SampleEncoding::SignedInteger;
-        w->currentRecordingFile = r;
+        show(r);
         span("0.9", "100.9", "10.0", "10.5", "0.2", c.modeIndex);
         rec.clear();
         w->BevelButtonPlay().setValue(true);
@@ -159,7 +165,7 @@ TEST_F(PlaybackWindow, TwelveArgumentsForEveryModeWithTheAgcSentFirst)
 
 TEST_F(PlaybackWindow, SlopeGoesOutInWholeDb)
 {
-    w->currentRecordingFile = recording(300);
+    show(recording(300));
     span("0", "10", "7000", "7003", "0", 4);
     for (const auto& [slider, sent] : {std::pair<int64_t, int64_t>{45, 4}, {49, 4}, {50, 5}}) {
         w->SliderAgcSlope().setValue64(slider);
@@ -177,7 +183,7 @@ TEST_F(PlaybackWindow, AChainSendsItsBlockAndTheMastersFields)
     r->chain = std::make_shared<FileChainClass>();
     r->chain->mb = std::make_shared<FileChainClass::Block>(1000000, 0);
     r->sampleEncoding = RecordingFileClass::SampleEncoding::IeeeFloat;
-    w->currentRecordingFile = r;
+    show(r);
     span("3", "1000", "7000", "7003", "0", 4);
     w->BevelButtonPlay().setValue(true);
     w->StartPlayback();
@@ -207,7 +213,7 @@ TEST_F(PlaybackWindow, AStartThatSendsNothingPutsPlayUp)
             r->chain = std::make_shared<FileChainClass>();
         if (c.fileGone)
             fs::remove(*r->file);
-        w->currentRecordingFile = r;
+        show(r);
         span("0", "10", "7000", "7003", "0", 4);
         w->BevelButtonLoop().setValue(true);
         rec.clear();
@@ -222,7 +228,7 @@ TEST_F(PlaybackWindow, AStartThatSendsNothingPutsPlayUp)
 
 TEST_F(PlaybackWindow, PlayStartsOnTheChosenOutputAndRaisingItStops)
 {
-    w->currentRecordingFile = recording(100);
+    show(recording(100));
     span("0", "10", "7000", "7003", "0", 4);
     w->OutputVolumeSlider().setValue64(500);
     rec.clear();
@@ -251,7 +257,7 @@ TEST_F(PlaybackWindow, ARefusedOrLockedClickPutsPlayBackAndStoppingIsNeverRefuse
     const RefusalCase cases[] = {{"locked", true, "10"}, {"checks refuse", false, "500"}};
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
-        w->currentRecordingFile = recording(100);
+        show(recording(100));
         span("0", c.end, "7000", "7003", "0", 4);
         w->preventUiStuff = c.lock;
         w->BevelButtonPlay().setValue(false);
@@ -280,7 +286,7 @@ TEST_F(PlaybackWindow, SeeksStayWithinTheRecording)
     const SeekCase cases[] = {{5, -10, 300, 0}, {290, 60, 300, 300}, {100, 300, 300, 300},
                               {100, -300, 300, 0}, {100, 30, 300, 130}, {0, -60, 0, 0}};
     for (const SeekCase& c : cases) {
-        w->currentRecordingFile = recording(static_cast<uint64_t>(c.length));
+        show(recording(static_cast<uint64_t>(c.length)));
         rec.playbackSeconds = c.at;
         rec.clear();
         w->ChangePlaybackPositionBySeconds(c.step);
@@ -298,7 +304,7 @@ TEST_F(PlaybackWindow, TransportButtonsSendTheirStepAndNothingUnderTheLock)
         {&MainWindow::BevelButtonPlus10s_Action, 10},   {&MainWindow::BevelButtonPlus30s_Action, 30},
         {&MainWindow::BevelButtonPlus60s_Action, 60},   {&MainWindow::BevelButtonPlus5m_Action, 300},
     };
-    w->currentRecordingFile = recording(10000);
+    show(recording(10000));
     rec.playbackSeconds = 1000;
     for (const auto& [handler, step] : buttons) {
         rec.clear();
@@ -344,7 +350,7 @@ TEST_F(PlaybackWindow, EndOfARun)
         {"unreadable file stops a next-file sequence", true, false, true, 0, false, false, true, "/r/n\xc3\xa4.wav"},
         {"play up: a failure is not asked for", false, true, false, 0, false, false, false, "/r/night_2.wav"},
     };
-    w->currentRecordingFile = recording(100);
+    show(recording(100));
     span("0", "500", "7000", "7003", "0", 4);  // loop sends the length without the checks
     // Rows a next-file step would move to (folders: nothing loads).
     XListBox& list = w->ListboxFileList();
@@ -460,7 +466,7 @@ TEST_F(PlaybackWindow, PlaybackClockFollowsTheRunWhilePlayIsDown)
 {
     auto r = recording(300);
     r->dt1 = *PlatformDate::fromComponents(2024, 3, 5, 14, 5, 9);
-    w->currentRecordingFile = r;
+    show(r);
     rec.playbackSeconds = 75;
     rec.carrierKHz = 7100.25;
     w->LabelPlaybackTime().setText("before");

@@ -246,6 +246,50 @@ TEST(FileOutput, ARecordingCutShortIsNotWrittenAsComplete)
     EXPECT_EQ(outputStatus().outcome, kRecordingUnreadable);
     EXPECT_FALSE(std::filesystem::exists(out));
     EXPECT_TRUE(leftovers(out).empty());
+    char text[2048];
+    GetFileOutputFailureText(text, sizeof text);
+    EXPECT_NE(std::string(text).find(rec.path), std::string::npos) << "the reason names the recording: " << text;
+}
+
+// A recording that holds less than the span asked for when the output
+// starts (cut short after the caller measured it): nothing is committed,
+// the old file stays and the reason names the recording. A last second the
+// recording holds only in part is the recording's own end: written.
+TEST(FileOutput, ASpanPastTheRecordingsEndIsAShortRead)
+{
+    const Recording rec = usbRecording("fo-short.iq", 2.5);
+    const std::string out = tempPath("fo-short.wav");
+    struct Case {
+        const char* name;
+        int64_t start, end;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"its last second begins in the file", 0, 3, true},
+        {"a whole second past the file's end", 0, 4, false},
+        {"far past the file's end", 1, 120, false},
+        {"wholly after the file's end", 5, 9, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(out, "the old output");
+        SetPlaybackFile(rec.path.c_str(), out.c_str(), rec.bits, rec.dataStart, c.start, c.end,
+                        (kCentreHz + 20000) / 1000, (kCentreHz + 22800) / 1000, 0, kCentreHz, rec.rate, 4);
+        ASSERT_TRUE(waitForFileOutput());
+        if (c.complete) {
+            EXPECT_EQ(outputStatus().outcome, kComplete);
+            const Wav w = readWav(out);
+            ASSERT_TRUE(w.ok);
+            EXPECT_NEAR(static_cast<double>(w.samples.size()), 2.5 * w.rate, 0.05 * w.rate);
+            continue;
+        }
+        EXPECT_EQ(outputStatus().outcome, kRecordingUnreadable);
+        EXPECT_EQ(contentOf(out), "the old output");
+        EXPECT_TRUE(leftovers(out).empty());
+        char text[2048];
+        GetFileOutputFailureText(text, sizeof text);
+        EXPECT_NE(std::string(text).find(rec.path), std::string::npos) << text;
+    }
 }
 
 TEST(FileOutput, AppendAddsTheSpanToAWavOfOurs)
@@ -362,7 +406,7 @@ TEST(FileOutput, NamedPipesAndDevicesAreRefusedWithoutWaiting)
 TEST(FileOutput, EmptySpansGiveAnEmptyValidWav)
 {
     const Recording rec = usbRecording("fo-empty.iq", 1.0);
-    const int64_t spans[][2] = {{1, 1}, {2, 1}, {0, -5}, {5, 9}};
+    const int64_t spans[][2] = {{1, 1}, {2, 1}, {0, -5}};
     for (const auto& s : spans) {
         const std::string out = tempPath("fo-empty.wav");
         SetPlaybackFile(rec.path.c_str(), out.c_str(), 16, 100, s[0], s[1], 14020, 14022.8, 0, kCentreHz, kRate, 4);

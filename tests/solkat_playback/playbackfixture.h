@@ -140,11 +140,22 @@ inline void waitForPlaybackSecond(int64_t second)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
+// The whole seconds that begin in the recording: the most a caller may ask
+// for, as the program asks for its numberSeconds (a span past them is a
+// recording cut short).
+inline int64_t secondsBegun(const Recording& rec)
+{
+    const auto bytes = static_cast<double>(std::filesystem::file_size(rec.path)) - static_cast<double>(rec.dataStart);
+    return static_cast<int64_t>(std::ceil(std::max(0.0, bytes) / (rec.bits / 4) / rec.rate));
+}
+
 // Runs a file output to completion through the entries; returns the WAV.
+// An end past the recording (1000 by default) means its end.
 inline Wav demodToFile(const Recording& rec, const Demod& d, const std::string& outName)
 {
     const std::string out = tempPath(outName);
-    SetPlaybackFile(rec.path.c_str(), out.c_str(), rec.bits, rec.dataStart, d.startSecond, d.endSecond, d.lowKHz,
+    const int64_t end = std::min(d.endSecond, secondsBegun(rec));
+    SetPlaybackFile(rec.path.c_str(), out.c_str(), rec.bits, rec.dataStart, d.startSecond, end, d.lowKHz,
                     d.highKHz, d.pbtKHz, d.centreHz, rec.rate, d.mode);
     if (!waitForFileOutput())
         return {};

@@ -130,6 +130,8 @@ bool PlaybackRun::open(const RunRequest& r)
     const uint64_t length = solkat_source_length(source_);
     const uint64_t first = std::min(sampleAt(r.startSecond, rate_), length);
     endSample_ = std::max(first, std::min(sampleAt(r.endSecond, rate_), length));
+    if (toFile_ && endsPastSource(r, length))
+        return false;
     solkat_source_seek(source_, first);
     audio_.resize(solkat_demod_max_output(demod_));
     if (toFile_)
@@ -138,6 +140,24 @@ bool PlaybackRun::open(const RunRequest& r)
     shared_.carrierKHz.store((r.centreHz + carrierHz) / 1000.0);
     shared_.positionSeconds.store(static_cast<int64_t>(static_cast<double>(first) / rate_));
     tap_->restart(solkat_demod_channel_rate(demod_), r.centreHz, carrierHz);
+    return true;
+}
+
+// A caller asks for whole seconds up to the last one that begins in the
+// recording, so a short last second is the recording's own end. A span
+// whose last second has no sample here means the file holds less than when
+// the caller measured it: written up to the file's end, the output would
+// pass for the whole span.
+bool PlaybackRun::endsPastSource(const RunRequest& r, uint64_t length)
+{
+    if (r.endSecond <= std::max<int64_t>(r.startSecond, 0) || sampleAt(r.endSecond - 1, rate_) < length)
+        return false;
+    const std::string path = r.files.empty() ? std::string() : r.files.back().path;
+    failure_ = FileOutcome::RecordingUnreadable;
+    failureWhy_ = "\"" + path + "\" ends before the span's end at " + std::to_string(r.endSecond) + " s";
+    logLine("File output: not started: " + failureWhy_);
+    std::lock_guard<std::mutex> lock(unreadableMutex_);
+    unreadable_ = path;
     return true;
 }
 
@@ -237,6 +257,8 @@ bool PlaybackRun::pump(size_t n)
         failure_ = FileOutcome::RecordingUnreadable;
         std::lock_guard<std::mutex> lock(unreadableMutex_);
         unreadable_ = solkat_source_failed_path(source_);
+        if (!unreadable_.empty())
+            failureWhy_ = "\"" + unreadable_ + "\" could not be read";
         return false;
     }
     const size_t na = solkat_demod_execute_words(demod_, solkat_source_word(source_), words, got, audio_.data());

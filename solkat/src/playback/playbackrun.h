@@ -84,6 +84,9 @@ public:
 private:
     bool open(const RunRequest& r);
     bool openFileOutput(const RunRequest& r, uint64_t first);
+    // File output: true (the failure set, naming the file) when the span's
+    // last second lies wholly past the `length` samples the source holds.
+    bool endsPastSource(const RunRequest& r, uint64_t length);
     void loop();
     FileOutcome fileLoop();
     bool pump(size_t n);

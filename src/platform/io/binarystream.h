@@ -22,6 +22,8 @@ public:
     BinaryStream& operator=(const BinaryStream&) = delete;
 
     uint64_t length() const { return length_; }
+    // The file's last modification when it was opened [ns since the Unix epoch].
+    int64_t modifiedNs() const { return modifiedNs_; }
     uint64_t position() const { return position_; }
     // Positions past the end are allowed (as for a file); reads there return nothing.
     void setPosition(uint64_t pos) { position_ = pos; }
@@ -42,9 +44,10 @@ public:
     int32_t readInt32();
 
 private:
-    BinaryStream(int fd, uint64_t length) : fd_(fd), length_(length) {}
+    BinaryStream(int fd, uint64_t length, int64_t modifiedNs) : fd_(fd), length_(length), modifiedNs_(modifiedNs) {}
     int fd_ = -1;
     uint64_t length_ = 0;
+    int64_t modifiedNs_ = 0;
     uint64_t position_ = 0;
 };
 
