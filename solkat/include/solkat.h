@@ -82,11 +82,17 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * second. It is written to a hidden temporary file in outPath's folder and
  * renamed over outPath only when complete: outPath never holds half a file,
  * and an output that ends any other way removes its temporary and leaves
- * whatever was at outPath as it was. Each start first removes, from outPath's
- * folder, the temporaries (".<name>.<pid>-<n>.part") of processes that no
- * longer run, as a kill leaves them. One file output at a time: starting one
- * ends the one being written (outcome 2). The sound playback is a run of its
- * own; neither cuts the other. */
+ * whatever was at outPath as it was. The temporary is ".<name>.<tag>.part"
+ * (<tag>: six letters and digits; a name too long for that is cut and marked
+ * with its hash), and its writer holds an open-file-description lock on it
+ * until it is renamed or removed. Each start first removes the leftovers of
+ * outputs to the same outPath, as a kill leaves them: files of exactly that
+ * pattern that are regular files of the same user with a WAV header and no
+ * writer holding the lock. No other file is touched. Only outPath itself
+ * must fit the system's limits (PATH_MAX, NAME_MAX); beyond them the start
+ * fails with outcome 4 and "File name too long". One file output at a time:
+ * starting one ends the one being written (outcome 2). The sound playback is
+ * a run of its own; neither cuts the other. */
 SOLKAT_API int64_t SetPlaybackFile(const char* inPath, const char* outPath, int64_t bitsPerSample, int64_t dataStart,
                                    int64_t startSecond, int64_t endSecond, double lowKHz, double highKHz,
                                    double pbtKHz, double centreHz, double sampleRate, int64_t mode);
@@ -98,14 +104,16 @@ SOLKAT_API void StopPlaybackFile(void);
 SOLKAT_API int64_t SetPlaybackPause(int64_t paused);
 SOLKAT_API int64_t SetPlaybackTimeIntoFile(int64_t second);
 SOLKAT_API int64_t GetPlaybackOK(void);
-/* Why the sound playback ended, once GetPlaybackOK is 0: 1 when a recording
+/* Why the sound playback ended, once GetPlaybackOK is 0: when a recording
  * file (a chain's member, or the one recording) could not be read where the
  * run needed its samples, because it was removed, cut short or gave a read
- * error since the run started; the run then stops at once instead of playing
- * on. 0 otherwise (ended at its span's end, stopped, still going, none
- * started). path1024 (1024 bytes, caller's, may be NULL) receives that file's
- * path, NUL-terminated and cut at 1023 bytes, or "" with 0. */
-SOLKAT_API int64_t GetPlaybackReadFailure(char* path1024);
+ * error since the run started (the run then stops at once instead of playing
+ * on), returns the length in bytes of that file's path, > 0. 0 otherwise
+ * (ended at its span's end, stopped, still going, none started). The path
+ * is copied into path (bytes long, caller's, may be NULL), cut to bytes - 1
+ * and NUL-terminated ("" with 0), as snprintf does: a result >= bytes means
+ * a larger block gets the whole path. */
+SOLKAT_API int64_t GetPlaybackReadFailure(char* path, int64_t bytes);
 /* File output status. Returns the bytes still to be written (> 0 while it
  * runs; <= 0 once it has ended, also when none was started) and fills
  * status8 (8 bytes, caller's, may be NULL):
@@ -125,12 +133,13 @@ SOLKAT_API int64_t GetPlaybackReadFailure(char* path1024);
  *   With every non-zero outcome the final name is left as it was, and the
  *   log text says why, naming the file. */
 SOLKAT_API int64_t GetOstrelFileOutputStatus(void* status8);
-/* Why the last file output that ended failed (outcomes 3 to 8): the output
- * file's path in double quotes, ": ", then the system's text ("\"/out/x.wav\":
- * File name too long"). Copied into text (bytes long, caller's, may be NULL),
- * cut to bytes - 1 and NUL-terminated; returns the whole text's length. ""
- * (0) while an output is being written, after a complete, stopped or
- * replaced one, and before any. */
+/* Why the last file output that ended failed (outcomes 3 to 8): the reason
+ * alone, the system's text where there is one ("File name too long"), else
+ * the outcome's; the caller knows the path it asked for. Copied into text
+ * (bytes long, caller's, may be NULL), cut to bytes - 1 and NUL-terminated;
+ * returns the whole text's length, so a result >= bytes means a larger block
+ * gets all of it. "" (0) while an output is being written, after a complete,
+ * stopped or replaced one, and before any. */
 SOLKAT_API int64_t GetFileOutputFailureText(char* text, int64_t bytes);
 /* Ends the file output being written with outcome 1 (its temporary removed,
  * the final name left as it was) and returns once its thread has stopped.

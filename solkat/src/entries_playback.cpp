@@ -35,6 +35,19 @@ void putU32(uint8_t* p, uint32_t v)
         p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
+// As snprintf: `t` cut to fit `bytes` with its NUL (none when to is NULL or
+// bytes <= 0); returns t's whole length, so the caller can ask again with
+// room for all of it.
+int64_t copyText(const std::string& t, char* to, int64_t bytes)
+{
+    if (to && bytes > 0) {
+        const size_t n = std::min(t.size(), static_cast<size_t>(bytes - 1));
+        std::memcpy(to, t.data(), n);
+        to[n] = '\0';
+    }
+    return static_cast<int64_t>(t.size());
+}
+
 solkat::RunRequest requestFrom(const char* outPath, int64_t bits, int64_t startSecond, int64_t endSecond,
                                double lowKHz, double highKHz, double pbtKHz, double centreHz, double sampleRate,
                                int64_t mode)
@@ -98,11 +111,7 @@ int64_t GetSoundDeviceInfo(int64_t index, void* info1024, char* name1024)
             for (int i = 0; i < 6; ++i)
                 putU32(p + 4 * i, fields[i]);
         }
-        if (name1024) {
-            const size_t n = std::min<size_t>(d.name.size(), 1023);
-            std::memcpy(name1024, d.name.data(), n);
-            name1024[n] = '\0';
-        }
+        copyText(d.name, name1024, 1024);
         return ok ? 1 : 0;
     } catch (...) {
         logFailure("GetSoundDeviceInfo");
@@ -230,21 +239,13 @@ int64_t GetPlaybackOK(void)
     }
 }
 
-int64_t GetPlaybackReadFailure(char* path1024)
+int64_t GetPlaybackReadFailure(char* path, int64_t bytes)
 {
     try {
-        const std::string path = engine().playbackReadFailure();
-        if (path1024) {
-            const size_t n = std::min<size_t>(path.size(), 1023);
-            std::memcpy(path1024, path.data(), n);
-            path1024[n] = '\0';
-        }
-        return path.empty() ? 0 : 1;
+        return copyText(engine().playbackReadFailure(), path, bytes);
     } catch (...) {
         logFailure("GetPlaybackReadFailure");
-        if (path1024)
-            path1024[0] = '\0';
-        return 0;
+        return copyText(std::string(), path, bytes);
     }
 }
 
@@ -273,18 +274,10 @@ int64_t GetOstrelFileOutputStatus(void* status8)
 int64_t GetFileOutputFailureText(char* text, int64_t bytes)
 {
     try {
-        const std::string why = engine().fileFailureText();
-        if (text && bytes > 0) {
-            const size_t n = std::min(why.size(), static_cast<size_t>(bytes - 1));
-            std::memcpy(text, why.data(), n);
-            text[n] = '\0';
-        }
-        return static_cast<int64_t>(why.size());
+        return copyText(engine().fileFailureText(), text, bytes);
     } catch (...) {
         logFailure("GetFileOutputFailureText");
-        if (text && bytes > 0)
-            text[0] = '\0';
-        return 0;
+        return copyText(std::string(), text, bytes);
     }
 }
 

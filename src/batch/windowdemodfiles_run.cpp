@@ -340,8 +340,7 @@ void WindowDemodFiles::CheckDemodStatus()
     const QString reason = QString::fromLatin1(dsp::fileOutcomeText(s.outcome));
     // libsolkat's own words name the system's cause ("File name too long").
     const QString file = outputWaveFile ? nativeText(*outputWaveFile) : QString();
-    const QString cause = QString::fromLocal8Bit(
-        dsp::readFileOutputFailureReason(outputWaveFile ? outputWaveFile->native() : std::string()));
+    const QString cause = QString::fromLocal8Bit(dsp::readFileOutputFailureReason());
     const QString detail = cause.isEmpty() ? file : QStringLiteral("%1: %2").arg(file, cause);
     showStatusLine(QStringLiteral("Failed: %1: %2").arg(jobName_, reason));
     report_.add(BatchReport::Kind::Failed, QStringLiteral("%1 failed: %2 (%3).").arg(jobName_, reason, detail));

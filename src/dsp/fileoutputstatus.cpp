@@ -1,6 +1,7 @@
 #include "dsp/fileoutputstatus.h"
 
 #include "dsp/solkatcalls.h"
+#include "dsp/solkattext.h"
 
 namespace dsp {
 
@@ -28,15 +29,9 @@ FileOutputStatus readFileOutputStatus()
     return decodeFileOutputStatus(left, block);
 }
 
-std::string readFileOutputFailureReason(const std::string& outPath)
+std::string readFileOutputFailureReason()
 {
-    char text[4096];
-    GetFileOutputFailureText(text, sizeof text);
-    std::string why = text;
-    const std::string named = "\"" + outPath + "\": ";
-    if (why.compare(0, named.size(), named) == 0)
-        why.erase(0, named.size());
-    return why;
+    return readWholeText(&GetFileOutputFailureText);
 }
 
 const char* fileOutcomeText(FileOutcome o)

@@ -33,10 +33,9 @@ FileOutputStatus readFileOutputStatus();
 // The status block's fields from its 8 bytes (little-endian).
 FileOutputStatus decodeFileOutputStatus(int64_t left, const uint8_t* status8);
 
-// The system's text for why the last output that ended failed ("File name
-// too long"), without libsolkat's leading "\"<outPath>\": "; "" when it did
-// not fail.
-std::string readFileOutputFailureReason(const std::string& outPath);
+// Why the last output that ended failed, whole: the system's text ("File
+// name too long") or libsolkat's; "" when it did not fail.
+std::string readFileOutputFailureReason();
 
 // What went wrong, for a person ("the disk is full"); "" for Complete.
 const char* fileOutcomeText(FileOutcome o);

@@ -118,7 +118,10 @@ void StopPlaybackFile() { SOLKAT_ENTRY(StopPlaybackFile)(); }
 int64_t SetPlaybackPause(int64_t paused) { return SOLKAT_ENTRY(SetPlaybackPause)(paused); }
 int64_t SetPlaybackTimeIntoFile(int64_t second) { return SOLKAT_ENTRY(SetPlaybackTimeIntoFile)(second); }
 int64_t GetPlaybackOK() { return SOLKAT_ENTRY(GetPlaybackOK)(); }
-int64_t GetPlaybackReadFailure(char* path1024) { return SOLKAT_ENTRY(GetPlaybackReadFailure)(path1024); }
+int64_t GetPlaybackReadFailure(char* path, int64_t bytes)
+{
+    return SOLKAT_ENTRY(GetPlaybackReadFailure)(path, bytes);
+}
 int64_t GetOstrelFileOutputStatus(void* status8) { return SOLKAT_ENTRY(GetOstrelFileOutputStatus)(status8); }
 void StopFileOutput() { SOLKAT_ENTRY(StopFileOutput)(); }
 int64_t SetFileOutputAppend(int64_t append) { return SOLKAT_ENTRY(SetFileOutputAppend)(append); }

@@ -60,7 +60,7 @@ void StopPlaybackFile();
 int64_t SetPlaybackPause(int64_t paused);
 int64_t SetPlaybackTimeIntoFile(int64_t second);
 int64_t GetPlaybackOK();
-int64_t GetPlaybackReadFailure(char* path1024);
+int64_t GetPlaybackReadFailure(char* path, int64_t bytes);
 int64_t GetOstrelFileOutputStatus(void* status8);
 void StopFileOutput();
 int64_t SetFileOutputAppend(int64_t append);

@@ -176,7 +176,7 @@ void MainWindow::DemodToFile(const QString& name, bool keep, const QString& mess
     SetAgcFromControls();
     if (status.ended() && status.outcome != dsp::FileOutcome::Complete && status.outcome != dsp::FileOutcome::Stopped) {
         const QString what = QString::fromUtf8(dsp::fileOutcomeText(status.outcome));
-        const QString why = QString::fromLocal8Bit(dsp::readFileOutputFailureReason(out->native()));
+        const QString why = QString::fromLocal8Bit(dsp::readFileOutputFailureReason());
         Dialogs::current().message(QStringLiteral("Could not write ") + shownPath(*out) + QStringLiteral(": ") + what +
                                    (why.isEmpty() || why == what ? QString() : QStringLiteral(" (") + why + u')') +
                                    QStringLiteral("."));

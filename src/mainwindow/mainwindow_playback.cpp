@@ -10,6 +10,7 @@
 #include "dsp/demodrangecheck.h"
 #include "dsp/demodtuning.h"
 #include "dsp/solkatcalls.h"
+#include "dsp/solkattext.h"
 #include "mainwindow/recordingfolderlist.h"
 #include "platform/services/dialogs.h"
 #include "platform/values/numbers.h"
@@ -34,9 +35,9 @@ bool hasStartDate(const RecordingFileClass& r)
     return r.dt1.totalSeconds() != 0;
 }
 
-QString playbackReadFailureText(const char* path)
+QString playbackReadFailureText(const std::string& path)
 {
-    return QStringLiteral("Playback stopped: the file \"") + QFile::decodeName(QByteArray(path)) +
+    return QStringLiteral("Playback stopped: the file \"") + QFile::decodeName(QByteArray::fromStdString(path)) +
            QStringLiteral("\" could not be read: it was moved, deleted or cut short, or its drive has gone.");
 }
 
@@ -223,11 +224,11 @@ void MainWindow::CheckIfDonePlaying()
         return;
     // A file that could no longer be read ended the run: that is a stop,
     // never a reason to loop or go on to the next file.
-    std::vector<char> unreadable(1024, '\0');
-    if (dsp::GetPlaybackReadFailure(unreadable.data()) != 0) {
+    const std::string unreadable = dsp::readPlaybackReadFailure();
+    if (!unreadable.empty()) {
         BevelButtonPlay().setValue(false);
         EnablePlaybackControls(false);
-        Dialogs::current().message(playbackReadFailureText(unreadable.data()));
+        Dialogs::current().message(playbackReadFailureText(unreadable));
         return;
     }
     if (BevelButtonLoop().value()) {

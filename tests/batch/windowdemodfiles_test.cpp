@@ -520,9 +520,7 @@ TEST_F(BatchWindow, AnOutputFailureGivesTheFileAndTheSystemsReason)
     win->TextFieldDemodStart().setText("7110");
     win->TextFieldDemodEnd().setText("7113");
     select({"a.wav", "b.wav"});
-    rec.onFileStart = [this](const FileOutputRecorder::Start& s) {
-        rec.failureText = "\"" + s.outPath + "\": File name too long";
-    };
+    rec.failureText = "File name too long";
     win->PushButton1_Action();
     win->Timer3().fire();
     rec.finishWith(FileOutcome::OutputNotCreated);

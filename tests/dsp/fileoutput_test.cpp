@@ -6,7 +6,9 @@
 #include "dsp/fileoutputclaim.h"
 #include "dsp/fileoutputstatus.h"
 #include "dsp/solkatcalls.h"
+#include "dsp/solkattext.h"
 #include "support/fileoutputrecorder.h"
+#include "support/playbackcallrecorder.h"
 
 namespace {
 
@@ -73,6 +75,28 @@ TEST(FileOutputStatus, TheStopAndAppendEntriesAreBound)
     EXPECT_EQ(dsp::SetFileOutputAppend(0), 1);
     const dsp::FileOutputStatus s = dsp::readFileOutputStatus();
     EXPECT_TRUE(s.ended());
+}
+
+TEST(SolkatText, FailureTextsComeWholeHoweverLong)
+{
+    // libsolkat copies as snprintf does; the program asks again with room
+    // for all of it. Lengths around the first block and the old fixed ones.
+    for (const size_t n : {size_t(0), size_t(1), size_t(255), size_t(256), size_t(1023), size_t(1024),
+                           size_t(4095), size_t(4096), size_t(10000)}) {
+        std::string text;
+        for (size_t i = 0; i < n; ++i)
+            text += static_cast<char>('a' + i % 26);
+        {
+            FileOutputRecorder output;
+            output.failureText = text;
+            EXPECT_EQ(dsp::readFileOutputFailureReason(), text) << n;
+        }
+        {
+            PlaybackCallRecorder playback;
+            playback.readFailure = text;
+            EXPECT_EQ(dsp::readPlaybackReadFailure(), text) << n;
+        }
+    }
 }
 
 TEST(FileOutputClaim, OneHolderAtATime)

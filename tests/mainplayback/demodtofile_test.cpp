@@ -241,7 +241,7 @@ TEST_F(DemodWindow, AFailedOutputSaysSoNamingTheFile)
     }
     // libsolkat's reason, the system's text, follows the outcome
     rec.finishWith(dsp::FileOutcome::OutputNotCreated);
-    rec.failureText = "\"" + (dir / "here/Demod.wav").string() + "\": Permission denied";
+    rec.failureText = "Permission denied";
     w->DemodToFile("Demod.wav", false, QString());
     EXPECT_EQ(dialogs.messages().last().toStdString(), "Could not write " + (dir / "here/Demod.wav").string()
                                                            + ": the output file could not be created (Permission denied).");

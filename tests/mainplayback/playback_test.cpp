@@ -338,6 +338,11 @@ struct DoneCase {
 
 TEST_F(PlaybackWindow, EndOfARun)
 {
+    // deep folders: longer than any fixed block the message could be read into
+    std::string longPath = "/r";
+    for (char c = 'a'; c < 'i'; ++c)
+        longPath += "/" + std::string(200, c);
+    longPath += "/night_3.wav";
     const DoneCase cases[] = {
         {"play up: libsolkat is not asked", false, true, true, 0, false, false, false},
         {"run going", true, false, false, 1, false, true, true},
@@ -349,6 +354,8 @@ TEST_F(PlaybackWindow, EndOfARun)
         {"unreadable file stops a loop", true, true, false, 0, false, false, true, "/r/night_2.wav"},
         {"unreadable file stops a next-file sequence", true, false, true, 0, false, false, true, "/r/n\xc3\xa4.wav"},
         {"play up: a failure is not asked for", false, true, false, 0, false, false, false, "/r/night_2.wav"},
+        {"unreadable file, a path of over 1,600 bytes: the whole path", true, false, false, 0, false, false, true,
+         longPath.c_str()},
     };
     show(recording(100));
     span("0", "500", "7000", "7003", "0", 4);  // loop sends the length without the checks

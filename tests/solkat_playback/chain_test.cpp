@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "playback/testhooks.h"
+#include "dsp/solkattext.h"
 #include "playbackfixture.h"
 
 using namespace playbacktest;
@@ -178,7 +179,17 @@ struct CutCase {
     const char* name;
     bool chain;
     const char* change;  // "cut": the file keeps 0.25 s of its samples; "remove"
+    std::string folder = "";  // below the test folder, made first
 };
+
+// "aaa.../bbb.../" : n folder names of 200 bytes each.
+std::string deepFolders(int n)
+{
+    std::string f;
+    for (int i = 0; i < n; ++i)
+        f += std::string(200, static_cast<char>('a' + i)) + "/";
+    return f;
+}
 
 // Playback (not a file output) of a recording changed under the run: it
 // stops where the samples end and names the file, where it used to play
@@ -190,12 +201,15 @@ TEST(Chain, AFileCutShortOrRemovedWhilePlayingEndsTheRunAndIsNamed)
         {"second member cut short", true, "cut"},
         {"second member removed", true, "remove"},
         {"a recording cut short", false, "cut"},
+        // the path comes back whole, however long
+        {"a recording of a path over 1,023 bytes removed", false, "remove", deepFolders(5)},
     };
     SetAgcParameters(1, 0, -120, 20, 5, 100);
     StopSoundOutput();
     for (const CutCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Recording whole = writeRecording("cut-whole.iq", kRate, 3.0, amTone(), 0);
+        std::filesystem::create_directories(tempFolder() / c.folder);
+        const Recording whole = writeRecording(c.folder + "cut-whole.iq", kRate, 3.0, amTone(), 0);
         const std::vector<Member> members = splitInto(whole, {48000}, {0, 100});  // 1 s, then 2 s
         const std::vector<uint8_t> block = chainBlock(members);
         const Member& changed = c.chain ? members[1] : Member{whole.path, 0, 3.0};
@@ -211,8 +225,8 @@ TEST(Chain, AFileCutShortOrRemovedWhilePlayingEndsTheRunAndIsNamed)
             std::filesystem::resize_file(changed.path, kept);
         else
             std::filesystem::remove(changed.path);
-        char path[1024] = "x";
-        EXPECT_EQ(GetPlaybackReadFailure(path), 0) << "nothing failed while the run goes";
+        char path[4096] = "x";
+        EXPECT_EQ(GetPlaybackReadFailure(path, sizeof path), 0) << "nothing failed while the run goes";
         EXPECT_STREQ(path, "");
         SetPlaybackPause(0);
         for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)
@@ -221,11 +235,16 @@ TEST(Chain, AFileCutShortOrRemovedWhilePlayingEndsTheRunAndIsNamed)
         // the samples end at 1.25 s (0.25 s): the clock stops there, not at 3 s
         EXPECT_LE(GetPlaybackSeconds(), 1) << "the clock ran on past the samples";
         EXPECT_EQ(GetPlaybackSmeterAverage(), -999.0);
-        EXPECT_EQ(GetPlaybackReadFailure(path), 1);
+        const auto length = static_cast<int64_t>(changed.path.size());
+        EXPECT_EQ(GetPlaybackReadFailure(path, sizeof path), length);
         EXPECT_EQ(std::string(path), changed.path);
-        EXPECT_EQ(GetPlaybackReadFailure(nullptr), 1);
+        EXPECT_EQ(GetPlaybackReadFailure(nullptr, 0), length);
+        char small[8] = "x";
+        EXPECT_EQ(GetPlaybackReadFailure(small, sizeof small), length) << "cut, and the whole length told";
+        EXPECT_EQ(std::string(small), changed.path.substr(0, 7));
+        EXPECT_EQ(dsp::readPlaybackReadFailure(), changed.path) << "the program reads it whole";
         StopPlaybackFile();
-        EXPECT_EQ(GetPlaybackReadFailure(path), 0) << "a stop forgets the failure";
+        EXPECT_EQ(GetPlaybackReadFailure(path, sizeof path), 0) << "a stop forgets the failure";
         EXPECT_STREQ(path, "");
     }
     // A run that ends at its span's end reports no failure.
@@ -234,7 +253,7 @@ TEST(Chain, AFileCutShortOrRemovedWhilePlayingEndsTheRunAndIsNamed)
     for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(GetPlaybackOK(), 0);
-    EXPECT_EQ(GetPlaybackReadFailure(nullptr), 0);
+    EXPECT_EQ(GetPlaybackReadFailure(nullptr, 0), 0);
     QuitOstrelThread();
 }
 

@@ -13,11 +13,14 @@
 #include <sys/wait.h>
 #include <sys/resource.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
+#include "dsp/fileoutputstatus.h"
 #include "playback/testhooks.h"
 #include "playbackfixture.h"
 #include "support/writerlessfifo.h"
@@ -454,6 +457,65 @@ TEST(FileOutput, AStoppedAppendKeepsTheOldContent)
     }
 }
 
+// The first bytes of a WAV file as libsndfile starts ours ("RIFF" or "RF64").
+std::string wavStart(const char* kind)
+{
+    return std::string(kind) + std::string("\xff\xff\xff\xff", 4) + "WAVEfmt " + std::string(16, '\0');
+}
+
+// Another process's hands on a file: a child that opens it and holds an
+// open-file-description write lock on it, as a writing Kavlor does, until
+// release().
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path)
+    {
+        int ready[2], hold[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(hold, O_CLOEXEC) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // only async-signal-safe calls in the child of a threaded process
+            ::close(ready[0]);
+            ::close(hold[1]);
+            const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            struct flock fl {};
+            fl.l_type = F_WRLCK;
+            fl.l_whence = SEEK_SET;
+            const char ok = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0 ? 'y' : 'n';
+            ssize_t ignored = ::write(ready[1], &ok, 1);
+            char c;
+            ignored = ::read(hold[0], &c, 1); // returns when the parent closes its end
+            (void)ignored;
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(hold[0]);
+        release_ = hold[1];
+        char ok = 'n';
+        locked_ = pid_ > 0 && ::read(ready[0], &ok, 1) == 1 && ok == 'y';
+        ::close(ready[0]);
+    }
+    ~LockHolder() { release(); }
+    bool locked() const { return locked_; }
+    void release()
+    {
+        if (release_ >= 0)
+            ::close(release_);
+        release_ = -1;
+        if (pid_ > 0) {
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool locked_ = false;
+};
+
 // A pid no process has: a child that has ended and been reaped.
 pid_t goneProcess()
 {
@@ -465,55 +527,81 @@ pid_t goneProcess()
     return child;
 }
 
-TEST(FileOutput, TemporariesOfGoneProcessesAreRemovedFromTheFolderWrittenTo)
+TEST(FileOutput, AnOutputRemovesOnlyItsOwnLeftoverTemporaries)
 {
-    // A kill leaves a temporary; the next output to that folder removes it,
-    // and nothing else: not a live process's, not another folder's, not a
-    // link, not a name of another pattern.
+    // The output's folder is often the home folder. Before it writes, an
+    // output removes what a killed output of the same name left (".<name>.
+    // <tag>.part", a WAV of ours that no writer holds), and nothing else:
+    // not a user's look-alike, not another output's, not a live one whose
+    // writer runs in a process (or a PID namespace, or a machine) it cannot
+    // see, not a link, not another folder's.
     const std::filesystem::path here = tempFolder() / "sweep";
     const std::filesystem::path elsewhere = tempFolder() / "sweep-other";
     std::filesystem::create_directories(here);
     std::filesystem::create_directories(elsewhere);
     const std::string gone = std::to_string(goneProcess());
-    const std::string self = std::to_string(::getpid());
-    writeText((here / "target.txt").string(), "the link's target");
+    const std::string wav = wavStart("RIFF"), rf64 = wavStart("RF64");
     struct Case {
         std::string name;
+        std::string content;
+        bool locked; // held by another process's writer
         bool removed;
     };
     const Case cases[] = {
-        {".Demod.wav." + gone + "-0.part", true},
-        {".7070.0 USB 05-Mar-2021 14.07.09.wav.tmp." + gone + "-12.part", true},
-        {".Demod.wav." + self + "-3.part", false},   // this process runs
-        {".Demod.wav.1-0.part", false},              // pid 1 runs
-        {"Demod.wav." + gone + "-0.part", false},    // not hidden: not ours
-        {".Demod.wav." + gone + "-x.part", false},   // no counter
-        {".Demod.wav." + gone + ".part", false},     // no counter
-        {".Demod.wav." + gone + "-0.part.keep", false},
-        {"..part", false},
-        {".Demod.wav.-0.part", false},               // no pid
+        {".notes.2024-01.part", "my notes", false, false},
+        {".thesis.docx.31337-2.part", "chapter one", false, false},
+        {".thesis.docx.31337-2.part.wav", wav, false, false},
+        {".other.wav.St4le0.part", wav, false, false},               // another output's leftover
+        {".Demod.wav." + gone + "-0.part", "no WAV", false, false},  // a dead pid, but not a WAV
+        {".Demod.wav.N0tWav.part", "no WAV", false, false},
+        {".Demod.wav.Empty0.part", "", false, false},
+        {".Demod.wav.L1ve00.part", wav, true, false},                // its writer runs
+        {".Demod.wav.L1ve01.part", rf64, true, false},
+        {"Demod.wav.St4le0.part", wav, false, false},                // not hidden
+        {".Demod.wav.St4le.part", wav, false, false},                // a tag of five
+        {".Demod.wav.St4le00.part", wav, false, false},              // a tag of seven
+        {".Demod.wav.St-le0.part", wav, false, false},               // not letters and digits
+        {".Demod.wav.St4le0.part.keep", wav, false, false},
+        {".Demod.wav.St4le0.part", wav, false, true},                // a killed output's leftover
+        {".Demod.wav.St4le1.part", rf64, false, true},
     };
     for (const Case& c : cases)
-        writeText((here / c.name).string(), "left by a killed run");
-    writeText((elsewhere / (".Demod.wav." + gone + "-0.part")).string(), "another folder");
-    const std::filesystem::path link = here / (".link.wav." + gone + "-1.part");
-    std::filesystem::create_symlink(here / "target.txt", link);
+        writeText((here / c.name).string(), c.content);
+    std::vector<std::unique_ptr<LockHolder>> writers;
+    for (const Case& c : cases)
+        if (c.locked) {
+            writers.push_back(std::make_unique<LockHolder>((here / c.name).string()));
+            ASSERT_TRUE(writers.back()->locked()) << c.name;
+        }
+    writeText((elsewhere / ".Demod.wav.St4le0.part").string(), wav);
+    writeText((here / "kept.wav").string(), wav);
+    const std::filesystem::path link = here / ".Demod.wav.L1nk00.part";
+    std::filesystem::create_symlink(here / "kept.wav", link);
+    const std::filesystem::path hardLink = here / ".Demod.wav.H4rd00.part";
+    std::filesystem::create_hard_link(here / "kept.wav", hardLink);
 
     const Recording rec = usbRecording("fo-sweep.iq", 1.0);
-    startUsbFile(rec, (here / "new.wav").string(), 1);
+    startUsbFile(rec, (here / "Demod.wav").string(), 1);
     ASSERT_TRUE(waitForFileOutput());
     EXPECT_EQ(outputStatus().outcome, kComplete);
+    writers.clear();
 
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(std::filesystem::exists(here / c.name), !c.removed) << c.name;
-    EXPECT_TRUE(std::filesystem::exists(elsewhere / (".Demod.wav." + gone + "-0.part"))) << "only the folder written to";
+        if (!c.removed) {
+            EXPECT_EQ(contentOf((here / c.name).string()), c.content) << c.name;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(elsewhere / ".Demod.wav.St4le0.part")) << "only the folder written to";
     EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(link))) << "a link is never followed nor removed";
-    EXPECT_EQ(contentOf((here / "target.txt").string()), "the link's target");
-    EXPECT_TRUE(readWav((here / "new.wav").string()).ok);
+    EXPECT_TRUE(std::filesystem::exists(hardLink)) << "a file with another name is not a leftover";
+    EXPECT_EQ(contentOf((here / "kept.wav").string()), wav);
+    EXPECT_TRUE(readWav((here / "Demod.wav").string()).ok);
 }
 
-TEST(FileOutput, AFailureTellsTheFileAndTheSystemsReason)
+TEST(FileOutput, AFailureTellsTheSystemsReason)
 {
+    // The reason alone: the program knows the path it asked for.
     const Recording rec = usbRecording("fo-why.iq", 1.0);
     char text[512];
     // a name longer than any folder takes
@@ -524,7 +612,7 @@ TEST(FileOutput, AFailureTellsTheFileAndTheSystemsReason)
     const int64_t n = GetFileOutputFailureText(text, sizeof text);
     const std::string why(text);
     EXPECT_EQ(n, static_cast<int64_t>(why.size()));
-    EXPECT_EQ(why, "\"" + tooLong + "\": " + std::strerror(ENAMETOOLONG));
+    EXPECT_EQ(why, std::strerror(ENAMETOOLONG));
     // cut to the block, NUL-terminated, whole length returned
     char small[8];
     EXPECT_EQ(GetFileOutputFailureText(small, sizeof small), n);
@@ -537,11 +625,73 @@ TEST(FileOutput, AFailureTellsTheFileAndTheSystemsReason)
     EXPECT_EQ(GetFileOutputFailureText(nullptr, 0), 0);
 }
 
+// A folder whose path is `bytes` long, below `base`: made one name at a time,
+// since no single name may pass 255 bytes.
+std::filesystem::path folderOfLength(const std::filesystem::path& base, size_t bytes)
+{
+    std::string path = base.string();
+    while (bytes - path.size() > 250) {
+        path += "/" + std::string(200, 'd');
+        std::filesystem::create_directory(path);
+    }
+    path += "/" + std::string(bytes - path.size() - 1, 'e');
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+TEST(FileOutput, AnOutputPathTheSystemTakesIsWrittenAndOneItCannotSaysWhyWhole)
+{
+    // Only the output's own path and name must fit the system's limits, not
+    // its temporary's longer name; past them the reason comes whole.
+    const std::string tooLong = std::strerror(ENAMETOOLONG);
+    const std::filesystem::path base = tempFolder() / "limits";
+    std::filesystem::create_directories(base);
+    struct Case {
+        const char* name;
+        size_t folderBytes; // 0: `base` itself
+        std::string file;
+        bool written;
+    };
+    const Case cases[] = {
+        {"a 4,076-byte folder", 4076, "Demod.wav", true},
+        {"an output path of 4,095 bytes, the most there is", PATH_MAX - 11, "Demod.wav", true},
+        {"an output path of 4,096 bytes", PATH_MAX - 10, "Demod.wav", false},
+        {"a name of 255 bytes", 0, std::string(251, 'n') + ".wav", true},
+        {"a name of 256 bytes", 0, std::string(252, 'n') + ".wav", false},
+    };
+    const Recording rec = usbRecording("fo-limits.iq", 1.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder = c.folderBytes ? folderOfLength(base, c.folderBytes) : base;
+        const std::string out = (folder / c.file).string();
+        if (c.folderBytes) {
+            ASSERT_EQ(out.size(), c.folderBytes + 1 + c.file.size());
+        }
+        startUsbFile(rec, out, 1);
+        ASSERT_TRUE(waitForFileOutput());
+        EXPECT_EQ(outputStatus().outcome, c.written ? kComplete : kOutputNotCreated);
+        const std::string why = c.written ? "" : tooLong;
+        EXPECT_EQ(GetFileOutputFailureText(nullptr, 0), static_cast<int64_t>(why.size()));
+        EXPECT_EQ(dsp::readFileOutputFailureReason(), why) << "the program's reading of it";
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            if (!e.is_directory())
+                names.push_back(e.path().filename().string());
+        if (c.written) {
+            EXPECT_TRUE(readWav(out).ok);
+            EXPECT_EQ(names, std::vector<std::string>{c.file}) << "no temporary left";
+            std::filesystem::remove(folder / c.file);
+        } else {
+            EXPECT_TRUE(names.empty()) << names.front();
+        }
+    }
+}
+
 // Set in the child that AKilledOutput... starts: the child writes until it is killed.
 constexpr const char* kKillChildIn = "KAVLOR_KILLED_OUTPUT_IN";
 constexpr const char* kKillChildOut = "KAVLOR_KILLED_OUTPUT_OUT";
 
-TEST(FileOutput, AKilledOutputLeavesTheOldFileAndTheNextOneRemovesItsPart)
+TEST(FileOutput, AKilledOutputLeavesTheOldFileAndTheNextOfTheSameNameRemovesItsPart)
 {
     if (const char* in = std::getenv(kKillChildIn)) {
         // the child: ten minutes to write, and no end but SIGKILL
@@ -571,7 +721,7 @@ TEST(FileOutput, AKilledOutputLeavesTheOldFileAndTheNextOneRemovesItsPart)
         envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=FileOutput.AKilledOutputLeavesTheOldFileAndTheNextOneRemovesItsPart";
+    std::string filter = "--gtest_filter=FileOutput.AKilledOutputLeavesTheOldFileAndTheNextOfTheSameNameRemovesItsPart";
     char* argv[] = {self.data(), filter.data(), nullptr};
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
@@ -581,7 +731,7 @@ TEST(FileOutput, AKilledOutputLeavesTheOldFileAndTheNextOneRemovesItsPart)
     posix_spawn_file_actions_destroy(&quiet);
 
     // killed once its temporary holds some audio
-    const std::string part = ".Demod.wav." + std::to_string(child) + "-";
+    const std::string part = ".Demod.wav.";
     std::string found;
     for (int i = 0; i < 6000 && found.empty(); ++i) {
         for (const auto& e : std::filesystem::directory_iterator(here)) {
@@ -604,8 +754,13 @@ TEST(FileOutput, AKilledOutputLeavesTheOldFileAndTheNextOneRemovesItsPart)
     const Recording rec = usbRecording("fo-kill-next.iq", 1.0);
     startUsbFile(rec, (here / "next.wav").string(), 1);
     ASSERT_TRUE(waitForFileOutput());
-    EXPECT_FALSE(std::filesystem::exists(here / found)) << "the next output to the folder removes it";
+    EXPECT_TRUE(std::filesystem::exists(here / found)) << "another output's leftover stays";
     EXPECT_EQ(contentOf(out), "the old Demod.wav");
+    startUsbFile(rec, out, 1);
+    ASSERT_TRUE(waitForFileOutput());
+    EXPECT_FALSE(std::filesystem::exists(here / found)) << "the next output of that name removes it";
+    EXPECT_TRUE(readWav(out).ok);
+    EXPECT_TRUE(leftovers(out).empty());
 }
 
 }

@@ -4,6 +4,7 @@
 // that comes out (frequency and SNR of a test tone).
 #include <fftw3.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sndfile.h>
 #include <unistd.h>
 
@@ -101,14 +102,20 @@ inline Wav readWav(const std::string& path)
 {
     Wav w;
     SF_INFO info{};
-    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-    if (!f)
+    // by descriptor: libsndfile's own open takes no path of 1,024 bytes or more
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    SNDFILE* f = fd >= 0 ? sf_open_fd(fd, SFM_READ, &info, SF_FALSE) : nullptr;
+    if (!f) {
+        if (fd >= 0)
+            ::close(fd);
         return w;
+    }
     w.rate = info.samplerate;
     w.samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
     sf_read_float(f, w.samples.data(), static_cast<sf_count_t>(w.samples.size()));
     w.ok = info.channels == 1 && (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16;
     sf_close(f);
+    ::close(fd);
     return w;
 }
 

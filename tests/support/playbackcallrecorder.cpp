@@ -85,13 +85,13 @@ int64_t getPlaybackOk()
     log("GetPlaybackOK");
     return current ? current->playbackOk : 0;
 }
-int64_t getPlaybackReadFailure(char* path1024)
+int64_t getPlaybackReadFailure(char* text, int64_t bytes)
 {
     log("GetPlaybackReadFailure");
     const std::string path = current ? current->readFailure : std::string();
-    if (path1024)
-        std::snprintf(path1024, 1024, "%s", path.c_str());
-    return path.empty() ? 0 : 1;
+    if (text && bytes > 0)
+        std::snprintf(text, static_cast<size_t>(bytes), "%s", path.c_str());
+    return static_cast<int64_t>(path.size());
 }
 int64_t getPlaybackSeconds() { return current ? current->playbackSeconds : 0; }
 double getPlaybackCarrierFreq() { return current ? current->carrierKHz : 0; }

@@ -55,8 +55,9 @@ public:
     // Bytes left of the file output (<= 0: ended), its total and, once
     // ended, how.
     int64_t fileStatus(uint64_t& total, FileOutcome& outcome);
-    // Why the last file output that ended failed, naming the file; "" while
-    // one is going, after a complete, stopped or replaced one, or none.
+    // Why the last file output that ended failed (the reason alone, the
+    // caller knows the path); "" while one is going, after a complete,
+    // stopped or replaced one, or none.
     std::string fileFailureText();
 
     int64_t playbackSeconds() const;

@@ -199,7 +199,7 @@ void PlaybackRun::finish(FileOutcome how)
             why = failureWhy_;
         if (how != FileOutcome::Complete && how != FileOutcome::Stopped && how != FileOutcome::Replaced) {
             std::lock_guard<std::mutex> lock(failureTextMutex_);
-            failureText_ = "\"" + outPath_ + "\": " + (why.empty() ? std::string(fileOutcomeText(how)) : why);
+            failureText_ = why.empty() ? std::string(fileOutcomeText(how)) : why;
         }
         outcome_.store(static_cast<uint32_t>(how));
         remaining_.store(0);

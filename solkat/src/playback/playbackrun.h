@@ -74,7 +74,7 @@ public:
     int64_t remainingBytes() const { return remaining_.load(); }
     // How the file output ended; meaningful once remainingBytes() <= 0.
     FileOutcome outcome() const { return static_cast<FileOutcome>(outcome_.load()); }
-    // Why a file output failed, naming the file ("" while going, when
+    // Why a file output failed, the reason alone ("" while going, when
     // complete or stopped); meaningful once remainingBytes() <= 0.
     std::string failureText() const;
     // The recording file whose samples could not be read where the run

@@ -1,15 +1,12 @@
 #include "wav/wavwriter.h"
 
 #include "common/regularfile.h"
+#include "wav/wavtemporary.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -18,9 +15,8 @@ namespace solkat {
 
 struct solkat_wav_s {
     SNDFILE* file = nullptr;
-    int fd = -1;
-    std::string path;    // final name
-    std::string tmpPath; // where the audio goes until the commit
+    solkat_wavtmp tmp = nullptr; // where the audio goes until the commit
+    std::string path;            // final name
     uint64_t frames = 0;
     FileOutcome failure = FileOutcome::WriteFailed;
     std::string failureText;
@@ -33,74 +29,6 @@ constexpr uint64_t kWavHeaderBytes = 44;
 FileOutcome outcomeOfErrno(int err)
 {
     return err == ENOSPC || err == EDQUOT || err == EFBIG ? FileOutcome::NoSpace : FileOutcome::WriteFailed;
-}
-
-// Creates a new hidden file beside `path` (same folder, so the commit is one
-// rename); mode 0666 less the umask, as a plain create would give.
-int createTemporary(const std::string& path, std::string& tmpPath)
-{
-    static std::atomic<unsigned> counter{0};
-    const std::filesystem::path p(path);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = "." + p.filename().string() + "." + std::to_string(::getpid()) + "-"
-            + std::to_string(counter.fetch_add(1)) + ".part";
-        tmpPath = (p.parent_path() / name).string();
-        const int fd = ::open(tmpPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-// The pid in a name of createTemporary's pattern, ".<name>.<pid>-<n>.part";
-// 0 when the name is not of it.
-pid_t temporaryOwner(const std::string& name)
-{
-    const std::string ending = ".part";
-    if (name.size() < ending.size() || name.front() != '.'
-        || name.compare(name.size() - ending.size(), ending.size(), ending) != 0)
-        return 0;
-    const std::string body = name.substr(0, name.size() - ending.size()); // ".<name>.<pid>-<n>"
-    const size_t dash = body.rfind('-');
-    const size_t dot = body.rfind('.', dash);
-    if (dash == std::string::npos || dot == std::string::npos || dot < 2 || dash + 1 == body.size()
-        || dash <= dot + 1)
-        return 0;
-    const auto digits = [](const std::string& t) { return t.find_first_not_of("0123456789") == std::string::npos; };
-    const std::string pid = body.substr(dot + 1, dash - dot - 1);
-    if (!digits(pid) || !digits(body.substr(dash + 1)) || pid.size() > 9)
-        return 0;
-    return static_cast<pid_t>(std::stol(pid));
-}
-
-// Removes the temporaries of outputs whose process is gone (a kill or a
-// crash left them) from `folder`: only regular files of our own pattern,
-// never through a symbolic link, never one of a process that still runs.
-void sweepStaleTemporaries(const std::filesystem::path& folder)
-{
-    const std::string where = folder.empty() ? std::string(".") : folder.string();
-    const int dfd = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0)
-        return;
-    DIR* dir = ::fdopendir(dfd);
-    if (!dir) {
-        ::close(dfd);
-        return;
-    }
-    const pid_t self = ::getpid();
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string name = e->d_name;
-        const pid_t owner = temporaryOwner(name);
-        if (owner <= 0 || owner == self)
-            continue;
-        if (::kill(owner, 0) == 0 || errno != ESRCH)
-            continue;
-        struct stat st {};
-        if (::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            ::unlinkat(dfd, name.c_str(), 0);
-    }
-    ::closedir(dir);
 }
 
 bool copyAll(int from, int to)
@@ -212,12 +140,8 @@ void discard(solkat_wav q)
     if (q->file)
         sf_close(q->file);
     q->file = nullptr;
-    if (q->fd >= 0)
-        ::close(q->fd);
-    q->fd = -1;
-    if (!q->tmpPath.empty())
-        ::unlink(q->tmpPath.c_str());
-    q->tmpPath.clear();
+    solkat_wavtmp_destroy(q->tmp);
+    q->tmp = nullptr;
 }
 }
 
@@ -240,23 +164,23 @@ solkat_wav solkat_wav_create(const std::string& path, int rate, bool append, Fil
         why = fileOutcomeText(failure);
         return nullptr;
     }
-    sweepStaleTemporaries(std::filesystem::path(path).parent_path());
-    auto* q = new solkat_wav_s;
-    q->path = path;
-    q->fd = createTemporary(path, q->tmpPath);
-    if (q->fd < 0) {
+    int err = 0;
+    solkat_wavtmp tmp = solkat_wavtmp_create(path, err);
+    if (!tmp) {
         failure = FileOutcome::OutputNotCreated;
-        why = std::strerror(errno);
-        q->tmpPath.clear();
-        delete q;
+        why = std::strerror(err);
         return nullptr;
     }
-    if (append && !copyExisting(path, q->fd, failure, why)) {
+    auto* q = new solkat_wav_s;
+    q->path = path;
+    q->tmp = tmp;
+    const int fd = solkat_wavtmp_fd(tmp);
+    if (append && !copyExisting(path, fd, failure, why)) {
         solkat_wav_destroy(q);
         return nullptr;
     }
-    ::lseek(q->fd, 0, SEEK_SET);
-    q->file = openSound(q->fd, rate, append, q->frames);
+    ::lseek(fd, 0, SEEK_SET);
+    q->file = openSound(fd, rate, append, q->frames);
     if (!q->file) {
         failure = FileOutcome::OutputNotCreated;
         why = sf_strerror(nullptr);
@@ -303,20 +227,21 @@ FileOutcome solkat_wav_commit(solkat_wav q, std::string& why)
     const int sfErr = sf_close(q->file);
     q->file = nullptr;
     int err = sfErr != 0 ? (errno != 0 ? errno : EIO) : 0;
-    if (::close(q->fd) != 0 && err == 0)
-        err = errno;
-    q->fd = -1;
-    if (err == 0 && ::rename(q->tmpPath.c_str(), q->path.c_str()) != 0) {
-        why = std::strerror(errno);
-        discard(q);
-        return FileOutcome::OutputNotCreated;
-    }
+    const int closeErr = solkat_wavtmp_close(q->tmp);
+    if (err == 0)
+        err = closeErr;
     if (err != 0) {
         why = std::strerror(err);
         discard(q);
         return outcomeOfErrno(err);
     }
-    q->tmpPath.clear();
+    err = solkat_wavtmp_rename(q->tmp);
+    if (err != 0) {
+        why = std::strerror(err);
+        discard(q);
+        return FileOutcome::OutputNotCreated;
+    }
+    discard(q); // the lock goes only now, after the rename
     return FileOutcome::Complete;
 }
 

@@ -4,13 +4,13 @@
 // everywhere.
 //
 // The audio goes to a temporary file in the output's own folder (a hidden
-// name beside it); solkat_wav_commit renames it over the final name, so that
-// name only ever holds a complete file, and solkat_wav_destroy without a
-// commit removes the temporary and leaves the final name as it was. An
-// append copies the existing file into the temporary first, so a failure
-// keeps the old content too. Each create first removes, from the output's
-// folder, temporaries of that pattern whose process no longer runs (a kill
-// leaves them).
+// name beside it, see wavtemporary.h); solkat_wav_commit renames it over the
+// final name, so that name only ever holds a complete file, and
+// solkat_wav_destroy without a commit removes the temporary and leaves the
+// final name as it was. An append copies the existing file into the
+// temporary first, so a failure keeps the old content too. Each create first
+// removes the leftovers of earlier outputs of the same name (a kill leaves
+// them) that no writer holds.
 #include <cstdint>
 #include <string>
 
