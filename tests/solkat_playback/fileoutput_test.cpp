@@ -485,7 +485,7 @@ public:
             const char ok = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0 ? 'y' : 'n';
             ssize_t ignored = ::write(ready[1], &ok, 1);
             char c;
-            ignored = ::read(hold[0], &c, 1); // returns when the parent closes its end
+            ignored = ::read(hold[0], &c, 1); // returns on the parent's byte (or its end's close)
             (void)ignored;
             ::_exit(0);
         }
@@ -500,8 +500,14 @@ public:
     bool locked() const { return locked_; }
     void release()
     {
-        if (release_ >= 0)
+        // A byte, not only the close: a holder forked later keeps a copy of
+        // this end, so its close alone would never reach the child.
+        if (release_ >= 0) {
+            const char go = 'r';
+            ssize_t ignored = ::write(release_, &go, 1);
+            (void)ignored;
             ::close(release_);
+        }
         release_ = -1;
         if (pid_ > 0) {
             int status = 0;
