@@ -5,6 +5,7 @@
 // recording gives over the same span.
 #include "chain/chainbuilder.h"
 #include "chain/filechainclass.h"
+#include "dsp/solkatcalls.h"
 #include "mainwindow/mainwindow.h"
 #include "recording/recordingfileclass.h"
 #include "solkat_playback/playbackfixture.h"
@@ -36,6 +37,10 @@ protected:
     QTemporaryDir tmp;
     fs::path root{tmp.path().toStdString()};
     std::unique_ptr<MainWindow> w;
+
+    // The windows here are never opened, so none quits libsolkat's playback
+    // as a closing main window does: its last run's thread ends here.
+    void TearDown() override { dsp::QuitOstrelThread(); }
 
     // A 1013 Hz tone on the upper sideband of a carrier 10 kHz above the
     // centre: no whole number of samples per cycle, so a lost or repeated
