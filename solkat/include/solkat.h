@@ -92,7 +92,14 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * must fit the system's limits (PATH_MAX, NAME_MAX); beyond them the start
  * fails with outcome 4 and "File name too long". One file output at a time:
  * starting one ends the one being written (outcome 2). The sound playback is
- * a run of its own; neither cuts the other. */
+ * a run of its own; neither cuts the other.
+ *
+ * SetPlaybackChainFile places each member at its exact length from the
+ * block (times sampleRate, in whole samples), not at its file's size now: a
+ * member that grew since the chain was built is read as built, and one that
+ * cannot be opened keeps its place, so no later member moves. A run that
+ * reaches samples a member no longer holds ends there, as a cut recording
+ * does (GetPlaybackReadFailure). */
 SOLKAT_API int64_t SetPlaybackFile(const char* inPath, const char* outPath, int64_t bitsPerSample, int64_t dataStart,
                                    int64_t startSecond, int64_t endSecond, double lowKHz, double highKHz,
                                    double pbtKHz, double centreHz, double sampleRate, int64_t mode);

@@ -1,7 +1,8 @@
 // A chain plays its members end to end: demodulating a recording cut into
 // members (each with its own data start, cut between seconds) gives exactly
 // the output of the whole recording, so no sample is lost or repeated at a
-// boundary. The chain block is read at the call and within its bounds. A
+// boundary. Members keep the places the block gives them. The chain block
+// is read at the call and within its bounds. A
 // member that is cut short or removed while the chain plays ends the run and
 // is named; a run holds only the member it reads open.
 #include <gtest/gtest.h>
@@ -123,6 +124,52 @@ TEST(Chain, SecondsCountAcrossMembers)
     const Wav w = readWav(out);
     ASSERT_TRUE(w.ok);
     EXPECT_NEAR(static_cast<double>(w.samples.size()), 48000.0, 100.0);
+}
+
+// A member is placed by the length the block gives it, not by its file's
+// size at the start: one that grew since the chain was built (a recording
+// still being written) is read as built, and one that is gone keeps its
+// place, so the span of a later member gives the same samples either way.
+TEST(Chain, MembersKeepTheirPlaceAsBuilt)
+{
+    struct Case {
+        const char* name;
+        void (*change)(const std::string& firstMember);
+    } const cases[] = {
+        {"untouched", [](const std::string&) {}},
+        {"first member grew by 0.1 s",
+         [](const std::string& p) { std::ofstream(p, std::ios::app | std::ios::binary) << std::string(19200, 'x'); }},
+        {"first member grew by half a sample",
+         [](const std::string& p) { std::ofstream(p, std::ios::app | std::ios::binary) << std::string(2, 'x'); }},
+        {"first member removed", [](const std::string& p) { std::filesystem::remove(p); }},
+    };
+    SetAgcParameters(1, 0, -120, 20, 5, 100);
+    const Demod d{(kCentreHz + 4000) / 1000, (kCentreHz + 14000) / 1000, 0, 0, kCentreHz};
+    const Recording whole = writeRecording("chain-asbuilt.iq", kRate, 3.0, amTone(), 0);
+    std::vector<float> reference;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Member> members = splitInto(whole, {48000, 96000}, {0, 100, 7});  // 1 s each
+        const std::vector<uint8_t> block = chainBlock(members);
+        c.change(members[0].path);
+        const std::string out = tempPath("chain-asbuilt.wav");
+        std::filesystem::remove(out);  // a refused output would leave the last case's
+        // seconds 2 to 3 of the chain: the third member (its filters reach into the second)
+        SetPlaybackChainFile(block.data(), out.c_str(), 16, 0, 2, 3, d.lowKHz, d.highKHz, 0, kCentreHz, kRate, 0);
+        ASSERT_TRUE(waitForFileOutput());
+        const Wav w = readWav(out);
+        ASSERT_TRUE(w.ok);
+        if (reference.empty()) {
+            reference = w.samples;
+            ASSERT_NEAR(static_cast<double>(reference.size()), 48000.0, 100.0);
+            continue;
+        }
+        ASSERT_EQ(w.samples.size(), reference.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < reference.size(); ++i)
+            differ += reference[i] != w.samples[i];
+        EXPECT_EQ(differ, 0u);
+    }
 }
 
 TEST(Chain, SoundPlaybackAcrossMembersIsOneContinuousTone)

@@ -1,5 +1,6 @@
 #include "chain/chainblock.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace solkat {
@@ -47,6 +48,18 @@ std::vector<ChainMember> parseChainBlock(const uint8_t* block)
         out.push_back(std::move(m));
     }
     return out;
+}
+
+std::optional<uint64_t> memberSamples(const ChainMember& m, double sampleRate)
+{
+    if (!std::isfinite(m.lengthSeconds) || m.lengthSeconds < 0.0 || !std::isfinite(sampleRate) || sampleRate <= 0.0)
+        return std::nullopt;
+    // The length is bytes over a whole number of bytes per sample, so a
+    // whole count sits at least 1/8 sample from the next one: the margin
+    // keeps a product rounded just below a whole count from losing it.
+    const double samples = m.lengthSeconds * sampleRate + 0.01;
+    constexpr double kMost = 72057594037927936.0; // 2^56, the most a run holds
+    return samples >= kMost ? static_cast<uint64_t>(kMost) : static_cast<uint64_t>(samples);
 }
 
 }

@@ -9,6 +9,7 @@
 //     +516 uint32     byte offset of the first sample in the member file
 //     +520 uint32     start time, +524 end time [Unix s], +528 whole seconds
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,11 @@ struct ChainMember {
 // Copies the members out of a block of kChainBlockBytes bytes. A path field
 // without its NUL is cut at 499 bytes; empty paths are skipped.
 std::vector<ChainMember> parseChainBlock(const uint8_t* block);
+
+// The complex samples a member's exact length stands for at `sampleRate`
+// [Hz]: the whole samples its data held when the chain was built (the
+// builder writes bytes / rate / bytes per sample). Unset when the length or
+// the rate is not a finite number >= 0 (> 0 for the rate).
+std::optional<uint64_t> memberSamples(const ChainMember& m, double sampleRate);
 
 }

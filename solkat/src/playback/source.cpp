@@ -14,6 +14,9 @@ namespace solkat {
 namespace {
 constexpr size_t kMaxRead = 1 << 16; // complex samples per read
 constexpr size_t kNone = SIZE_MAX;
+// Bound of a run's length in samples, so lengths given by a chain block can
+// never wrap the sum (nor a byte offset computed from it).
+constexpr uint64_t kMaxMemberSamples = uint64_t(1) << 56;
 
 // The file's size, or false (and why) when it cannot be opened for reading;
 // a pipe or a device is refused at once, never waited on.
@@ -61,22 +64,26 @@ solkat_source solkat_source_create(const std::vector<SourceFile>& files, SampleW
     q->word = word;
     q->sampleBytes = bytes;
     q->raw.resize(kMaxRead * bytes);
+    bool anyOpened = false;
     for (const SourceFile& f : files) {
         uint64_t size = 0;
         std::string whyNot;
-        if (!openableSize(f.path, size, whyNot)) {
+        const bool opened = openableSize(f.path, size, whyNot);
+        if (!opened)
             logLine("Playback: cannot open \"" + f.path + "\": " + whyNot);
+        if (!opened && !f.samples)
             continue;
-        }
+        anyOpened = anyOpened || opened;
         solkat_source_s::Member m;
         m.path = f.path;
         m.dataStart = f.dataStart;
         m.first = q->length;
-        m.count = f.dataStart < size ? (size - f.dataStart) / bytes : 0;
+        const uint64_t room = q->length < kMaxMemberSamples ? kMaxMemberSamples - q->length : 0;
+        m.count = std::min(room, f.samples ? *f.samples : (f.dataStart < size ? (size - f.dataStart) / bytes : 0));
         q->length += m.count;
         q->members.push_back(std::move(m));
     }
-    if (q->members.empty()) {
+    if (!anyOpened) {
         why = files.empty() ? "no recording given" : "cannot open \"" + files.front().path + "\"";
         solkat_source_destroy(q);
         return nullptr;

@@ -4,6 +4,7 @@
 // missing file is known at once); afterwards only the member being read is
 // held open. Reads never run past a member's data.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,20 @@ namespace solkat {
 struct SourceFile {
     std::string path;
     uint64_t dataStart = 0; // bytes before the first sample
+    // Complex samples the member holds in its chain, as the chain was built;
+    // unset: all the file holds after dataStart when the run starts.
+    std::optional<uint64_t> samples;
 };
 
 typedef struct solkat_source_s* solkat_source;
 
 // files : members in play order (one for a plain recording);
 // word : sample word of every member. Returns NULL (and sets `why`) when no
-// member can be opened or the word is unknown. Members that cannot be
-// opened are skipped with a log line.
+// member can be opened or the word is unknown. A member with its `samples`
+// keeps exactly that place, whatever its file holds now (one that grew is
+// read as built; one that cannot be opened or holds less ends a read that
+// reaches it), so later members never move. A member without them that
+// cannot be opened is skipped with a log line.
 solkat_source solkat_source_create(const std::vector<SourceFile>& files, SampleWord word, std::string& why);
 void solkat_source_destroy(solkat_source q);
 // Complex samples in all members together.
