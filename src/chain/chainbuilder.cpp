@@ -123,6 +123,7 @@ ChainFilesClass memberOf(const Candidate& c, const Candidate& first)
     m.seconds = static_cast<int64_t>(c.seconds);
     m.floatSeconds = chainMemberSeconds(c.fileBytes, c.dataStart, first.rate, first.bits);
     m.dataStartPositon = static_cast<int64_t>(c.dataStart);
+    m.dataBytes = c.fileBytes > c.dataStart ? c.fileBytes - c.dataStart : 0;
     return m;
 }
 

@@ -2,98 +2,66 @@
 
 #include "chain/chainmemberlength.h"
 #include "chain/filechainclass.h"
-#include "platform/io/binarystream.h"
+#include "dsp/startfile.h"
+#include "dsp/waterfallfeeder.h"
 #include "recording/recordingfileclass.h"
-
-#include <QFile>
-
-#include <system_error>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-QString nameOf(const std::optional<fs::path>& file)
+QString lead(const ChainFilesClass& m, const QString& refused)
 {
-    return file ? QFile::decodeName(QByteArray::fromStdString(file->native())) : QStringLiteral("(no file)");
+    return "The chain cannot be " + refused + ": its file \"" + startFileName(m.file) + "\" ";
 }
 
-// A file as a start finds it: the stream is set when it could be opened.
-struct FoundFile {
-    QString problem;  // "is missing." or "cannot be read."; empty with a stream
-    std::unique_ptr<BinaryStream> stream;
-};
-
-FoundFile findFile(const std::optional<fs::path>& file)
+uint64_t dataStartOf(const ChainFilesClass& m)
 {
-    if (!file)
-        return {QStringLiteral("is missing."), nullptr};
-    std::error_code ec;
-    const bool isFile = fs::is_regular_file(*file, ec);
-    if (ec || !isFile)
-        return {QStringLiteral("is missing."), nullptr};
-    // Opened without waiting and measured on the same descriptor: a name
-    // swapped for a pipe since the check above is refused, not waited on.
-    auto stream = BinaryStream::openReadOnly(*file);
-    if (!stream)
-        return {QStringLiteral("cannot be read."), nullptr};
-    return {QString(), std::move(stream)};
+    return m.dataStartPositon > 0 ? static_cast<uint64_t>(m.dataStartPositon) : 0;
 }
 
-QString problemWith(const ChainFilesClass& m, const RecordingFileClass& r, const QString& refused)
+QString changeProblem(const ChainFilesClass& m, const RecordingFileClass& r, const QString& refused)
 {
-    const QString lead = "The chain cannot be " + refused + ": its file \"" + nameOf(m.file) + "\" ";
-    const FoundFile found = findFile(m.file);
-    if (!found.stream)
-        return lead + found.problem;
-    const uint64_t size = found.stream->length();
-    const uint64_t dataStart = m.dataStartPositon > 0 ? static_cast<uint64_t>(m.dataStartPositon) : 0;
-    if (size < dataStart ||
-        chainMemberSeconds(size, dataStart, r.samples_per_sec, r.bits_per_sample) != m.floatSeconds)
-        return lead + "has changed since the chain was built. Select the files again.";
-    return {};
-}
-
-// A single recording: its file as OpenFile found it (the stream it keeps
-// was measured then). One that was never opened from its file has nothing
-// to compare with: only its presence is checked.
-QString problemWith(const RecordingFileClass& r, const QString& refused)
-{
-    const QString lead = "The recording cannot be " + refused + ": its file \"" + nameOf(r.file) + "\" ";
-    const FoundFile found = findFile(r.file);
-    if (!found.stream)
-        return lead + found.problem;
-    if (r.ReadStream && (found.stream->length() != r.ReadStream->length() ||
-                         found.stream->modifiedNs() != r.ReadStream->modifiedNs()))
-        return lead + "has changed since it was loaded. Choose it in the list again.";
+    const StartFile found = findStartFile(m.file);
+    if (!found.problem.isEmpty())
+        return lead(m, refused) + found.problem;
+    const uint64_t dataStart = dataStartOf(m);
+    if (found.bytes < dataStart ||
+        chainMemberSeconds(found.bytes, dataStart, r.samples_per_sec, r.bits_per_sample) != m.floatSeconds)
+        return lead(m, refused) + "has changed since the chain was built. Select the files again.";
     return {};
 }
 
 }  // namespace
 
-QString chainStartProblem(const RecordingFileClass& chainRecording, const QString& refused)
+QString chainChangeProblem(const RecordingFileClass& chainRecording, const QString& refused)
 {
     if (!chainRecording.chain)
         return {};
     for (const auto& member : chainRecording.chain->files) {
         if (!member)
             continue;
-        if (QString why = problemWith(*member, chainRecording, refused); !why.isEmpty())
+        if (QString why = changeProblem(*member, chainRecording, refused); !why.isEmpty())
             return why;
     }
     return {};
 }
 
-QString recordingStartProblem(const RecordingFileClass& recording, const QString& refused)
+QString chainStartProblem(const RecordingFileClass& chainRecording)
 {
-    if (recording.chain)
-        return chainStartProblem(recording, refused);
-    if (!recording.file)
+    if (!chainRecording.chain)
         return {};
-    return problemWith(recording, refused);
-}
-
-bool hasSourceToStart(const RecordingFileClass& recording)
-{
-    return recording.chain ? recording.chain->mb != nullptr : recording.file.has_value();
+    const uint64_t frame = dsp::complexSampleBytes(chainRecording.bits_per_sample);
+    for (const auto& member : chainRecording.chain->files) {
+        if (!member)
+            continue;
+        const StartFile found = findStartFile(member->file);
+        if (!found.problem.isEmpty())
+            return lead(*member, QStringLiteral("started")) + found.problem;
+        // Whole samples, as libsolkat counts them: a part sample lost at the end is no loss.
+        const uint64_t dataStart = dataStartOf(*member);
+        const uint64_t held = found.bytes > dataStart ? found.bytes - dataStart : 0;
+        if (frame != 0 && held / frame < member->dataBytes / frame)
+            return lead(*member, QStringLiteral("started")) +
+                   "was cut short since the chain was built. Select the files again.";
+    }
+    return {};
 }

@@ -21,6 +21,7 @@ public:
     int64_t seconds = 0;                         // whole seconds, as the member's reader counted them
     double floatSeconds = 0.0;                   // from the file size, at the first member's rate and word size
     int64_t dataStartPositon = 0;                // bytes
+    uint64_t dataBytes = 0;                      // bytes from the data start to the file's end, when built
 };
 
 class FileChainClass {

@@ -104,7 +104,7 @@ void FileChainWindow::PushButtonWaterfall_Action()
     // picture of what was shown before: refused here instead, and both
     // windows stay exactly as they are.
     if (w && w->currentRecordingFile) {
-        if (const QString problem = chainStartProblem(*w->currentRecordingFile, QStringLiteral("shown"));
+        if (const QString problem = chainChangeProblem(*w->currentRecordingFile, QStringLiteral("shown"));
             !problem.isEmpty()) {
             Dialogs::current().message(problem);
             return;

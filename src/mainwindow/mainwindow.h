@@ -361,13 +361,13 @@ public:
     // sample words libsolkat cannot read, the seconds are empty or the kHz
     // range is not finite, has no width or lies outside the recording's band.
     bool SpanAndRangeTestBeforeOutput(bool toFile);
-    // The check right before libsolkat is asked to read `rec`: it is the
-    // recording the waterfall shows, and its files are as they were loaded
-    // (or as its chain was built). False after a message naming the cause.
-    // True, without a message, when `rec` has nothing to start (a chain
-    // without block, a recording without file): the callers stop there
-    // silently.
-    bool RecordingTestBeforeStart(const std::shared_ptr<RecordingFileClass>& rec);
+    // The check right before libsolkat is asked to read `span` of `rec`:
+    // its files are there, readable and still hold that span as it was
+    // loaded (or as its chain was built); see recordingstartcheck.h. False
+    // after a message naming the file and the cause. True, without a
+    // message, when `rec` has nothing to start (a chain without block, a
+    // recording without file): the callers stop there silently.
+    bool RecordingTestBeforeStart(const RecordingFileClass& rec, const PlaySpan& span);
     // Plays the marked span of the current recording or chain; Play comes up
     // again when there is nothing to send.
     void StartPlayback();

@@ -5,13 +5,13 @@
 #include "mainwindow/mainwindow.h"
 
 #include "app/app.h"
-#include "chain/chainstartcheck.h"
 #include "chain/filechainclass.h"
 #include "demodprogress/windowdemodulatingtofile.h"
 #include "dsp/demodtuning.h"
 #include "dsp/fileoutputclaim.h"
 #include "dsp/fileoutputstatus.h"
 #include "dsp/solkatcalls.h"
+#include "mainwindow/recordingstartcheck.h"
 #include "mainwindow/timestampedfilename.h"
 #include "platform/gui/inputmodifiers.h"
 #include "platform/services/dialogs.h"
@@ -36,13 +36,13 @@ QString shownPath(const fs::path& p)
 }
 
 // Both buttons, both handlers: nothing under the UI lock or while playing,
-// and the pre-play checks and the recording's own (which show their own
-// message), all before any file is touched or a timestamped name is made
-// from the recording's start.
+// and the pre-play checks (which show their own message), all before any
+// file is touched or a timestamped name is made from the recording's start.
+// The recording's files are looked at once per click, by DemodToFile.
 bool demodMayStart(MainWindow& w)
 {
     return !w.preventUiStuff && !w.BevelButtonPlay().value() && w.SanityTestBeforePlayback()
-        && w.SpanAndRangeTestBeforeOutput(true) && w.RecordingTestBeforeStart(w.currentRecordingFile);
+        && w.SpanAndRangeTestBeforeOutput(true);
 }
 
 }  // namespace
@@ -131,10 +131,10 @@ void MainWindow::DemodToFile(const QString& name, bool keep, const QString& mess
     const std::optional<fs::path> out = DemodOutputPath(name);
     if (!out)
         return;
-    // What to demodulate is settled before anything at the output is touched.
-    // A recording or chain whose files changed since they were loaded would
-    // end short, reported as complete.
-    if (!hasSourceToStart(*rec) || !RecordingTestBeforeStart(rec))
+    // What to demodulate is settled before anything at the output is touched:
+    // a file that no longer holds the span would end short.
+    const PlaySpan span = playSpanFor(*rec);
+    if (!hasSourceToStart(*rec) || !RecordingTestBeforeStart(*rec, span))
         return;
     if (!dsp::FileOutputClaim::take(this, kClaimName)) {
         Dialogs::current().message(QStringLiteral("The file output is busy with ") +
@@ -157,7 +157,7 @@ void MainWindow::DemodToFile(const QString& name, bool keep, const QString& mess
                                    QStringLiteral("\nA folder of that name is in the way."));
         return;
     }
-    sendPlaySpan(*rec, out->native().c_str(), playSpanFor(*rec), keep);
+    sendPlaySpan(*rec, out->native().c_str(), span, keep);
 
     WindowDemodulatingToFile* progress = WindowDemodulatingToFile::instance();
     progress->SetFile(makeFolderItem(*out));

@@ -5,13 +5,13 @@
 #include "mainwindow/mainwindow.h"
 
 #include "app/app.h"
-#include "chain/chainstartcheck.h"
 #include "chain/filechainclass.h"
 #include "dsp/demodrangecheck.h"
 #include "dsp/demodtuning.h"
 #include "dsp/solkatcalls.h"
 #include "dsp/solkattext.h"
 #include "mainwindow/recordingfolderlist.h"
+#include "mainwindow/recordingstartcheck.h"
 #include "platform/services/dialogs.h"
 #include "platform/values/numbers.h"
 #include "recording/recordingfileclass.h"
@@ -133,23 +133,9 @@ void MainWindow::sendPlaySpan(const RecordingFileClass& rec, const char* outPath
                              span.lowKHz, span.highKHz, span.pbtKHz, centre, rate, span.mode);
 }
 
-bool MainWindow::RecordingTestBeforeStart(const std::shared_ptr<RecordingFileClass>& rec)
+bool MainWindow::RecordingTestBeforeStart(const RecordingFileClass& rec, const PlaySpan& span)
 {
-    if (!rec || !hasSourceToStart(*rec))
-        return true;
-    // A chain chosen in Chain Files and not yet shown would play (or write)
-    // other audio than the title and the waterfall show.
-    QString problem;
-    if (rec != waterfallRecording.lock())
-        problem = rec->chain ? QStringLiteral("The waterfall shows another recording than the chain chosen in Chain "
-                                              "Files. Press \"Waterfall\" in Chain Files to show the chain first.")
-                             : QStringLiteral("The waterfall shows another recording than the one chosen. "
-                                              "Choose it in the list again.");
-    // libsolkat would skip a chain member that has gone and play later ones
-    // early, and would take a recording cut short as whole: a changed file
-    // does not start (also on a loop restart).
-    if (problem.isEmpty())
-        problem = recordingStartProblem(*rec);
+    const QString problem = recordingStartProblem(rec, span.startSecond, span.endSecond);
     if (problem.isEmpty())
         return true;
     Dialogs::current().message(problem);
@@ -161,8 +147,11 @@ void MainWindow::StartPlayback()
     DisablePlaybackControls();
     BevelButtonPause().setEnabled(true);
     const std::shared_ptr<RecordingFileClass> rec = currentRecordingFile;
-    if (rec && hasSourceToStart(*rec) && RecordingTestBeforeStart(rec))
-        sendPlaySpan(*rec, "", playSpanFor(*rec));
+    // Also on a loop restart and the start after a load: a file cut short
+    // would end the run early with a message about a failed read instead.
+    const PlaySpan span = rec ? playSpanFor(*rec) : PlaySpan();
+    if (rec && hasSourceToStart(*rec) && RecordingTestBeforeStart(*rec, span))
+        sendPlaySpan(*rec, "", span);
     else  // without a run Play would restart the output at every tick (with Loop down)
         BevelButtonPlay().setValue(false);
 }

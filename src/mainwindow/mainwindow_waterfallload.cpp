@@ -74,7 +74,6 @@ bool MainWindow::startWaterfallLoad(const std::shared_ptr<RecordingFileClass>& r
     // meanwhile on a thread of its own: an hour's 29 MB would otherwise cost
     // this thread about a tenth of a second at the hand-over.
     dbBufferAhead.start(static_cast<size_t>(std::min<uint64_t>(r->numberSeconds, SIZE_MAX / 2048)) * 2048);
-    waterfallRecording = r;
     recordingProcessWaterfallThread = std::make_shared<ProcessRecordingFileWaterfallThread>(r, fftSize);
     recordingProcessWaterfallThread->start();
     DisablePlaybackControls();

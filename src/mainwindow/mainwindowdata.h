@@ -39,11 +39,6 @@ struct MainWindowData {
     std::shared_ptr<const QImage> waterfallPicture;
     int64_t fftSize = 0;
     std::shared_ptr<ProcessRecordingFileWaterfallThread> recordingProcessWaterfallThread;
-    // The recording whose waterfall (and title) the window shows: the one
-    // whose load started last. The chain window makes a chain the current
-    // recording before its waterfall is asked for, so the two can differ;
-    // Play and the demodulation buttons act only while they do not.
-    std::weak_ptr<RecordingFileClass> waterfallRecording;
     bool waterFallTaskIsDone = false;
     int64_t waterfallPaintFirstLine = 0;
     int64_t waterfallPaintLastLine = 0;

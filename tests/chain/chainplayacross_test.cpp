@@ -1,12 +1,14 @@
 // A chain demodulates straight across its members' boundary: two
 // recordings cut from one tone, chained by the builder and demodulated to
-// file from the main window through the real libsolkat, give the tone with
+// file with the main window's Demod button through the real libsolkat (the
+// chain chosen, its waterfall not loaded), give the tone with
 // no gap or click at the boundary, sample for sample what the uncut
 // recording gives over the same span.
 #include "chain/chainbuilder.h"
 #include "chain/filechainclass.h"
 #include "dsp/solkatcalls.h"
 #include "mainwindow/mainwindow.h"
+#include "platform/gui/inputmodifiers.h"
 #include "recording/recordingfileclass.h"
 #include "solkat_playback/playbackfixture.h"
 #include "support/fakedialogs.h"
@@ -57,23 +59,27 @@ protected:
         return p;
     }
 
-    // Demodulates seconds 1 to 4 of `recording` to "<name>" in `root`
-    // from the main window, as the Demod button does.
+    // Demodulates seconds 1 to 4 of `recording` with a click on Demod, its
+    // waterfall never loaded (as a chain chosen in Chain Files is left when
+    // the window closes), and keeps the output as "<name>" in `root`.
     Wav demodulate(const std::shared_ptr<RecordingFileClass>& recording, const char* name)
     {
         w = std::make_unique<MainWindow>();
         w->build();
         w->demodDirectory = FolderItem(root);
         w->currentRecordingFile = recording;
-        w->waterfallRecording = recording;
         w->TextFieldSecStart().setText("1");
         w->TextFieldSecEnd().setText("4");
         w->TextFieldDemodStart().setText("7110");
         w->TextFieldDemodEnd().setText("7113");
         w->TextFieldPBT().setText("0");
         w->PopupMenuMode().setListIndex(4);  // USB
-        w->DemodToFile(QString::fromLatin1(name), false, QString());
+        InputModifiers::record(Qt::NoModifier, false);
+        if (!w->BevelButtonDemod_MouseDown(5, 5))
+            w->BevelButtonDemod_Action();
         w.reset();
+        std::error_code ec;
+        fs::rename(root / "Demod.wav", root / name, ec);
         return readWav((root / name).string());
     }
 };

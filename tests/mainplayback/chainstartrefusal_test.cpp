@@ -1,7 +1,8 @@
-// A chain whose files changed after it was built does not start: Play, a
-// loop restart and both demodulation buttons on the real main window show
-// the message naming the member and send nothing to libsolkat; an untouched
-// chain starts as before.
+// A chain whose member no longer holds its samples does not start:
+// Play, a loop restart and both demodulation buttons on the real main window
+// show the message naming the member and send nothing to libsolkat. An
+// untouched chain starts, and so does one whose member grew or was touched
+// (libsolkat reads it as built).
 #include "chain/chainbuilder.h"
 #include "chain/filechainclass.h"
 #include "mainplayback/startpaths.h"
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,7 +27,7 @@ namespace fs = std::filesystem;
 struct Change {
     const char* name;
     std::function<void(const fs::path&)> apply;  // nullptr: untouched
-    const char* says;
+    const char* says;                            // nullptr: it starts
 };
 
 class ChainStartRefusal : public ::testing::Test {
@@ -61,7 +63,6 @@ protected:
         w = std::make_unique<MainWindow>();
         w->build();
         w->currentRecordingFile = chain.recording;
-        w->waterfallRecording = chain.recording;  // as shown by "Waterfall"
         w->TextFieldSecStart().setText("0");
         w->TextFieldSecEnd().setText("5");
         w->TextFieldDemodStart().setText("7099");
@@ -70,15 +71,18 @@ protected:
     }
 };
 
-TEST_F(ChainStartRefusal, AChangedMemberStopsEveryStartAndIsNamed)
+TEST_F(ChainStartRefusal, AMemberThatLostItsPartStopsEveryStartAndIsNamed)
 {
     const Change changes[] = {
         {"untouched", nullptr, nullptr},
         {"deleted", [](const fs::path& p) { fs::remove(p); }, "is missing"},
         {"renamed", [](const fs::path& p) { fs::rename(p, p.string() + ".old"); }, "is missing"},
-        {"grown", [](const fs::path& p) { std::ofstream(p, std::ios::app) << std::string(400, 'x'); },
-         "has changed"},
-        {"cut short", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) - 400); }, "has changed"},
+        {"grown", [](const fs::path& p) { std::ofstream(p, std::ios::app) << std::string(400, 'x'); }, nullptr},
+        {"touched",
+         [](const fs::path& p) { fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(5)); },
+         nullptr},
+        {"cut short", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) - 400); },
+         "was cut short since the chain was built. Select the files again."},
     };
     for (const StartPath how : {StartPath::PlayClick, StartPath::LoopRestart, StartPath::Demod, StartPath::Timestamped}) {
         for (const Change& c : changes) {
@@ -89,7 +93,7 @@ TEST_F(ChainStartRefusal, AChangedMemberStopsEveryStartAndIsNamed)
             const qsizetype before = dialogs.messages().size();
             const StartOutcome started = startAs(*w, how);
             const bool sent = started.sent;
-            if (!c.apply) {
+            if (!c.says) {
                 EXPECT_TRUE(sent);
                 EXPECT_TRUE(started.chain);
                 EXPECT_EQ(dialogs.messages().size(), before);

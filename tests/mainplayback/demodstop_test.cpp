@@ -44,7 +44,6 @@ protected:
         r->CenterFreq = 7100000;
         r->samples_per_sec = 48000;
         w->currentRecordingFile = r;
-        w->waterfallRecording = r;
         w->TextFieldDemodStart().setText("7100");
         w->TextFieldDemodEnd().setText("7103");
         w->TextFieldPBT().setText("0");

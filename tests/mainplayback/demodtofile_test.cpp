@@ -40,6 +40,8 @@ protected:
         auto r = std::make_shared<RecordingFileClass>();
         r->file = dir / "rec.wav";
         std::ofstream(*r->file) << "x";
+        // Sparse, never read here: it holds the 400 s the longest case below gives it.
+        fs::resize_file(*r->file, 44 + 400 * 192000 * 4);
         r->numberSeconds = 300;
         r->bits_per_sample = 16;
         r->dataStartPositon = 44;
@@ -47,7 +49,6 @@ protected:
         r->samples_per_sec = 192000;
         r->dt1 = *PlatformDate::fromComponents(2024, 3, 5, 13, 58, 10);
         w->currentRecordingFile = r;
-        w->waterfallRecording = r;
         w->TextFieldSecStart().setText("312.9");
         w->TextFieldSecEnd().setText("320.5");
         w->TextFieldDemodStart().setText("7074");

@@ -38,11 +38,13 @@ protected:
         fs::remove_all(dir, ec);
     }
 
-    // A recording of `seconds` whose file exists (its content is not read here).
+    // A recording of `seconds` whose file holds them (sparse: its content is
+    // not read here).
     std::shared_ptr<RecordingFileClass> recording(uint64_t seconds, const std::string& name = "rec.wav")
     {
         const fs::path p = dir / name;
         std::ofstream(p) << "x";
+        fs::resize_file(p, 44 + seconds * 192000 * 4);
         auto r = std::make_shared<RecordingFileClass>();
         r->file = p;
         r->numberSeconds = seconds;
@@ -65,7 +67,6 @@ protected:
     void show(const std::shared_ptr<RecordingFileClass>& r)
     {
         w->currentRecordingFile = r;
-        w->waterfallRecording = r;
     }
     // A user's click on Play: the button flips, then its action runs.
     void clickPlay()

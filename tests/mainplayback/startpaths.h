@@ -26,6 +26,7 @@ inline const char* startPathName(StartPath s)
 struct StartOutcome {
     bool sent = false;   // libsolkat was asked for a run (or its AGC set for one)
     bool chain = false;  // the run asked for was a chain's
+    int64_t endSecond = -1;  // the run's end second as sent; -1 without a run
 };
 
 // Starts `w`'s current recording the way `how` does. Play stays down only
@@ -46,6 +47,7 @@ inline StartOutcome startAs(MainWindow& w, StartPath how)
         EXPECT_FALSE(w.BevelButtonPlay().value());
         result.sent = !out.starts.empty() || !out.agcCalls.empty();
         result.chain = result.sent && !out.starts.empty() && out.starts[0].chain;
+        result.endSecond = out.starts.empty() ? -1 : out.starts[0].endSecond;
         return result;
     }
     PlaybackCallRecorder play;
@@ -60,6 +62,7 @@ inline StartOutcome startAs(MainWindow& w, StartPath how)
     }
     result.sent = !play.starts.empty() || !play.agc.empty() || !play.encodings.empty();
     result.chain = !play.starts.empty() && play.starts[0].chain;
+    result.endSecond = play.starts.empty() ? -1 : play.starts[0].endSecond;
     EXPECT_EQ(w.BevelButtonPlay().value(), result.sent) << "Play stays down only for a run";
     return result;
 }
