@@ -185,6 +185,8 @@ void demodToFileFromMainWindow(benchmark::State& state)
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         done.store(true);
         watcher.join();
+        if (endOnMessage(state))
+            break;
         state.SetIterationTime(took);
         wall += took;
         library += endNs.load() > 0 ? 1e-9 * static_cast<double>(endNs.load()) : took;
