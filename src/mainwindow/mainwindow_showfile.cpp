@@ -22,16 +22,15 @@ void MainWindow::ShowFile(const FolderItem& f, int64_t row)
         return;
     }
     auto r = std::make_shared<RecordingFileClass>();
-    // One box for a file of no known format: this window's, with its name.
-    r->callerTellsUnreadable = true;
     r->OpenFile(*f);
     r->PrintFileInfo();
     // A file that gives no recording ends the load here, and the window keeps
-    // showing the recording it had: a file that could not be opened has said
-    // so, and why; one that opened but cannot be read says why here, in the
-    // only box it gives.
+    // showing the recording it had. Each such file gives one box: the one the
+    // open showed ("Can't Open File ...", "No RIFF Field"), or, where it showed
+    // none (a file too short, of no known format), this window's, with the
+    // file's name and why.
     if (!r->ReadStream || !r->unreadableReason.empty()) {
-        if (r->ReadStream)
+        if (!r->openMessageShown)
             Dialogs::current().message(QFile::decodeName(QByteArray::fromStdString(f->native())) +
                                        QStringLiteral(" cannot be read: ") +
                                        QString::fromStdString(r->unreadableReason));

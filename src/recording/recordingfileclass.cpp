@@ -77,18 +77,12 @@ After openLinrad(RecordingFileClass& r, const Probe& p)
     return After::Adjust;
 }
 
-void message(const RecordingFileClass& r, const std::string& text)
+void message(RecordingFileClass& r, const std::string& text)
 {
-    if (!r.silent)
-        showRecordingMessage(text);
-}
-
-// A header the dispatcher refuses. Its box names no file, so a caller that
-// says itself which file cannot be read, and why, goes without it.
-void refusal(const RecordingFileClass& r, const std::string& text)
-{
-    if (!r.callerTellsUnreadable)
-        message(r, text);
+    if (r.silent)
+        return;
+    r.openMessageShown = true;
+    showRecordingMessage(text);
 }
 
 std::string printable(const std::string& raw)
@@ -165,14 +159,14 @@ const Step kCascade[] = {
      [](RecordingFileClass& r, const Probe& p) {
          if (linradSignature(p.header))
              return openLinrad(r, p);
-         refusal(r, "No RIFF Field");
+         message(r, "No RIFF Field");
          r.unreadableReason = kNotRecognised;
          return After::NoAdjust;
      },
      nullptr},
     {[](const Probe& p) { return !headerbytes::sameText(readText(p.header, 8, 8), "WAVEfmt "); },
      [](RecordingFileClass& r, const Probe& p) {
-         refusal(r, "No WAVEfmt Field: _" + readText(p.header, 8, 8) + "_");
+         message(r, "No WAVEfmt Field: _" + readText(p.header, 8, 8) + "_");
          r.unreadableReason = kNotRecognised;
          return After::NoAdjust;
      },
@@ -251,6 +245,7 @@ void RecordingFileClass::OpenFile(const FileRef& f)
     theFile = f;
     file = f;
     unreadableReason.clear();
+    openMessageShown = false;
 
     if (!f) {
         unreadableReason = "there is no file";
@@ -268,15 +263,14 @@ void RecordingFileClass::OpenFile(const FileRef& f)
     std::unique_ptr<BinaryStream> stream = BinaryStream::openReadOnly(*f, &why, &notAFile);
     if (!stream) {
         unreadableReason = notAFile ? "it is " + why : "it cannot be opened (" + why + ")";
-        // A pipe, device or socket is refused before anything waits on it.
-        // A file that does not open says why ("Permission denied"): whether
-        // another program has it open never keeps a file from being read here.
+        // A pipe, device or socket is refused before anything waits on it,
+        // and says what it is; anything else that does not open (a folder, a
+        // file this user may not read) gets the usual box, the cause going to
+        // unreadableReason.
         if (notAFile && !std::filesystem::is_directory(*f, ec))
             message(*this, f->string() + " is not a recording: it is " + why);
-        else if (notAFile)
-            message(*this, "Can't Open File " + f->string() + ", is it open by another application ");
         else
-            message(*this, f->string() + " cannot be opened: " + why);
+            message(*this, "Can't Open File " + f->string() + ", is it open by another application ");
         return;
     }
     ReadStream = std::move(stream);

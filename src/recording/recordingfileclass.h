@@ -48,16 +48,17 @@ public:
     std::string formatName;
     FileRef theFile;
     bool silent = false;
-    // Set by a caller that tells the user itself which file cannot be read
-    // and why (unreadableReason): the dispatcher's own boxes for a header it
-    // refuses ("No RIFF Field"), which name no file, are then left out.
-    bool callerTellsUnreadable = false;
     int64_t numIqChannels = 0;
     SampleEncoding sampleEncoding = SampleEncoding::SignedInteger;  // set by the reader
     // Why the last OpenFile gave no recording that can be shown ("it is a
     // named pipe", "its format is not recognised"), empty when a reader took
     // the file.
     std::string unreadableReason;
+    // True when the last OpenFile showed a message box (never while silent):
+    // "Can't Open File ...", "No RIFF Field", a reader's "Bad data chunk ID".
+    // A caller that tells the user why a file gives no recording adds its own
+    // box only when this is false, so each file gives one box.
+    bool openMessageShown = false;
 
     // True when the samples are IEEE floats: what libsolkat's
     // SetSampleEncoding is told before it reads this recording.

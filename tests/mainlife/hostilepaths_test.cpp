@@ -1,10 +1,12 @@
 // Entries of the recording folder that are no recording Kavlor can read: a
 // named pipe no one writes to, a device, a socket, an empty file, a file cut
 // inside its header, a dangling link, a folder named like a recording, a
-// file of no known format, one Kavlor may not read. The list (with start
-// times, so each file is opened while it is built) never waits on one and
-// shows it as a plain row; choosing one says in one box what it is and keeps
-// the recording shown. A good recording whose name is not UTF-8 opens.
+// file that is no RIFF file, a RIFF file that is no WAVE file, a WAVE file of
+// no known layout, one Kavlor may not read. The list (with start times, so
+// each file is opened while it is built) never waits on one and shows it as a
+// plain row; choosing one gives one box, the recording layer's own where it
+// shows one, and keeps the recording shown. A good recording whose name is
+// not UTF-8 opens.
 #include "app/app.h"
 #include "app/recordingmessages.h"
 #include "mainwindow/mainwindow.h"
@@ -16,6 +18,7 @@
 #include "support/permissionshold.h"
 #include "support/startedapp.h"
 #include "support/writerlessfifo.h"
+#include "testgen/bytewriter.h"
 #include "testgen/formatwriter.h"
 
 #include <QFile>
@@ -91,6 +94,19 @@ protected:
         fs::remove(root / "whole.wav");
         fs::create_symlink(root / "nowhere.wav", root / "dangling.wav");
         fs::create_directory(root / "folder.wav");
+        writeBytes("notes.wav", std::vector<uint8_t>(4000, 'n'));
+        testgen::ByteWriter notWave;
+        notWave.text("RIFF").u32(3992).text("WAVEabcd").padTo(4000);
+        writeBytes("notwave.wav", notWave.data());
+        // A 16-byte fmt chunk, then a "LIST" chunk where a known layout has
+        // "data", "auxi" or "rcvr".
+        testgen::ByteWriter unknown;
+        unknown.text("RIFF").u32(3992).text("WAVE").text("fmt ").u32(16);
+        unknown.u16(1).u16(2).u32(48000).u32(192000).u16(4).u16(16).text("LIST").u32(100).padTo(4000);
+        writeBytes("unknown.wav", unknown.data());
+        // Not a recording inside either: as listed by root, it stays a plain row.
+        writeBytes("locked.wav", std::vector<uint8_t>(4000, 'l'));
+        fs::permissions(root / "locked.wav", fs::perms::none);
         recording(kBadName);
     }
     void TearDown() override
@@ -103,6 +119,11 @@ protected:
         // QTemporaryDir cannot name the non-UTF-8 entry to remove it.
         std::error_code ec;
         fs::remove_all(root, ec);
+    }
+    void writeBytes(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        std::ofstream(root / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                           static_cast<std::streamsize>(bytes.size()));
     }
     fs::path recording(const std::string& name)
     {
@@ -145,7 +166,8 @@ TEST_F(HostilePaths, ListWithStartTimesNeverWaitsAndShowsPlainRows)
     QStringList rows;
     for (int64_t r = 0; r < l.listCount(); ++r)
         rows << l.cell(r, 0);
-    for (const char* plain : {"cut.wav", "device.wav", "empty.wav", "folder.wav", "socket.wav"})
+    for (const char* plain : {"cut.wav", "device.wav", "empty.wav", "folder.wav", "socket.wav", "notes.wav",
+                              "notwave.wav", "unknown.wav", "locked.wav"})
         EXPECT_TRUE(rows.contains(QString::fromLatin1(plain))) << plain << " in " << rows.join(u'|').toStdString();
     EXPECT_TRUE(rows.contains(QString::fromStdString(kPipeName))) << rows.join(u'|').toStdString();
     // The good recording with the odd name shows its start and frequency.
@@ -167,58 +189,70 @@ TEST_F(HostilePaths, NonUtf8NamedRecordingOpensFromItsRow)
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
 }
 
-TEST_F(HostilePaths, ChoosingWhatCannotBeReadSaysWhyAndKeepsTheRecordingShown)
+TEST_F(HostilePaths, ChoosingWhatCannotBeReadGivesOneBoxAndKeepsTheRecordingShown)
 {
     openWindowOnTheFolder();
-    w->ListboxFileList().setListIndex(rowOf(root / kBadName));
+    const int64_t goodRow = rowOf(root / kBadName);
+    w->ListboxFileList().setListIndex(goodRow);
     finishLoad();
     const auto shown = w->currentRecordingFile;
     const QString title = w->windowTitle();
     ASSERT_TRUE(title.contains(QStringLiteral(" - Center: 7.100 MHz "))) << title.toStdString();
+    ASSERT_EQ(w->lastPlayedRowNum, goodRow);
 
-    std::ofstream(root / "notes.wav") << std::string(4000, 'n');
-    fs::permissions(recording("locked.wav"), fs::perms::none);
     struct Case {
         std::string name;
-        std::string says;  // after the file's path; empty: nothing happens
+        // The one box reads before + the file's path + after (no path when
+        // withPath is false); no box when both texts are empty.
+        std::string before;
+        std::string after;
+        bool withPath = true;
     };
     const Case cases[] = {
-        {kPipeName, " is not a recording: it is a named pipe"},
-        {"device.wav", " is not a recording: it is a device"},
-        {"socket.wav", " is not a recording: it is a socket"},
-        {"empty.wav", " cannot be read: it is 0 bytes long, too short to be a recording"},
-        {"cut.wav", " cannot be read: it is 40 bytes long, too short to be a recording"},
-        {"dangling.wav", " does not exist"},
-        {"folder.wav", ""},
-        {"notes.wav", " cannot be read: its format is not recognised"},
-        {"locked.wav", " cannot be opened: Permission denied"},
+        {kPipeName, "", " is not a recording: it is a named pipe"},
+        {"device.wav", "", " is not a recording: it is a device"},
+        {"socket.wav", "", " is not a recording: it is a socket"},
+        {"empty.wav", "", " cannot be read: it is 0 bytes long, too short to be a recording"},
+        {"cut.wav", "", " cannot be read: it is 40 bytes long, too short to be a recording"},
+        {"dangling.wav", "", " does not exist"},
+        {"folder.wav", "", ""},
+        {"notes.wav", "No RIFF Field", "", false},
+        {"notwave.wav", "No WAVEfmt Field: _WAVEabcd_", "", false},
+        {"unknown.wav", "", " cannot be read: its format is not recognised"},
+        {"locked.wav", "Can't Open File ", ", is it open by another application "},
     };
     qsizetype shownMessages = dialogs.messages().size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path p = root / c.name;
+        const int64_t row = rowOf(p);
         {
             // As for a user who may not read the file, also when the tests run as root.
             const PermissionsHold permissions;
             ASSERT_TRUE(permissions.holding());
-            w->ShowFile(makeFolderItem(p), 3);
+            // The list leaves out a dangling link; it is loaded as a listed
+            // file that went away since would be.
+            if (row >= 0)
+                w->ListboxFileList().setListIndex(row);
+            else
+                w->ShowFile(makeFolderItem(p), 3);
         }
         EXPECT_EQ(pipe->releasedReaders(), 0) << "choosing the row waited on the named pipe";
         EXPECT_FALSE(w->recordingProcessWaterfallThread);
         EXPECT_EQ(w->currentRecordingFile, shown);
         EXPECT_EQ(w->windowTitle(), title);
+        EXPECT_EQ(w->lastPlayedRowNum, goodRow);
         const QStringList m = dialogs.messages().mid(shownMessages);
         shownMessages = dialogs.messages().size();
-        if (c.says.empty()) {
+        if (c.before.empty() && c.after.empty()) {
             EXPECT_TRUE(m.isEmpty()) << m.join(u'|').toStdString();
             continue;
         }
-        // One box, naming the file and the real cause.
         ASSERT_EQ(m.size(), 1) << m.join(u'|').toStdString();
-        const QString path = QFile::decodeName(QByteArray::fromStdString(p.native()));
-        EXPECT_EQ(m.front().toStdString(), (path + QString::fromStdString(c.says)).toStdString());
+        const QString path = c.withPath ? QFile::decodeName(QByteArray::fromStdString(p.native())) : QString();
+        EXPECT_EQ(m.front().toStdString(),
+                  (QString::fromStdString(c.before) + path + QString::fromStdString(c.after)).toStdString());
     }
-    EXPECT_NE(w->lastPlayedRowNum, 3);
 }
 
 TEST_F(HostilePaths, ARecordingShorterThanASecondStillLoads)

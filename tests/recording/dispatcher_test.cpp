@@ -181,16 +181,14 @@ TEST_F(DispatcherStops, UnknownFormatDumpsTheHeaderToTheSystemLogWithoutMessage)
     EXPECT_EQ(r.ReadStream->position(), 3000u);
 }
 
-// Each stop's message, left out for a silent recording; a caller that tells
-// itself why a file cannot be read goes without the header refusals, which
-// name no file, and keeps the rest.
+// Each stop's message, left out for a silent recording, and whether the open
+// showed one: a caller adds its own box only when it did not.
 TEST_F(DispatcherStops, MessagesFollowSilent)
 {
     struct Row {
         const char* why;
         std::optional<std::filesystem::path> file;
         std::string message;
-        bool headerRefusal = false;
     };
     const auto notRiff = writeFile("x.wav", std::vector<uint8_t>(4000, 'x'));
     const auto notWave = writeFile("y.wav", contentBytes(Content::RiffNoWave, dir / "gen"));
@@ -201,11 +199,11 @@ TEST_F(DispatcherStops, MessagesFollowSilent)
         {"nil", std::nullopt, " is nil"},
         {"missing", dir / "missing.wav", (dir / "missing.wav").string() + " does not exist"},
         {"folder", dir / "folder.wav", "Can't Open File " + (dir / "folder.wav").string() + ", is it open by another application "},
-        {"not riff", notRiff, "No RIFF Field", true},
-        {"not wave", notWave, "No WAVEfmt Field: _WAVEabcd_", true},
+        {"not riff", notRiff, "No RIFF Field"},
+        {"not wave", notWave, "No WAVEfmt Field: _WAVEabcd_"},
         {"named pipe", dir / "pipe.wav", (dir / "pipe.wav").string() + " is not a recording: it is a named pipe"},
         {"device", dir / "device.wav", (dir / "device.wav").string() + " is not a recording: it is a device"},
-        {"no permission", locked, locked.string() + " cannot be opened: Permission denied"},
+        {"no permission", locked, "Can't Open File " + locked.string() + ", is it open by another application "},
     };
     // No one writes to the pipe: an open that waits would never return.
     WriterlessFifo pipe(dir / "pipe.wav");
@@ -214,20 +212,19 @@ TEST_F(DispatcherStops, MessagesFollowSilent)
     // The tests may run as root, whom file permissions do not stop.
     const PermissionsHold permissions;
     ASSERT_TRUE(permissions.holding());
-    enum class Caller { Plain, Silent, TellsUnreadable };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
-        for (const Caller caller : {Caller::Plain, Caller::Silent, Caller::TellsUnreadable}) {
-            SCOPED_TRACE(static_cast<int>(caller));
+        for (const bool silent : {false, true}) {
+            SCOPED_TRACE(silent);
             messages.clear();
             RecordingFileClass r;
-            r.silent = caller == Caller::Silent;
-            r.callerTellsUnreadable = caller == Caller::TellsUnreadable;
+            r.silent = silent;
+            r.openMessageShown = silent;  // a new open starts with none shown
             r.OpenFile(row.file);
             EXPECT_EQ(r.file, row.file);
             EXPECT_EQ(r.theFile, row.file);
-            const bool shown = caller == Caller::Plain || (caller == Caller::TellsUnreadable && !row.headerRefusal);
-            EXPECT_EQ(messages, shown ? std::vector<std::string>{row.message} : std::vector<std::string>{});
+            EXPECT_EQ(messages, silent ? std::vector<std::string>{} : std::vector<std::string>{row.message});
+            EXPECT_EQ(r.openMessageShown, !silent);
             EXPECT_FALSE(r.unreadableReason.empty());
         }
     }
@@ -240,6 +237,7 @@ TEST_F(DispatcherStops, ShortFileEndsQuietlyWithNothingSet)
         const auto path = writeFile("SDRSharp_20230101_123456Z_7100000Hz_IQ.wav", std::vector<uint8_t>(size, 0xFF));
         RecordingFileClass r = open(path);
         EXPECT_TRUE(messages.empty());
+        EXPECT_FALSE(r.openMessageShown);
         EXPECT_TRUE(logLines.empty());
         EXPECT_EQ(r.numberSeconds, 0u);
         EXPECT_EQ(r.samples_per_sec, 0u);
@@ -262,6 +260,7 @@ TEST_F(DispatcherStops, ReopeningClearsOnlyTheLengths)
     EXPECT_EQ(r.unreadableReason, "");
     r.OpenFile(unknown);
     EXPECT_EQ(r.unreadableReason, "its format is not recognised");
+    EXPECT_FALSE(r.openMessageShown);
     EXPECT_EQ(r.data_len, 0u);
     EXPECT_EQ(r.filelength, 0u);
     EXPECT_EQ(r.formatName, "Perseus");
