@@ -97,6 +97,7 @@ DEMO="$DATA/kavlor/demo-recordings"
 if [ -e "$DEMO" ] || [ -L "$DEMO" ]; then
     MADE="found"
 else
+    MADE="made"
     # Made whole under a name of our own, then renamed into place: a folder
     # cut short by a failure is never listed, and one that appeared meanwhile
     # is not replaced (mv -n), only our own copy removed.
@@ -110,13 +111,16 @@ else
     fi
     chmod "$(umask -S)" "$PART"
     mv -n -T "$PART" "$DEMO" 2>/dev/null || true
-    if [ -d "$PART" ]; then
-        rm -rf "$PART"
-    else
+    if [ ! -d "$PART" ]; then
         rm -f "$DEMO/$MARK"
+    elif [ -e "$DEMO" ] || [ -L "$DEMO" ]; then
+        rm -rf "$PART"
+        MADE="found"
+    else
+        rm -rf "$PART"
+        without_demo "$PART could not be renamed to $DEMO"
     fi
     exec 9>&-
-    MADE="made"
 fi
 
 # --new writes only where no file is, and never replaces one.

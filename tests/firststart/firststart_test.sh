@@ -12,7 +12,8 @@
 #   - a first start killed while it makes the demo folder leaves a hidden
 #     folder that the next first start removes once nothing holds it any more,
 #     while hidden folders and files of the same kind of name that are not
-#     such a leftover are kept byte for byte.
+#     such a leftover are kept byte for byte;
+#   - a demo folder that appears while ours is made stands and is listed.
 #   sh tests/firststart/firststart_test.sh SOURCE-DIR BUILD-DIR
 set -e
 SRC="$(realpath "$1")"
@@ -289,6 +290,30 @@ if printf '%s' "$OUT" | grep -qF "demo recordings found in $KAVLOR_DATA/demo-rec
     pass "and lists the demo folder that is there"
 else
     fail "after the killed first start: said '$OUT'"
+fi
+
+# 7. A demo folder that appears while ours is made (another first start's)
+# stands as it is and is listed; ours is removed.
+APPEARS="$SCRATCH/appears-build"
+mkdir -p "$APPEARS/bin"
+ln -s "$PREFS_TOOL" "$APPEARS/bin/kavlor-prefs"
+cat >"$APPEARS/bin/kavlor-testgen" <<'EOF'
+#!/bin/sh
+printf demo >"$2/demo.wav"
+mkdir "$(dirname "$2")/demo-recordings"
+printf mine >"$(dirname "$2")/demo-recordings/notes.txt"
+EOF
+chmod +x "$APPEARS/bin/kavlor-testgen"
+H="$SCRATCH/appears"
+KAVLOR_DATA="$H/.local/share/kavlor"
+OUT="$(in_home "$H" sh "$STEP" "$APPEARS")" || fail "a demo folder appearing meanwhile: status $?"
+if [ "$(ls -A "$KAVLOR_DATA")" = demo-recordings ] && [ "$(ls -A "$KAVLOR_DATA/demo-recordings")" = notes.txt ] &&
+    [ "$(cat "$KAVLOR_DATA/demo-recordings/notes.txt")" = mine ] &&
+    in_home "$H" "$PREFS_TOOL" --show | grep -qxF "recordingFolder=$KAVLOR_DATA/demo-recordings" &&
+    printf '%s' "$OUT" | grep -qF "demo recordings found in $KAVLOR_DATA/demo-recordings"; then
+    pass "a demo folder that appears meanwhile stands and is listed; ours is removed"
+else
+    fail "a demo folder appearing meanwhile: said '$OUT'; now $(ls -AR "$KAVLOR_DATA")"
 fi
 
 echo "$PASSED passed, $FAILED failed"
