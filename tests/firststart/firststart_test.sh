@@ -205,11 +205,24 @@ printf '#!/bin/sh\nprintf demo >"$2/demo.wav"\n' >"$QUICK/bin/kavlor-testgen"
 chmod +x "$QUICK/bin/kavlor-testgen"
 H="$SCRATCH/killed"
 KAVLOR_DATA="$H/.local/share/kavlor"
-in_home "$H" sh "$STEP" "$FAKE" >/dev/null 2>&1 &
+# Opened for reading and writing, so that no writer waits for a reader: the
+# first start's end also writes a line, so that one ending before its
+# generator does is seen and not waited for.
+exec 8<>"$SCRATCH/started"
+{
+    in_home "$H" sh "$STEP" "$FAKE" >/dev/null 2>&1 || true
+    echo "ended" >"$SCRATCH/started"
+} &
 STARTED=$!
-read -r STEP_PID LEFT <"$SCRATCH/started"
+read -r STEP_PID LEFT <&8
+if [ "$STEP_PID" = ended ]; then
+    fail "the first start ended before its generator wrote anything"
+    echo "$PASSED passed, $FAILED failed"
+    exit 1
+fi
 kill -KILL "$STEP_PID"
 wait "$STARTED" || true
+exec 8<&-
 case "$LEFT" in
 "$KAVLOR_DATA"/.demo-recordings.*) ;;
 *) fail "the killed first start made its folder at $LEFT" ;;
