@@ -386,24 +386,42 @@ TEST(WorkerBatches, FedBlocksAreWaitingOrPaintedAndTheRunsEndHandsOverTheRest)
     EXPECT_EQ(solkat_fftworker_take_completion(worker), 0);
 }
 
+// Every worker's threads wait this long before each row, while it lives.
+class SlowRows {
+public:
+    explicit SlowRows(std::chrono::milliseconds perRow)
+    {
+        solkat_fftworker_set_test_row_delay(static_cast<int>(perRow.count() * 1000));
+    }
+    ~SlowRows() { release(); }
+    SlowRows(const SlowRows&) = delete;
+    SlowRows& operator=(const SlowRows&) = delete;
+    void release() { solkat_fftworker_set_test_row_delay(0); }
+};
+
 // The feeder holds back once the queue is full: 1 GiB queued, counted as the
 // program counts it (16 bytes per sample), or 32 MiB of the blocks' own
 // bytes, whichever comes first; but never below a block per thread and one
 // queued, so long blocks (8 MiB at 1,048,576 points of 32-bit words) keep
 // every thread busy. So never more blocks waiting after a call returns than
-// that allows, however fast the feeder queues them, and that many once the
-// queue is full. Fed until the queue has stayed full for a while (copying a
-// block takes far less than transforming it, also under the sanitizers).
+// that allows, and exactly that many once the queue is full. The threads are
+// slowed to a row per `rowDelay` each, far below the pace of any feeder's
+// copies, so the queue fills whatever the machine's speed; fed until calls
+// have returned with the queue at its limit again and again. The deadline
+// only keeps a worker that never makes room from hanging the test.
 TEST(WorkerQueue, FeederHoldsBackAtTheQueueLimit)
 {
+    using std::chrono::milliseconds;
     struct Case {
         int n;
         uint32_t bits;
         uint8_t silence;
         int threads;
+        milliseconds rowDelay;
     };
-    for (const Case c : {Case{1 << 20, 8, 128, 2}, Case{1 << 19, 32, 0, 2}, Case{1 << 14, 16, 0, 2},
-                         Case{1 << 20, 32, 0, 6}}) {
+    const int callsAtLimitWanted = 16;
+    for (const Case c : {Case{1 << 20, 8, 128, 2, milliseconds(100)}, Case{1 << 19, 32, 0, 2, milliseconds(100)},
+                         Case{1 << 14, 16, 0, 2, milliseconds(50)}, Case{1 << 20, 32, 0, 6, milliseconds(250)}}) {
         SCOPED_TRACE(std::to_string(c.n) + " points, " + std::to_string(c.bits) + " bits, " +
                      std::to_string(c.threads) + " threads");
         const size_t bytes = static_cast<size_t>(c.n) * c.bits / 4;
@@ -413,17 +431,21 @@ TEST(WorkerQueue, FeederHoldsBackAtTheQueueLimit)
         const std::vector<uint8_t> block(bytes, c.silence);
         solkat_wfview view = solkat_wfview_create(); // no bitmap: rows are transformed, then dropped
         solkat_fftworker worker = solkat_fftworker_create(view, c.threads);
+        SlowRows slow(c.rowDelay);
         solkat_fftworker_run_begin(worker);
         int64_t most = 0;
-        int callsWhileFull = 0;
-        for (int r = 0; r < limitBlocks * 4 && callsWhileFull < 16; ++r) {
+        int callsAtLimit = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        for (int r = 0; callsAtLimit < callsAtLimitWanted && std::chrono::steady_clock::now() < deadline; ++r) {
             ASSERT_EQ(solkat_fftworker_process(worker, c.n, block.data(), r, c.bits, false), 0);
-            most = std::max(most, solkat_fftworker_num_waiting(worker));
-            callsWhileFull += most >= limitBlocks;
+            const int64_t waiting = solkat_fftworker_num_waiting(worker);
+            most = std::max(most, waiting);
+            callsAtLimit += waiting == limitBlocks;
         }
+        slow.release(); // the rest is painted at full speed
         solkat_fftworker_run_end(worker);
-        EXPECT_LE(most, limitBlocks);
-        EXPECT_GE(most, limitBlocks * 3 / 4) << "the queue never filled: the test shows nothing";
+        EXPECT_EQ(callsAtLimit, callsAtLimitWanted) << "the queue was not at its limit before the deadline";
+        EXPECT_EQ(most, limitBlocks);
         EXPECT_EQ(awaitReport(worker), 1);
         EXPECT_EQ(solkat_fftworker_num_waiting(worker), 0);
         solkat_fftworker_destroy(worker);
