@@ -240,7 +240,10 @@ void MultiFileWaterfallWindow::showTypedNote()
     // Only a listed run can be refused; the list update corrects the fields.
     if (recordings.empty())
         return;
-    showNote(noteForTyped(recordings, TextFieldImageWidth().text(), TextFieldSecondsPerLine().text()));
+    const ImageGeometry typed =
+        geometryOfTyped(recordings, TextFieldImageWidth().text(), TextFieldSecondsPerLine().text());
+    LabelImageHeight().setText(Str(typed.imageHeight));
+    showNote(noteFor(recordings, typed));
 }
 
 void MultiFileWaterfallWindow::showNote(const ListNote& note)

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace fs = std::filesystem;
 using namespace multiwaterfall;
@@ -152,6 +153,49 @@ TEST_F(MultiWaterfallRunTest, ProcessTakesASecondsPerLineBelowOneAsSixty)
         ASSERT_TRUE(runToTheEnd(w));
         EXPECT_EQ(QImage(png).size(), QSize(256 + 80, 3 + 20));
         EXPECT_EQ(app->multifileWaterfallSecsPerLine, stored);
+    }
+}
+
+// The Height read-out follows Seconds/Line and Image Width as they are
+// typed, taken as the run will take them (below 1: 60 and 1024), agrees
+// with the note, and is the height of the picture the run writes.
+TEST_F(MultiWaterfallRunTest, TheHeightShownIsThatOfThePictureTheRunWrites)
+{
+    // 0-180 s and 240-300 s: 300 s from the first start to the last end.
+    MultiFileWaterfallWindow& w = windowWith(
+        {recording("a.raw", k10h, 180, "elad", 8000), recording("b.raw", k10h + 240, 60, "elad", 8000)});
+    const QString noRow = "Image height will be 0 - lower the seconds per line";
+    const QString tooLarge = "Image too large for memory - reduce the width or raise the seconds per line";
+    struct Case {
+        const char* secsPerLine;
+        const char* width;
+        const char* height;  // the read-out, and the picture's waterfall rows
+        QString note;        // empty: Process runs
+        int pictureWidth;
+    } cases[] = {
+        {"7", "256", "42", QString(), 256 + 80},       {"0.5", "256", "5", QString(), 256 + 80},
+        {"2.9", "0", "150", QString(), 1024 + 80},      {"301", "256", "0", noRow, 0},
+        {"-3", "300.7", "5", QString(), 300 + 80},      {"1e30", "256", "0", noRow, 0},
+        {"abc", "256", "5", QString(), 256 + 80},       {"7", "2000000", "42", tooLarge, 0},
+        {"300", "256", "1", QString(), 256 + 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.secsPerLine) + " s/line, width " + c.width);
+        w.TextFieldImageWidth().setText(c.width);
+        w.TextFieldSecondsPerLine().setText(c.secsPerLine);
+        EXPECT_EQ(w.LabelImageHeight().text().toStdString(), c.height);
+        EXPECT_EQ(w.LabelNotes().text().toStdString(), c.note.toStdString());
+        EXPECT_EQ(w.PushButtonProcess().isEnabled(), c.note.isEmpty());
+        w.PushButtonProcess().click();
+        EXPECT_EQ(w.LabelImageHeight().text().toStdString(), c.height);
+        EXPECT_EQ(w.LabelNotes().text().toStdString(), c.note.toStdString());
+        if (!c.note.isEmpty()) {
+            EXPECT_FALSE(w.isRunning());
+            continue;
+        }
+        ASSERT_TRUE(w.isRunning());
+        ASSERT_TRUE(runToTheEnd(w));
+        EXPECT_EQ(QImage(png).size(), QSize(c.pictureWidth, QString(c.height).toInt() + 20));
     }
 }
 
