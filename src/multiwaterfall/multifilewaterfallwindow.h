@@ -99,9 +99,10 @@ public:
     void DrawTimeAxis();
     void SetOurPositionFromSaved();
 
-    // Cancels a run going on: its thread stopped and joined, libsolkat's
-    // worker run ended and its bitmap unregistered, both pictures released,
-    // nothing saved.
+    // Cancels a run going on, without waiting for its thread or libsolkat's
+    // worker: the thread asked to stop, the bitmap unregistered, both
+    // pictures released, nothing saved. The run is kept aside until the
+    // worker's report of it has been taken (CancelledRuns).
     void cancelRun();
     bool isRunning() const { return run_ != nullptr; }
 
