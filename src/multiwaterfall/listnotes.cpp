@@ -88,12 +88,18 @@ ListNote noteFor(const std::vector<ListedRecording>& list, const ImageGeometry& 
     return note;
 }
 
-ListNote noteForTyped(const std::vector<ListedRecording>& list, const QString& imageWidthText,
-                      const QString& secsPerLineText)
+ImageGeometry geometryOfTyped(const std::vector<ListedRecording>& list, const QString& imageWidthText,
+                              const QString& secsPerLineText)
 {
     const int64_t width = typedWhole(imageWidthText, kFallbackImageWidth).value;
     const int64_t secsPerLine = typedWhole(secsPerLineText, kFallbackSecsPerLine).value;
-    return noteFor(list, geometryOf(list, width, secsPerLine));
+    return geometryOf(list, width, secsPerLine);
+}
+
+ListNote noteForTyped(const std::vector<ListedRecording>& list, const QString& imageWidthText,
+                      const QString& secsPerLineText)
+{
+    return noteFor(list, geometryOfTyped(list, imageWidthText, secsPerLineText));
 }
 
 }  // namespace multiwaterfall

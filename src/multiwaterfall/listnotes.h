@@ -35,10 +35,14 @@ struct ListNote {
 // recordings.
 ListNote noteFor(const std::vector<ListedRecording>& list, const ImageGeometry& g);
 
-// The list's notes while Image Width or Seconds/Line is being typed: each
-// field's number as the next list update takes it, a value below 1 (0,
+// The geometry of a list while Image Width or Seconds/Line is being typed:
+// each field's number as the next list update takes it, a value below 1 (0,
 // negative, a fraction below 1 or not a number) by its fallback (1024 or
-// 60), so a field the update will correct never refuses the run.
+// 60), so a field the update will correct never refuses the run, and the
+// height shown is the one the run will make.
+ImageGeometry geometryOfTyped(const std::vector<ListedRecording>& list, const QString& imageWidthText,
+                              const QString& secsPerLineText);
+// The notes of that geometry.
 ListNote noteForTyped(const std::vector<ListedRecording>& list, const QString& imageWidthText,
                       const QString& secsPerLineText);
 

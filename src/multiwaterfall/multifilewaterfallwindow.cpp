@@ -4,6 +4,7 @@
 #include "dsp/fftlengthrows.h"
 #include "dsp/solkatcalls.h"
 #include "dsp/waterfallowner.h"
+#include "multiwaterfall/cancelledruns.h"
 #include "mainwindow/savedgeometry.h"
 #include "multiwaterfall/form/multiwaterfallform.h"
 #include "mainwindow/folderitem.h"
@@ -53,8 +54,10 @@ MultiFileWaterfallWindow::MultiFileWaterfallWindow()
 
 MultiFileWaterfallWindow::~MultiFileWaterfallWindow()
 {
-    if (run_)
+    if (run_) {
         run_->cancel();
+        CancelledRuns::instance().keep(std::move(run_));
+    }
     endRun();
 }
 
@@ -240,7 +243,10 @@ void MultiFileWaterfallWindow::showTypedNote()
     // Only a listed run can be refused; the list update corrects the fields.
     if (recordings.empty())
         return;
-    showNote(noteForTyped(recordings, TextFieldImageWidth().text(), TextFieldSecondsPerLine().text()));
+    const ImageGeometry typed =
+        geometryOfTyped(recordings, TextFieldImageWidth().text(), TextFieldSecondsPerLine().text());
+    LabelImageHeight().setText(Str(typed.imageHeight));
+    showNote(noteFor(recordings, typed));
 }
 
 void MultiFileWaterfallWindow::showNote(const ListNote& note)
@@ -342,6 +348,7 @@ void MultiFileWaterfallWindow::cancelRun()
     if (!run_)
         return;
     run_->cancel();
+    CancelledRuns::instance().keep(std::move(run_));
     endRun();
     if (App* app = App::instance())
         app->waterFallTaskIsDone = false;

@@ -83,8 +83,9 @@ public:
     void PushButtonProcess_Action();
     // Every 100 ms while a run goes on: advances it one step.
     void TimerProcessFiles_Action();
-    // Both refresh the note and Process for the typed values, the fields
-    // untouched: a value corrected after a refusal enables Process again.
+    // Both refresh the height, the note and Process for the typed values as
+    // the run will take them, the fields untouched: a value corrected after
+    // a refusal enables Process again.
     void TextFieldImageWidth_TextChange();
     void TextFieldSecondsPerLine_TextChange();
 
@@ -98,9 +99,10 @@ public:
     void DrawTimeAxis();
     void SetOurPositionFromSaved();
 
-    // Cancels a run going on: its thread stopped and joined, libsolkat's
-    // worker run ended and its bitmap unregistered, both pictures released,
-    // nothing saved.
+    // Cancels a run going on, without waiting for its thread or libsolkat's
+    // worker: the thread asked to stop, the bitmap unregistered, both
+    // pictures released, nothing saved. The run is kept aside until the
+    // worker's report of it has been taken (CancelledRuns).
     void cancelRun();
     bool isRunning() const { return run_ != nullptr; }
 
@@ -129,7 +131,8 @@ private:
     void endRun();
     // The note under the list, its colour and whether Process is enabled.
     void showNote(const multiwaterfall::ListNote& note);
-    // The notes of a listed run at the typed width and seconds per line.
+    // The height and notes of a listed run at the typed width and seconds
+    // per line.
     void showTypedNote();
 
     std::unique_ptr<multiwaterfall::MultiWaterfallRun> run_;

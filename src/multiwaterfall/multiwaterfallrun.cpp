@@ -7,18 +7,40 @@
 #include "mainwindow/folderitem.h"
 #include "mainwindow/frequencyaxisticks.h"
 #include "mainwindow/waterfalltitles.h"
+#include "multiwaterfall/cancelledruns.h"
 #include "multiwaterfall/frequencyaxis.h"
 #include "multiwaterfall/listnotes.h"
 #include "recording/recordingfileclass.h"
 
 #include <QPainter>
 
-#include <chrono>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 namespace multiwaterfall {
+
+namespace {
+
+// Multi-file runs holding the waterfall claim: the running one and the
+// cancelled ones still kept. The last to go gives the claim back.
+std::atomic<int> claimShares{0};
+
+bool takeClaimShare()
+{
+    if (!dsp::WaterfallOwner::instance().claim(dsp::WaterfallUser::MultiFileRun))
+        return false;
+    claimShares.fetch_add(1);
+    return true;
+}
+
+void dropClaimShare()
+{
+    if (claimShares.fetch_sub(1) == 1)
+        dsp::WaterfallOwner::instance().release(dsp::WaterfallUser::MultiFileRun);
+}
+
+}  // namespace
 
 QImage zeroedPicture(int64_t width, int64_t height)
 {
@@ -57,6 +79,8 @@ MultiWaterfallRun::MultiWaterfallRun(std::vector<ListedRecording> list, const Im
 MultiWaterfallRun::~MultiWaterfallRun()
 {
     cancel();
+    feeder_.reset();  // joins
+    dropClaim();
 }
 
 QString MultiWaterfallRun::start()
@@ -65,28 +89,44 @@ QString MultiWaterfallRun::start()
         finished_ = true;
         return {};
     }
-    if (!dsp::WaterfallOwner::instance().claim(dsp::WaterfallUser::MultiFileRun))
+    if (!takeClaimShare())
         return QStringLiteral("A waterfall is being made in the main window. Try again when it is complete.");
     claimed_ = true;
     composed_ = zeroedPicture(geometry_.composedWidth(), geometry_.composedHeight());
     bitmap_ = zeroedPicture(geometry_.imageWidth, geometry_.recordingRows());
     if (composed_.isNull() || bitmap_.isNull()) {
-        cancel();
+        bitmap_ = QImage();
         composed_ = QImage();
+        dropClaim();
         return QStringLiteral("There is not enough memory for a waterfall picture of ") + QString::number(geometry_.composedWidth()) +
                QStringLiteral(" x ") + QString::number(geometry_.composedHeight()) +
                QStringLiteral(" pixels. Reduce the image width or raise the seconds per line.");
     }
     const ListedRecording& first = list_.front();
     drawFrequencyBand(composed_, geometry_.imageWidth, first.centreHz, first.bandwidthHz);
+    registerBitmap();
+    return {};
+}
+
+// Hands libsolkat the bitmap, unless a cancelled run's feeder may still
+// queue a block: the worker would paint it into this bitmap, with that
+// run's row numbers.
+bool MultiWaterfallRun::registerBitmap()
+{
+    if (registered_ || CancelledRuns::instance().feeding())
+        return registered_;
+    const ListedRecording& first = list_.front();
     dsp::SetWaterfallBitmap(bitmap_.bits(), bitmap_.bytesPerLine(), 4, geometry_.imageWidth, bitmap_.height(),
                             int64_t(first.bandwidthHz), settings_.minDb, settings_.maxDb);
     dsp::set_up_display_fft(settings_.fftLength, int32_t(first.sampleRate));
-    return {};
+    registered_ = true;
+    return true;
 }
 
 QString MultiWaterfallRun::step(bool& completion)
 {
+    if (!finished_ && !registerBitmap())
+        return QStringLiteral("Waiting for the cancelled run to stop");
     while (!finished_ && !feeder_) {
         const QString title = startRecording();
         if (!title.isEmpty())
@@ -112,7 +152,8 @@ QString MultiWaterfallRun::startRecording()
 {
     if (index_ >= list_.size()) {
         finished_ = true;
-        releaseWaterfall();
+        unregisterBitmap();
+        dropClaim();
         return {};
     }
     const ListedRecording& listed = list_[index_];
@@ -157,40 +198,48 @@ void MultiWaterfallRun::placeRecording()
 
 void MultiWaterfallRun::cancel()
 {
-    if (feeder_) {
-        feeder_->stopAndJoin();
-        const uint64_t run = feeder_->runNumber.load();
-        feeder_.reset();
-        // With the bitmap unregistered the worker passes over the run's
-        // queued rows, so its report comes soon.
-        releaseWaterfall();
-        awaitReport(run);
-    }
+    // The worker passes over the queued rows of an unregistered bitmap, so
+    // the report of the feeder's run comes soon unless the worker is stuck.
+    if (feeder_)
+        feeder_->requestStop();
+    unregisterBitmap();
+    composed_ = QImage();
     recording_.reset();
-    releaseWaterfall();
+    if (!feeder_)
+        dropClaim();
 }
 
-// Takes the worker's reports up to the one of run `run`, so that no later
-// run (here or in the main window) takes it for its own. Bounded: a worker
-// that never reports must not hold the window; the numbering still keeps a
-// later multi-file run from taking it.
-void MultiWaterfallRun::awaitReport(uint64_t run)
+bool MultiWaterfallRun::settled()
 {
-    constexpr auto kLongestWait = std::chrono::seconds(10);
-    const auto until = std::chrono::steady_clock::now() + kLongestWait;
-    while (!dsp::fftRunReported(run) && std::chrono::steady_clock::now() < until)
-        if (dsp::GetFftBackgroundTaskDone() <= 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (feeder_) {
+        // The run's number is set before done.
+        if (!feeder_->done.load() || !dsp::fftRunReported(feeder_->runNumber.load()))
+            return false;
+        feeder_->stopAndJoin();
+        feeder_.reset();
+    }
+    dropClaim();
+    return true;
 }
 
-void MultiWaterfallRun::releaseWaterfall()
+bool MultiWaterfallRun::feeding() const
 {
-    if (!claimed_)
-        return;
+    return feeder_ && !feeder_->done.load();
+}
+
+void MultiWaterfallRun::unregisterBitmap()
+{
     // libsolkat keeps the bitmap's address until it is told otherwise.
-    dsp::SetWaterfallBitmap(nullptr, 0, 0, 0, 0, 0, settings_.minDb, settings_.maxDb);
+    if (registered_)
+        dsp::SetWaterfallBitmap(nullptr, 0, 0, 0, 0, 0, settings_.minDb, settings_.maxDb);
+    registered_ = false;
     bitmap_ = QImage();
-    dsp::WaterfallOwner::instance().release(dsp::WaterfallUser::MultiFileRun);
+}
+
+void MultiWaterfallRun::dropClaim()
+{
+    if (claimed_)
+        dropClaimShare();
     claimed_ = false;
 }
 

@@ -7,9 +7,11 @@
 // picture once libsolkat reports its run complete.
 //
 // libsolkat has one bitmap and one FFT worker: start() claims them for the
-// run (refused while the main window loads), cancel() or the end of the run
-// gives them back. All of this runs on the GUI thread; only the feeder's
-// thread reads the recording, and it touches nothing else here.
+// run (refused while the main window loads), and the end of the run gives
+// them back. A cancelled run gives the bitmap back at once and keeps its
+// share of the claim until the worker's report of its feeder's run has been
+// taken (see CancelledRuns). All of this runs on the GUI thread; only the
+// feeder's thread reads the recording, and it touches nothing else here.
 #include "multiwaterfall/imagegeometry.h"
 #include "multiwaterfall/listedrecording.h"
 
@@ -41,22 +43,31 @@ public:
     MultiWaterfallRun& operator=(const MultiWaterfallRun&) = delete;
 
     // Claims libsolkat's waterfall, makes both pictures (black), draws the
-    // frequency band and registers the bitmap. Empty when the run can go
-    // on, else the message that says why not (nothing is left claimed).
+    // frequency band and registers the bitmap; while a cancelled run's
+    // feeder may still queue blocks, the bitmap waits for step(). Empty
+    // when the run can go on, else the message that says why not (nothing
+    // is left claimed).
     QString start();
 
-    // Advances the run. A recording is placed once its feeder is done and
-    // the worker's report of that feeder's own run has been taken (by the
-    // window's poll or the main window's); `completion`, the application's
-    // flag that a report came, is cleared then. Returns the window title.
+    // Advances the run: registers the bitmap once no cancelled run's feeder
+    // goes on, then places a recording once its feeder is done and the
+    // worker's report of that feeder's own run has been taken (by any poll:
+    // the window's, the main window's, CancelledRuns'); `completion`, the
+    // application's flag that a report came, is cleared then. Returns the
+    // window title.
     QString step(bool& completion);
     bool finished() const { return finished_; }
 
-    // Ends the run where it stands: the feeder stopped and joined, the
-    // bitmap unregistered and released, the worker's report of the feeder's
-    // run awaited and taken, the waterfall given back. The composed picture
-    // stays.
+    // Ends the run where it stands, without waiting: the feeder asked to
+    // stop, the bitmap unregistered, both pictures released. Until
+    // settled(), the run keeps its share of the waterfall claim.
     void cancel();
+    // Whether a cancelled run is over: its feeder's thread has ended and
+    // the worker's report of its run has been taken, by whoever polled.
+    // Then the feeder is joined and the run's share of the claim given back.
+    bool settled();
+    // Whether the feeder may still hand the worker blocks.
+    bool feeding() const;
 
     QImage& composed() { return composed_; }
     const ImageGeometry& geometry() const { return geometry_; }
@@ -64,10 +75,11 @@ public:
     const QStringList& skipped() const { return skipped_; }
 
 private:
+    bool registerBitmap();
     QString startRecording();
     void placeRecording();
-    void releaseWaterfall();
-    void awaitReport(uint64_t run);
+    void unregisterBitmap();
+    void dropClaim();
 
     const std::vector<ListedRecording> list_;
     const ImageGeometry geometry_;
@@ -80,6 +92,7 @@ private:
     std::unique_ptr<dsp::WaterfallFeeder> feeder_;
     uint64_t recordingRows_ = 0;
     bool claimed_ = false;
+    bool registered_ = false;
     bool finished_ = false;
     QStringList skipped_;
 };

@@ -1,11 +1,13 @@
 // A whole multi-file run through the real libsolkat: recordings placed by
 // their start, gaps black, scales drawn, "waterfall.png" saved; a run
-// cancelled by closing, or restarted by Process, leaves no thread, no
-// registered bitmap and no picture.
+// cancelled by closing, or restarted by Process, leaves no registered bitmap
+// and no picture at once, and no thread once the worker has reported it,
+// however long that takes.
 #include "app/app.h"
 #include "dsp/solkatcalls.h"
 #include "dsp/waterfallowner.h"
 #include "multiwaterfall/multifilewaterfallwindow.h"
+#include "multiwaterfall/cancelledruns.h"
 #include "multiwaterfall/listnotes.h"
 #include "multiwaterfall/multiwaterfallrun.h"
 #include "pngcheck/imagefacts.h"
@@ -25,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace multiwaterfall;
@@ -40,19 +44,67 @@ public:
     SlowRows& operator=(const SlowRows&) = delete;
 };
 
+// libsolkat's worker paints no row, and so reports no run, until let go
+// (at the latest when this goes out of scope).
+class HeldWorker {
+public:
+    HeldWorker() { solkat_fftworker_set_test_hold(1); }
+    ~HeldWorker() { letGo(); }
+    void letGo() { solkat_fftworker_set_test_hold(0); }
+    HeldWorker(const HeldWorker&) = delete;
+    HeldWorker& operator=(const HeldWorker&) = delete;
+};
+
+// Rows of two pictures that differ by more than a rounding of a level,
+// which may take the next colour step.
+std::vector<int> differingRows(const QImage& a, const QImage& b)
+{
+    std::vector<int> rows;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 ||
+                std::abs(qBlue(p) - qBlue(q)) > 2) {
+                rows.push_back(y);
+                break;
+            }
+        }
+    return rows;
+}
+
 class MultiWaterfallRunTest : public MultiWaterfallRunFixture {
 protected:
     // The window's timer, with no main window polling, until the run ends
     // (a guard against a hang, not a speed limit).
+    // Cancelled runs are settled on the way, as their own timer would.
     bool runToTheEnd(MultiFileWaterfallWindow& w)
     {
         QElapsedTimer clock;
         clock.start();
         while (w.isRunning() && clock.elapsed() < 300000) {
             w.TimerProcessFiles_Action();
+            CancelledRuns::instance().settle();
             QThread::msleep(5);
         }
         return !w.isRunning();
+    }
+    // Until every cancelled run is over, as their timer does it.
+    bool settleCancelled()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (CancelledRuns::instance().size() > 0 && clock.elapsed() < 300000) {
+            CancelledRuns::instance().settle();
+            QThread::msleep(5);
+        }
+        return CancelledRuns::instance().size() == 0;
+    }
+    // Once the first feeder of a run has queued rows with the worker.
+    bool rowsQueued()
+    {
+        for (int i = 0; i < 60000 && dsp::GetNumBufsWaitingProcessing(0) == 0; ++i)
+            QThread::msleep(1);
+        return dsp::GetNumBufsWaitingProcessing(0) > 0;
     }
 };
 
@@ -155,6 +207,49 @@ TEST_F(MultiWaterfallRunTest, ProcessTakesASecondsPerLineBelowOneAsSixty)
     }
 }
 
+// The Height read-out follows Seconds/Line and Image Width as they are
+// typed, taken as the run will take them (below 1: 60 and 1024), agrees
+// with the note, and is the height of the picture the run writes.
+TEST_F(MultiWaterfallRunTest, TheHeightShownIsThatOfThePictureTheRunWrites)
+{
+    // 0-180 s and 240-300 s: 300 s from the first start to the last end.
+    MultiFileWaterfallWindow& w = windowWith(
+        {recording("a.raw", k10h, 180, "elad", 8000), recording("b.raw", k10h + 240, 60, "elad", 8000)});
+    const QString noRow = "Image height will be 0 - lower the seconds per line";
+    const QString tooLarge = "Image too large for memory - reduce the width or raise the seconds per line";
+    struct Case {
+        const char* secsPerLine;
+        const char* width;
+        const char* height;  // the read-out, and the picture's waterfall rows
+        QString note;        // empty: Process runs
+        int pictureWidth;
+    } cases[] = {
+        {"7", "256", "42", QString(), 256 + 80},       {"0.5", "256", "5", QString(), 256 + 80},
+        {"2.9", "0", "150", QString(), 1024 + 80},      {"301", "256", "0", noRow, 0},
+        {"-3", "300.7", "5", QString(), 300 + 80},      {"1e30", "256", "0", noRow, 0},
+        {"abc", "256", "5", QString(), 256 + 80},       {"7", "2000000", "42", tooLarge, 0},
+        {"300", "256", "1", QString(), 256 + 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.secsPerLine) + " s/line, width " + c.width);
+        w.TextFieldImageWidth().setText(c.width);
+        w.TextFieldSecondsPerLine().setText(c.secsPerLine);
+        EXPECT_EQ(w.LabelImageHeight().text().toStdString(), c.height);
+        EXPECT_EQ(w.LabelNotes().text().toStdString(), c.note.toStdString());
+        EXPECT_EQ(w.PushButtonProcess().isEnabled(), c.note.isEmpty());
+        w.PushButtonProcess().click();
+        EXPECT_EQ(w.LabelImageHeight().text().toStdString(), c.height);
+        EXPECT_EQ(w.LabelNotes().text().toStdString(), c.note.toStdString());
+        if (!c.note.isEmpty()) {
+            EXPECT_FALSE(w.isRunning());
+            continue;
+        }
+        ASSERT_TRUE(w.isRunning());
+        ASSERT_TRUE(runToTheEnd(w));
+        EXPECT_EQ(QImage(png).size(), QSize(c.pictureWidth, QString(c.height).toInt() + 20));
+    }
+}
+
 TEST_F(MultiWaterfallRunTest, AddAndClearDuringARunChangeOnlyTheList)
 {
     MultiFileWaterfallWindow& w = windowWith({recording("a.raw", k10h, 6), recording("b.raw", k10h + 10, 6)});
@@ -177,8 +272,10 @@ TEST_F(MultiWaterfallRunTest, ClosingMidRunCancelsAndLeavesTheOldPicture)
     w.TimerProcessFiles_Action();  // the first feeder starts
     EXPECT_TRUE(w.close());
     EXPECT_FALSE(w.isRunning());
-    EXPECT_EQ(dsp::WaterfallOwner::instance().holder(), dsp::WaterfallUser::None);
     EXPECT_FALSE(app->waterFallTaskIsDone);
+    // The waterfall is free once the worker has reported the cancelled run.
+    ASSERT_TRUE(settleCancelled());
+    EXPECT_EQ(dsp::WaterfallOwner::instance().holder(), dsp::WaterfallUser::None);
     EXPECT_EQ(w.TimerProcessFiles().runMode(), 0);
     QFile back(png);
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
@@ -206,6 +303,7 @@ TEST_F(MultiWaterfallRunTest, AClosedWindowIsFreedAlsoDuringARun)
     w.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(second.isNull());
+    ASSERT_TRUE(settleCancelled());
     EXPECT_EQ(dsp::WaterfallOwner::instance().holder(), dsp::WaterfallUser::None);
     QCoreApplication::processEvents();
     app->requestQuit();  // no thread stopper of the freed window is left to call
@@ -255,23 +353,99 @@ TEST_F(MultiWaterfallRunTest, ProcessDuringARunMakesThePictureOfAnUninterruptedR
     w.PushButtonProcess_Action();
     w.TimerProcessFiles_Action();  // the first feeder starts
     // Rows of the first run are queued, and so its report is still to come.
-    for (int i = 0; i < 60000 && dsp::GetNumBufsWaitingProcessing(0) == 0; ++i)
-        QThread::msleep(1);
+    rowsQueued();
     w.PushButtonProcess_Action();
     ASSERT_TRUE(w.isRunning());
     ASSERT_TRUE(runToTheEnd(w));
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("; ").toStdString();
     const QImage restarted = QImage(png).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(restarted.size(), alone.size());
-    for (int y = 0; y < alone.height(); ++y) {
-        int differing = 0;
-        for (int x = 0; x < alone.width(); ++x) {
-            const QRgb a = alone.pixel(x, y), b = restarted.pixel(x, y);
-            // A level a rounding apart may take the next colour step.
-            differing += std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
-                         std::abs(qBlue(a) - qBlue(b)) > 2;
+    EXPECT_EQ(differingRows(alone, restarted), std::vector<int>());
+}
+
+// Process again while the worker is stuck on the first run's rows: the
+// cancel does not wait for that run's report, and the window goes on. The
+// new run keeps the waterfall, registers its bitmap only once the cancelled
+// feeder has stopped, takes the late report when it comes without counting
+// it as its own, and makes the picture of a run left alone.
+TEST_F(MultiWaterfallRunTest, ProcessWhileTheWorkerIsStuckGoesOnAndTakesTheLateReport)
+{
+    MultiFileWaterfallWindow& w = windowWith({recording("a.raw", k10h, 20), recording("b.raw", k10h + 25, 10)});
+    w.PushButtonProcess_Action();
+    ASSERT_TRUE(runToTheEnd(w));
+    const QImage alone = QImage(png).convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(QFile::remove(png));
+
+    HeldWorker held;
+    w.PushButtonProcess_Action();
+    w.TimerProcessFiles_Action();  // the first feeder starts
+    ASSERT_TRUE(rowsQueued());
+    w.PushButtonProcess_Action();
+    // Back while the worker still holds the cancelled run's rows: its
+    // report has not come, and the run waits aside for it.
+    EXPECT_GT(dsp::GetNumBufsWaitingProcessing(0), 0);
+    EXPECT_EQ(CancelledRuns::instance().size(), 1u);
+    ASSERT_TRUE(w.isRunning());
+    EXPECT_EQ(dsp::WaterfallOwner::instance().holder(), dsp::WaterfallUser::MultiFileRun);
+    // The window goes on: its ticks, the list and a third Process.
+    for (int i = 0; i < 20; ++i) {
+        w.TimerProcessFiles_Action();
+        CancelledRuns::instance().settle();
+    }
+    EXPECT_TRUE(w.isRunning());
+    w.PushButtonProcess_Action();
+    ASSERT_TRUE(w.isRunning());
+    EXPECT_GE(CancelledRuns::instance().size(), 1u);
+    EXPECT_FALSE(w.windowTitle().startsWith("Finished"));
+
+    held.letGo();
+    ASSERT_TRUE(runToTheEnd(w));
+    ASSERT_TRUE(settleCancelled());
+    EXPECT_EQ(dsp::WaterfallOwner::instance().holder(), dsp::WaterfallUser::None);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("; ").toStdString();
+    const QImage restarted = QImage(png).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(restarted.size(), alone.size());
+    EXPECT_EQ(differingRows(alone, restarted), std::vector<int>());
+}
+
+// Closing the window while the worker is stuck: the window goes at once,
+// and until the worker reports the cancelled run nobody else may take the
+// waterfall (the main window would take that report for its own load's).
+// Once it has reported, the waterfall is free; a quit meanwhile joins the
+// run's thread and frees it.
+TEST_F(MultiWaterfallRunTest, ClosingWhileTheWorkerIsStuckKeepsTheWaterfallUntilTheReport)
+{
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit before the report" : "report");
+        HeldWorker held;
+        MultiFileWaterfallWindow& w = windowWith({recording("a.raw", k10h, 30), recording("b.raw", k10h + 40, 30)});
+        const QPointer<MultiFileWaterfallWindow> window = &w;
+        w.PushButtonProcess_Action();
+        w.TimerProcessFiles_Action();  // the first feeder starts
+        ASSERT_TRUE(rowsQueued());
+        w.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+        EXPECT_GT(dsp::GetNumBufsWaitingProcessing(0), 0);
+        EXPECT_FALSE(dsp::WaterfallOwner::instance().claim(dsp::WaterfallUser::MainWindowLoad));
+        ASSERT_EQ(CancelledRuns::instance().size(), 1u);
+        CancelledRuns::instance().settle();
+        EXPECT_EQ(dsp::WaterfallOwner::instance().holder(), dsp::WaterfallUser::MultiFileRun);
+        if (quit) {
+            app->requestQuit();
+            EXPECT_EQ(CancelledRuns::instance().size(), 0u);
+            EXPECT_EQ(dsp::WaterfallOwner::instance().holder(), dsp::WaterfallUser::None);
+            held.letGo();
+            // The late report still comes; whoever takes it next counts it.
+            for (int i = 0; i < 60000 && dsp::GetNumBufsWaitingProcessing(0) > 0; ++i)
+                QThread::msleep(1);
+            continue;
         }
-        EXPECT_EQ(differing, 0) << "row " << y;
+        held.letGo();
+        ASSERT_TRUE(settleCancelled());
+        EXPECT_EQ(dsp::WaterfallOwner::instance().holder(), dsp::WaterfallUser::None);
+        EXPECT_TRUE(dsp::WaterfallOwner::instance().claim(dsp::WaterfallUser::MainWindowLoad));
+        dsp::WaterfallOwner::instance().release(dsp::WaterfallUser::MainWindowLoad);
     }
 }
 

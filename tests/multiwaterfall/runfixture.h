@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "dsp/solkatcalls.h"
 #include "dsp/waterfallowner.h"
+#include "multiwaterfall/cancelledruns.h"
 #include "multiwaterfall/multifilewaterfallwindow.h"
 #include "support/documentsin.h"
 #include "support/fakedialogs.h"
@@ -48,6 +49,8 @@ protected:
         if (MultiFileWaterfallWindow* w = MultiFileWaterfallWindow::existing())
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // No cancelled run of this test holds a share of the claim into the next.
+        multiwaterfall::CancelledRuns::instance().endAll();
         Dialogs::install(nullptr);
         dsp::WaterfallOwner::instance().resetForTesting();
     }

@@ -366,9 +366,13 @@ bool prepareLength(Transform& t, int n)
 
 // Tests: microseconds each thread waits before painting a row (see the header).
 std::atomic<int> testRowDelayUs{0};
+// Tests: rows wait while set (see the header).
+std::atomic<bool> testHold{false};
 
 void paint(solkat_fftworker_s* q, Transform& t, const Item& it)
 {
+    while (testHold.load(std::memory_order_acquire))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // A block queued for an earlier bitmap is not painted: no transform for
     // it, so a cancelled run's blocks are passed over and its end comes soon.
     if (it.generation != solkat_wfview_generation(q->view))
@@ -749,6 +753,11 @@ int64_t solkat_fftworker_num_waiting(solkat_fftworker _q)
 void solkat_fftworker_set_test_row_delay(int _microseconds)
 {
     testRowDelayUs.store(std::max(0, _microseconds), std::memory_order_relaxed);
+}
+
+void solkat_fftworker_set_test_hold(int _held)
+{
+    testHold.store(_held != 0, std::memory_order_release);
 }
 
 int64_t solkat_fftworker_take_completion(solkat_fftworker _q)

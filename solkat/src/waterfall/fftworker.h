@@ -54,3 +54,7 @@ SOLKAT_API int64_t solkat_fftworker_take_completion(solkat_fftworker _q);
 // default) before painting each row of the current bitmap, so that a test
 // can catch the program looking at rows the worker has not painted yet.
 SOLKAT_API void solkat_fftworker_set_test_row_delay(int _microseconds);
+// Tests only: while _held is non-zero, every worker's threads wait before
+// painting or passing over any row, so that a run's completion cannot come
+// until the test lets go. A held worker must be let go before it is destroyed.
+SOLKAT_API void solkat_fftworker_set_test_hold(int _held);
