@@ -847,14 +847,19 @@ TEST_F(BatchWindow, SetupFileCommandsSaveAndLoadTheEntries)
     open();
     addEntry("7110", "7113", "USB", "0");
     addEntry("7109", "7112.5", "LSB", "0");
+    // a NUL typed or pasted into a cell is saved as a blank, so the file still loads
+    win->Listbox2().addRow(QStringList{"7100", QStringLiteral("71") + QChar(0) + QStringLiteral("05"), "AM", "0"});
     const QString path = out.filePath("list.txt");
     dialogs.saveFileReplies.push_back(path);
     EXPECT_TRUE(win->_FileSaveDemodMultipleFilesSetup_Action());
     win->PushButton4_Action();
     dialogs.openFileReplies.push_back(path);
     EXPECT_TRUE(win->_FileLoadDemodMultipleFilesSetup_Action());
-    ASSERT_EQ(win->Listbox2().listCount(), 2);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'\n').toStdString();
+    ASSERT_EQ(win->Listbox2().listCount(), 3);
     EXPECT_EQ(win->Listbox2().cell(1, 1), "7112.5");
+    EXPECT_EQ(win->Listbox2().cell(2, 1), "71 05");
+    win->Listbox2().removeRow(2);
     // a recording picked by mistake leaves the list as it was, with a message
     dialogs.openFileReplies.push_back(QString::fromStdString(recordings[0].string()));
     EXPECT_TRUE(win->_FileLoadDemodMultipleFilesSetup_Action());
