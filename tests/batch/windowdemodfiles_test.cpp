@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "batch/windowdemodfiles.h"
+#include "dsp/demodrangecheck.h"
 #include "dsp/demodtuning.h"
 #include "dsp/fileoutputclaim.h"
 #include "mainwindow/mainwindow.h"
@@ -475,6 +476,44 @@ TEST_F(BatchWindow, AMissingRecordingIsSkippedWithoutAModalBox)
     QCoreApplication::processEvents();
     ASSERT_EQ(reports().size(), 1) << "one message, when the run has ended";
     EXPECT_TRUE(reports()[0].contains("b.wav was skipped"));
+}
+
+// A recording whose I and Q words libsolkat does not read is skipped with
+// the words the main window refuses it with, and the run goes on.
+TEST_F(BatchWindow, ARecordingOfUnreadableWordsIsSkippedInTheMainWindowsWords)
+{
+    struct Case {
+        const char* name;
+        uint16_t bits; // the fmt chunk's bits per sample
+        const char* says;
+    };
+    const Case cases[] = {
+        {"64-bit words", 64, "the recording's I and Q values are 64 bits wide: unsupported bits per sample"},
+        {"12-bit words", 12, "the recording's I and Q values are 12 bits wide: unsupported bits per sample"},
+        {"no word size", 0, "the recording's I and Q values are 0 bits wide: unsupported bits per sample"},
+    };
+    auto nameOf = [](const Case& c) { return "wide" + std::to_string(c.bits) + ".wav"; };
+    for (const Case& c : cases) {
+        const fs::path f = make(nameOf(c), 1700000000);
+        std::fstream patch(f, std::ios::in | std::ios::out | std::ios::binary);
+        patch.seekp(34);
+        patch.put(char(c.bits & 0xff)).put(char(c.bits >> 8));
+    }
+    open();
+    select({"wide0.wav", "wide12.wav", "wide64.wav", "b.wav"});
+    win->PushButton1_Action();
+    runJobs(1);
+    ASSERT_EQ(rec.starts.size(), 1u) << "nothing of them reaches libsolkat";
+    EXPECT_EQ(rec.starts[0].inPath, recordings[1].string());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(reports().size(), 1);
+    const QString m = reports()[0];
+    EXPECT_TRUE(m.startsWith("The run ended: 1 file written, 3 skipped.")) << m.toStdString();
+    for (const Case& c : cases) {
+        EXPECT_EQ(dsp::recordingProblem(c.bits, kRate), c.says) << c.name << ": the main window's words";
+        EXPECT_TRUE(m.contains(QString::fromStdString(nameOf(c)) + " was skipped: " + c.says + "."))
+            << c.name << "\n" << m.toStdString();
+    }
 }
 
 // A job whose range lies outside the recording's band (7037.5 to 7162.5 kHz
