@@ -2,22 +2,14 @@
 
 #include "platform/values/numbers.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 
 namespace {
 
-// Why `text` is no usable value for the field `name` [kHz]; "" when it is,
-// and then `value` holds it, read as every other part of the program reads it.
+// Reads `text` of the field `name` into `value` [kHz]; why that value is no
+// frequency, or "" when it is one.
 QString problemWith(const QString& name, const QString& text, double& value)
 {
-    // ASCII digits only: Val reads no others.
-    static const QRegularExpression plain(QStringLiteral("^[ \\t]*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?[ \\t]*$"));
-    if (text.trimmed().isEmpty())
-        return QStringLiteral("the %1 field is empty").arg(name);
-    if (!plain.match(text).hasMatch())
-        return QStringLiteral("the %1 \"%2\" is not a number").arg(name, text);
     value = Val(text);
     if (!std::isfinite(value))
         return QStringLiteral("the %1 \"%2\" is too large to be a frequency").arg(name, text);

@@ -32,7 +32,6 @@ public:
     void fileWritten() { ++written_; }
     void clear();
 
-    int64_t written() const { return written_; }
     int64_t count(Kind kind) const;
     // Whether there is anything to tell beyond the counts.
     bool hasLines() const;

@@ -39,10 +39,11 @@ QString linesMessage(const std::vector<int64_t>& lines, const QString& name, con
               .arg(numbers.join(QStringLiteral(", ")));
 }
 
+// A NUL would make the file read back as binary data, refused whole.
 QString cellForFile(QString cell)
 {
     for (QChar& c : cell)
-        if (c == u'\t' || c == u'\n' || c == u'\r')
+        if (c == u'\t' || c == u'\n' || c == u'\r' || c == u'\0')
             c = u' ';
     return cell;
 }

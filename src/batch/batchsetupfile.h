@@ -32,8 +32,9 @@ public:
     static ReadResult parse(const QByteArray& bytes, const QString& name);
     static ReadResult read(const QString& path);
 
-    // The text of the entries; a tab or line break inside a cell is written as
-    // a blank, so every line loads back as the same four cells.
+    // The text of the entries; a tab, line break or NUL inside a cell is
+    // written as a blank, so every saved list loads back, each line as the
+    // same four cells.
     static QByteArray encode(const std::vector<Entry>& entries);
     // Saves through a temporary file, so a failed save keeps the old file.
     // Returns "" or the message that says why it failed.

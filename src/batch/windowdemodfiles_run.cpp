@@ -45,15 +45,14 @@ FolderItem demodFolder()
     return w->demodDirectory;
 }
 
-// Why a recording opened silently cannot be demodulated; "" when it can.
+// Why a recording opened silently cannot be demodulated, in the words the
+// main window uses for its own; "" when it can.
 QString unusableBecause(const RecordingFileClass& r, const FolderItem& f)
 {
     std::error_code ec;
     if (!f || !std::filesystem::exists(*f, ec))
         return QStringLiteral("it no longer exists");
-    if (r.samples_per_sec == 0 || r.bits_per_sample == 0)
-        return QStringLiteral("it is not a recording Kavlor can read (no sample rate or word size in its header)");
-    return {};
+    return dsp::recordingProblem(r.bits_per_sample, double(r.samples_per_sec));
 }
 
 }

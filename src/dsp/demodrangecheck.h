@@ -4,8 +4,8 @@
 // empty span of seconds, or a frequency range that is not finite, has no
 // width or lies wholly outside the band a recording holds (libsolkat would
 // demodulate aliased noise there). Play and Demod ask all of these, the
-// batch window the span and range, before anything is started or any file
-// touched.
+// batch window the recording and range, before anything is started or any
+// file touched.
 #include <QString>
 
 #include <cstdint>

@@ -68,7 +68,7 @@ TEST(BatchReport, ALongReportFitsTheScreenWithEveryLineInItsDetails)
                               .arg(7000 + i));
         r.fileWritten();
     }
-    r.add(Kind::Skipped, "c.wav was skipped: the Low kHz \"NaN\" is not a number.");
+    r.add(Kind::Skipped, "c.wav was skipped: the Low kHz \"1e400\" is too large to be a frequency.");
     r.add(Kind::Failed, "b.wav failed: the recording could not be read (" + folder + "/b.wav.tmp).");
     r.setEnding("The run stopped: the disk is full.");
     const Dialogs::Alert a = r.alert();

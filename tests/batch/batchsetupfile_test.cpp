@@ -95,15 +95,28 @@ TEST(BatchSetupFile, SavesAndLoadsBackTheSameRows)
     EXPECT_EQ(fileBytes(path), "") << "an empty list is a file of zero bytes";
 }
 
-TEST(BatchSetupFile, ACellWithATabOrLineBreakIsSavedAsABlank)
+// A character that would end a field or a line, or make the file read as
+// binary data, is saved as a blank: the list loads back with every row.
+TEST(BatchSetupFile, ACellWithATabLineBreakOrNulIsSavedAsABlank)
 {
+    struct Case {
+        const char* name;
+        QChar c;
+    };
+    const Case cases[] = {{"tab", u'\t'}, {"line feed", u'\n'}, {"carriage return", u'\r'}, {"NUL", QChar(0)}};
     QTemporaryDir dir;
-    const QString path = dir.filePath("l.txt");
-    ASSERT_EQ(BatchSetupFile::write(path, {{"61\t0", "6\n15", "U\rSB", "0"}}), "");
-    const BatchSetupFile::ReadResult r = BatchSetupFile::read(path);
-    ASSERT_TRUE(r.ok);
-    ASSERT_EQ(r.entries.size(), 1u);
-    EXPECT_EQ(r.entries[0], (Entry{"61 0", "6 15", "U SB", "0"}));
+    for (const Case& c : cases) {
+        const QString path = dir.filePath("l.txt");
+        const Entry row{QStringLiteral("61") + c.c + u'0', QStringLiteral("6") + c.c + QStringLiteral("15"),
+                        QStringLiteral("U") + c.c + QStringLiteral("SB"), QString(c.c)};
+        ASSERT_EQ(BatchSetupFile::write(path, {row, {"7100", "7110", "AM", "0"}}), "") << c.name;
+        const BatchSetupFile::ReadResult r = BatchSetupFile::read(path);
+        ASSERT_TRUE(r.ok) << c.name << ": " << r.error.toStdString();
+        EXPECT_TRUE(r.skippedLines.empty()) << c.name;
+        ASSERT_EQ(r.entries.size(), 2u) << c.name;
+        EXPECT_EQ(r.entries[0], (Entry{"61 0", "6 15", "U SB", " "})) << c.name;
+        EXPECT_EQ(r.entries[1], (Entry{"7100", "7110", "AM", "0"})) << c.name;
+    }
 }
 
 TEST(BatchSetupFile, AFileThatCannotBeOpenedSaysSo)

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "batch/windowdemodfiles.h"
+#include "dsp/demodrangecheck.h"
 #include "dsp/demodtuning.h"
 #include "dsp/fileoutputclaim.h"
 #include "mainwindow/mainwindow.h"
@@ -477,6 +478,44 @@ TEST_F(BatchWindow, AMissingRecordingIsSkippedWithoutAModalBox)
     EXPECT_TRUE(reports()[0].contains("b.wav was skipped"));
 }
 
+// A recording whose I and Q words libsolkat does not read is skipped with
+// the words the main window refuses it with, and the run goes on.
+TEST_F(BatchWindow, ARecordingOfUnreadableWordsIsSkippedInTheMainWindowsWords)
+{
+    struct Case {
+        const char* name;
+        uint16_t bits; // the fmt chunk's bits per sample
+        const char* says;
+    };
+    const Case cases[] = {
+        {"64-bit words", 64, "the recording's I and Q values are 64 bits wide: unsupported bits per sample"},
+        {"12-bit words", 12, "the recording's I and Q values are 12 bits wide: unsupported bits per sample"},
+        {"no word size", 0, "the recording's I and Q values are 0 bits wide: unsupported bits per sample"},
+    };
+    auto nameOf = [](const Case& c) { return "wide" + std::to_string(c.bits) + ".wav"; };
+    for (const Case& c : cases) {
+        const fs::path f = make(nameOf(c), 1700000000);
+        std::fstream patch(f, std::ios::in | std::ios::out | std::ios::binary);
+        patch.seekp(34);
+        patch.put(char(c.bits & 0xff)).put(char(c.bits >> 8));
+    }
+    open();
+    select({"wide0.wav", "wide12.wav", "wide64.wav", "b.wav"});
+    win->PushButton1_Action();
+    runJobs(1);
+    ASSERT_EQ(rec.starts.size(), 1u) << "nothing of them reaches libsolkat";
+    EXPECT_EQ(rec.starts[0].inPath, recordings[1].string());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(reports().size(), 1);
+    const QString m = reports()[0];
+    EXPECT_TRUE(m.startsWith("The run ended: 1 file written, 3 skipped.")) << m.toStdString();
+    for (const Case& c : cases) {
+        EXPECT_EQ(dsp::recordingProblem(c.bits, kRate), c.says) << c.name << ": the main window's words";
+        EXPECT_TRUE(m.contains(QString::fromStdString(nameOf(c)) + " was skipped: " + c.says + "."))
+            << c.name << "\n" << m.toStdString();
+    }
+}
+
 // A job whose range lies outside the recording's band (7037.5 to 7162.5 kHz
 // here) is skipped, the run goes on, and the end of the run says why.
 TEST_F(BatchWindow, AJobOutsideTheRecordingsBandIsSkippedAndReported)
@@ -536,34 +575,41 @@ TEST_F(BatchWindow, AnOutputFailureGivesTheFileAndTheSystemsReason)
 }
 
 // Every entry typed into the list is saved and loaded back as it was. When
-// the run comes to it, an entry whose numbers cannot be a frequency is
-// skipped and named at the end, never read as 0; a high-to-low entry runs,
-// and a mode that is none of the eight keeps the mode of the job before.
-TEST_F(BatchWindow, EntriesLoadBackAsSavedAndTheRunSkipsThoseThatCannotBeFrequencies)
+// the run comes to it, each cell gives its leading decimal number, 0 when it
+// begins with none, as the main window's fields do; only a value that is not
+// finite or lies beyond +-1e9 kHz, or a range outside the recording's band,
+// skips the job, named at the end. A high-to-low entry runs, and a mode that
+// is none of the eight keeps the mode of the job before.
+TEST_F(BatchWindow, EntriesLoadBackAsSavedAndEachCellGivesItsLeadingNumber)
 {
     struct Case {
         const char *low, *high, *mode, *pbt;
-        const char* output;  // the WAV it writes, or nullptr: skipped ...
-        const char* because; // ... for this reason
+        const char* output;    // the WAV it writes, or nullptr: skipped ...
+        const char* because;   // ... for this reason
+        int64_t modeIndex = 0; // the mode it runs with
+        double lowKHz = 0, highKHz = 0, pbtKHz = 0; // the numbers read from the cells
     };
     const char* const day = " 14-Nov-2023 22.13.20.wav";
     const Case cases[] = {
-        {"7110", "7113", "USB", "0", "7110.0 USB", nullptr},
-        {"7113", "7110", "LSB", "0", "7110.0 LSB", nullptr}, // high to low
-        {"7111", "7112", "FM", "0", "7112.0 LSB", nullptr},  // no such mode: LSB as before
-        {"7112", "7110", "CWU", "0", "0.0 ", nullptr},       // high to low, CW
-        {"NaN", "7113", "USB", "0", nullptr, "the Low kHz \"NaN\" is not a number"},
-        {"7110", "inf", "USB", "0", nullptr, "the High kHz \"inf\" is not a number"},
-        {"7110", "7113", "USB", "nan", nullptr, "the PBT kHz \"nan\" is not a number"},
-        {"abc", "7113", "AM", "0", nullptr, "the Low kHz \"abc\" is not a number"},
-        {"7,110", "7113", "AM", "0", nullptr, "the Low kHz \"7,110\" is not a number"},
-        {"7110abc", "7113", "AM", "0", nullptr, "the Low kHz \"7110abc\" is not a number"},
-        {"", "7113", "AM", "0", nullptr, "the Low kHz field is empty"},
-        {"7110", "7113", "AM", "", nullptr, "the PBT kHz field is empty"},
+        {"7110", "7113", "USB", "0", "7110.0 USB", nullptr, 4, 7110, 7113, 0},
+        {"7113", "7110", "LSB", "0", "7110.0 LSB", nullptr, 5, 7113, 7110, 0}, // high to low
+        {"7111", "7112", "FM", "0", "7112.0 LSB", nullptr, 5, 7111, 7112, 0},  // no such mode: LSB as before
+        {"7112", "7110", "CWU", "0", "0.0 ", nullptr, 6, 7112, 7110, 0},       // high to low, CW
+        {"abc", "7113", "AM", "0", "3556.5 AM", nullptr, 0, 0, 7113, 0},
+        {"", "7117", "AM", "0", "3558.5 AM", nullptr, 0, 0, 7117, 0},
+        {"7,110", "7113", "USB", "0", "7.0 USB", nullptr, 4, 7, 7113, 0},
+        {"7111 kHz", "7113 kHz", "USB", " 0.5 kHz", "7111.0 USB", nullptr, 4, 7111, 7113, 0.5},
+        {"7105abc", "7113", "USB", "0", "7105.0 USB", nullptr, 4, 7105, 7113, 0},
+        {"NaN", "7114", "USB", "0", "0.0 USB", nullptr, 4, 0, 7114, 0},
+        {"7110", "inf", "LSB", "0", "0.0 LSB", nullptr, 5, 7110, 0, 0},
+        {"7112", "7113", "USB", "nan", "7112.0 USB", nullptr, 4, 7112, 7113, 0},
+        {"7110", "7113", "AM", "", "7111.5 AM", nullptr, 0, 7110, 7113, 0},
         {"1e400", "7113", "AM", "0", nullptr, "the Low kHz \"1e400\" is too large to be a frequency"},
+        {"7110", "-1e400 kHz", "AM", "0", nullptr, "the High kHz \"-1e400 kHz\" is too large to be a frequency"},
         {"-1e12", "1e12", "AM", "0", nullptr, "the Low kHz \"-1e12\" is outside -1000000000 to 1000000000 kHz"},
-        {"7110", "7113", "AM", "1e10", nullptr, "the PBT kHz \"1e10\" is outside -1000000000 to 1000000000 kHz"},
+        {"7110", "7113", "AM", "1e10x", nullptr, "the PBT kHz \"1e10x\" is outside -1000000000 to 1000000000 kHz"},
         {"9002", "9000", "AM", "0", nullptr, "the range 9002 to 9000 kHz lies outside the recording's band"},
+        {"abc", "", "AM", "0", nullptr, "the range 0 to 0 kHz is empty"},
     };
     open();
     for (const Case& c : cases)
@@ -585,32 +631,40 @@ TEST_F(BatchWindow, EntriesLoadBackAsSavedAndTheRunSkipsThoseThatCannotBeFrequen
             << r;
     }
 
-    select({"a.wav"});
-    win->PushButton2_Action();
-    runJobs(4);
-    EXPECT_EQ(win->demodState, 0);
-    std::vector<std::string> written, made;
+    std::vector<const Case*> run;
     for (const Case& c : cases)
         if (c.output)
-            written.push_back(std::string(c.output) + day);
+            run.push_back(&c);
+    select({"a.wav"});
+    win->PushButton2_Action();
+    runJobs(run.size());
+    EXPECT_EQ(win->demodState, 0);
+    std::vector<std::string> written, made;
+    for (const Case* c : run)
+        written.push_back(std::string(c->output) + day);
     for (const auto& e : fs::directory_iterator(outDir()))
         made.push_back(e.path().filename().string());
     std::sort(written.begin(), written.end());
     std::sort(made.begin(), made.end());
     EXPECT_EQ(made, written) << "each job that ran wrote its WAV, and only those";
-    ASSERT_EQ(rec.starts.size(), 4u);
-    EXPECT_EQ(rec.starts[1].mode, 5);
-    EXPECT_DOUBLE_EQ(rec.starts[1].lowKHz, 7113) << "the edges go out as typed; libsolkat orders them";
-    EXPECT_DOUBLE_EQ(rec.starts[1].highKHz, 7110);
-    EXPECT_EQ(rec.starts[2].mode, 5) << "an unknown mode keeps the mode of the job before";
-    const dsp::DemodTuning cw = dsp::demodTuningFor(6, 7112, 7110, 0, 800);
-    EXPECT_DOUBLE_EQ(rec.starts[3].lowKHz, cw.lowKHz);
-    EXPECT_DOUBLE_EQ(rec.starts[3].highKHz, cw.highKHz);
+    ASSERT_EQ(rec.starts.size(), run.size());
+    for (size_t i = 0; i < run.size(); ++i) {
+        const Case& c = *run[i];
+        // the edges go out as read, in the order typed: libsolkat orders them
+        const dsp::DemodTuning t = dsp::demodTuningFor(c.modeIndex, c.lowKHz, c.highKHz, c.pbtKHz, 800);
+        EXPECT_EQ(rec.starts[i].mode, t.mode) << c.low << " " << c.high;
+        EXPECT_DOUBLE_EQ(rec.starts[i].lowKHz, t.lowKHz) << c.low;
+        EXPECT_DOUBLE_EQ(rec.starts[i].highKHz, t.highKHz) << c.high;
+        EXPECT_DOUBLE_EQ(rec.starts[i].pbtKHz, t.pbtKHz) << c.pbt;
+    }
 
     QCoreApplication::processEvents();
     ASSERT_EQ(reports().size(), 1);
     const QString m = reports()[0];
-    EXPECT_TRUE(m.startsWith("The run ended: 4 files written, 12 skipped.")) << m.toStdString();
+    const QString counts = QStringLiteral("The run ended: %1 files written, %2 skipped.")
+                               .arg(run.size())
+                               .arg(std::size(cases) - run.size());
+    EXPECT_TRUE(m.startsWith(counts)) << m.toStdString();
     for (const Case& c : cases) {
         if (c.because) {
             EXPECT_TRUE(m.contains(QStringLiteral("a.wav was skipped: ") + c.because)) << c.because;
@@ -832,14 +886,19 @@ TEST_F(BatchWindow, SetupFileCommandsSaveAndLoadTheEntries)
     open();
     addEntry("7110", "7113", "USB", "0");
     addEntry("7109", "7112.5", "LSB", "0");
+    // a NUL typed or pasted into a cell is saved as a blank, so the file still loads
+    win->Listbox2().addRow(QStringList{"7100", QStringLiteral("71") + QChar(0) + QStringLiteral("05"), "AM", "0"});
     const QString path = out.filePath("list.txt");
     dialogs.saveFileReplies.push_back(path);
     EXPECT_TRUE(win->_FileSaveDemodMultipleFilesSetup_Action());
     win->PushButton4_Action();
     dialogs.openFileReplies.push_back(path);
     EXPECT_TRUE(win->_FileLoadDemodMultipleFilesSetup_Action());
-    ASSERT_EQ(win->Listbox2().listCount(), 2);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'\n').toStdString();
+    ASSERT_EQ(win->Listbox2().listCount(), 3);
     EXPECT_EQ(win->Listbox2().cell(1, 1), "7112.5");
+    EXPECT_EQ(win->Listbox2().cell(2, 1), "71 05");
+    win->Listbox2().removeRow(2);
     // a recording picked by mistake leaves the list as it was, with a message
     dialogs.openFileReplies.push_back(QString::fromStdString(recordings[0].string()));
     EXPECT_TRUE(win->_FileLoadDemodMultipleFilesSetup_Action());
