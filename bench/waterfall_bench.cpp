@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fftw3.h>
 #include <thread>
@@ -35,8 +36,8 @@ std::vector<uint8_t> toneBlock16(int n)
 {
     std::vector<uint8_t> b(4 * static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const int16_t iq[2] = {static_cast<int16_t>(9000 * std::cos(0.37 * i) + (i * 7919) % 200),
-                               static_cast<int16_t>(9000 * std::sin(0.37 * i) + (i * 104729) % 200)};
+        const int16_t iq[2] = {static_cast<int16_t>(9000 * std::cos(0.37 * i) + (int64_t{i} * 7919) % 200),
+                               static_cast<int16_t>(9000 * std::sin(0.37 * i) + (int64_t{i} * 104729) % 200)};
         std::memcpy(b.data() + 4 * i, iq, 4);
     }
     return b;
