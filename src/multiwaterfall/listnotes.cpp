@@ -96,10 +96,4 @@ ImageGeometry geometryOfTyped(const std::vector<ListedRecording>& list, const QS
     return geometryOf(list, width, secsPerLine);
 }
 
-ListNote noteForTyped(const std::vector<ListedRecording>& list, const QString& imageWidthText,
-                      const QString& secsPerLineText)
-{
-    return noteFor(list, geometryOfTyped(list, imageWidthText, secsPerLineText));
-}
-
 }  // namespace multiwaterfall

@@ -42,8 +42,5 @@ ListNote noteFor(const std::vector<ListedRecording>& list, const ImageGeometry& 
 // height shown is the one the run will make.
 ImageGeometry geometryOfTyped(const std::vector<ListedRecording>& list, const QString& imageWidthText,
                               const QString& secsPerLineText);
-// The notes of that geometry.
-ListNote noteForTyped(const std::vector<ListedRecording>& list, const QString& imageWidthText,
-                      const QString& secsPerLineText);
 
 }  // namespace multiwaterfall

@@ -39,6 +39,16 @@ protected:
         ASSERT_TRUE(chain);
         ASSERT_EQ(chain->chain->files.size(), 3u);
     }
+
+    // A chain built anew, then its middle member changed by `change`; what
+    // an earlier case left in the member's place goes first.
+    void rebuildAndChangeMiddle(const std::function<void(const fs::path&)>& change)
+    {
+        std::error_code ec;
+        fs::remove_all(cuts[1].path, ec);
+        SetUp();
+        change(cuts[1].path);
+    }
 };
 
 TEST_F(ChainStartCheck, AnUntouchedChainMayStart)
@@ -62,11 +72,7 @@ TEST_F(ChainStartCheck, AChangedOrMissingMemberIsNamed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // What the last case left in the member's place goes first.
-        std::error_code ec;
-        fs::remove_all(cuts[1].path, ec);
-        SetUp();
-        c.change(cuts[1].path);
+        rebuildAndChangeMiddle(c.change);
         const QString why = chainChangeProblem(*chain, "shown");
         EXPECT_TRUE(why.contains(QString::fromStdString(cuts[1].path.string()))) << why.toStdString();
         EXPECT_TRUE(why.contains(c.says)) << why.toStdString();
@@ -94,10 +100,7 @@ TEST_F(ChainStartCheck, AStartNeedsEveryMembersSamplesAsBuilt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::error_code ec;
-        fs::remove_all(cuts[1].path, ec);
-        SetUp();
-        c.change(cuts[1].path);
+        rebuildAndChangeMiddle(c.change);
         const QString why = chainStartProblem(*chain);
         if (!c.says) {
             EXPECT_EQ(why, QString());

@@ -90,7 +90,8 @@ TEST(MultiWaterfallNotes, TypedFieldsAreTakenAsTheUpdateWillTakeThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.width) + " x " + c.secsPerLine);
-        const ListNote n = noteForTyped(hour, QString::fromLatin1(c.width), QString::fromLatin1(c.secsPerLine));
+        const ListNote n =
+            noteFor(hour, geometryOfTyped(hour, QString::fromLatin1(c.width), QString::fromLatin1(c.secsPerLine)));
         EXPECT_EQ(n.text, c.text);
         EXPECT_EQ(n.refusesRun, c.refuses);
         EXPECT_EQ(n.red, c.refuses);
