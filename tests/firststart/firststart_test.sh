@@ -163,7 +163,7 @@ no_demo_folder() {
     [ "$(id -u)" -ne 0 ] || chown 65534:65534 "$H/work" "$H/conf"
     STATUS=0
     (cd "$H/work" && as_user env -u XDG_CONFIG_HOME HOME="$H" XDG_CONFIG_HOME="$H/conf" XDG_DATA_HOME="$H/data" \
-        sh "$STEP" "$BUILD" >"$SCRATCH/out" 2>"$SCRATCH/err") || STATUS=$?
+        sh "$USER_STEP" "$USER_BUILD" >"$SCRATCH/out" 2>"$SCRATCH/err") || STATUS=$?
     if [ "$STATUS" -eq 1 ] && [ ! -s "$SCRATCH/out" ] && [ "$(wc -l <"$SCRATCH/err")" -eq 1 ] &&
         grep -qxF "Kavlor: first start without demo recordings: $why" "$SCRATCH/err" &&
         [ -z "$(find "$H/conf" -name Kavlor-Prefs)" ]; then
@@ -173,6 +173,18 @@ no_demo_folder() {
     fi
 }
 chmod 711 "$SCRATCH"
+# The other user runs copies of the step and of the one tool it runs before
+# it stops here: the checkout may lie in a folder only its owner can enter.
+USER_STEP="$STEP"
+USER_BUILD="$BUILD"
+if [ "$(id -u)" -eq 0 ]; then
+    mkdir -p "$SCRATCH/as-user/build/bin"
+    cp "$STEP" "$SCRATCH/as-user/firststart.sh"
+    cp "$PREFS_TOOL" "$SCRATCH/as-user/build/bin/"
+    chmod -R a+rX "$SCRATCH/as-user"
+    USER_STEP="$SCRATCH/as-user/firststart.sh"
+    USER_BUILD="$SCRATCH/as-user/build"
+fi
 H="$SCRATCH/read-only"
 mkdir -p "$H/data"
 chmod 555 "$H/data"
