@@ -192,17 +192,28 @@ void demodSilent(solkat_demod q, size_t n)
     std::fill(q->demod.begin(), q->demod.begin() + static_cast<long>(n), 0.0f);
 }
 
+// How far from the carrier reference a mode's output reaches: the audio of
+// a product detector is f - carrier, so no farther than the audio's
+// Nyquist; a discriminator reads f - carrier modulo the channel rate; an
+// envelope needs no reference.
+enum class Reach { Audio, Channel, Envelope };
+
 struct ModeRow {
     DemodMode mode;
     void (*run)(solkat_demod, size_t);
     bool carrierAtLow, carrierAtHigh, wideChannel;
+    Reach reach;
 };
 
 constexpr ModeRow kModeRows[] = {
-    {DemodMode::AM, demodAm, false, false, false},   {DemodMode::SAM, demodSam, false, false, false},
-    {DemodMode::NFM, demodFm, false, false, false},  {DemodMode::WFM, demodWfm, false, false, true},
-    {DemodMode::USB, demodSsb, true, false, false},  {DemodMode::LSB, demodSsb, false, true, false},
-    {DemodMode::None, demodSsb, false, false, false}, {DemodMode::Unknown, demodSilent, false, false, false},
+    {DemodMode::AM, demodAm, false, false, false, Reach::Envelope},
+    {DemodMode::SAM, demodSam, false, false, false, Reach::Audio},
+    {DemodMode::NFM, demodFm, false, false, false, Reach::Channel},
+    {DemodMode::WFM, demodWfm, false, false, true, Reach::Channel},
+    {DemodMode::USB, demodSsb, true, false, false, Reach::Audio},
+    {DemodMode::LSB, demodSsb, false, true, false, Reach::Audio},
+    {DemodMode::None, demodSsb, false, false, false, Reach::Audio},
+    {DemodMode::Unknown, demodSilent, false, false, false, Reach::Envelope},
 };
 
 const ModeRow& rowFor(DemodMode m)
@@ -257,30 +268,51 @@ struct ChannelPlan {
     double filterCentre = 0.0;
     double halfWidth = 0.0;
     double transition = 0.0;
-    bool outside = false; // the filter lies wholly outside the recording's band
+    bool outside = false; // nothing the output could hold lies in the passband
 };
 
-ChannelPlan planChannel(const ModeRow& row, double inRate, double lo, double hi, double pbt)
+struct Span {
+    double lo, hi;
+};
+
+Span overlap(Span a, Span b)
+{
+    return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
+}
+
+ChannelPlan planChannel(const ModeRow& row, double inRate, int audioRate, double lo, double hi, double pbt)
 {
     ChannelPlan p;
     p.carrier = row.carrierAtLow ? lo : row.carrierAtHigh ? hi : 0.5 * (lo + hi);
     // Outside the recording's band there is no signal, only the far edge's
-    // stations that the shift to baseband wraps around the sample rate. So
-    // the filter, its transition band included, ends at the band's edges;
-    // the carrier reference stays where the mode puts it, so what lies
-    // inside the band plays as it would with a filter that reached past.
+    // stations that the shift to baseband wraps around the sample rate; past
+    // the output's reach of the carrier reference, nothing the output could
+    // hold, only what the shift from the filter's centre to the reference
+    // would wrap around the channel rate into the audio. So the filter ends
+    // where either ends (its transition band inside both), and a passband
+    // with nothing in them is silence. The carrier reference stays where
+    // the mode puts it, so what is left plays as it would with a filter
+    // that reached past.
     const double edge = 0.5 * inRate;
-    p.outside = hi + pbt <= -edge || lo + pbt >= edge;
-    double flo = std::max(lo + pbt, -edge), fhi = std::min(hi + pbt, edge);
+    const Span band{-edge, edge};
+    const Span channel = row.reach == Reach::Envelope ? band : overlap(band, {p.carrier - edge, p.carrier + edge});
+    const double reach = row.reach == Reach::Audio ? 0.5 * audioRate : edge;
+    const Span heard = row.reach == Reach::Envelope ? band : overlap(band, {p.carrier - reach, p.carrier + reach});
+    p.outside = !(heard.hi > heard.lo && hi + pbt > heard.lo && lo + pbt < heard.hi);
+    double flo = std::max(lo + pbt, heard.lo), fhi = std::min(hi + pbt, heard.hi);
     p.halfWidth = std::max(0.5 * (fhi - flo), kMinHalfWidth);
     p.transition = std::clamp(0.16 * p.halfWidth, 100.0, 20000.0);
-    flo = std::max(flo, -edge + p.transition);
-    fhi = std::min(fhi, edge - p.transition);
+    flo = std::max(flo, channel.lo + p.transition);
+    fhi = std::min(fhi, channel.hi - p.transition);
     p.halfWidth = std::max(0.5 * (fhi - flo), kMinHalfWidth);
     p.filterCentre = 0.5 * (flo + fhi);
-    const double room = edge - p.transition - p.halfWidth; // farthest the centre may lie
-    if (room > 0.0)
-        p.filterCentre = std::clamp(p.filterCentre, -room, room);
+    // farthest the centre may lie either way
+    const double lowest = channel.lo + p.transition + p.halfWidth, highest = channel.hi - p.transition - p.halfWidth;
+    if (highest > lowest)
+        p.filterCentre = std::clamp(p.filterCentre, lowest, highest);
+    // a channel too narrow for the narrowest filter may still cross the reach
+    if (row.reach != Reach::Envelope && std::fabs(p.filterCentre - p.carrier) + p.halfWidth + p.transition > edge)
+        p.outside = true;
     return p;
 }
 
@@ -301,7 +333,7 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     const double lo = std::min(finiteOr0(cfg.lowHz), finiteOr0(cfg.highHz));
     const double hi = std::max(finiteOr0(cfg.lowHz), finiteOr0(cfg.highHz));
     const double pbt = finiteOr0(cfg.pbtHz);
-    const ChannelPlan plan = planChannel(row, cfg.inRate, lo, hi, pbt);
+    const ChannelPlan plan = planChannel(row, cfg.inRate, cfg.audioRate, lo, hi, pbt);
 
     auto* q = new solkat_demod_s;
     q->cfg = cfg;

@@ -4,6 +4,14 @@
 // filter from the low/high edges (shifted by the passband tuning), the mode's
 // demodulator, and resampling to the audio rate. All frequencies are offsets
 // from the recording's centre frequency [Hz].
+//
+// The channel holds what of the passband the output can reach: the part
+// inside the recording's band and, as a mode demodulates around its carrier
+// reference (the low edge in USB, the high edge in LSB, the middle in SAM,
+// NFM, WFM and None), within the audio's Nyquist of it (USB, LSB, SAM,
+// None) or within half the recording's rate (NFM, WFM); AM's envelope needs
+// no reference. A passband with nothing there plays silence, never a
+// carrier folded around a sample rate.
 #include <complex>
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +27,7 @@ struct DemodConfig {
     double highHz = 0.0;   // high edge of the passband
     double pbtHz = 0.0;    // passband tuning: moves the filter, not the carrier reference
     DemodMode mode = DemodMode::AM;
-    int audioRate = 48000; // output samples per second, > 0
+    int audioRate = 48000; // output samples per second, > 0; its Nyquist bounds what USB, LSB, SAM and None hear
 };
 
 typedef struct solkat_demod_s* solkat_demod;
