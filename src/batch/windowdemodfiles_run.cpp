@@ -238,7 +238,7 @@ void WindowDemodFiles::startJobFor(const FolderItem& recording)
         BatchJobFields::read(TextFieldDemodStart().text(), TextFieldDemodEnd().text(), TextFieldPBT().text());
     if (why.isEmpty())
         why = fields.problem;
-    // A range outside this recording's band would give a full-level file of aliased noise.
+    // A range outside this recording's band would give a file of silence as long as the recording.
     if (why.isEmpty())
         why = dsp::rangeProblem(fields.lowKHz, fields.highKHz, double(r.CenterFreq), double(r.samples_per_sec));
     if (!why.isEmpty()) {

@@ -3,7 +3,7 @@
 // a recording without sample rate or with words of an unknown size, an
 // empty span of seconds, or a frequency range that is not finite, has no
 // width or lies wholly outside the band a recording holds (libsolkat would
-// demodulate aliased noise there). Play and Demod ask all of these, the
+// write silence there). Play and Demod ask all of these, the
 // batch window the recording and range, before anything is started or any
 // file touched.
 #include <QString>
