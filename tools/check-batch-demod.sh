@@ -17,7 +17,17 @@
 #   4. The long recording alone selected and "Start All": while its first job
 #      writes, "Abort" stops it and leaves no file of it behind (neither the
 #      ".tmp" nor libsolkat's hidden one).
-#   5. A quit ends with status 0.
+#   5. Entries made by hand: the first recording alone selected, "Clear", two
+#      entries added with the list's contextual menu ("Add  Entry"), their
+#      cells typed as a user types them (a click in the cell, the text, then
+#      Enter or a click in another cell; a PBT typed and dropped with Escape),
+#      their modes chosen from the Mode column's contextual menu: 7110.5 to
+#      7113 USB and 7109 to 7111.8 LSB, the last High kHz still being typed
+#      when "Start All" is clicked. The run writes "7110.5 USB ..." with a
+#      500 Hz tone and "7111.8 LSB ..." with an 800 Hz one.
+#   6. A PBT kHz cell typed and left open, then "Save Demod Multiple Files
+#      Setup..." (File menu): the file holds the cells exactly as typed.
+#   7. A quit ends with status 0.
 #   sh tools/check-batch-demod.sh [build-dir]      (default: build)
 set -e
 cd "$(dirname "$0")/.."
@@ -101,6 +111,97 @@ sleep 3
 job_gone || fail "after Abort the demod folder holds: $(ls -A "$DEMODS")"
 echo "ok: Abort during the long job left neither a .tmp nor '$LONG'"
 
-# 5.
+# 5. Places in the batch window's content: the entry list's columns are
+# 100 pixels wide from x 775, its rows 14 high below a header ending at y 149.
+entry_cell() {
+    echo "$((825 + 100 * $2)) $((156 + 14 * $1))"
+}
+batch_right_click() {
+    xdotool mousemove --window "$BATCH" "$1" $((BATCH_BAR + $2)) click 3
+    sleep 0.5
+}
+# type_cell ROW COLUMN TEXT: a click in the cell opens its editor with the
+# text selected; the typing replaces it. The editor stays open.
+type_cell() {
+    batch_click $(entry_cell "$1" "$2")
+    sleep 0.3
+    xdotool type -- "$3"
+}
+# choose_mode ROW DOWNS: the Mode cell's contextual menu, the DOWNS-th item.
+choose_mode() {
+    batch_right_click $(entry_cell "$1" 2)
+    for _ in $(seq "$2"); do xdotool key Down; done
+    xdotool key Return
+    sleep 0.3
+}
+batch_click 100 28
+sleep 0.5
+batch_click 1140 488
+for _ in 1 2; do
+    batch_right_click 825 400
+    xdotool key Down Return
+    sleep 0.3
+done
+type_cell 0 0 7110.5
+xdotool key Return
+type_cell 0 1 7113
+type_cell 0 3 7
+xdotool key Escape
+choose_mode 0 5
+type_cell 1 0 7109
+xdotool key Return
+choose_mode 1 6
+type_cell 1 1 7111.8
+batch_click 815 488
+echo "ok: two entries added and typed by hand, the first recording selected, Start All pressed"
+HAND="7110.5 USB $A.wav|500
+7111.8 LSB $A.wav|800"
+six_written() {
+    [ "$(ls "$DEMODS" | grep -c '\.wav$')" -ge 6 ] && [ "$(ls "$DEMODS" | grep -c '\.tmp$')" -eq 0 ]
+}
+wait_until 120 six_written || fail "after Start All on the typed entries the demod folder holds: $(ls "$DEMODS")"
+sleep 3
+[ "$(ls -A "$DEMODS" | wc -l)" -eq 6 ] || fail "the demod folder holds more than the six WAVs: $(ls -A "$DEMODS")"
+echo "ok: Start All on the typed entries wrote two WAVs:"
+echo "$HAND" | while IFS='|' read -r name hz; do
+    file="$DEMODS/$name"
+    [ -f "$file" ] || fail "no '$name' among: $(ls "$DEMODS")"
+    "$BUILD/bin/kavlor-wavtone" --trim 0.2 "$file" >"$WORK/tone" || fail "kavlor-wavtone could not measure '$name'"
+    eval "$(cat "$WORK/tone")"
+    awk -v f="$tone_hz" -v want="$hz" 'BEGIN { exit !(f >= want - 5 && f <= want + 5) }' ||
+        fail "'$name': tone at $tone_hz Hz, want $hz"
+    awk -v s="$snr_db" 'BEGIN { exit !(s >= 30) }' || fail "'$name': SNR $snr_db dB, want at least 30"
+    echo "    $name: $seconds s, tone $tone_hz Hz at $tone_dbfs dBFS, SNR $snr_db dB"
+done
+
+# 6. "Save Demod Multiple Files Setup...", the third item from the File
+# menu's end, with a cell still being typed; the path typed over the
+# proposed name.
+save_dialog_shown() {
+    xdotool search --onlyvisible --name '^Save As$' >/dev/null 2>&1
+}
+save_dialog_gone() {
+    ! save_dialog_shown
+}
+type_cell 0 3 0.25
+for _ in 1 2 3 4 5; do
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key Up Up Up Return
+    wait_until 10 save_dialog_shown && break
+    xdotool key Escape Escape
+done
+save_dialog_shown || fail "Save Demod Multiple Files Setup... showed no save dialog"
+sleep 0.5
+xdotool key ctrl+a
+xdotool type "$WORK/typed.txt"
+xdotool key Return
+wait_until 20 save_dialog_gone || fail "the save dialog stayed"
+wait_until 10 test -f "$WORK/typed.txt" || fail "the setup was not saved"
+printf '7110.5\t7113\tUSB\t0.25\n7109\t7111.8\tLSB\t0\n' >"$WORK/want.txt"
+cmp -s "$WORK/typed.txt" "$WORK/want.txt" || fail "the saved setup holds: $(od -c "$WORK/typed.txt")"
+echo "ok: the saved setup holds the cells as typed, the one still open included"
+
+# 7.
 quit_kavlor_cleanly
 echo "ok: the quit ended with status 0"

@@ -403,6 +403,8 @@ void WindowDemodFiles::PushButton4_Action()
 
 bool WindowDemodFiles::_FileSaveDemodMultipleFilesSetup_Action()
 {
+    // A menu takes no focus from the cell being typed: its text is saved too.
+    Listbox2().commitEdit();
     const std::optional<QString> path = Dialogs::current().saveFile(QStringLiteral("UntitledList.txt"), fileTypeFilter());
     if (!path)
         return true;

@@ -68,6 +68,9 @@ void WindowDemodFiles::PushButton1_Action()
 
 void WindowDemodFiles::PushButton2_Action()
 {
+    // A press that takes no focus from the cell being typed (buttons take
+    // none on a click on macOS) leaves its editor open: its text counts.
+    Listbox2().commitEdit();
     stopJob();
     GetSelectedFiles();
     freqRowCounter = 0;

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +251,75 @@ TEST(ListBox, ColumnWidthTexts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ColumnWidths::resolve(c.widthText, c.columns, c.width), c.expected) << c.widthText;
+}
+
+}  // namespace
+
+namespace {
+
+// Which cells a user opens for typing: only those of a column whose cell
+// type is the text field. A cell marked editable on its own (the recording
+// list's rename) opens only when code asks, as it always did.
+TEST(ListBox, AUsersClickDoubleClickOrF2OpensOnlyTheCellsOfATypedInColumn)
+{
+    enum class How { Click, DoubleClick, F2, Code };
+    struct Case {
+        const char* name;
+        int column;
+        How how;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"typed-in column, click", 0, How::Click, true},
+        {"typed-in column, double-click", 0, How::DoubleClick, true},
+        {"typed-in column, F2", 0, How::F2, true},
+        {"typed-in column, editCell", 0, How::Code, true},
+        {"cell marked editable, click", 1, How::Click, false},
+        {"cell marked editable, double-click", 1, How::DoubleClick, false},
+        {"cell marked editable, F2", 1, How::F2, false},
+        {"cell marked editable, editCell", 1, How::Code, true},
+        {"plain column, click", 2, How::Click, false},
+        {"plain column, F2", 2, How::F2, false},
+        {"plain column, editCell", 2, How::Code, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XListBox l;
+        l.setColumnCount(3);
+        l.resize(300, 200);
+        l.addRow(QStringList{"a", "b", "c"});
+        l.setColumnEditable(0, true);
+        l.setCellEditable(0, 1, true);
+        l.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&l, 30000));
+        l.activateWindow();
+        QApplication::setActiveWindow(&l);
+        const QPoint at = l.viewport()->mapTo(&l, l.visualRect(l.model()->index(0, c.column)).center());
+        switch (c.how) {
+        case How::Click:
+            QTest::mouseClick(l.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+            break;
+        case How::DoubleClick:
+            QTest::mouseDClick(l.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+            break;
+        case How::F2:
+            l.setCurrentIndex(l.model()->index(0, c.column));
+            QTest::keyClick(l.windowHandle(), Qt::Key_F2);
+            break;
+        case How::Code:
+            l.editCell(0, c.column);
+            break;
+        }
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_EQ(editor != nullptr && l.viewport()->isAncestorOf(editor), c.opens);
+        if (!editor)
+            continue;
+        QTest::keyClick(l.windowHandle(), Qt::Key_X);
+        // a command that reads the cells keeps the text being typed
+        EXPECT_TRUE(l.commitEdit());
+        EXPECT_EQ(l.cell(0, c.column), "x");
+        EXPECT_FALSE(l.commitEdit()) << "no editor is left open";
+    }
 }
 
 }  // namespace

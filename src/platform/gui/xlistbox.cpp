@@ -42,22 +42,6 @@ const ListRow* asRow(const QTreeWidgetItem* item)
     return static_cast<const ListRow*>(item);
 }
 
-// Opens an editor only on the cells (or columns) marked editable.
-class EditableCellDelegate : public QStyledItemDelegate {
-public:
-    explicit EditableCellDelegate(XListBox* list) : QStyledItemDelegate(list), list_(list) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override
-    {
-        if (!list_->isCellEditable(index))
-            return nullptr;
-        return QStyledItemDelegate::createEditor(parent, option, index);
-    }
-
-private:
-    XListBox* list_;
-};
-
 QAction* showMenu(QMenu& menu, const QPoint& globalPos)
 {
     return menu.exec(globalPos);
@@ -71,6 +55,25 @@ XListBox::MenuPresenter& presenter()
 
 }  // namespace
 
+// Opens an editor only on the cells (or columns) marked editable, and keeps
+// the one it opened for commitEdit.
+class XListBox::CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(XListBox* list) : QStyledItemDelegate(list), list_(list) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        if (!list_->isCellEditable(index))
+            return nullptr;
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        list_->editor_ = editor;
+        return editor;
+    }
+
+private:
+    XListBox* list_;
+};
+
 XListBox::XListBox(QWidget* parent) : QTreeWidget(parent), FormControl(this, this)
 {
     setColumnCount(1);
@@ -80,7 +83,7 @@ XListBox::XListBox(QWidget* parent) : QTreeWidget(parent), FormControl(this, thi
     setSelectionMode(QAbstractItemView::SingleSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setItemDelegate(new EditableCellDelegate(this));
+    setItemDelegate(new CellDelegate(this));
     header()->setStretchLastSection(false);
     events_.declare("Change", onChange);
     events_.declare("ExpandRow", onExpandRow);
@@ -428,10 +431,15 @@ void XListBox::setColumnEditable(int64_t column, bool editable)
     editableColumns_[size_t(column)] = editable;
 }
 
+bool XListBox::columnEditable(int64_t column) const
+{
+    return column >= 0 && size_t(column) < editableColumns_.size() && editableColumns_[size_t(column)];
+}
+
 bool XListBox::isCellEditable(const QModelIndex& index) const
 {
     const int column = index.column();
-    if (column >= 0 && size_t(column) < editableColumns_.size() && editableColumns_[size_t(column)])
+    if (columnEditable(column))
         return true;
     QTreeWidgetItem* it = itemFromIndex(index);
     return it && asRow(it)->editableCells.count(column) != 0;
@@ -442,6 +450,29 @@ void XListBox::editCell(int64_t row, int64_t column)
     QTreeWidgetItem* it = item(row);
     if (it && column >= 0 && column < columnCount())
         editItem(it, static_cast<int>(column));
+}
+
+bool XListBox::commitEdit()
+{
+    QWidget* editor = editor_.data();
+    // A closed editor is hidden at once and deleted later.
+    if (!editor || editor->isHidden() || state() != EditingState)
+        return false;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+// The list sets no edit trigger of Qt's, so only code (editItem, which
+// forces) and this opens editors: a double-click or F2 on a cell of a
+// typed-in column. Whatever Qt's own handling does with the event comes first.
+bool XListBox::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (QTreeWidget::edit(index, trigger, event))
+        return true;
+    if ((trigger != DoubleClicked && trigger != EditKeyPressed) || !columnEditable(index.column()))
+        return false;
+    return QTreeWidget::edit(index, AllEditTriggers, nullptr);
 }
 
 int64_t XListBox::scrollPosition() const
@@ -469,6 +500,7 @@ void XListBox::mousePressEvent(QMouseEvent* event)
     const bool contextual = InputModifiers::isContextualClick(event->button(), event->modifiers());
     InputModifiers::record(event->modifiers(), contextual);
     const QPoint p = event->position().toPoint();
+    pressedCell_ = QPersistentModelIndex();
     QTreeWidgetItem* it = itemAt(p);
     const int column = header()->logicalIndexAt(p.x());
     if (it && column >= 0 && onCellClick) {
@@ -480,7 +512,23 @@ void XListBox::mousePressEvent(QMouseEvent* event)
             return;
         }
     }
+    if (event->button() == Qt::LeftButton && !contextual)
+        pressedCell_ = indexAt(p);
     QTreeWidget::mousePressEvent(event);
+}
+
+// A plain click, pressed and released on one cell of a typed-in column,
+// opens that cell's editor.
+void XListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QModelIndex pressed = pressedCell_;
+    pressedCell_ = QPersistentModelIndex();
+    QTreeWidget::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !pressed.isValid() || state() == EditingState)
+        return;
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (at == pressed && columnEditable(at.column()))
+        QTreeWidget::edit(at);
 }
 
 void XListBox::setMenuPresenter(MenuPresenter p)

@@ -9,8 +9,16 @@
 // ExpandRow(row), CollapseRow(row), CellClick(row, column, x, y) -> true
 // takes the click (x, y in the cell), ConstructContextualMenu(menu, x, y) and
 // ContextualMenuAction(item), Open.
+//
+// Typing into cells: a column whose cell type is the editable text field
+// (setColumnEditable) opens a cell's one-line editor on a plain click, a
+// double-click or F2; Enter or leaving the cell keeps the typed text, Escape
+// drops it. A cell marked editable on its own (setCellEditable) opens only
+// when code asks (editCell). The text lands in the cell that cell() reads.
 #include "platform/gui/formcontrol.h"
 
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <any>
@@ -55,7 +63,12 @@ public:
     void setColumnWidths(const QString& widthText);
     void setCellEditable(int64_t row, int64_t column, bool editable);
     void setColumnEditable(int64_t column, bool editable);
+    bool columnEditable(int64_t column) const;
     void editCell(int64_t row, int64_t column);
+    // Keeps the text of the cell editor still open, if any, and closes it:
+    // for a command that reads the cells while the user may be typing.
+    // True when an editor was open.
+    bool commitEdit();
 
     int64_t scrollPosition() const;
     void setScrollPosition(int64_t row);
@@ -68,12 +81,18 @@ public:
 
     bool isCellEditable(const QModelIndex& index) const;
 
+    using QTreeWidget::edit;
+
 protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class CellDelegate;
+
     QTreeWidgetItem* item(int64_t row) const;
     int64_t rowOf(const QTreeWidgetItem* item) const;
     const std::vector<QTreeWidgetItem*>& rows() const;
@@ -104,4 +123,6 @@ private:
     bool requiresSelection_ = false;
     bool restoringSelection_ = false;
     QPersistentModelIndex lastSelected_;
+    QPersistentModelIndex pressedCell_; // where a plain click began
+    QPointer<QWidget> editor_;          // the last cell editor opened
 };
