@@ -16,7 +16,12 @@
 #      running): the clock's area changes while it plays, and Play
 #      comes back up when the span has played (pictures of the window by
 #      kavlor-xgrab; without it the check ends as skipped after step 4).
-#   6. A quit ends with status 0.
+#   6. "Play" refused with Loop down (2 to 70 s on the 60-second recording):
+#      exactly one message box; while it is open and after it is closed the
+#      recording is not read (a playback run reads its 750 kB/s; counted in
+#      /proc's rchar of the program). Play is up: a click on it with Loop up
+#      and 2 to 50 s plays, and a second click stops.
+#   7. A quit ends with status 0.
 #   sh tools/check-playback-demod.sh [build-dir]      (default: build)
 set -e
 cd "$(dirname "$0")/.."
@@ -141,6 +146,60 @@ echo "ok: Play started and the clock runs"
 wait_until 120 differs playing 617 10 50 22 || fail "Play did not come back up after the 48-second span"
 echo "ok: Play came back up when the span had played"
 
-# 6.
+# 6. Loop (949,10 50x22) down, a span past the recording's end, Play.
+# windows_shown: the program's visible windows (the main window, and each
+# message box open over it); read_so_far: bytes it has read.
+windows_shown() {
+    SHOWN=$(xdotool search --onlyvisible --pid "$KAVLOR_PID" 2>/dev/null | wc -l)
+}
+box_open() {
+    windows_shown
+    [ "$SHOWN" -eq 2 ]
+}
+no_box() {
+    windows_shown
+    [ "$SHOWN" -eq 1 ]
+}
+read_so_far() {
+    awk '/^rchar:/ { print $2 }' "/proc/$KAVLOR_PID/io"
+}
+# GOT: bytes read in the next 3 s.
+read_for_3s() {
+    from=$(read_so_far)
+    sleep 3
+    GOT=$(($(read_so_far) - from))
+}
+# read_nothing_for WHAT: fails unless less than 300 kB are read in 3 s.
+read_nothing_for() {
+    read_for_3s
+    [ "$GOT" -lt 300000 ] || fail "$GOT bytes read in 3 s $1: a playback run goes"
+}
+no_box || fail "$SHOWN windows before the refused Play"
+click_at 974 21
+set_span 2 70 7110 7113 USB
+click_at 642 21
+wait_until 20 box_open || fail "Play on 2 to 70 s of a 60-second recording showed no message ($SHOWN windows)"
+read_nothing_for "while the refusal was open"
+box_open || fail "$SHOWN windows while the refusal was open: one message, shown once"
+BOX=$(xdotool search --onlyvisible --pid "$KAVLOR_PID" 2>/dev/null | grep -v "^$WID\$" | head -n 1)
+xdotool windowfocus --sync "$BOX" key Return
+wait_until 20 no_box || fail "the refusal stayed open after Return"
+read_nothing_for "after the refusal was closed"
+no_box || fail "$SHOWN windows after the refusal was closed: a second message came"
+# Play is up: a click on 2 to 50 s plays (a click on a Play left down would stop).
+click_at 974 21
+set_span 2 50 7110 7113 USB
+xdotool mousemove --window "$WID" 700 $((BAR + 600))
+shoot before
+click_at 642 21
+wait_until 30 differs before 20 111 319 20 || fail "Play did not play after its refusal"
+no_box || fail "$SHOWN windows after Play on 2 to 50 s"
+read_for_3s
+[ "$GOT" -ge 300000 ] || fail "only $GOT bytes read in 3 s of playing: the count misses a run"
+click_at 642 21
+read_nothing_for "after Play was raised"
+echo "ok: a refused Play showed one message, started nothing and stayed up; the next Play played"
+
+# 7.
 quit_kavlor_cleanly
 echo "ok: the quit ended with status 0"

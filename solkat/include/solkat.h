@@ -119,7 +119,9 @@ SOLKAT_API int64_t GetPlaybackOK(void);
  * (ended at its span's end, stopped, still going, none started). The path
  * is copied into path (bytes long, caller's, may be NULL), cut to bytes - 1
  * and NUL-terminated ("" with 0), as snprintf does: a result >= bytes means
- * a larger block gets the whole path. */
+ * a larger block gets the whole path. The path is kept, and returned by
+ * every call, until the next sound playback start or StopPlaybackFile:
+ * reading it does not consume it, so the caller tells it once. */
 SOLKAT_API int64_t GetPlaybackReadFailure(char* path, int64_t bytes);
 /* File output status. Returns the bytes still to be written (> 0 while it
  * runs; <= 0 once it has ended, also when none was started) and fills

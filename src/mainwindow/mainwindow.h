@@ -368,14 +368,17 @@ public:
     // message, when `rec` has nothing to start (a chain without block, a
     // recording without file): the callers stop there silently.
     bool RecordingTestBeforeStart(const RecordingFileClass& rec, const PlaySpan& span);
-    // Plays the marked span of the current recording or chain; Play comes up
-    // again when there is nothing to send.
+    // Plays the marked span of the current recording or chain. When nothing
+    // is sent (nothing to send, or the start check refuses), Play comes up
+    // again before the refusal's message is shown.
     void StartPlayback();
     void EndPlayback();
     void DisablePlaybackControls();
     void EnablePlaybackControls(bool enabled);
     void UpdateSMeter();
     void UpdatePlaybackTime();
+    // The tick's end-of-run check: with Play down and no run going, the run
+    // has ended, and it is reported, played again or followed by the next file.
     void CheckIfDonePlaying();
     // Seek by `step` seconds within the current recording's length.
     void ChangePlaybackPositionBySeconds(int64_t step);

@@ -53,10 +53,14 @@ void MainWindow::BevelButtonPlay_Action()
         BevelButtonPause().setValue(false);
         return;
     }
-    if (preventUiStuff || !SanityTestBeforePlayback() || !SpanAndRangeTestBeforeOutput(false)) {
-        BevelButtonPlay().setValue(false);
+    // Play stays up until the checks have passed: a refusal's box runs the
+    // event loop, and the 250 ms tick would take Play down with no run going
+    // for an ended run, starting the span unchecked (Loop down) or moving on
+    // to the next file.
+    BevelButtonPlay().setValue(false);
+    if (preventUiStuff || !SanityTestBeforePlayback() || !SpanAndRangeTestBeforeOutput(false))
         return;
-    }
+    BevelButtonPlay().setValue(true);
     SetSoundOutputDevice();
     StartPlayback();
 }
@@ -147,13 +151,23 @@ void MainWindow::StartPlayback()
     DisablePlaybackControls();
     BevelButtonPause().setEnabled(true);
     const std::shared_ptr<RecordingFileClass> rec = currentRecordingFile;
-    // Also on a loop restart and the start after a load: a file cut short
-    // would end the run early with a message about a failed read instead.
+    // Checked also on a loop restart and the start after a load: libsolkat
+    // plays a single file up to the length it has at the start, so one cut
+    // short since its load would end the run at once (cut before the span's
+    // start) or early, and with no message saying why.
     const PlaySpan span = rec ? playSpanFor(*rec) : PlaySpan();
-    if (rec && hasSourceToStart(*rec) && RecordingTestBeforeStart(*rec, span))
+    const bool hasSource = rec && hasSourceToStart(*rec);
+    const QString problem = hasSource ? recordingStartProblem(*rec, span.startSecond, span.endSecond) : QString();
+    if (hasSource && problem.isEmpty()) {
         sendPlaySpan(*rec, "", span);
-    else  // without a run Play would restart the output at every tick (with Loop down)
-        BevelButtonPlay().setValue(false);
+        return;
+    }
+    // Without a run Play goes up, and before the box: with Play down its
+    // event loop's ticks would take the missing run for an ended one and
+    // start the span again (Loop down) or move on to the next file.
+    BevelButtonPlay().setValue(false);
+    if (!problem.isEmpty())
+        Dialogs::current().message(problem);
 }
 
 void MainWindow::EndPlayback()
@@ -212,7 +226,9 @@ void MainWindow::CheckIfDonePlaying()
     if (!BevelButtonPlay().value() || dsp::GetPlaybackOK() != 0)
         return;
     // A file that could no longer be read ended the run: that is a stop,
-    // never a reason to loop or go on to the next file.
+    // never a reason to loop or go on to the next file. libsolkat keeps the
+    // path until the next start or stop; Play goes up before the box and
+    // down again only with a new run, so the failure is told once.
     const std::string unreadable = dsp::readPlaybackReadFailure();
     if (!unreadable.empty()) {
         BevelButtonPlay().setValue(false);

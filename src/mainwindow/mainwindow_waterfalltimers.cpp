@@ -95,13 +95,9 @@ void MainWindow::handOverLoad()
     waterFallTaskIsDone = false;
     preventUiStuff = false;
     ProcessRecordingFileWaterfallThread& feeder = *recordingProcessWaterfallThread;
-    if (feeder.needToAutoStartPlayback.load() && CheckBoxPlayNextFile().value()) {
-        TextFieldSecStart().setText(QStringLiteral("0"));
-        BevelButtonPlay().setValue(true);  // a state change, not a click
-        SetSoundOutputDevice();
-        StartPlayback();
+    const bool autoStart = feeder.needToAutoStartPlayback.load() && CheckBoxPlayNextFile().value();
+    if (autoStart)
         feeder.needToAutoStartPlayback.store(false);
-    }
     recordingProcessWaterfallThread.reset();  // its run has ended: the join returns at once
     dsp::WaterfallOwner::instance().release(dsp::WaterfallUser::MainWindowLoad);
     EnablePlaybackControls(false);
@@ -113,6 +109,14 @@ void MainWindow::handOverLoad()
     if (named && !named->empty())
         setWindowTitle(WaterfallTitles::completed(displayName(*named), r.CenterFreq, r.samples_per_sec, r.numberSeconds,
                                                   QString::fromStdString(r.formatName)));
+    // Last, once the load is handed over: a refused start shows a box, and
+    // its event loop runs over a window whose load has ended.
+    if (autoStart) {
+        TextFieldSecStart().setText(QStringLiteral("0"));
+        BevelButtonPlay().setValue(true);  // a state change, not a click
+        SetSoundOutputDevice();
+        StartPlayback();
+    }
 }
 
 void MainWindow::Timer2_Action()

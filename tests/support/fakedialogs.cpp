@@ -1,6 +1,9 @@
 #include "support/fakedialogs.h"
 
+#include <QEventLoop>
 #include <QMutexLocker>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,10 +38,39 @@ QStringList FakeDialogs::messages() const
     return messages_;
 }
 
+void FakeDialogs::keepMessagesOpen(QTimer* timer, int ticks)
+{
+    openWhile_ = timer;
+    openTicks_ = timer ? ticks : 0;
+}
+
 void FakeDialogs::showMessage(const QString& text)
 {
-    QMutexLocker lock(&mutex_);
-    messages_.append(text);
+    {
+        QMutexLocker lock(&mutex_);
+        messages_.append(text);
+    }
+    if (onMessageOpened)
+        onMessageOpened(text);
+    if (!openWhile_ || openTicks_ <= 0)
+        return;
+    // Open: the box's own event loop, as QMessageBox::exec runs it.
+    QEventLoop box;
+    const int ticks = openTicks_;
+    int seen = 0;
+    int own = 0;
+    QObject::connect(openWhile_.data(), &QTimer::timeout, &box, [&] {
+        if (++seen >= ticks)
+            box.quit();
+    });
+    QTimer bound;
+    bound.setInterval(std::max(1, openWhile_->interval()));
+    QObject::connect(&bound, &QTimer::timeout, &box, [&] {
+        if (++own >= ticks + 2)
+            box.quit();
+    });
+    bound.start();
+    box.exec();  // the connections end with `box`
 }
 
 Dialogs::Button FakeDialogs::alert(const Alert& a)

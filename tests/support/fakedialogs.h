@@ -3,15 +3,19 @@
 // dialog without a display. Each records what was asked and answers from a
 // queue of replies (or a default when the queue is empty). Installing one
 // makes it Dialogs::current() (UrlOpener::current(), ...) until it is
-// destroyed.
+// destroyed. A message box returns at once unless keepMessagesOpen asks it
+// to stay open as the real one does, running the event loop.
 #include "platform/services/contextmenupresenter.h"
 #include "platform/services/dialogs.h"
 #include "platform/services/urlopener.h"
 
 #include <QList>
 #include <QMutex>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <deque>
+#include <functional>
 #include <optional>
 
 class FakeDialogs : public Dialogs {
@@ -21,6 +25,17 @@ public:
 
     // What was shown, in order.
     QStringList messages() const;
+
+    // From now on each message box stays open, as the real one does, with
+    // its own event loop running every timer of the program, until `timer`
+    // has timed out `ticks` times; then it closes itself. Qt never fires a
+    // timer inside its own handler, so a box opened from `timer`'s handler
+    // sees none of its timeouts: it closes after as many periods of a timer
+    // of its own. A null timer or 0 ticks: boxes return at once again.
+    void keepMessagesOpen(QTimer* timer, int ticks);
+    // Called as each message box opens, before its event loop runs (the
+    // state a box is shown over).
+    std::function<void(const QString& text)> onMessageOpened;
     QList<Alert> alerts;
     int folderRequests = 0;
     QStringList openFilesPrompts;
@@ -46,6 +61,8 @@ protected:
 private:
     mutable QMutex mutex_;
     QStringList messages_;
+    QPointer<QTimer> openWhile_;
+    int openTicks_ = 0;
     Dialogs* previous_ = nullptr;
     bool installed_ = false;
 };

@@ -50,6 +50,8 @@ int64_t setPlaybackFile(const char* in, const char* out, int64_t bits, int64_t d
     s.outPath = out ? out : "";
     current->starts.push_back(s);
     current->playbackOk = 1;
+    if (s.outPath.empty())
+        current->readFailure.clear();  // as libsolkat: a new sound run has no failure yet
     return 1;
 }
 
@@ -66,10 +68,19 @@ int64_t setPlaybackChainFile(const void* block, const char* out, int64_t bits, i
     s.outPath = out ? out : "";
     current->starts.push_back(s);
     current->playbackOk = 1;
+    if (s.outPath.empty())
+        current->readFailure.clear();  // as libsolkat: a new sound run has no failure yet
     return 1;
 }
 
-void stopPlaybackFile() { log("StopPlaybackFile"); }
+void stopPlaybackFile()
+{
+    log("StopPlaybackFile");
+    if (current) {
+        current->playbackOk = 0;
+        current->readFailure.clear();  // a stop forgets the failure
+    }
+}
 int64_t setPlaybackPause(int64_t p)
 {
     log("SetPlaybackPause " + std::to_string(p));

@@ -40,8 +40,8 @@ public:
 
     // Scripted answers.
     std::vector<Device> devices;    // what BuildSoundDeviceList / GetSoundDeviceInfo report
-    int64_t playbackOk = 0;         // GetPlaybackOK; a start sets it to 1
-    std::string readFailure;        // GetPlaybackReadFailure's path ("" answers 0)
+    int64_t playbackOk = 0;         // GetPlaybackOK; a start sets it to 1, a stop to 0
+    std::string readFailure;        // GetPlaybackReadFailure's path ("" answers 0); a sound start or a stop clears it
     int64_t playbackSeconds = 0;
     double carrierKHz = 0;
     double smeterDb = -999.0;
