@@ -99,7 +99,14 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * member that grew since the chain was built is read as built, and one that
  * cannot be opened keeps its place, so no later member moves. A run that
  * reaches samples a member no longer holds ends there, as a cut recording
- * does (GetPlaybackReadFailure). */
+ * does (GetPlaybackReadFailure).
+ *
+ * Sound playback reads the span's samples alone. A file output also reads
+ * up to SOLKAT_FILE_OUTPUT_REACH_SECONDS before the span's first sample and
+ * after its last, where the recording (or chain) has samples, so that its
+ * filters have settled when the span begins and its last output sample is
+ * whole; that is what it needs of the members either side of the span. */
+#define SOLKAT_FILE_OUTPUT_REACH_SECONDS 0.25
 SOLKAT_API int64_t SetPlaybackFile(const char* inPath, const char* outPath, int64_t bitsPerSample, int64_t dataStart,
                                    int64_t startSecond, int64_t endSecond, double lowKHz, double highKHz,
                                    double pbtKHz, double centreHz, double sampleRate, int64_t mode);

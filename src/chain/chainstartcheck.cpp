@@ -6,6 +6,10 @@
 #include "dsp/waterfallfeeder.h"
 #include "recording/recordingfileclass.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 QString lead(const ChainFilesClass& m, const QString& refused)
@@ -30,6 +34,68 @@ QString changeProblem(const ChainFilesClass& m, const RecordingFileClass& r, con
     return {};
 }
 
+// As libsolkat bounds a run's length, so that no sum of lengths wraps.
+constexpr uint64_t kMaxRunSamples = uint64_t{1} << 56;
+
+// The complex samples libsolkat places a member at: its exact length from
+// the descriptor block, at the chain's rate, in whole samples (the margin
+// keeps a product rounded just below a whole count from losing it).
+uint64_t samplesAsBuilt(const ChainFilesClass& m, double rate)
+{
+    if (!std::isfinite(m.floatSeconds) || m.floatSeconds < 0.0 || !(rate > 0.0))
+        return 0;
+    const double samples = m.floatSeconds * rate + 0.01;
+    return samples >= static_cast<double>(kMaxRunSamples) ? kMaxRunSamples : static_cast<uint64_t>(samples);
+}
+
+// A second's first sample, as libsolkat counts it.
+uint64_t sampleAt(int64_t second, double rate)
+{
+    if (second <= 0)
+        return 0;
+    const double s = static_cast<double>(second) * rate;
+    return s >= 1.8e19 ? UINT64_MAX : static_cast<uint64_t>(s);
+}
+
+struct MemberSpan {
+    const ChainFilesClass* member;
+    uint64_t first;    // its first sample in the chain
+    uint64_t samples;  // as built
+};
+
+struct SampleRange {
+    uint64_t begin = 0, end = 0;  // [begin, end) of the chain's samples
+};
+
+// The chain samples a start of seconds [startSecond, endSecond) reads: the
+// span held to the chain's length, widened by `reachSeconds` on either side
+// within it. An empty span reads nothing.
+SampleRange readRange(int64_t startSecond, int64_t endSecond, double reachSeconds, double rate, uint64_t length)
+{
+    const uint64_t first = std::min(sampleAt(startSecond, rate), length);
+    const uint64_t end = std::max(first, std::min(sampleAt(endSecond, rate), length));
+    if (end == first)
+        return {};
+    const double reachSamples = std::ceil(std::max(reachSeconds, 0.0) * rate);
+    const uint64_t reach = reachSamples >= 1.8e19 ? UINT64_MAX : static_cast<uint64_t>(reachSamples);
+    return {first - std::min(first, reach), end + std::min(reach, length - end)};
+}
+
+// Why `m` cannot give its first `samplesRead` samples as built; empty when it can.
+QString memberStartProblem(const ChainFilesClass& m, uint64_t samplesRead, uint64_t frame)
+{
+    const QString started = QStringLiteral("started");
+    const StartFile found = findStartFile(m.file);
+    if (!found.problem.isEmpty())
+        return lead(m, started) + found.problem;
+    const uint64_t dataStart = dataStartOf(m);
+    const uint64_t held = found.bytes > dataStart ? found.bytes - dataStart : 0;
+    // Whole samples, as libsolkat reads them: a part sample lost at the end is no loss.
+    if (frame != 0 && held / frame < samplesRead)
+        return lead(m, started) + "was cut short since the chain was built. Select the files again.";
+    return {};
+}
+
 }  // namespace
 
 QString chainChangeProblem(const RecordingFileClass& chainRecording, const QString& refused)
@@ -45,23 +111,29 @@ QString chainChangeProblem(const RecordingFileClass& chainRecording, const QStri
     return {};
 }
 
-QString chainStartProblem(const RecordingFileClass& chainRecording)
+QString chainStartProblem(const RecordingFileClass& chainRecording, int64_t startSecond, int64_t endSecond,
+                          double reachSeconds)
 {
     if (!chainRecording.chain)
         return {};
     const uint64_t frame = dsp::complexSampleBytes(chainRecording.bits_per_sample);
+    const double rate = static_cast<double>(chainRecording.samples_per_sec);
+    std::vector<MemberSpan> members;
+    uint64_t length = 0;
     for (const auto& member : chainRecording.chain->files) {
         if (!member)
             continue;
-        const StartFile found = findStartFile(member->file);
-        if (!found.problem.isEmpty())
-            return lead(*member, QStringLiteral("started")) + found.problem;
-        // Whole samples, as libsolkat counts them: a part sample lost at the end is no loss.
-        const uint64_t dataStart = dataStartOf(*member);
-        const uint64_t held = found.bytes > dataStart ? found.bytes - dataStart : 0;
-        if (frame != 0 && held / frame < member->dataBytes / frame)
-            return lead(*member, QStringLiteral("started")) +
-                   "was cut short since the chain was built. Select the files again.";
+        const uint64_t samples = std::min(samplesAsBuilt(*member, rate), kMaxRunSamples - length);
+        members.push_back({member.get(), length, samples});
+        length += samples;
+    }
+    const SampleRange read = readRange(startSecond, endSecond, reachSeconds, rate, length);
+    for (const MemberSpan& m : members) {
+        if (read.end <= m.first || m.first + m.samples <= read.begin)
+            continue;
+        if (QString why = memberStartProblem(*m.member, std::min(read.end, m.first + m.samples) - m.first, frame);
+            !why.isEmpty())
+            return why;
     }
     return {};
 }

@@ -2,7 +2,8 @@
 // Checks of a chain's member files against the chain as it was built.
 // libsolkat places each member at the length the chain's descriptor block
 // gives it, so a member that grew since is read as built and later members
-// never move; a member that lost samples would end the run short.
+// never move; a run that reaches samples a member no longer holds (or a
+// member it can no longer open) stops there with a read failure.
 #include <QString>
 
 #include <cstdint>
@@ -16,11 +17,15 @@ class RecordingFileClass;
 // be done ("The chain cannot be shown: its file ...").
 QString chainChangeProblem(const RecordingFileClass& chainRecording, const QString& refused);
 
-// Empty when every member of the recording's chain is there, readable and
-// still holds the samples it was built with: a start needs them all, also
-// around its span (the demodulator reads a little before and after it). A
-// member that grew, or was only touched, does not matter: it is read as
-// built. Otherwise the message naming the first member that does not ("The
+// Empty when every member whose samples a start of chain seconds
+// [startSecond, endSecond) reads is there, readable and still holds the
+// samples of it that the start reads. `reachSeconds` is how far before and
+// after the span the start reads: 0 for sound playback, which reads the span
+// alone; a file output's filters read up to fileOutputReachSeconds() on
+// either side, where the chain has samples. Members the start does not read
+// are not looked at, nor is a member's growth or a touch: it is read as
+// built. Otherwise the message naming the first member that fails ("The
 // chain cannot be started: its file ... is missing."). Empty also for a
 // recording with no chain.
-QString chainStartProblem(const RecordingFileClass& chainRecording);
+QString chainStartProblem(const RecordingFileClass& chainRecording, int64_t startSecond, int64_t endSecond,
+                          double reachSeconds);

@@ -366,8 +366,9 @@ public:
     // loaded (or as its chain was built); see recordingstartcheck.h. False
     // after a message naming the file and the cause. True, without a
     // message, when `rec` has nothing to start (a chain without block, a
-    // recording without file): the callers stop there silently.
-    bool RecordingTestBeforeStart(const RecordingFileClass& rec, const PlaySpan& span);
+    // recording without file): the callers stop there silently. `toFile`:
+    // for a file output, which also reads a little around the span.
+    bool RecordingTestBeforeStart(const RecordingFileClass& rec, const PlaySpan& span, bool toFile);
     // Plays the marked span of the current recording or chain. When nothing
     // is sent (nothing to send, or the start check refuses), Play comes up
     // again before the refusal's message is shown.

@@ -137,9 +137,10 @@ void MainWindow::sendPlaySpan(const RecordingFileClass& rec, const char* outPath
                              span.lowKHz, span.highKHz, span.pbtKHz, centre, rate, span.mode);
 }
 
-bool MainWindow::RecordingTestBeforeStart(const RecordingFileClass& rec, const PlaySpan& span)
+bool MainWindow::RecordingTestBeforeStart(const RecordingFileClass& rec, const PlaySpan& span, bool toFile)
 {
-    const QString problem = recordingStartProblem(rec, span.startSecond, span.endSecond);
+    const QString problem =
+        recordingStartProblem(rec, span.startSecond, span.endSecond, toFile ? dsp::fileOutputReachSeconds() : 0.0);
     if (problem.isEmpty())
         return true;
     Dialogs::current().message(problem);
@@ -157,7 +158,8 @@ void MainWindow::StartPlayback()
     // start) or early, and with no message saying why.
     const PlaySpan span = rec ? playSpanFor(*rec) : PlaySpan();
     const bool hasSource = rec && hasSourceToStart(*rec);
-    const QString problem = hasSource ? recordingStartProblem(*rec, span.startSecond, span.endSecond) : QString();
+    // The sound playback reads the span alone: nothing around it is checked.
+    const QString problem = hasSource ? recordingStartProblem(*rec, span.startSecond, span.endSecond, 0.0) : QString();
     if (hasSource && problem.isEmpty()) {
         sendPlaySpan(*rec, "", span);
         return;

@@ -43,10 +43,11 @@ QString singleProblem(const RecordingFileClass& r, int64_t startSecond, int64_t 
 
 }  // namespace
 
-QString recordingStartProblem(const RecordingFileClass& recording, int64_t startSecond, int64_t endSecond)
+QString recordingStartProblem(const RecordingFileClass& recording, int64_t startSecond, int64_t endSecond,
+                              double reachSeconds)
 {
     if (recording.chain)
-        return chainStartProblem(recording);
+        return chainStartProblem(recording, startSecond, endSecond, reachSeconds);
     if (!recording.file)
         return {};
     return singleProblem(recording, startSecond, endSecond);

@@ -14,13 +14,15 @@ class RecordingFileClass;
 
 // Empty when `recording` can give seconds [startSecond, endSecond) (the
 // seconds the start sends): a chain's members as chainStartProblem checks
-// them; a single recording's file there, readable and holding its data
-// start plus those seconds' bytes, at most what it held when it was loaded
-// (a short last second stays the recording's own end). Empty also for a
-// recording with nothing to start. Otherwise the message naming the file
-// and what to do ("The recording cannot be started: its file ... is
-// missing.").
-QString recordingStartProblem(const RecordingFileClass& recording, int64_t startSecond, int64_t endSecond);
+// them, `reachSeconds` being how far before and after the span the start
+// reads (0 for sound playback); a single recording's file there, readable
+// and holding its data start plus those seconds' bytes, at most what it held
+// when it was loaded (a short last second stays the recording's own end).
+// Empty also for a recording with nothing to start. Otherwise the message
+// naming the file and what to do ("The recording cannot be started: its
+// file ... is missing.").
+QString recordingStartProblem(const RecordingFileClass& recording, int64_t startSecond, int64_t endSecond,
+                              double reachSeconds);
 
 // Whether there is anything of `recording` to hand to libsolkat: its
 // chain's descriptor block, or (without a chain) its file.

@@ -1,11 +1,19 @@
 // The checks of a chain's members: before its waterfall is shown, every
 // member still there, readable and of the length the chain was built with;
-// before a start, every member still there, readable and holding the
-// samples it was built with.
+// before a start, every member the start reads still there, readable, its
+// header as built and holding the samples of it the start reads. What the
+// check refuses is what libsolkat itself would fail to read: the same
+// chains, started anyway through the real library, end with a read failure
+// naming the member exactly where the check refused.
 #include "chain/chainbuilder.h"
 #include "chain/chainstartcheck.h"
 #include "chain/filechainclass.h"
+#include "dsp/fileoutputstatus.h"
+#include "dsp/solkatcalls.h"
+#include "dsp/solkattext.h"
 #include "recording/recordingfileclass.h"
+#include "solkat_playback/playbackfixture.h"
+#include "support/permissionshold.h"
 #include "testgen/recordingrun.h"
 
 #include <QTemporaryDir>
@@ -15,7 +23,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -101,7 +111,7 @@ TEST_F(ChainStartCheck, AStartNeedsEveryMembersSamplesAsBuilt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rebuildAndChangeMiddle(c.change);
-        const QString why = chainStartProblem(*chain);
+        const QString why = chainStartProblem(*chain, 0, 4, 0.0);
         if (!c.says) {
             EXPECT_EQ(why, QString());
             continue;
@@ -115,10 +125,193 @@ TEST_F(ChainStartCheck, RecordingsWithoutMembersHaveNothingToCheck)
 {
     RecordingFileClass single;
     EXPECT_EQ(chainChangeProblem(single, "shown"), QString());
-    EXPECT_EQ(chainStartProblem(single), QString());
+    EXPECT_EQ(chainStartProblem(single, 0, 4, 0.0), QString());
     single.chain = std::make_shared<FileChainClass>();
     EXPECT_EQ(chainChangeProblem(single, "shown"), QString());
-    EXPECT_EQ(chainStartProblem(single), QString());
+    EXPECT_EQ(chainStartProblem(single, 0, 4, 0.0), QString());
+}
+
+}  // namespace
+
+// ---- which members a start reads ----
+
+namespace {
+
+constexpr uint32_t kSpanRate = 8000;
+
+// What became of the middle member of a chain of three 10 s recordings.
+struct Loss {
+    const char* name;
+    void (*apply)(const testgen::GeneratedRecording& member);
+    const char* says;  // the message's words after the member's name
+};
+const Loss kLosses[] = {
+    {"cut to 4 s",  // it holds chain seconds 10 to 14
+     [](const testgen::GeneratedRecording& m) { fs::resize_file(m.path, m.dataStart + 4 * m.bytesPerSecond); },
+     "was cut short since the chain was built. Select the files again."},
+    {"removed", [](const testgen::GeneratedRecording& m) { fs::remove(m.path); }, "is missing."},
+    {"unreadable", [](const testgen::GeneratedRecording& m) { fs::permissions(m.path, fs::perms::none); },
+     "cannot be read (Permission denied)."},
+};
+
+// Spans in chain seconds, and what becomes of their start: one mark per
+// loss, in the order of kLosses, 'R' refused, '-' started.
+struct SpanCase {
+    const char* name;
+    int64_t start, end;
+    const char* playback;    // the sound playback reads the span alone
+    const char* fileOutput;  // a file output reads a little on either side too
+};
+const SpanCase kSpans[] = {
+    {"only before it", 1, 5, "---", "---"},
+    {"ending where it begins", 5, 10, "---", "-RR"},
+    {"across it", 5, 25, "RRR", "RRR"},
+    {"only the part still held", 11, 13, "-RR", "-RR"},
+    {"ending where the part held ends", 11, 14, "-RR", "RRR"},
+    {"beginning where it ends", 20, 25, "---", "RRR"},
+    {"only after it", 22, 28, "---", "---"},
+};
+
+class ChainSpans : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    fs::path root{tmp.path().toStdString()};
+    std::vector<testgen::GeneratedRecording> cuts;
+    std::shared_ptr<RecordingFileClass> chain;
+
+    // The windows of libsolkat's runs here are never opened, so none quits
+    // its playback thread as a closing main window does.
+    void TearDown() override { dsp::QuitOstrelThread(); }
+
+    // A chain of three 10 s recordings cut from one 1000 Hz tone on the
+    // upper sideband of 7101 kHz, built anew, its middle member lost as `loss` says.
+    void buildAndLose(const Loss& loss)
+    {
+        std::error_code ec;
+        fs::remove_all(root / "run", ec);
+        fs::create_directories(root / "run");
+        testgen::RecordingParams p;
+        p.format = "elad";
+        p.sampleRate = kSpanRate;
+        p.fileName = "cut.wav";
+        p.signal.modulation = testgen::Modulation::USB;
+        p.signal.offsetHz = 1000;
+        p.signal.audioHz = 1000;
+        p.signal.amplitude = 0.3;
+        cuts = testgen::writeRecordingRun(p, {10.0, 10.0, 10.0}, root / "run");
+        chain = ChainBuilder::build({cuts[0].path, cuts[1].path, cuts[2].path}).recording;
+        ASSERT_TRUE(chain);
+        ASSERT_EQ(chain->chain->files.size(), 3u);
+        ASSERT_EQ(chain->numberSeconds, 30u);
+        loss.apply(cuts[1]);
+    }
+
+    QString refusal(const Loss& loss) const
+    {
+        return "The chain cannot be started: its file \"" + QString::fromStdString(cuts[1].path.string()) + "\" " +
+               loss.says;
+    }
+
+    // Seconds [start, end) of the chain demodulated to `out` by the real
+    // libsolkat, USB 7101 to 7103.5 kHz, with no check before; returns when
+    // the output has ended.
+    dsp::FileOutputStatus demodulate(int64_t start, int64_t end, const fs::path& out)
+    {
+        dsp::SetAgcParameters(1, 0, -130, 0, 0, 100);
+        dsp::SetSampleEncoding(0);
+        dsp::SetFileOutputAppend(0);
+        dsp::SetPlaybackChainFile(chain->chain->mb->data(), out.c_str(), 16, 0, start, end, 7101.0, 7103.5, 0.0,
+                                  static_cast<double>(chain->CenterFreq), kSpanRate, 4);
+        dsp::FileOutputStatus status = dsp::readFileOutputStatus();
+        for (int i = 0; i < 6000 && !status.ended(); ++i) {  // bounded: a fault fails instead of hanging
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            status = dsp::readFileOutputStatus();
+        }
+        return status;
+    }
+};
+
+// Only a span that reads samples the member lost is refused: the sound
+// playback reads the span alone, a file output also the little its filters
+// read either side.
+TEST_F(ChainSpans, OnlyASpanThatReadsWhatTheMemberLostIsRefused)
+{
+    for (size_t l = 0; l < std::size(kLosses); ++l) {
+        const Loss& loss = kLosses[l];
+        buildAndLose(loss);
+        const PermissionsHold hold;  // mode 000 refuses root too
+        for (const SpanCase& span : kSpans) {
+            for (const bool toFile : {false, true}) {
+                SCOPED_TRACE(std::string(loss.name) + ", " + span.name + (toFile ? ", file output" : ", playback"));
+                const bool refused = (toFile ? span.fileOutput : span.playback)[l] == 'R';
+                const QString why = chainStartProblem(*chain, span.start, span.end,
+                                                      toFile ? dsp::fileOutputReachSeconds() : 0.0);
+                EXPECT_EQ(why.toStdString(), refused ? refusal(loss).toStdString() : std::string());
+            }
+        }
+    }
+}
+
+// The check and libsolkat agree: each span of the table, demodulated to a
+// file through the real library without the check, completes with the tone
+// where the check lets it start, and ends with a read failure naming the
+// member where the check refuses it.
+TEST_F(ChainSpans, WhatTheCheckRefusesLibsolkatCannotRead)
+{
+    for (const Loss& loss : kLosses) {
+        buildAndLose(loss);
+        for (const SpanCase& span : kSpans) {
+            SCOPED_TRACE(std::string(loss.name) + ", " + span.name);
+            const fs::path out = root / "out.wav";
+            fs::remove(out);
+            const PermissionsHold hold;  // also for the library's run, whose thread starts here
+            const bool refused = !chainStartProblem(*chain, span.start, span.end, dsp::fileOutputReachSeconds()).isEmpty();
+            const dsp::FileOutputStatus status = demodulate(span.start, span.end, out);
+            ASSERT_TRUE(status.ended()) << "the output never ended";
+            if (refused) {
+                EXPECT_EQ(status.outcome, dsp::FileOutcome::RecordingUnreadable);
+                EXPECT_NE(dsp::readFileOutputFailureReason().find(cuts[1].path.string()), std::string::npos)
+                    << dsp::readFileOutputFailureReason();
+                EXPECT_FALSE(fs::exists(out));
+                continue;
+            }
+            EXPECT_EQ(status.outcome, dsp::FileOutcome::Complete) << dsp::readFileOutputFailureReason();
+            const playbacktest::Wav wav = playbacktest::readWav(out.string());
+            ASSERT_TRUE(wav.ok);
+            const double seconds = static_cast<double>(span.end - span.start);
+            EXPECT_NEAR(static_cast<double>(wav.samples.size()), seconds * wav.rate, 0.01 * wav.rate);
+            const auto rate = static_cast<size_t>(wav.rate);
+            const playbacktest::Tone tone = playbacktest::measureTone(wav.samples, wav.rate, rate / 2, wav.samples.size() - rate / 2);
+            EXPECT_NEAR(tone.frequency, 1000.0, 2.0);
+            EXPECT_GE(tone.snrDb, 30.0);
+        }
+    }
+}
+
+// A span the check lets play still ends, and is named, when the run reaches
+// the lost member (here by a seek to chain second 15): libsolkat stops the
+// run there with a read failure.
+TEST_F(ChainSpans, APlaybackThatReachesTheLostMemberEndsWithAReadFailure)
+{
+    dsp::StopSoundOutput();
+    for (const Loss& loss : kLosses) {
+        SCOPED_TRACE(loss.name);
+        buildAndLose(loss);
+        const PermissionsHold hold;
+        ASSERT_EQ(chainStartProblem(*chain, 1, 5, 0.0), QString());
+        dsp::SetPlaybackPause(1);
+        dsp::SetSampleEncoding(0);
+        dsp::SetPlaybackChainFile(chain->chain->mb->data(), "", 16, 0, 1, 5, 7101.0, 7103.5, 0.0,
+                                  static_cast<double>(chain->CenterFreq), kSpanRate, 4);
+        ASSERT_NE(dsp::GetPlaybackOK(), 0);
+        dsp::SetPlaybackTimeIntoFile(15);
+        dsp::SetPlaybackPause(0);
+        for (int i = 0; i < 1000 && dsp::GetPlaybackOK() != 0; ++i)  // bounded: a fault fails instead of hanging
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(dsp::GetPlaybackOK(), 0) << "the run never ended";
+        EXPECT_EQ(dsp::readPlaybackReadFailure(), cuts[1].path.string());
+        dsp::StopPlaybackFile();
+    }
 }
 
 }  // namespace

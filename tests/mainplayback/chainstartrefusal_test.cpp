@@ -1,14 +1,16 @@
-// A chain whose member no longer holds its samples does not start:
-// Play, a loop restart and both demodulation buttons on the real main window
-// show the message naming the member and send nothing to libsolkat. An
-// untouched chain starts, and so does one whose member grew or was touched
-// (libsolkat reads it as built).
+// A chain whose member no longer holds the samples a start reads does not
+// start: Play, a loop restart and both demodulation buttons on the real main
+// window show the message naming the member and send nothing to libsolkat.
+// An untouched chain starts, and so does one whose member grew or was
+// touched (libsolkat reads it as built), and a span that reads nothing of
+// the changed member.
 #include "chain/chainbuilder.h"
 #include "chain/filechainclass.h"
 #include "mainplayback/startpaths.h"
 #include "mainwindow/mainwindow.h"
 #include "recording/recordingfileclass.h"
 #include "support/fakedialogs.h"
+#include "support/permissionshold.h"
 #include "testgen/recordingrun.h"
 
 #include <QTemporaryDir>
@@ -46,20 +48,26 @@ protected:
         fs::current_path(oldCwd);
     }
 
-    // A fresh window with a fresh chain of three cuts of one signal installed.
-    void installChain()
+    static testgen::RecordingParams cutParams()
     {
-        w.reset();
-        fs::remove_all(root / "run");
-        fs::create_directories(root / "run");
         testgen::RecordingParams p;
         p.format = "elad";
         p.sampleRate = 8000;
         p.fileName = "cut.wav";
-        cuts = testgen::writeRecordingRun(p, {2.0, 1.5, 2.5}, root / "run");
+        return p;
+    }
+
+    // A fresh window with a fresh chain of cuts of one signal installed, the
+    // span 0 to 5 marked.
+    void installChain(const testgen::RecordingParams& p = cutParams(), const std::vector<double>& seconds = {2.0, 1.5, 2.5})
+    {
+        w.reset();
+        fs::remove_all(root / "run");
+        fs::create_directories(root / "run");
+        cuts = testgen::writeRecordingRun(p, seconds, root / "run");
         ChainBuilder::Result chain = ChainBuilder::build({cuts[0].path, cuts[1].path, cuts[2].path});
         ASSERT_TRUE(chain.recording);
-        ASSERT_EQ(chain.recording->chain->files.size(), 3u);
+        ASSERT_EQ(chain.recording->chain->files.size(), seconds.size());
         w = std::make_unique<MainWindow>();
         w->build();
         w->currentRecordingFile = chain.recording;
@@ -105,6 +113,71 @@ TEST_F(ChainStartRefusal, AMemberThatLostItsPartStopsEveryStartAndIsNamed)
             EXPECT_TRUE(shown.contains(QString::fromStdString(cuts[1].path.string()))) << shown.toStdString();
             EXPECT_TRUE(shown.contains(c.says)) << shown.toStdString();
             EXPECT_FALSE(fs::exists(root / "Demod.wav"));
+        }
+    }
+}
+
+// A chain of three 10 s recordings, its middle member lost: a start is
+// refused only where it reads what the member lost. Play and a
+// loop restart read the span alone; Demod and Timestamped a little either
+// side too.
+TEST_F(ChainStartRefusal, OnlyASpanThatReadsWhatTheMemberLostIsRefused)
+{
+    struct Loss {
+        const char* name;
+        std::function<void(const testgen::GeneratedRecording&)> apply;
+        const char* says;
+    } const losses[] = {
+        {"cut to 4 s",
+         [](const testgen::GeneratedRecording& m) { fs::resize_file(m.path, m.dataStart + 4 * m.bytesPerSecond); },
+         "was cut short since the chain was built. Select the files again."},
+        {"removed", [](const testgen::GeneratedRecording& m) { fs::remove(m.path); }, "is missing."},
+        {"unreadable", [](const testgen::GeneratedRecording& m) { fs::permissions(m.path, fs::perms::none); },
+         "cannot be read (Permission denied)."},
+    };
+    // One mark per loss, in the order above: 'R' refused, '-' started.
+    struct Span {
+        const char* start;
+        const char* end;
+        const char* played;       // Play, loop restart
+        const char* demodulated;  // Demod, Timestamped
+    } const spans[] = {
+        {"1", "5", "---", "---"},    // only before it
+        {"5", "10", "---", "-RR"},   // ending where it begins
+        {"5", "25", "RRR", "RRR"},   // across it
+        {"11", "13", "-RR", "-RR"},  // only the part still held
+        {"11", "14", "-RR", "RRR"},  // ending where the part held ends
+        {"20", "25", "---", "RRR"},  // beginning where it ends
+        {"22", "28", "---", "---"},  // only after it
+    };
+    for (size_t l = 0; l < std::size(losses); ++l) {
+        installChain(cutParams(), {10.0, 10.0, 10.0});
+        losses[l].apply(cuts[1]);
+        const PermissionsHold hold;  // mode 000 refuses root too
+        for (const Span& span : spans) {
+            for (const StartPath how :
+                 {StartPath::PlayClick, StartPath::LoopRestart, StartPath::Demod, StartPath::Timestamped}) {
+                SCOPED_TRACE(std::string(losses[l].name) + ", seconds " + span.start + " to " + span.end + ", " +
+                             startPathName(how));
+                const bool toFile = how == StartPath::Demod || how == StartPath::Timestamped;
+                const bool refused = (toFile ? span.demodulated : span.played)[l] == 'R';
+                w->TextFieldSecStart().setText(span.start);
+                w->TextFieldSecEnd().setText(span.end);
+                const qsizetype before = dialogs.messages().size();
+                const StartOutcome started = startAs(*w, how);
+                if (how == StartPath::PlayClick || how == StartPath::LoopRestart)
+                    w->BevelButtonPlay().setValue(false);
+                EXPECT_EQ(started.sent, !refused);
+                if (!refused) {
+                    EXPECT_EQ(started.endSecond, std::stoll(span.end));
+                    EXPECT_EQ(dialogs.messages().size(), before) << dialogs.messages().join("\n").toStdString();
+                    continue;
+                }
+                ASSERT_EQ(dialogs.messages().size(), before + 1);
+                EXPECT_EQ(dialogs.messages().last(), "The chain cannot be started: its file \"" +
+                                                         QString::fromStdString(cuts[1].path.string()) + "\" " +
+                                                         losses[l].says);
+            }
         }
     }
 }

@@ -4,7 +4,9 @@
 // boundary. Members keep the places the block gives them. The chain block
 // is read at the call and within its bounds. A
 // member that is cut short or removed while the chain plays ends the run and
-// is named; a run holds only the member it reads open.
+// is named; a run holds only the member it reads open. A file output reads
+// no further around its span than SOLKAT_FILE_OUTPUT_REACH_SECONDS, which
+// the program's start check counts on.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -355,6 +357,59 @@ TEST(Chain, ARunHoldsOnlyTheMemberItReadsOpen)
     EXPECT_LE(openFiles(), before + 1);
     StopPlaybackFile();
     EXPECT_LE(openFiles(), before);
+    QuitOstrelThread();
+}
+
+// The members either side of a span's reach are gone: a file output that
+// read further than SOLKAT_FILE_OUTPUT_REACH_SECONDS around its span would
+// fail on them. Every mode, at rates from 8 kS/s to 2.5 MS/s, with the
+// narrowest passband (the longest filters) and a voice-wide one; and the
+// same chain with only a millisecond of room fails, so the test can tell.
+TEST(Chain, AFileOutputReadsNoFurtherThanItsReachAroundTheSpan)
+{
+    constexpr double kReach = SOLKAT_FILE_OUTPUT_REACH_SECONDS;
+    struct Case {
+        double rate;
+        int64_t mode;        // libsolkat's mode number
+        double lowHz, highHz;  // from the centre
+    };
+    std::vector<Case> cases;
+    for (const double rate : {8000.0, 48000.0, 192000.0})
+        for (const int64_t mode : {0, 1, 2, 3, 4, 5})
+            for (const double width : {50.0, 3000.0})
+                cases.push_back({rate, mode, 1000.0, 1000.0 + width});
+    cases.push_back({2500000.0, 4, 1000.0, 1050.0});
+    cases.push_back({2500000.0, 3, -90000.0, 90000.0});
+    SetAgcParameters(1, 0, -120, 20, 5, 100);
+    const auto tone = [](double t) { return std::polar(0.3, 2 * M_PI * 1500.0 * t); };
+    for (const double room : {kReach, 0.001}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("rate " + std::to_string(c.rate) + ", mode " + std::to_string(c.mode) + ", " +
+                         std::to_string(c.highHz - c.lowHz) + " Hz wide, room " + std::to_string(room) + " s");
+            // chain seconds: [0, 1 - room) gone, [1 - room, 2 + room) held, [2 + room, 3) gone; the span is 1 to 2
+            const Recording held = writeRecording("reach-held.iq", c.rate, 1.0 + 2.0 * room, tone, 0);
+            const std::vector<Member> members = {
+                {tempPath("reach-gone-before.iq"), 0, 1.0 - room},
+                {held.path, 0, 1.0 + 2.0 * room},
+                {tempPath("reach-gone-after.iq"), 0, 1.0 - 2.0 * room},
+            };
+            const std::vector<uint8_t> block = chainBlock(members);
+            const std::string out = tempPath("reach.wav");
+            SetPlaybackChainFile(block.data(), out.c_str(), 16, 0, 1, 2, (kCentreHz + c.lowHz) / 1000,
+                                 (kCentreHz + c.highHz) / 1000, 0, kCentreHz, c.rate, c.mode);
+            ASSERT_TRUE(waitForFileOutput());
+            uint8_t status[8] = {};
+            GetOstrelFileOutputStatus(status);
+            const uint32_t outcome = static_cast<uint32_t>(status[4]) | static_cast<uint32_t>(status[5]) << 8 |
+                                     static_cast<uint32_t>(status[6]) << 16 | static_cast<uint32_t>(status[7]) << 24;
+            if (room == kReach) {
+                EXPECT_EQ(outcome, 0u) << "not complete: " << dsp::readWholeText(GetFileOutputFailureText);
+                EXPECT_EQ(readWav(out).samples.size(), 48000u);
+            } else {
+                EXPECT_EQ(outcome, 3u) << "a read past a millisecond went unseen";
+            }
+        }
+    }
     QuitOstrelThread();
 }
 
