@@ -6,6 +6,7 @@
 #include "platform/values/numbers.h"
 #include "recording/headerbytes.h"
 #include "recording/recordingfileclass.h"
+#include "recording/samplelayout.h"
 
 #include <QFile>
 
@@ -33,6 +34,8 @@ struct Candidate {
     Encoding encoding = Encoding::SignedInteger;
     int64_t channels = 0;
     std::string formatName;
+    SampleLayout layout;
+    RecordingFileClass::HeaderSettings headerSettings;
 };
 
 QString nameOf(const fs::path& p)
@@ -72,17 +75,9 @@ std::optional<Candidate> openCandidate(const fs::path& path)
     c.encoding = r.sampleEncoding;
     c.channels = r.numIqChannels;
     c.formatName = r.formatName;
+    c.layout = sampleLayoutOf(r);
+    c.headerSettings = r.headerSettings;
     return c;
-}
-
-QString encodingText(Encoding e)
-{
-    switch (e) {
-    case Encoding::IeeeFloat: return "floating point";
-    case Encoding::UnsignedByte: return "unsigned bytes";
-    case Encoding::SignedInteger: break;
-    }
-    return "integer";
 }
 
 QString endsBefore(const Candidate& c, const QString& why)
@@ -108,7 +103,8 @@ QString breakBetween(const Candidate& first, uint64_t prevEnd, const Candidate& 
     if (c.bits != first.bits)
         return differs(c, "word size", Str(c.bits) + " bits", Str(first.bits) + " bits");
     if (c.encoding != first.encoding)
-        return differs(c, "sample encoding", encodingText(c.encoding), encodingText(first.encoding));
+        return differs(c, "sample encoding", QString::fromStdString(sampleEncodingText(c.encoding)),
+                       QString::fromStdString(sampleEncodingText(first.encoding)));
     if (c.channels != first.channels)
         return differs(c, "number of I/Q channels", Str(c.channels), Str(first.channels));
     return {};
@@ -124,6 +120,8 @@ ChainFilesClass memberOf(const Candidate& c, const Candidate& first)
     m.floatSeconds = chainMemberSeconds(c.fileBytes, c.dataStart, first.rate, first.bits);
     m.dataStartPositon = static_cast<int64_t>(c.dataStart);
     m.dataBytes = c.fileBytes > c.dataStart ? c.fileBytes - c.dataStart : 0;
+    m.layout = c.layout;
+    m.headerSettings = c.headerSettings;
     return m;
 }
 

@@ -18,7 +18,8 @@ class RecordingFileClass;
 QString chainChangeProblem(const RecordingFileClass& chainRecording, const QString& refused);
 
 // Empty when every member whose samples a start of chain seconds
-// [startSecond, endSecond) reads is there, readable and still holds the
+// [startSecond, endSecond) reads is there, readable, its header read again
+// giving what it gave when the chain was built, and still holding the
 // samples of it that the start reads. `reachSeconds` is how far before and
 // after the span the start reads: 0 for sound playback, which reads the span
 // alone; a file output's filters read up to fileOutputReachSeconds() on

@@ -13,6 +13,9 @@
 #include <optional>
 #include <vector>
 
+#include "recording/recordingfileclass.h"
+#include "recording/samplelayout.h"
+
 class ChainFilesClass {
 public:
     std::optional<std::filesystem::path> file;  // nullopt: nil
@@ -22,6 +25,10 @@ public:
     double floatSeconds = 0.0;                   // from the file size, at the first member's rate and word size
     int64_t dataStartPositon = 0;                // bytes
     uint64_t dataBytes = 0;                      // bytes from the data start to the file's end, when built
+    // Its header as the chain was built with it (layout.dataStart is
+    // dataStartPositon), and the settings it was read with.
+    SampleLayout layout;
+    RecordingFileClass::HeaderSettings headerSettings;
 };
 
 class FileChainClass {

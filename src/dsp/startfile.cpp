@@ -26,6 +26,23 @@ StartFile findStartFile(const std::optional<fs::path>& file)
     return {QString(), stream->length()};
 }
 
+QString startHeaderChange(const fs::path& file, const SampleLayout& loaded,
+                          const RecordingFileClass::HeaderSettings& settings, bool shrunk)
+{
+    const std::unique_ptr<RecordingFileClass> now = reopenSilently(file, settings);
+    if (!now->ReadStream || !now->unreadableReason.empty()) {
+        if (shrunk)
+            return {};
+        return QStringLiteral("it is no longer a recording that can be read (") +
+               QString::fromStdString(now->unreadableReason) + QStringLiteral(")");
+    }
+    SampleLayout layout = sampleLayoutOf(*now);
+    // Where the stream stands after the open, as a load from the list takes
+    // it; the reader's own data start for every file a chain can hold.
+    layout.dataStart = now->ReadStream->position();
+    return QString::fromStdString(sampleLayoutChange(loaded, layout));
+}
+
 QString startFileName(const std::optional<fs::path>& file)
 {
     return file ? QFile::decodeName(QByteArray::fromStdString(file->native())) : QStringLiteral("(no file)");

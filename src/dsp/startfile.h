@@ -1,13 +1,17 @@
 #pragma once
 // A recording file as a start of libsolkat's playback or file output finds
 // it: still there, a regular file that opens without waiting, and how many
-// bytes it holds now. What it held when it was loaded (or when its chain
-// was built) is the caller's to compare.
+// bytes it holds now; and whether its header still says how its samples are
+// to be read. What it held and said when it was loaded (or when its chain
+// was built) is the caller's to give.
 #include <QString>
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+
+#include "recording/recordingfileclass.h"
+#include "recording/samplelayout.h"
 
 struct StartFile {
     QString problem;     // "is missing." or "cannot be read (<reason>)."; empty when it opened
@@ -17,6 +21,18 @@ struct StartFile {
 // Opens `file` read-only and measures it on the same descriptor, so a name
 // swapped for a pipe since is refused, never waited on. nullopt is missing.
 StartFile findStartFile(const std::optional<std::filesystem::path>& file);
+
+// How `file`'s header now differs from `loaded`, the layout it gave when it
+// was loaded with `settings`, as words that follow "has changed since ...: "
+// ("its sample rate is now 96000 Hz, not 48000 Hz", "it is no longer a
+// recording that can be read (its format is not recognised)"). Empty when it
+// gives the same, also when its sizes or times grew (a recording still being
+// written). Empty too when it gives no recording and `shrunk` (the file holds
+// less than it did): a file cut short, which the caller's length check names.
+// The header is read again by the recording layer's dispatcher, silently
+// (no message box), and never waits on a pipe or device; no sample is read.
+QString startHeaderChange(const std::filesystem::path& file, const SampleLayout& loaded,
+                          const RecordingFileClass::HeaderSettings& settings, bool shrunk);
 
 // The file's name as a message shows it; "(no file)" for none.
 QString startFileName(const std::optional<std::filesystem::path>& file);

@@ -7,6 +7,7 @@
 #include "platform/values/numbers.h"
 #include "recording/headerbytes.h"
 #include "recording/recordingfileclass.h"
+#include "recording/samplelayout.h"
 
 #include <algorithm>
 
@@ -26,6 +27,15 @@ QString singleProblem(const RecordingFileClass& r, int64_t startSecond, int64_t 
     const StartFile found = findStartFile(r.file);
     if (!found.problem.isEmpty())
         return lead + found.problem;
+    // A recording loaded from the list has its stream; what it was loaded
+    // with is known only then.
+    if (r.ReadStream) {
+        const bool shrunk = found.bytes < r.ReadStream->length();
+        if (const QString change = startHeaderChange(*r.file, sampleLayoutOf(r), r.headerSettings, shrunk);
+            !change.isEmpty())
+            return lead + "has changed since it was loaded: " + change +
+                   ". To use it as it is now, choose another recording in the list, then this one again.";
+    }
     const uint64_t perSecond = headerbytes::bytesPerSecond(r.samples_per_sec, r.bits_per_sample);
     uint64_t needed = spanBytes(endSecond, perSecond);
     // The file as OpenFile measured it: a part second at its end is all the

@@ -246,6 +246,7 @@ void RecordingFileClass::OpenFile(const FileRef& f)
     file = f;
     unreadableReason.clear();
     openMessageShown = false;
+    headerSettings = {readHeaderWith ? readHeaderWith->forcedFormat : recordingSettings().prefsFileType.load(), 0};
 
     if (!f) {
         unreadableReason = "there is no file";
@@ -289,7 +290,7 @@ void RecordingFileClass::OpenFile(const FileRef& f)
 void RecordingFileClass::runCascade(const Block& header, const std::string& name)
 {
     Probe probe{header, name, file};
-    probe.forced = recordingSettings().prefsFileType.load();
+    probe.forced = headerSettings.forcedFormat;
     probe.length = ReadStream->length();
     probe.len42 = readLE32(header, 42);
     probe.c = std::min<uint64_t>(readLE32(header, 40), kChunkLengthCap);
@@ -383,9 +384,15 @@ RecordingFileClass::Block RecordingFileClass::bytesAt(const Block& block, uint64
     return out;
 }
 
+int64_t RecordingFileClass::userDataOffset(int offsetIndex)
+{
+    headerSettings.dataOffset = readHeaderWith ? readHeaderWith->dataOffset : recordingSettings().dataOffset(offsetIndex);
+    return headerSettings.dataOffset;
+}
+
 void RecordingFileClass::seekDataStart(uint64_t base, int offsetIndex)
 {
-    const int64_t offset = recordingSettings().dataOffset(offsetIndex);
+    const int64_t offset = userDataOffset(offsetIndex);
     uint64_t pos = base;
     if (offset >= 0)
         pos = headerbytes::saturatingAdd(base, static_cast<uint64_t>(offset));

@@ -60,6 +60,21 @@ public:
     // box only when this is false, so each file gives one box.
     bool openMessageShown = false;
 
+    // The recording settings an open reads a header with: the forced format
+    // (RecordingSettings::prefsFileType) and the user's data offset for the
+    // format it found, added to where that format's samples begin (0 for a
+    // format that takes none).
+    struct HeaderSettings {
+        int64_t forcedFormat = 0;
+        int64_t dataOffset = 0;
+    };
+    // What the last OpenFile read its header with.
+    HeaderSettings headerSettings;
+    // Set before OpenFile to read with these instead of the settings as they
+    // are now: a file opened again is then read as its first open read it,
+    // whatever the user changed in Settings since.
+    std::optional<HeaderSettings> readHeaderWith;
+
     // True when the samples are IEEE floats: what libsolkat's
     // SetSampleEncoding is told before it reads this recording.
     bool floatSamples() const { return sampleEncoding == SampleEncoding::IeeeFloat; }
@@ -112,6 +127,9 @@ private:
     // it, otherwise from the file (the stream position is kept). Shorter, or
     // empty, where the file ends.
     Block bytesAt(const Block& block, uint64_t at, uint64_t n) const;
+    // The user's data offset for the format at `offsetIndex` of the settings'
+    // table (or readHeaderWith's), noted in headerSettings.
+    int64_t userDataOffset(int offsetIndex);
     // Puts the stream at base + data offset `offsetIndex` (never below 0,
     // never wrapping) and stores that position in `dataStartPositon`.
     void seekDataStart(uint64_t base, int offsetIndex);

@@ -1,9 +1,10 @@
-// A chain whose member no longer holds the samples a start reads does not
-// start: Play, a loop restart and both demodulation buttons on the real main
-// window show the message naming the member and send nothing to libsolkat.
-// An untouched chain starts, and so does one whose member grew or was
-// touched (libsolkat reads it as built), and a span that reads nothing of
-// the changed member.
+// A chain whose member no longer holds the samples a start reads, or whose
+// header no longer gives what the chain was built with, does not start:
+// Play, a loop restart and both demodulation buttons on the real main window
+// show the message naming the member and send nothing to libsolkat. An
+// untouched chain starts, and so does one whose member grew or was touched
+// (libsolkat reads it as built), and a span that reads nothing of the
+// changed member.
 #include "chain/chainbuilder.h"
 #include "chain/filechainclass.h"
 #include "mainplayback/startpaths.h"
@@ -11,6 +12,7 @@
 #include "recording/recordingfileclass.h"
 #include "support/fakedialogs.h"
 #include "support/permissionshold.h"
+#include "testgen/formatwriter.h"
 #include "testgen/recordingrun.h"
 
 #include <QTemporaryDir>
@@ -178,6 +180,84 @@ TEST_F(ChainStartRefusal, OnlyASpanThatReadsWhatTheMemberLostIsRefused)
                                                          QString::fromStdString(cuts[1].path.string()) + "\" " +
                                                          losses[l].says);
             }
+        }
+    }
+}
+
+// A member replaced under its name by a recording whose header says
+// otherwise is read with the chain's old header no more: refused, naming the
+// member and what changed. One that grew as its recorder went on, or was
+// only touched, starts.
+TEST_F(ChainStartRefusal, AMemberReplacedUnderItsNameIsRefused)
+{
+    // The chain's recordings: SDR Console, 48 kS/s, 32-bit integers, 7.1 MHz.
+    testgen::RecordingParams built;
+    built.format = "sdrconsole";
+    built.sampleRate = 48000;
+    built.sample.bits = 32;
+    built.centerFreqHz = 7100000;
+    built.fileName = "cut.wav";
+    struct Replacement {
+        const char* name;
+        std::function<void(testgen::RecordingParams&)> make;  // nullptr: the member is only touched
+        const char* says;                                     // nullptr: it starts
+    } const replacements[] = {
+        {"a 96 kS/s recording", [](testgen::RecordingParams& p) { p.sampleRate = 96000; },
+         "its sample rate is now 96000 Hz, not 48000 Hz"},
+        {"24-bit words", [](testgen::RecordingParams& p) { p.sample.bits = 24; },
+         "its word size is now 24 bits, not 32 bits"},
+        {"floating point samples", [](testgen::RecordingParams& p) { p.sample.isFloat = true; },
+         "its samples are now floating point, not integer"},
+        {"an ELAD recording: its samples begin elsewhere", [](testgen::RecordingParams& p) { p.format = "elad"; },
+         "its samples now begin at byte 252, not "},
+        {"another centre", [](testgen::RecordingParams& p) { p.centerFreqHz = 7200000; },
+         "its centre frequency is now 7200000 Hz, not 7100000 Hz"},
+        {"a Perseus recording",
+         [](testgen::RecordingParams& p) {
+             p.format = "perseus";
+             p.sampleRate = 125000;
+             p.sample.bits = 16;
+         },
+         "its sample rate is now 125000 Hz, not 48000 Hz"},
+        {"the same recording grown, its sizes rewritten", [](testgen::RecordingParams& p) { p.seconds += 1.0; }, nullptr},
+        {"touched", nullptr, nullptr},
+    };
+    for (const StartPath how : {StartPath::PlayClick, StartPath::LoopRestart, StartPath::Demod, StartPath::Timestamped}) {
+        for (const Replacement& c : replacements) {
+            SCOPED_TRACE(std::string(startPathName(how)) + ", member replaced by " + c.name);
+            installChain(built);
+            const testgen::GeneratedRecording& member = cuts[1];
+            if (!c.make) {
+                fs::last_write_time(member.path, fs::last_write_time(member.path) + std::chrono::seconds(5));
+            } else {
+                // Written beside, then renamed over the member, as a file manager does; a
+                // recording that grows keeps its samples where they were.
+                testgen::RecordingParams p = built;
+                p.seconds = 1.5;
+                p.firstFrame = static_cast<uint64_t>(2.0 * built.sampleRate);
+                p.startUnix = built.startUnix + 2;
+                p.fileName = member.path.filename().string();
+                c.make(p);
+                fs::create_directories(root / "new");
+                fs::rename(testgen::writeRecording(p, root / "new").path, member.path);
+            }
+            const qsizetype before = dialogs.messages().size();
+            const StartOutcome started = startAs(*w, how);
+            if (!c.says) {
+                EXPECT_TRUE(started.sent);
+                EXPECT_TRUE(started.chain);
+                EXPECT_EQ(dialogs.messages().size(), before) << dialogs.messages().join("\n").toStdString();
+                continue;
+            }
+            EXPECT_FALSE(started.sent);
+            ASSERT_EQ(dialogs.messages().size(), before + 1) << "one message, once";
+            const QString text = dialogs.messages().last();
+            EXPECT_TRUE(text.startsWith("The chain cannot be started: its file \"" +
+                                        QString::fromStdString(member.path.string()) +
+                                        "\" has changed since the chain was built: " + c.says))
+                << text.toStdString();
+            EXPECT_TRUE(text.endsWith(". Select the files again.")) << text.toStdString();
+            EXPECT_FALSE(fs::exists(root / "Demod.wav"));
         }
     }
 }

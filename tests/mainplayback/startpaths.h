@@ -27,6 +27,7 @@ struct StartOutcome {
     bool sent = false;   // libsolkat was asked for a run (or its AGC set for one)
     bool chain = false;  // the run asked for was a chain's
     int64_t endSecond = -1;  // the run's end second as sent; -1 without a run
+    double sampleRate = 0;   // the run's sample rate as sent; 0 without a run
 };
 
 // Starts `w`'s current recording the way `how` does. Play stays down only
@@ -48,6 +49,7 @@ inline StartOutcome startAs(MainWindow& w, StartPath how)
         result.sent = !out.starts.empty() || !out.agcCalls.empty();
         result.chain = result.sent && !out.starts.empty() && out.starts[0].chain;
         result.endSecond = out.starts.empty() ? -1 : out.starts[0].endSecond;
+        result.sampleRate = out.starts.empty() ? 0 : out.starts[0].sampleRate;
         return result;
     }
     PlaybackCallRecorder play;
@@ -63,6 +65,7 @@ inline StartOutcome startAs(MainWindow& w, StartPath how)
     result.sent = !play.starts.empty() || !play.agc.empty() || !play.encodings.empty();
     result.chain = !play.starts.empty() && play.starts[0].chain;
     result.endSecond = play.starts.empty() ? -1 : play.starts[0].endSecond;
+    result.sampleRate = play.starts.empty() ? 0 : play.starts[0].sampleRate;
     EXPECT_EQ(w.BevelButtonPlay().value(), result.sent) << "Play stays down only for a run";
     return result;
 }

@@ -1,17 +1,21 @@
 // Play, a loop restart, Demod and Timestamped refuse only what would give a
-// wrong or short result: the recording's file gone or unreadable, or cut
-// short below the span being started. Then one message names the file and
-// the cause, nothing is sent to libsolkat and the old Demod.wav stays byte
-// for byte. A recording that grew or was only touched after its load (one
-// still being written) starts its span as loaded, and so does a chain
-// chosen in Chain Files whose waterfall is not shown. The step the refusal
-// names, taken as written in the real list, makes the recording start.
+// wrong or short result: the recording's file gone or unreadable, cut short
+// below the span being started, or replaced by one whose header gives
+// another sample rate, sample format, data start or centre. Then one
+// message names the file and the cause, nothing is sent to libsolkat and the
+// old Demod.wav stays byte for byte. A recording that grew or was only
+// touched after its load (one still being written) starts its span as
+// loaded, and so does a chain chosen in Chain Files whose waterfall is not
+// shown. The step the refusal names, taken as written in the real list,
+// makes the recording start.
+#include "app/recordingmessages.h"
 #include "chain/chainbuilder.h"
 #include "chain/filechainclass.h"
 #include "mainwindow/mainwindow.h"
 #include "mainplayback/startpaths.h"
 #include "platform/gui/xlistbox.h"
 #include "recording/recordingfileclass.h"
+#include "recording/recordingsettings.h"
 #include "support/fakedialogs.h"
 #include "support/mainwindowload.h"
 #include "support/permissionshold.h"
@@ -29,6 +33,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -54,6 +59,8 @@ public:  // the changes of the table below reach in
     {
         w.reset();
         fs::current_path(oldCwd);
+        setRecordingMessageSink(nullptr);
+        recordingSettings().reset();
     }
 
     static testgen::GeneratedRecording write(const char* name, double seconds, const fs::path& folder)
@@ -75,21 +82,44 @@ public:  // the changes of the table below reach in
         w->PopupMenuMode().setListIndex(4);
     }
 
-    // A fresh window that has loaded a fresh 20 s recording, seconds 0 to
-    // `end` marked, and an old Demod.wav beside.
-    void loadRecording(const char* end)
+    // A fresh window that has loaded a fresh recording (20 s of ELAD, or
+    // one written with `params` as "shown.wav"), seconds 0 to `end` marked,
+    // and an old Demod.wav beside.
+    void loadRecording(const char* end, const std::optional<testgen::RecordingParams>& params = std::nullopt)
     {
         w.reset();
         fs::remove_all(root / "rec");
         fs::create_directories(root / "rec");
-        shown = write("shown.wav", 20, root / "rec");
+        shown = params ? testgen::writeRecording(*params, root / "rec") : write("shown.wav", 20, root / "rec");
         w = std::make_unique<MainWindow>();
         w->build();
         w->ShowFile(FolderItem(shown.path), 0);
         ASSERT_TRUE(finishMainWindowLoad(*w)) << "the waterfall load never completed";
-        ASSERT_EQ(w->currentRecordingFile->numberSeconds, 20u);
+        ASSERT_EQ(w->currentRecordingFile->numberSeconds, params ? static_cast<uint64_t>(params->seconds) : 20u);
         markSpan(end);
         std::ofstream(root / "out/Demod.wav", std::ios::binary) << kOldDemod;
+    }
+
+    // The recording the replacement cases load: SDR Console, 48 kS/s,
+    // 32-bit integers, 7.1 MHz, 3 s.
+    static testgen::RecordingParams loadedParams()
+    {
+        testgen::RecordingParams p;
+        p.format = "sdrconsole";
+        p.sampleRate = 48000;
+        p.sample.bits = 32;
+        p.centerFreqHz = 7100000;
+        p.seconds = 3;
+        p.fileName = "shown.wav";
+        return p;
+    }
+
+    // A recording written with `p` beside, then renamed over the shown one,
+    // as a file manager does.
+    void renameOver(const testgen::RecordingParams& p)
+    {
+        fs::create_directories(root / "new");
+        fs::rename(testgen::writeRecording(p, root / "new").path, shown.path);
     }
 
     // A chain of two 12 s cuts made the current recording, as "Select I/Q
@@ -243,6 +273,151 @@ TEST_F(StartRecheck, TheStepTheRefusalNamesWorksAsWritten)
         shown = write("shown.wav", 20, root / "rec");
         clickRow(1);
         cutTo(7.5);
+    }
+}
+
+struct Replacement {
+    const char* name;
+    std::function<void(StartRecheck&)> apply;
+    const char* says;  // nullptr: it starts; else what follows "has changed since it was loaded: "
+};
+
+// What a recording replaced under its name gives is the header's, not the
+// loaded one's: a 96 kS/s recording played at 48 kS/s halves its tones. Its
+// start is refused, naming the file and what changed, and the step that
+// loads it again. A recording that grew as its recorder went on (its sizes
+// rewritten), a touch, and Settings changed since the load, start. The
+// header is read again silently: the one message is the refusal.
+TEST_F(StartRecheck, ARecordingReplacedUnderItsNameIsRefused)
+{
+    const auto with = [](const std::function<void(testgen::RecordingParams&)>& change) {
+        return [change](StartRecheck& t) {
+            testgen::RecordingParams p = loadedParams();
+            change(p);
+            t.renameOver(p);
+        };
+    };
+    const Replacement replacements[] = {
+        {"a 96 kS/s recording", with([](testgen::RecordingParams& p) { p.sampleRate = 96000; }),
+         "its sample rate is now 96000 Hz, not 48000 Hz"},
+        {"24-bit words", with([](testgen::RecordingParams& p) { p.sample.bits = 24; }),
+         "its word size is now 24 bits, not 32 bits"},
+        {"floating point samples", with([](testgen::RecordingParams& p) { p.sample.isFloat = true; }),
+         "its samples are now floating point, not integer"},
+        {"an ELAD recording: its samples begin elsewhere", with([](testgen::RecordingParams& p) { p.format = "elad"; }),
+         "its samples now begin at byte 252, not "},
+        {"another centre", with([](testgen::RecordingParams& p) { p.centerFreqHz = 7200000; }),
+         "its centre frequency is now 7200000 Hz, not 7100000 Hz"},
+        {"a Perseus recording",
+         with([](testgen::RecordingParams& p) {
+             p.format = "perseus";
+             p.sampleRate = 125000;
+             p.sample.bits = 16;
+         }),
+         "its sample rate is now 125000 Hz, not 48000 Hz"},
+        {"no recording: no box from reading it again",
+         [](StartRecheck& t) { std::ofstream(t.shown.path, std::ios::binary) << std::string(2000000, 'x'); },
+         "it is no longer a recording that can be read (its format is not recognised)"},
+        {"the same recording grown, its sizes rewritten in place",
+         [](StartRecheck& t) {
+             testgen::RecordingParams p = loadedParams();
+             p.seconds = 5;
+             fs::create_directories(t.root / "new");
+             fs::copy_file(testgen::writeRecording(p, t.root / "new").path, t.shown.path,
+                           fs::copy_options::overwrite_existing);
+         },
+         nullptr},
+        {"touched",
+         [](StartRecheck& t) {
+             fs::last_write_time(t.shown.path, fs::last_write_time(t.shown.path) + std::chrono::seconds(5));
+         },
+         nullptr},
+        {"its data offset changed in Settings",
+         [](StartRecheck&) { recordingSettings().setDataOffset(kOffsetSdrConsole, 64); }, nullptr},
+        {"another file type forced in Settings", [](StartRecheck&) { recordingSettings().prefsFileType = 2; }, nullptr},
+    };
+    installRecordingMessageSink();  // as the program does: a box from the recording layer shows here
+    for (const StartPath how : {StartPath::PlayClick, StartPath::LoopRestart, StartPath::Demod, StartPath::Timestamped}) {
+        for (const Replacement& c : replacements) {
+            SCOPED_TRACE(std::string(startPathName(how)) + ", " + c.name);
+            recordingSettings().reset();
+            loadRecording("3", loadedParams());
+            c.apply(*this);
+            const qsizetype before = dialogs.messages().size();
+            const StartOutcome started = startAs(*w, how);
+            if (!c.says) {
+                EXPECT_TRUE(started.sent);
+                EXPECT_EQ(started.endSecond, 3);
+                EXPECT_EQ(started.sampleRate, 48000.0) << "the span as loaded";
+                EXPECT_EQ(dialogs.messages().size(), before) << dialogs.messages().join("\n").toStdString();
+                continue;
+            }
+            EXPECT_FALSE(started.sent);
+            ASSERT_EQ(dialogs.messages().size(), before + 1) << dialogs.messages().join("\n").toStdString();
+            const QString text = dialogs.messages().last();
+            EXPECT_TRUE(text.startsWith("The recording cannot be started: its file \"" +
+                                        QString::fromStdString(shown.path.string()) +
+                                        "\" has changed since it was loaded: " + c.says))
+                << text.toStdString();
+            EXPECT_TRUE(text.endsWith(". To use it as it is now, choose another recording in the list, then this one again."))
+                << text.toStdString();
+            std::ifstream old(root / "out/Demod.wav", std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), kOldDemod);
+            EXPECT_EQ(std::distance(fs::directory_iterator(root / "out"), fs::directory_iterator()), 1)
+                << "no other file written";
+        }
+    }
+}
+
+// The refusal of a replaced recording names what to do; done as written,
+// with clicks on the rows of the real recording list, Play and Demod start
+// the recording as it is now.
+TEST_F(StartRecheck, TheStepTheReplacedRecordingsRefusalNamesWorksAsWritten)
+{
+    fs::create_directories(root / "rec");
+    write("another.wav", 3, root / "rec");
+    shown = testgen::writeRecording(loadedParams(), root / "rec");
+    w = std::make_unique<MainWindow>();
+    w->build();
+    w->baseDirectory = FolderItem(root / "rec");
+    w->PopulateListBox();
+    w->show();
+    XListBox& list = w->ListboxFileList();
+    ASSERT_EQ(list.listCount(), 2);
+    ASSERT_TRUE(list.cell(1, 0).contains("shown.wav")) << list.cell(1, 0).toStdString();
+    const auto clickRow = [&](int row) {
+        const QRect at = list.visualItemRect(list.topLevelItem(row));
+        ASSERT_FALSE(at.isEmpty());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
+        ASSERT_TRUE(finishMainWindowLoad(*w));
+    };
+    for (const StartPath how : {StartPath::PlayClick, StartPath::Demod}) {
+        SCOPED_TRACE(startPathName(how));
+        clickRow(0);
+        shown = testgen::writeRecording(loadedParams(), root / "rec");
+        clickRow(1);
+        ASSERT_EQ(w->currentRecordingFile->samples_per_sec, 48000u);
+        markSpan("3");
+        testgen::RecordingParams faster = loadedParams();
+        faster.sampleRate = 96000;
+        renameOver(faster);
+
+        EXPECT_FALSE(startAs(*w, how).sent);
+        ASSERT_FALSE(dialogs.messages().isEmpty());
+        EXPECT_TRUE(dialogs.messages().last().endsWith("choose another recording in the list, then this one again."))
+            << dialogs.messages().last().toStdString();
+
+        clickRow(0);
+        clickRow(1);
+        const qsizetype now = dialogs.messages().size();
+        const StartOutcome started = startAs(*w, how);
+        EXPECT_TRUE(started.sent);
+        EXPECT_EQ(started.sampleRate, 96000.0) << "the recording as it is now";
+        EXPECT_EQ(dialogs.messages().size(), now) << dialogs.messages().join("\n").toStdString();
+        if (how == StartPath::PlayClick) {
+            w->BevelButtonPlay().setValue(false);
+            w->BevelButtonPlay_Action();
+        }
     }
 }
 

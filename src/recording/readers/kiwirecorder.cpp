@@ -39,7 +39,7 @@ bool RecordingFileClass::OpenKiwiSdrFileKiwiRecorder(const Block& block, const s
     avg_bytes_per_sec = readLE32(block, 28);
     bits_per_sample = readLE16(block, 34);
     const WaveChunks chunks = waveChunks();
-    const uint64_t first = recordingtimes::dataStart(firstSampleAt(chunks, kHeaderBytes), recordingSettings().dataOffset(kOffsetKiwiRecorder));
+    const uint64_t first = recordingtimes::dataStart(firstSampleAt(chunks, kHeaderBytes), userDataOffset(kOffsetKiwiRecorder));
     data_len = sampleBytes(chunks, first);
 
     const std::vector<std::string_view> fields = namefields::split(name, '_');

@@ -41,7 +41,7 @@ bool RecordingFileClass::OpenKiwiSdrFileBrowser(const Block& block, const std::s
     avg_bytes_per_sec = readLE32(block, 28);
     bits_per_sample = readLE16(block, 34);
     const WaveChunks chunks = waveChunks();
-    const uint64_t first = recordingtimes::dataStart(firstSampleAt(chunks, kHeaderBytes), recordingSettings().dataOffset(kOffsetKiwiFileBrowser));
+    const uint64_t first = recordingtimes::dataStart(firstSampleAt(chunks, kHeaderBytes), userDataOffset(kOffsetKiwiFileBrowser));
     data_len = sampleBytes(chunks, first);
 
     const std::vector<std::string_view> all = namefields::split(name, '_');

@@ -83,7 +83,7 @@ void RecordingFileClass::OpenSDRconnectFile(const Block& block, const std::strin
     Bandwidth = samples_per_sec;
     avg_bytes_per_sec = samples_per_sec * bytesPerSample(bits_per_sample);
 
-    const uint64_t first = recordingtimes::dataStart(kHeaderBytes, recordingSettings().dataOffset(kOffsetSdrConnect));
+    const uint64_t first = recordingtimes::dataStart(kHeaderBytes, userDataOffset(kOffsetSdrConnect));
     numberSeconds = recordingtimes::wholeSeconds(data_len, avg_bytes_per_sec, filelength, first);
     recordingtimes::setTimes(*this, *start, 0);
     recordingtimes::moveToDataStart(*this, first);

@@ -41,7 +41,7 @@ void RecordingFileClass::OpenSdrppFile(const Block& block, const std::string& na
     avg_bytes_per_sec = chunks.format ? chunks.format->byteRate : headerbytes::bytesPerSecond(samples_per_sec, bits_per_sample);
     data_len = filelength;
     CenterFreq = namefields::frequencyHz(fields[1]);
-    const uint64_t first = recordingtimes::dataStart(firstSampleAt(chunks, kHeaderBytes), recordingSettings().dataOffset(kOffsetSdrpp));
+    const uint64_t first = recordingtimes::dataStart(firstSampleAt(chunks, kHeaderBytes), userDataOffset(kOffsetSdrpp));
     numberSeconds = recordingtimes::wholeSeconds(filelength, avg_bytes_per_sec, filelength, first);
     Bandwidth = samples_per_sec;
     recordingtimes::setTimes(*this, *start, recordingSettings().prefsUtcOffset.load());

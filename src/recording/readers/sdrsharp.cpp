@@ -41,7 +41,7 @@ void RecordingFileClass::OpenSdrSharpFile(const Block& block, const std::string&
     const int64_t frequencyAt = localClock ? kFrequencyAfterZ - 1 : kFrequencyAfterZ;
     CenterFreq = namefields::frequencyWithUnit(namefields::substring(name, frequencyAt, static_cast<int64_t>(name.size())));
 
-    const uint64_t first = recordingtimes::dataStart(firstSampleAt(chunks, kHeaderBytes), recordingSettings().dataOffset(kOffsetSdrSharp));
+    const uint64_t first = recordingtimes::dataStart(firstSampleAt(chunks, kHeaderBytes), userDataOffset(kOffsetSdrSharp));
     numberSeconds = recordingtimes::wholeSeconds(recordingtimes::riffClaim(filelength), avg_bytes_per_sec, recordingtimes::streamLength(*this), first);
     Bandwidth = samples_per_sec;
     recordingtimes::setTimes(*this, *start, localClock ? recordingSettings().prefsUtcOffset.load() : 0);

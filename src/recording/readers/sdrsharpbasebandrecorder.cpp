@@ -45,7 +45,7 @@ void RecordingFileClass::OpenSdrSharpBasebandRecorderFile(const Block& block, co
     const uint64_t riffSize = readLE32(block, 4);
     const uint64_t byteRate = readLE32(block, 28);
     const WaveChunks chunks = waveChunks();
-    const uint64_t first = recordingtimes::dataStart(firstSampleAt(chunks, kHeaderBytes), recordingSettings().dataOffset(kOffsetSdrSharpBaseband));
+    const uint64_t first = recordingtimes::dataStart(firstSampleAt(chunks, kHeaderBytes), userDataOffset(kOffsetSdrSharpBaseband));
     const uint64_t seconds = recordingtimes::wholeSeconds(recordingtimes::riffClaim(riffSize), byteRate, recordingtimes::streamLength(*this), first);
     const std::optional<int64_t> modified = f ? fileModificationTime(*f) : std::nullopt;
     if (!modified) {
