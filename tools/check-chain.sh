@@ -65,29 +65,6 @@ file_dialog_shown() {
 file_dialog_gone() {
     ! file_dialog_shown
 }
-# true when one of the program's shown windows is of X window type $1 and
-# has the name $2; the window in FOUND.
-shown_of_type() {
-    for FOUND in $(xdotool search --onlyvisible --class '^kavlor$' 2>/dev/null); do
-        xprop -id "$FOUND" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q "_NET_WM_WINDOW_TYPE_$1" || continue
-        [ "$(xdotool getwindowname "$FOUND" 2>/dev/null)" = "$2" ] && return 0
-    done
-    FOUND=""
-    return 1
-}
-# A message box has no title of its own: it goes by the program's name,
-# which X gives only as the UTF-8 name (xdotool search does not find it).
-# So do the open menus, which are not dialogs.
-message_shown() {
-    shown_of_type DIALOG Kavlor || return 1
-    MESSAGE=$FOUND
-}
-menu_shown() {
-    shown_of_type POPUP_MENU Kavlor
-}
-message_gone() {
-    ! message_shown
-}
 wait_until 60 main_window_shown || fail "no main window appeared"
 eval "$(xdotool getwindowgeometry --shell "$WID")"
 BAR=$((HEIGHT - CONTENT_HEIGHT))

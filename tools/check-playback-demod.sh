@@ -2,9 +2,10 @@
 # Playback and demodulation to file in the whole program on a virtual X
 # display (Xvfb, the xcb platform, the null sound output), driven from outside
 # with xdotool like a user:
-#   1. A folder with one 60-second recording (Perseus, 125 kS/s, centre
-#      7100 kHz, a plain carrier at 7111.0 kHz) and a preferences file naming
-#      it and a demod folder; the recording is chosen and its waterfall loads.
+#   1. A folder with a 60-second recording (Perseus, 125 kS/s, centre
+#      7100 kHz, a plain carrier at 7111.0 kHz) and a second one after it, and
+#      a preferences file naming it and a demod folder; the first recording
+#      is chosen and its waterfall loads.
 #   2. AGC off; time 2 to 5 s, 7110 to 7113 kHz, USB, "Demod": the progress window goes
 #      and "Demod.wav" in the demod folder is 3 s of 48 kHz mono 16-bit with a
 #      1000 Hz tone (carrier 1 kHz above the low edge) at SNR >= 30 dB.
@@ -12,28 +13,42 @@
 #      tone comes at the CW tone of a first run, 800 Hz, within 1 dB of USB's.
 #   4. USB again, "Timestamped": a file named "7110.0 USB <day>-<Mon>-<year>
 #      <hh.mm.ss>.wav" with the same tone.
-#   5. "Play" on 2 to 50 s (long enough that a busy machine still sees it
+#   5. The same recording at 250 kS/s renamed over the loaded one: "Demod"
+#      shows a message box and writes nothing (Demod.wav stays byte for
+#      byte). The step the message names, the other recording in the list
+#      and this one again (by the Down and Up keys), loads it as it is now,
+#      and "Demod" writes the 1000 Hz tone again.
+#   6. "Play" on 2 to 50 s (long enough that a busy machine still sees it
 #      running): the clock's area changes while it plays, and Play
 #      comes back up when the span has played (pictures of the window by
-#      kavlor-xgrab; without it the check ends as skipped after step 4).
-#   6. "Play" refused with Loop down (2 to 70 s on the 60-second recording):
+#      kavlor-xgrab; without it the check ends as skipped after step 5).
+#   7. "Play" refused with Loop down (2 to 70 s on the 60-second recording):
 #      exactly one message box; while it is open and after it is closed the
-#      recording is not read (a playback run reads its 750 kB/s; counted in
+#      recording is not read (a playback run reads its 1 MB/s; counted in
 #      /proc's rchar of the program). Play is up: a click on it with Loop up
 #      and 2 to 50 s plays, and a second click stops.
-#   7. A quit ends with status 0.
+#   8. A quit ends with status 0.
 #   sh tools/check-playback-demod.sh [build-dir]      (default: build)
 set -e
 cd "$(dirname "$0")/.."
 BUILD="$(realpath -m "${1:-build}")"
 . tools/virtualdisplay.sh
 require_built "$BUILD" kavlor kavlor-testgen kavlor-prefs kavlor-wavtone
-require_programs xdotool
+require_programs xdotool xprop
 start_virtual_display
 
 write_demod_preferences "$BUILD"
-"$BUILD/bin/kavlor-testgen" --format perseus --rate 125000 --freq 7100000 --start 1700000000 --seconds 60 \
-    --offset 11000 --mod none --amplitude 0.05 --noise 0.001 --out "$RECORDINGS" >/dev/null
+# carrier RATE [--name NAME]: the 60-second recording at RATE into $RECORDINGS.
+carrier() {
+    rate=$1
+    shift
+    "$BUILD/bin/kavlor-testgen" --format perseus --rate "$rate" --freq 7100000 --start 1700000000 --seconds 60 \
+        --offset 11000 --mod none --amplitude 0.05 --noise 0.001 "$@" --out "$RECORDINGS" >/dev/null
+}
+carrier 125000
+LOADED=$(ls "$RECORDINGS")
+"$BUILD/bin/kavlor-testgen" --format perseus --rate 125000 --freq 7200000 --start 1700001000 --seconds 3 \
+    --name zz-other.wav --out "$RECORDINGS" >/dev/null
 
 # wavtone's "name=value" lines as shell variables.
 measure() {
@@ -118,7 +133,34 @@ wait_until 60 progress_gone || fail "the progress window stayed after $STAMPED w
 echo "ok: Timestamped wrote '$STAMPED':"
 check_tone "$DEMODS/$STAMPED" 1000
 
-# 5. The clock (LabelPlaybackTime, 20,111 319x20) and Play (617,10 50x22),
+# 5. Written beside it, then renamed over it, as a file manager does.
+carrier 250000 --name new.wav
+mv "$RECORDINGS/new.wav" "$RECORDINGS/$LOADED"
+cp "$DEMODS/Demod.wav" "$WORK/old-demod.wav"
+set_span 2 5 7110 7113 USB
+for _ in 1 2 3; do
+    click_at 1150 21
+    wait_until 20 message_shown && break
+done
+message_shown || fail "Demod of the recording replaced under its name showed no message"
+cmp -s "$DEMODS/Demod.wav" "$WORK/old-demod.wav" || fail "Demod.wav changed although Demod was refused"
+if progress_shown; then fail "the refused Demod showed its progress window"; fi
+dismiss_message || fail "the message could not be dismissed"
+echo "ok: Demod of the recording replaced under its name shows a message and writes nothing"
+# A click on the row already chosen loads nothing but gives the list the keyboard.
+click_at 100 493
+sleep 0.5
+xdotool key Down
+wait_until 60 load_completed_other_than "$TITLE" || fail "Down loaded no other recording (title '$TITLE')"
+xdotool key Up
+wait_until 60 load_completed_other_than "$TITLE" || fail "Up loaded the recording no more (title '$TITLE')"
+case "$TITLE" in "$LOADED - "*) ;; *) fail "Up loaded '$TITLE', not $LOADED" ;; esac
+echo "ok: the other recording and this one again load it as it is now: '$TITLE'"
+press_demod 1120 60 "$DEMODS/Demod.wav"
+echo "ok: Demod wrote Demod.wav of the recording as it is now:"
+check_tone "$DEMODS/Demod.wav" 1000
+
+# 6. The clock (LabelPlaybackTime, 20,111 319x20) and Play (617,10 50x22),
 # compared between pictures of the window (kavlor-xgrab).
 if [ ! -x "$BUILD/bin/kavlor-xgrab" ]; then
     echo "SKIP: no $BUILD/bin/kavlor-xgrab, so playback is not looked at"
@@ -146,7 +188,7 @@ echo "ok: Play started and the clock runs"
 wait_until 120 differs playing 617 10 50 22 || fail "Play did not come back up after the 48-second span"
 echo "ok: Play came back up when the span had played"
 
-# 6. Loop (949,10 50x22) down, a span past the recording's end, Play.
+# 7. Loop (949,10 50x22) down, a span past the recording's end, Play.
 # windows_shown: the program's visible windows (the main window, and each
 # message box open over it); read_so_far: bytes it has read.
 windows_shown() {
@@ -200,6 +242,6 @@ click_at 642 21
 read_nothing_for "after Play was raised"
 echo "ok: a refused Play showed one message, started nothing and stayed up; the next Play played"
 
-# 7.
+# 8.
 quit_kavlor_cleanly
 echo "ok: the quit ended with status 0"
