@@ -96,7 +96,10 @@ QAction* MainMenuBar::makeItem(const MenuItemRow& entry, QMenu* parentMenu)
         item = parentMenu->addAction(text);
     }
     item->setObjectName(QString::fromUtf8(entry.name));
-    item->setText(text);
+    // A separator's "-" only says what the entry is; as its text it would be
+    // drawn at the line's left end.
+    if (!item->isSeparator())
+        item->setText(text);
     item->setVisible(true);
     item->setProperty(kKindProperty, static_cast<int>(entry.kind));
     if (entry.shortcut) {
