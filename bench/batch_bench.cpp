@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <time.h>
 
@@ -61,9 +62,12 @@ protected:
     void showMessage(const QString& text) override { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
 };
 
+// This run's own folder in the temporary folder, removed at exit with all
+// in it (a folder of a fixed name would be shared by runs at the same time).
 fs::path benchDir()
 {
-    return fs::temp_directory_path() / "kavlor-batch-bench";
+    static const QTemporaryDir dir;
+    return fs::path(dir.path().toStdString());
 }
 
 double cpuSeconds(clockid_t clock)
@@ -86,7 +90,6 @@ struct Setup {
     Setup()
     {
         const fs::path recordings = benchDir() / "recordings";
-        fs::remove_all(benchDir());
         fs::create_directories(recordings);
         fs::create_directories(benchDir() / "out");
         for (int i = 0; i < kRecordings; ++i) {
@@ -137,11 +140,6 @@ struct Setup {
         for (const auto& f : fs::directory_iterator(benchDir() / "out"))
             n += f.path().extension() == ".wav" ? 1 : 0;
         return n == kRecordings * kEntries;
-    }
-    ~Setup()
-    {
-        std::error_code ec;
-        fs::remove_all(benchDir(), ec);
     }
     bool running() const { return win->demodState != 0 || win->jobRunning(); }
 };

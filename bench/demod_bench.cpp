@@ -17,6 +17,8 @@
 #include "offscreenbenchmain.h"
 #include "recording/recordingfileclass.h"
 
+#include <QTemporaryDir>
+
 #include <time.h>
 
 #include <chrono>
@@ -39,23 +41,21 @@ constexpr double kRate = 2000000.0;
 constexpr double kSeconds = 20.0;
 constexpr double kCentreHz = 7000000.0;
 
+// This run's own folder in the temporary folder, removed at exit with what
+// the run made in it (a folder of a fixed name would be shared by runs at
+// the same time, and stay behind).
 std::string benchDir()
 {
-    const auto dir = std::filesystem::temp_directory_path() / "kavlor-demod-bench";
-    std::filesystem::create_directories(dir);
-    return dir.string();
+    static const QTemporaryDir dir;
+    return dir.path().toStdString();
 }
 
-// A few AM carriers, an FM carrier and noise, 16-bit I/Q; made once and kept
-// in the temporary folder for later runs.
+// A few AM carriers, an FM carrier and noise, 16-bit I/Q; made once per run.
 const std::string& recording()
 {
     static const std::string path = [] {
         const std::string p = benchDir() + "/bench-2msps.iq";
         const auto n = static_cast<size_t>(kRate * kSeconds);
-        std::error_code ec;
-        if (std::filesystem::file_size(p, ec) == 4 * n)
-            return p;
         std::vector<int16_t> data(2 * n);
         uint32_t seed = 12345;
         for (size_t i = 0; i < n; ++i) {

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 using namespace multiwaterfall;
@@ -126,7 +127,7 @@ BENCHMARK(BM_SaveWaterfallPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Recordings for a whole run: three of 6 hours each at 192 kHz, 16 bits,
 // starting 8 hours apart (RF64: a few seconds of carrier, the rest a sparse
-// file's zeros, so they cost no disk).
+// file's zeros, so they cost no disk). Made once; their folder goes at exit.
 struct LongRecordings {
     QTemporaryDir dir;
     std::vector<ListedRecording> list;
@@ -135,8 +136,8 @@ struct LongRecordings {
 
 const LongRecordings& longRecordings()
 {
-    static LongRecordings* r = [] {
-        auto* made = new LongRecordings;
+    static const std::unique_ptr<LongRecordings> r = [] {
+        auto made = std::make_unique<LongRecordings>();
         constexpr int64_t kHours = 6;
         for (int i = 0; i < 3; ++i) {
             testgen::RecordingParams p;

@@ -14,6 +14,10 @@
 #   4. Both values reset, then the program killed (SIGKILL): the file is
 #      whole and still holds the values of step 1.
 #   5. Both reset and a quit: after a restart every length is back.
+#   6. With no demod folder saved, File > "Select Demod File Directory" is
+#      opened (empty), then a folder is added on the "Demod Directories" tab
+#      (contextual "Add  Entry", "Set Path", its path typed in the folder
+#      dialog): the submenu shows it at once, and a quit stores it.
 #   sh tools/check-settings.sh [build-dir]      (default: build)
 set -e
 cd "$(dirname "$0")/.."
@@ -179,3 +183,79 @@ while read -r title; do
 done <"$WORK/titles"
 quit_kavlor
 echo "ok: after the reset every recording shows its summary again"
+
+# 6.
+# The File menu's second item opened by the Right key: the submenu.
+open_demod_submenu() {
+    xdotool windowfocus --sync "$WID"
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key Down Right
+}
+close_menus() {
+    xdotool key Escape Escape Escape
+    sleep 0.3
+}
+# A menu of one item's height is up: the submenu holding the one folder.
+one_item_menu_shown() {
+    for id in $(xdotool search --onlyvisible --pid "$KAVLOR_PID" 2>/dev/null); do
+        size=$(xdotool getwindowgeometry --shell "$id" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')
+        width=$(echo "$size" | sed 's/.*WIDTH=\([0-9]*\).*/\1/')
+        height=$(echo "$size" | sed 's/.*HEIGHT=\([0-9]*\).*/\1/')
+        [ "$width" -ge 100 ] && [ "$height" -ge 15 ] && [ "$height" -le 40 ] && return 0
+    done
+    return 1
+}
+folder_dialog_shown() {
+    xdotool search --onlyvisible --name '^Find Directory$' >/dev/null 2>&1
+}
+folder_dialog_gone() {
+    ! folder_dialog_shown
+}
+# A contextual click at X, Y of the Settings window, and the menu's Nth item
+# chosen by the arrow keys.
+context_choose() {
+    before=$(kavlor_windows)
+    xdotool mousemove --window "$SETTINGS" "$1" "$2" click 3
+    wait_until 10 more_kavlor_windows_than "$before" || fail "no contextual menu at $1,$2"
+    sleep 0.2
+    n=0
+    while [ "$n" -lt "$3" ]; do
+        xdotool key Down
+        n=$((n + 1))
+    done
+    xdotool key Return
+}
+# "Add  Entry" below the rows, then "Set Path" on the first row, answered by
+# typing FOLDER in the folder dialog.
+add_demod_folder() {
+    xdotool mousemove --window "$SETTINGS" 40 30 click 1
+    xdotool key Right Right
+    sleep 0.3
+    context_choose 200 300 1
+    sleep 0.3
+    context_choose 200 68 2
+    wait_until 20 folder_dialog_shown || fail "Set Path opened no folder dialog"
+    sleep 0.3
+    xdotool type "$1"
+    for _ in 1 2 3; do
+        xdotool key Return
+        wait_until 5 folder_dialog_gone && return 0
+    done
+    fail "the folder dialog did not take $1"
+}
+DEMODS="$WORK/demods"
+mkdir -p "$DEMODS"
+start_kavlor
+stored | grep -q '^demodDirectories=0$' || fail "the preferences already hold a demod folder"
+open_demod_submenu
+sleep 0.5
+close_menus
+open_settings
+add_demod_folder "$DEMODS"
+open_demod_submenu
+wait_until 10 one_item_menu_shown || fail "the submenu does not show the folder just added"
+close_menus
+quit_kavlor
+stored | grep -qx "demodDirectory0=$DEMODS" || fail "the added folder was not stored: $(settings_lines)"
+echo "ok: a demod folder added to an empty list shows in the submenu at once, after it was opened empty"

@@ -82,14 +82,24 @@ QAction* MainMenuBar::makeItem(const MenuItemRow& entry, QMenu* parentMenu)
         item = parentMenu->menuAction();
         parentMenu->setObjectName(QString::fromUtf8(entry.name));
     } else if (entry.kind == MenuItemKind::Submenu) {
-        item = parentMenu->addMenu(text)->menuAction();
+        QMenu* submenu = parentMenu->addMenu(text);
+        // A submenu opened while it has no item pops up at 0x0 pixels, which
+        // Qt marks as outside the window system's range; the mark outlives
+        // the popup, so the menu never reaches the screen again, items added
+        // later or not (the demod folders' submenu, opened once while empty,
+        // stayed blank until a restart). At one pixel or more it stays a window.
+        submenu->setMinimumSize(1, 1);
+        item = submenu->menuAction();
     } else if (text == QLatin1String("-")) {
         item = parentMenu->addSeparator();
     } else {
         item = parentMenu->addAction(text);
     }
     item->setObjectName(QString::fromUtf8(entry.name));
-    item->setText(text);
+    // A separator's "-" only says what the entry is; as its text it would be
+    // drawn at the line's left end.
+    if (!item->isSeparator())
+        item->setText(text);
     item->setVisible(true);
     item->setProperty(kKindProperty, static_cast<int>(entry.kind));
     if (entry.shortcut) {

@@ -711,7 +711,32 @@ TEST_F(BatchWindow, ALongRunsReportGivesCountsFirstAndEveryLineInItsDetails)
     EXPECT_EQ(shown[3], QStringLiteral("\u2026 and 120 more under Show Details."));
     const QStringList details = a.details.split(u'\n');
     ASSERT_EQ(details.size(), 123);
-    EXPECT_EQ(details.mid(0, 3), shown.mid(0, 3));
+    // The box shortens a word over kShownWordLength characters (the output
+    // path, as long as the temporary folder's) around an ellipsis; the
+    // details hold the same line whole.
+    const auto shownFormOf = [](const QString& line, const QString& whole) {
+        const QStringList shownWords = line.split(u' ');
+        const QStringList wholeWords = whole.split(u' ');
+        if (shownWords.size() != wholeWords.size())
+            return false;
+        for (qsizetype i = 0; i < shownWords.size(); ++i) {
+            const QString& s = shownWords[i];
+            const QString& w = wholeWords[i];
+            const qsizetype cut = s.indexOf(QChar(0x2026));
+            const bool same = s == w;
+            const bool shortened = cut >= 0 && w.size() > BatchReport::kShownWordLength &&
+                                   s.size() == BatchReport::kShownWordLength && w.startsWith(s.left(cut)) &&
+                                   w.endsWith(s.mid(cut + 1));
+            if (!same && !shortened)
+                return false;
+        }
+        return true;
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(shownFormOf(shown[i], details[i])) << shown[i].toStdString() << "\n" << details[i].toStdString();
+        EXPECT_FALSE(details[i].contains(QChar(0x2026))) << details[i].toStdString();
+    }
+    EXPECT_TRUE(details[0].contains(" (" + out.path() + "/")) << details[0].toStdString();
     for (int i = 3; i < 123; ++i)
         EXPECT_TRUE(details[i].endsWith("replaces a file of that name from an earlier run.")) << i;
     EXPECT_TRUE(details[3].startsWith(out.filePath("7040.0 USB 14-Nov-2023 22.13.20.wav"))) << details[3].toStdString();

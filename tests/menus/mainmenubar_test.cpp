@@ -7,11 +7,14 @@
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // Every entry as a user sees it: "name|caption|shortcut in the bar's
 // notation|key here". "~" marks a shortcut that is never assigned
-// (separators and the submenu holder).
+// (separators and the submenu holder); a caption "-" marks a separator,
+// which shows no text.
 struct MenuCase {
     const char* menu;
     const char* caption;
@@ -114,8 +117,8 @@ TEST(MainMenuBar, EveryEntryHasItsNameCaptionAndShortcut)
             const QAction* item = entries[static_cast<qsizetype>(i)];
             SCOPED_TRACE(want[0].toStdString());
             EXPECT_EQ(item->objectName(), want[0]);
-            EXPECT_EQ(item->text(), want[1]);
             EXPECT_EQ(item->isSeparator(), want[1] == "-");
+            EXPECT_EQ(item->text(), item->isSeparator() ? QString() : want[1]);
             EXPECT_TRUE(item->isVisible());
             EXPECT_TRUE(item->isEnabled());
             EXPECT_EQ(MainMenuBar::shortcutAssigned(item), want[2] != "~");
@@ -141,6 +144,26 @@ TEST(MainMenuBar, MenuSizesAndSeparators)
     EXPECT_EQ(count("FileMenu", true), 0);
     EXPECT_EQ(count("EditMenu", true), 5);
     EXPECT_EQ(count("SetupMenu", true), 0);
+}
+
+// A separator is a line alone: a text on it would be drawn at its left end.
+TEST(MainMenuBar, NoSeparatorOfAnyMenuCarriesText)
+{
+    int separators = 0;
+    std::function<void(const QMenu*)> walk = [&](const QMenu* menu) {
+        for (const QAction* item : menu->actions()) {
+            if (item->isSeparator()) {
+                ++separators;
+                EXPECT_EQ(item->text(), QString()) << item->objectName().toStdString();
+                EXPECT_EQ(item->iconText(), QString()) << item->objectName().toStdString();
+            }
+            if (item->menu())
+                walk(item->menu());
+        }
+    };
+    for (const QAction* menu : bar().menus())
+        walk(menu->menu());
+    EXPECT_EQ(separators, 5);
 }
 
 TEST(MainMenuBar, ItemClasses)

@@ -12,7 +12,9 @@
 #include "testbinding.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -223,6 +225,83 @@ TEST(Controls, WheelGoesToTheHandlerOnly)
     EXPECT_EQ(got, (std::vector<int64_t>{-2}));
     EXPECT_TRUE(seen.option);
     EXPECT_TRUE(seen.command);
+}
+
+// A field set by code shows the start of its text, as the user sees it after
+// Home: a long number in a narrow field is read from its first digits, not its
+// last (QLineEdit leaves the cursor at the end, and the view follows it).
+TEST(Controls, TextFieldSetByCodeShowsItsStart)
+{
+    struct Case {
+        const char* name;
+        Qt::Alignment alignment;
+        QString before;  // there before, the cursor put at its end by the user
+        QString text;
+    };
+    const QString drag = "7106.97826086957";
+    const Case cases[] = {
+        {"a long number", Qt::AlignLeft, "", drag},
+        {"right-aligned", Qt::AlignRight, "", drag},
+        {"over a typed text", Qt::AlignLeft, "7100.5", drag},
+        {"the same text again", Qt::AlignLeft, drag, drag},
+        {"a short number", Qt::AlignRight, "", "7100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto field = [&c] {
+            auto f = std::make_unique<XTextField>();
+            f->setAlignment(c.alignment | Qt::AlignVCenter);
+            f->resize(80, 22);
+            f->show();
+            return f;
+        };
+        const std::unique_ptr<XTextField> f = field();
+        if (!c.before.isEmpty()) {
+            QTest::keyClicks(f.get(), c.before);
+            QTest::keyClick(f.get(), Qt::Key_End);
+        }
+        f->setText(c.text);
+        EXPECT_EQ(f->text(), c.text);
+        EXPECT_EQ(f->cursorPosition(), 0);
+        EXPECT_FALSE(f->hasSelectedText());
+
+        const std::unique_ptr<XTextField> home = field();
+        QTest::keyClicks(home.get(), c.text);
+        QTest::keyClick(home.get(), Qt::Key_Home);
+        EXPECT_EQ(f->grab().toImage(), home->grab().toImage()) << "the field does not show its text's start";
+    }
+}
+
+// What the user types keeps QLineEdit's behaviour: the cursor goes with the
+// keys, and a field set by code takes typing where the user puts the cursor.
+TEST(Controls, TextFieldTypingKeepsItsCursorWhereTheKeysPutIt)
+{
+    XTextField f;
+    f.resize(80, 22);
+    f.show();
+    int changes = 0;
+    bindEvent<void()>(f, "TextChange", [&] { ++changes; });
+    QTest::keyClicks(&f, "7106.97826086957");
+    EXPECT_EQ(f.text(), "7106.97826086957");
+    EXPECT_EQ(f.cursorPosition(), 16);
+    EXPECT_EQ(changes, 16);
+
+    f.setText("7050.25");
+    QTest::keyClick(&f, Qt::Key_End);
+    QTest::keyClicks(&f, "5");
+    EXPECT_EQ(f.text(), "7050.255");
+    EXPECT_EQ(f.cursorPosition(), 8);
+    QTest::keyClick(&f, Qt::Key_Home);
+    QTest::keyClick(&f, Qt::Key_Delete);
+    QTest::keyClicks(&f, "8");
+    EXPECT_EQ(f.text(), "8050.255");
+    EXPECT_EQ(f.cursorPosition(), 1);
+    QTest::keyClick(&f, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&f, "7100");
+    EXPECT_EQ(f.text(), "7100");
+    EXPECT_EQ(f.cursorPosition(), 4);
+    QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.text(), "8050.255");
 }
 
 TEST(Controls, HandlerFailureFromAQtSignalIsReportedAndGoesNoFurther)

@@ -164,6 +164,8 @@ TEST_F(WaterfallMouse, DragSpansTheSelectionSmallerFirst)
     w->CanvasWaterfall_MouseDown(368, 271);
     w->CanvasWaterfall_MouseDrag(370, 272);
     EXPECT_EQ(selection(), "7100 7100.67934782609 | 100 101");
+    // the 80-pixel field shows the kHz, not the tail of the fraction
+    EXPECT_EQ(w->TextFieldDemodEnd().cursorPosition(), 0);
 }
 
 TEST_F(WaterfallMouse, DragWithoutPictureOrBandChangesNothingItCannot)

@@ -3,6 +3,7 @@
 // "Select Demod File Directory" submenu following each change.
 #include "settingsfixture.h"
 
+#include "mainwindow/mainwindow.h"
 #include "menus/mainmenubar.h"
 
 #include <QAction>
@@ -10,7 +11,10 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -242,4 +246,100 @@ TEST_F(SettingsDirectories, ClosingTheWindowKeepsTheListsChanges)
     EXPECT_EQ(app->saveDemodDirectories, QStringList{""});
     XListBox& again = openList(app->saveDemodDirectories);
     EXPECT_EQ(rowsOf(again), QStringList{"Please set the path"});
+}
+
+namespace {
+
+// The submenu in the main window's own menu bar, as a user reaches it.
+class SettingsDirectoriesInTheMenuBar : public SettingsDirectories {
+protected:
+    void SetUp() override
+    {
+        SettingsDirectories::SetUp();
+        main = std::make_unique<MainWindow>();
+        main->build();
+        main->show();
+    }
+    void TearDown() override
+    {
+        closeMenus();
+        main.reset();
+        SettingsDirectories::TearDown();
+    }
+
+    // File opened from the bar, "Select Demod File Directory" chosen and
+    // opened with the Right key; the submenu, left open.
+    QMenu* openSubmenu()
+    {
+        QMenuBar* bar = main->menuBar();
+        QAction* file = bar->actions().value(0);
+        EXPECT_TRUE(file && file->menu() && file->menu()->objectName() == "FileMenu");
+        bar->setActiveAction(file);
+        file->menu()->setActiveAction(FileSelectDemodFileDirectory());
+        QTest::keyClick(file->menu(), Qt::Key_Right);
+        return FileSelectDemodFileDirectory()->menu();
+    }
+    static void closeMenus()
+    {
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+    // Shown on the screen: the menu's own window is up, not only the widget
+    // marked visible.
+    static bool onScreen(QMenu* menu)
+    {
+        return menu->isVisible() && menu->windowHandle() && menu->windowHandle()->isVisible();
+    }
+
+    std::unique_ptr<MainWindow> main;
+};
+
+}  // namespace
+
+// With no demod folder left (none saved, or the last one deleted) the user
+// opens the empty submenu, then adds a folder on the tab: the submenu shows
+// it at once, as it does for a second folder.
+TEST_F(SettingsDirectoriesInTheMenuBar, AFolderAddedToAnEmptyListShowsInTheSubmenuAtOnce)
+{
+    QTemporaryDir folder;
+    const QString native = QDir::toNativeSeparators(folder.path());
+    struct Case {
+        const char* name;
+        QStringList saved;
+        bool deleteTheOne;
+    };
+    const Case cases[] = {
+        {"none saved", {}, false},
+        {"the last one deleted", {"/out/one"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XListBox& list = openList(c.saved);
+        if (c.deleteTheOne)
+            contextClick(list, onRow(list, 0), "Delete  Entry");
+        ASSERT_TRUE(submenuEntries().isEmpty());
+        openSubmenu();
+        closeMenus();
+
+        contextClick(list, belowTheRows(), "Add  Entry");
+        dialogs.folderReplies.push_back(folder.path());
+        contextClick(list, onRow(list, 0), "Set Path");
+        ASSERT_EQ(app->saveDemodDirectories, QStringList{native});
+
+        QMenu* submenu = openSubmenu();
+        EXPECT_EQ(submenuEntries(), QStringList{native});
+        EXPECT_TRUE(onScreen(submenu)) << "the submenu holds the folder but does not show";
+        EXPECT_GE(submenu->height(), submenu->actionGeometry(submenu->actions().value(0)).bottom());
+
+        // A second folder shows beside it.
+        contextClick(list, belowTheRows(), "Add  Entry");
+        closeMenus();
+        dialogs.folderReplies.push_back(folder.path());
+        contextClick(list, onRow(list, 1), "Set Path");
+        submenu = openSubmenu();
+        EXPECT_EQ(submenuEntries(), (QStringList{native, native}));
+        EXPECT_TRUE(onScreen(submenu));
+        closeMenus();
+        closeByUser(w);
+    }
 }

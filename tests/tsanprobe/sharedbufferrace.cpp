@@ -6,12 +6,13 @@
 // second thread waits for it but learns nothing from it, and the race is
 // found on every run.
 //
-//   kavlor-tsan-sharedbuffer CASE     CASE: bytearray-copy, image-copy, image-free
+//   kavlor-tsan-sharedbuffer CASE     CASE: bytearray-copy, image-copy, image-free, image-paint
 //
 // The process ends with ThreadSanitizer's exit status (66) when a race was
 // reported, 0 when the suppressions hid it, 2 on a wrong argument.
 #include <QByteArray>
 #include <QImage>
+#include <QPainter>
 
 #include <atomic>
 #include <cstdio>
@@ -94,6 +95,25 @@ void imageFree()
     std::printf("freed an image\n");
 }
 
+// A worker of ours draws into an image's lines while another thread paints
+// it unscaled onto an image of the same format, as the GUI thread paints a
+// finished picture: Qt copies the lines with memcpy (in Qt Gui). Scaled, or
+// onto another format, the pixels go through Qt's own loops instead, which
+// ThreadSanitizer does not see.
+void imagePaint()
+{
+    QImage shared(64, 16, QImage::Format_RGB32);
+    uchar* bits = shared.bits();
+    const int byteCount = static_cast<int>(shared.sizeInBytes());
+    QImage target(64, 16, QImage::Format_RGB32);
+    runPair([&] { writeOwnBytes(reinterpret_cast<char*>(bits), byteCount); },
+            [&] {
+                QPainter painter(&target);
+                painter.drawImage(0, 0, shared);
+            });
+    std::printf("painted an image %d wide\n", target.width());
+}
+
 struct Case {
     const char* name;
     void (*run)();
@@ -103,6 +123,7 @@ constexpr Case kCases[] = {
     {"bytearray-copy", byteArrayCopy},
     {"image-copy", imageCopy},
     {"image-free", imageFree},
+    {"image-paint", imagePaint},
 };
 
 } // namespace
@@ -117,6 +138,6 @@ int main(int argc, char** argv)
             }
         }
     }
-    std::fprintf(stderr, "usage: %s bytearray-copy|image-copy|image-free\n", argc > 0 ? argv[0] : "probe");
+    std::fprintf(stderr, "usage: %s bytearray-copy|image-copy|image-free|image-paint\n", argc > 0 ? argv[0] : "probe");
     return 2;
 }

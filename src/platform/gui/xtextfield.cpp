@@ -32,6 +32,12 @@ void XTextField::applyProperty(const PropertyEntry& e)
         FormControl::applyProperty(e);
 }
 
+void XTextField::setText(const QString& text)
+{
+    QLineEdit::setText(text);
+    setCursorPosition(0);
+}
+
 void XTextField::wheelEvent(QWheelEvent* event)
 {
     wheelToSlot("TextField MouseWheel", wheel_, onMouseWheel, event);

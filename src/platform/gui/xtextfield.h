@@ -16,6 +16,12 @@ public:
     explicit XTextField(QWidget* parent = nullptr, int64_t index = kNotAControlArray);
     void applyProperty(const PropertyEntry& entry) override;
 
+    // Text set by code shows from its start, as a field the user has not
+    // touched does: QLineEdit's own setText leaves the cursor at the end, so
+    // a narrow field would show the tail of a long number. What the user
+    // types keeps QLineEdit's behaviour.
+    void setText(const QString& text);
+
 protected:
     void wheelEvent(QWheelEvent* event) override;
 
