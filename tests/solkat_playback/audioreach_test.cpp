@@ -16,12 +16,6 @@ using namespace playbacktest;
 
 namespace {
 
-class QuitAtEnd : public ::testing::Environment {
-public:
-    void TearDown() override { QuitOstrelThread(); }
-};
-const auto* const kQuitAtEnd = ::testing::AddGlobalTestEnvironment(new QuitAtEnd);
-
 constexpr double kCentreHz = 7100000.0;
 constexpr double kSeconds = 1.0;
 constexpr double kModulationHz = 1000.0; // of the AM and FM carriers
