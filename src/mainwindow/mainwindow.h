@@ -361,14 +361,14 @@ public:
     // sample words libsolkat cannot read, the seconds are empty or the kHz
     // range is not finite, has no width or lies outside the recording's band.
     bool SpanAndRangeTestBeforeOutput(bool toFile);
-    // The check right before libsolkat is asked to read `span` of `rec`:
-    // its files are there, readable and still hold that span as it was
-    // loaded (or as its chain was built); see recordingstartcheck.h. False
-    // after a message naming the file and the cause. True, without a
-    // message, when `rec` has nothing to start (a chain without block, a
-    // recording without file): the callers stop there silently. `toFile`:
-    // for a file output, which also reads a little around the span.
-    bool RecordingTestBeforeStart(const RecordingFileClass& rec, const PlaySpan& span, bool toFile);
+    // The check right before libsolkat is asked to write `span` of `rec` to
+    // a file: its files are there, readable and still hold that span, and
+    // the little a file output reads around it, as it was loaded (or as its
+    // chain was built); see recordingstartcheck.h. False after a message
+    // naming the file and the cause. True, without a message, when `rec` has
+    // nothing to start (a chain without block, a recording without file):
+    // the callers stop there silently.
+    bool RecordingTestBeforeStart(const RecordingFileClass& rec, const PlaySpan& span);
     // Plays the marked span of the current recording or chain. When nothing
     // is sent (nothing to send, or the start check refuses), Play comes up
     // again before the refusal's message is shown.

@@ -134,7 +134,7 @@ void MainWindow::DemodToFile(const QString& name, bool keep, const QString& mess
     // What to demodulate is settled before anything at the output is touched:
     // a file that no longer holds the span would end short.
     const PlaySpan span = playSpanFor(*rec);
-    if (!hasSourceToStart(*rec) || !RecordingTestBeforeStart(*rec, span, true))
+    if (!hasSourceToStart(*rec) || !RecordingTestBeforeStart(*rec, span))
         return;
     if (!dsp::FileOutputClaim::take(this, kClaimName)) {
         Dialogs::current().message(QStringLiteral("The file output is busy with ") +

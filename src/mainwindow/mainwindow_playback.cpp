@@ -137,10 +137,10 @@ void MainWindow::sendPlaySpan(const RecordingFileClass& rec, const char* outPath
                              span.lowKHz, span.highKHz, span.pbtKHz, centre, rate, span.mode);
 }
 
-bool MainWindow::RecordingTestBeforeStart(const RecordingFileClass& rec, const PlaySpan& span, bool toFile)
+bool MainWindow::RecordingTestBeforeStart(const RecordingFileClass& rec, const PlaySpan& span)
 {
     const QString problem =
-        recordingStartProblem(rec, span.startSecond, span.endSecond, toFile ? dsp::fileOutputReachSeconds() : 0.0);
+        recordingStartProblem(rec, span.startSecond, span.endSecond, dsp::fileOutputReachSeconds());
     if (problem.isEmpty())
         return true;
     Dialogs::current().message(problem);
