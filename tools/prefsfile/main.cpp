@@ -11,9 +11,12 @@
 //                                                   there is none (also none to replace where it writes)
 //   kavlor-prefs --show                             the stored values, one "name=value" per line: the main
 //                                                   window's place and folders, its FFT-length row, the
-//                                                   forced format, the data
-//                                                   offsets 0 to 12, the bandwidth, the demod directories
-//                                                   and the multi-file waterfall's five settings
+//                                                   forced format, the values of its dB, PBT and default
+//                                                   fields, mode and snapping pop-ups, volume, AGC and Play
+//                                                   Next File controls, the Settings window's values (data
+//                                                   offsets 0 to 12, bandwidth, CW tone, its two switches),
+//                                                   the demod directories and the multi-file waterfall's
+//                                                   five settings
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -165,7 +168,25 @@ int show()
               << "colorMode=" << d.colorMode << "\n"
               << "volume=" << d.volume << "\n"
               << "fftLengthIndex=" << d.fftLengthIndex << "\n"
-              << "forcedFormat=" << d.fileType << "\n";
+              << "forcedFormat=" << d.fileType << "\n"
+              << "volumeSlider=" << d.volumeSlider << "\n"
+              << "minDb=" << d.minDb << "\n"
+              << "maxDb=" << d.maxDb << "\n"
+              << "modeIndex=" << d.modeIndex << "\n"
+              << "pbtKHz=" << d.pbtKHz << "\n"
+              << "playNextFile=" << d.playNextFile << "\n"
+              << "agcOn=" << d.agcOn << "\n"
+              << "agcHang=" << d.agcHang << "\n"
+              << "agcDecay=" << d.agcDecay << "\n"
+              << "agcThreshold=" << d.agcThreshold << "\n"
+              << "agcSlope=" << d.agcSlope << "\n"
+              << "agcManual=" << d.agcManual << "\n"
+              << "nearestKHzIndex=" << d.nearestKHzIndex << "\n"
+              << "defaultBandwidthKHz=" << d.defaultBandwidthKHz << "\n"
+              << "defaultSeconds=" << d.defaultSeconds << "\n"
+              << "updateWhileLoading=" << d.updateWhileLoading << "\n"
+              << "cwToneHz=" << d.cwToneHz << "\n"
+              << "fileStartTimeInList=" << d.fileStartTimeInList << "\n";
     for (int i = 0; i <= kOffsetSdrConnect; ++i)
         std::cout << "dataOffset" << i << "=" << d.dataOffsets[static_cast<size_t>(i)] << "\n";
     std::cout << "bandwidthPercent=" << d.bandwidthPercent << "\n"
