@@ -4,8 +4,10 @@
 # with xdotool like a user:
 #   1. A folder with a 60-second recording (Perseus, 125 kS/s, centre
 #      7100 kHz, a plain carrier at 7111.0 kHz) and a second one after it, and
-#      a preferences file naming it and a demod folder; the first recording
-#      is chosen and its waterfall loads.
+#      a preferences file of first-start values naming no folder. File >
+#      "Set Recording Directory..." and "Set Demod File Directory..." are
+#      given the recording folder and a demod folder in their folder
+#      dialogs; the first recording is chosen and its waterfall loads.
 #   2. AGC off; time 2 to 5 s, 7110 to 7113 kHz, USB, "Demod": the progress window goes
 #      and "Demod.wav" in the demod folder is 3 s of 48 kHz mono 16-bit with a
 #      1000 Hz tone (carrier 1 kHz above the low edge) at SNR >= 30 dB.
@@ -18,16 +20,31 @@
 #      byte). The step the message names, the other recording in the list
 #      and this one again (by the Down and Up keys), loads it as it is now,
 #      and "Demod" writes the 1000 Hz tone again.
-#   6. "Play" on 2 to 50 s (long enough that a busy machine still sees it
-#      running): the clock's area changes while it plays, and Play
+#   6. 2.5 typed into the PBT field moves the passband off the carrier: the
+#      next Demod holds no 1000 Hz tone within 40 dB of USB's; a click left
+#      of the "Manual:" slider's thumb (20 to 0 dB of gain, the AGC off)
+#      gives the tone 20 dB (± 1) lower than USB's. A right click on
+#      "Demod" and on "Timestamped" adds the span to Demod.wav and to the
+#      name stamped in step 4, each then 6 s long.
+#   7. "Play" on 2 to 50 s (long enough that a busy machine still sees it
+#      running): the clock's area changes while it plays. "Pause" stops the
+#      clock and the white played part of the marked box; each seek button
+#      moves that part by its step ("-60" and "-5m" back to the recording's
+#      start) up to second 40; "Pause" again and the clock runs, and Play
 #      comes back up when the span has played (pictures of the window by
-#      kavlor-xgrab; without it the check ends as skipped after step 5).
-#   7. "Play" refused with Loop down (2 to 70 s on the 60-second recording):
+#      kavlor-xgrab; without it the check ends as skipped after step 6).
+#   8. With "Loop" down a 3-second span keeps Play down for 8 s; Loop up and
+#      Play comes up. "+60" and "+5m" while 2 to 50 s plays: Play comes up
+#      at once (the recording's end).
+#   9. "Play" refused with Loop down (2 to 70 s on the 60-second recording):
 #      exactly one message box; while it is open and after it is closed the
 #      recording is not read (a playback run reads its 1 MB/s; counted in
 #      /proc's rchar of the program). Play is up: a click on it with Loop up
 #      and 2 to 50 s plays, and a second click stops.
-#   8. A quit ends with status 0.
+#   10. The AGC panel's triangle hides and shows the panel; "Use Hang", the
+#       Decay, Threshold and Slope sliders, the volume slider and "Play Next
+#       File" clicked; a quit ends with status 0 and the preferences file then
+#       holds the two folders, USB, PBT 0 and the clicked values.
 #   sh tools/check-playback-demod.sh [build-dir]      (default: build)
 set -e
 cd "$(dirname "$0")/.."
@@ -37,7 +54,11 @@ require_built "$BUILD" kavlor kavlor-testgen kavlor-prefs kavlor-wavtone
 require_programs xdotool xprop
 start_virtual_display
 
-write_demod_preferences "$BUILD"
+RECORDINGS="$WORK/recordings"
+DEMODS="$WORK/demods"
+RUN="$WORK/run"
+mkdir -p "$RECORDINGS" "$DEMODS" "$RUN"
+(cd "$RUN" && "$BUILD/bin/kavlor-prefs" --write) >/dev/null
 # carrier RATE [--name NAME]: the 60-second recording at RATE into $RECORDINGS.
 carrier() {
     rate=$1
@@ -95,10 +116,40 @@ press_demod() {
     wait_until 60 progress_gone || fail "the progress window stayed after $(basename "$3") was written"
 }
 
+# choose_folder ITEM FOLDER: the File menu's item ITEM places down from its
+# first ("Set Demod File Directory..."; the submenu below it is one place),
+# then FOLDER typed into the folder dialog's name field.
+folder_dialog_shown() {
+    xdotool search --onlyvisible --name '^Find Directory$' >/dev/null 2>&1
+}
+folder_dialog_gone() {
+    ! folder_dialog_shown
+}
+choose_folder() {
+    for _ in 1 2 3 4 5; do
+        xdotool windowfocus --sync "$WID"
+        xdotool key alt+f
+        sleep 0.3
+        [ "$1" -eq 0 ] || xdotool key --repeat "$1" Down
+        xdotool key Return
+        wait_until 10 folder_dialog_shown && break
+        xdotool key Escape Escape
+    done
+    folder_dialog_shown || fail "the File menu's item $1 showed no folder dialog"
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type "$2"
+    xdotool key Return
+    wait_until 20 folder_dialog_gone || fail "the folder dialog did not take $2"
+}
+
 # 1.
 start_kavlor_untitled "$BUILD"
+choose_folder 2 "$RECORDINGS"
+choose_folder 0 "$DEMODS"
 choose_first_recording
-echo "ok: the recording loaded: $TITLE"
+echo "ok: the recording folder and demod folder were chosen from the File menu; the recording loaded: $TITLE"
+
 
 # 2. With the AGC off ("AGC On", 20,321), so levels compare.
 click_at 30 331
@@ -160,7 +211,38 @@ press_demod 1120 60 "$DEMODS/Demod.wav"
 echo "ok: Demod wrote Demod.wav of the recording as it is now:"
 check_tone "$DEMODS/Demod.wav" 1000
 
-# 6. The clock (LabelPlaybackTime, 20,111 319x20) and Play (617,10 50x22),
+# 6. The PBT field (189,205) and the manual gain slider (SliderAgcManual,
+# 100,450 200x23; 0 to 100 dB, its thumb near 20 % of the way, a page 20).
+set_field 189 205 2.5
+press_demod 1120 60 "$DEMODS/Demod.wav"
+measure "$DEMODS/Demod.wav"
+awk -v a="$tone_dbfs" -v b="$USB_DBFS" 'BEGIN { exit !(a <= b - 40) }' ||
+    fail "with PBT 2.5 the strongest tone is $tone_hz Hz at $tone_dbfs dBFS, USB's at $USB_DBFS dBFS: less than 40 dB apart"
+echo "ok: PBT 2.5 takes the carrier out of the passband (strongest tone $tone_hz Hz at $tone_dbfs dBFS)"
+set_field 189 205 0
+click_at 105 461
+press_demod 1120 60 "$DEMODS/Demod.wav"
+echo "ok: Demod after a click left of the manual gain slider's thumb:"
+check_tone "$DEMODS/Demod.wav" 1000
+awk -v a="$tone_dbfs" -v b="$USB_DBFS" 'BEGIN { d = b - a - 20; exit !(d <= 1 && d >= -1) }' ||
+    fail "with the manual gain at 0 dB the tone is at $tone_dbfs dBFS, USB's at $USB_DBFS dBFS: not 20 dB lower"
+click_at 295 461
+# A right click on "Demod" and on "Timestamped" keeps the file there and adds
+# the span's 3 s to it; "Timestamped" takes the name it stamped last.
+lasts_6_seconds() {
+    "$BUILD/bin/kavlor-wavtone" "$1" 2>/dev/null | grep -q '^seconds=6\.0'
+}
+for button in "1150 Demod.wav" "1059 $STAMPED"; do
+    x=${button%% *}
+    file=${button#* }
+    xdotool mousemove --window "$WID" "$x" $((BAR + 21)) click 3
+    wait_until 60 lasts_6_seconds "$DEMODS/$file" || fail "a right click on the button at $x did not add 3 s to $file"
+    wait_until 60 progress_gone || fail "the progress window stayed after $file grew"
+done
+[ "$(ls "$DEMODS" | grep -c ' USB ')" -eq 1 ] || fail "a right click on Timestamped stamped a new name: $(ls "$DEMODS")"
+echo "ok: a right click on Demod and on Timestamped adds the span to Demod.wav and to '$STAMPED' (6 s each)"
+
+# 7. The clock (LabelPlaybackTime, 20,111 319x20) and Play (617,10 50x22),
 # compared between pictures of the window (kavlor-xgrab).
 if [ ! -x "$BUILD/bin/kavlor-xgrab" ]; then
     echo "SKIP: no $BUILD/bin/kavlor-xgrab, so playback is not looked at"
@@ -176,6 +258,12 @@ differs() {
     shoot now
     ! "$BUILD/bin/kavlor-xgrab" same "$WORK/$1.png" "$WORK/now.png" "$2" $((BAR + $3)) "$4" "$5" >/dev/null
 }
+# play_up_as_in NAME: Play looks as in NAME, a picture taken with Play up
+# and the keyboard elsewhere (a clicked button shows that it has the
+# keyboard, so a click elsewhere changes Play's look too).
+play_up_as_in() {
+    ! differs "$1" 617 10 50 22
+}
 set_span 2 50 7110 7113 USB
 shoot before
 press_until 642 differs before 20 111 319 20 || fail "the clock did not change after Play"
@@ -185,10 +273,80 @@ sleep 0.5
 shoot playing
 wait_until 30 differs playing 20 111 319 20 || fail "the clock stopped while playing"
 echo "ok: Play started and the clock runs"
-wait_until 120 differs playing 617 10 50 22 || fail "Play did not come back up after the 48-second span"
+# Played rows: while Play is down the marked box is white from its start
+# second down to the playback second, one picture row a second (the 60
+# rows at the canvas's bottom). PLAYED counts the rows white across the
+# box's inner columns 811 to 816 (the replaced recording's 200 kHz over the
+# canvas's 736 columns from x 404 put 7110 to 7113 kHz at 808 to 819): the
+# box's two outline rows at each end,
+# the white part over the upper ones, so a playback second S past 3 gives S
+# (the part from row 2 to row S - 1 and the two bottom outline rows) and
+# one up to 3 gives 4.
+PLAYED=""
+played_rows_are() {
+    shoot rows
+    PLAYED=$("$BUILD/bin/kavlor-xgrab" rows "$WORK/rows.png" 811 $((BAR + 837 - 60)) 6 60 |
+        awk '$3 == 6 { n++ } END { print n + 0 }')
+    [ "$PLAYED" -eq "$1" ]
+}
+seek_to() {
+    click_at "$1" 21
+    wait_until 10 played_rows_are "$3" || fail "paused, $2 left $PLAYED played rows, want $3"
+}
+click_at 704 21
+xdotool mousemove --window "$WID" 700 $((BAR + 600))
+sleep 1.5
+shoot paused
+sleep 2
+differs paused 20 111 319 20 && fail "the clock ran on while paused"
+seek_to 481 "-60" 4
+seek_to 761 "+10" 10
+seek_to 813 "+30" 40
+seek_to 585 "-10" 30
+seek_to 533 "-30" 4
+seek_to 761 "+10" 10
+seek_to 429 "-5m" 4
+seek_to 813 "+30" 30
+seek_to 761 "+10" 40
+echo "ok: Pause stops the clock; -60, +10, +30, -10, -30 and -5m move the played part of the box by their steps"
+click_at 704 21
+xdotool mousemove --window "$WID" 700 $((BAR + 600))
+wait_until 20 differs paused 20 111 319 20 || fail "the clock did not run again after the second Pause"
+echo "ok: Pause again and the clock runs"
+wait_until 120 play_up_as_in before || fail "Play did not come back up after the span's last 10 seconds"
 echo "ok: Play came back up when the span had played"
 
-# 7. Loop (949,10 50x22) down, a span past the recording's end, Play.
+# 8. Loop (949,10 50x22); "+60" (845,10) and "+5m" (897,10).
+# play_span START END: Play on the span, until the clock runs. BEFORE is
+# then a picture with Play up and the keyboard in the mode pop-up, PLAYING
+# one taken soon after the start, with the pointer over the waterfall: with
+# Play up the clock's line would show the still place under the pointer.
+play_span() {
+    set_span "$1" "$2" 7110 7113 USB
+    shoot before
+    press_until 642 differs before 20 111 319 20 || fail "the clock did not change after Play on $1 to $2 s"
+    xdotool mousemove --window "$WID" 700 $((BAR + 600))
+    sleep 0.5
+    shoot playing
+}
+click_at 974 21
+play_span 2 5
+sleep 8
+differs playing 617 10 50 22 && fail "Play came up within 8 s of a 3-second span with Loop down"
+wait_until 5 differs playing 20 111 319 20 || fail "the clock stood still while the span looped"
+click_at 974 21
+xdotool mousemove --window "$WID" 700 $((BAR + 600))
+wait_until 20 play_up_as_in before || fail "Play stayed down after Loop came up"
+echo "ok: Loop down keeps a 3-second span playing for 8 s; Loop up and Play comes up"
+for seek in "865 +60" "917 +5m"; do
+    set -- $seek
+    play_span 2 50
+    click_at "$1" 21
+    wait_until 15 play_up_as_in before || fail "Play stayed down after $2 while the span played"
+done
+echo "ok: +60 and +5m take playback to the recording's end and Play comes up"
+
+# 9. Loop (949,10 50x22) down, a span past the recording's end, Play.
 # windows_shown: the program's visible windows (the main window, and each
 # message box open over it); read_so_far: bytes it has read.
 windows_shown() {
@@ -242,6 +400,26 @@ click_at 642 21
 read_nothing_for "after Play was raised"
 echo "ok: a refused Play showed one message, started nothing and stayed up; the next Play played"
 
-# 8.
+# 10. The triangle (20,299) hides the AGC panel (the switches and sliders,
+# 20,321 to 372,473); a click right of a slider's thumb is a page up (20).
+click_at 29 308
+wait_until 10 differs paused 20 321 352 152 || fail "the triangle did not hide the AGC panel"
+shoot closed
+click_at 29 308
+wait_until 10 differs closed 20 321 352 152 || fail "the triangle did not show the AGC panel again"
+echo "ok: the AGC panel's triangle hides and shows the panel"
+click_at 199 331
+click_at 295 356
+click_at 295 391
+click_at 295 426
+click_at 260 249
+click_at 268 883
 quit_kavlor_cleanly
 echo "ok: the quit ended with status 0"
+STORED=$(cd "$RUN" && "$BUILD/bin/kavlor-prefs" --show) || fail "no usable preferences file after the quit"
+for expected in "recordingFolder=$RECORDINGS" "demodFolder=$DEMODS" modeIndex=4 pbtKHz=0 agcOn=0 agcHang=1 \
+    agcDecay=120 agcThreshold=-80 agcSlope=70 agcManual=20 volumeSlider=520 playNextFile=1; do
+    echo "$STORED" | grep -qx "$expected" || fail "the preferences written at the quit lack $expected:
+$STORED"
+done
+echo "ok: the preferences hold both folders, USB, PBT 0 and the clicked AGC, volume and Play Next File values"
