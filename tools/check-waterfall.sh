@@ -17,7 +17,12 @@
 #      524288, chosen with a click and the End and Return keys; the second
 #      recording chosen with the Down key: its carrier stands out at its
 #      column on every row (some 700 bins to a canvas pixel); after the quit
-#      the preferences hold the pop-up's row, 9.
+#      the preferences hold the pop-up's row, 9;
+#   6. the dB sliders clicked and moved to their ends with End and Home:
+#      the fields read 20 and -200 and the waterfall is recoloured; the
+#      splitter dragged 60 pixels right is
+#      drawn there, and the canvas has moved with it (the carrier's column
+#      60 pixels further right, as the narrower canvas gives it).
 #   sh tools/check-waterfall.sh [build-dir]      (default: build)
 set -e
 cd "$(dirname "$0")/.."
@@ -143,6 +148,45 @@ EXPECTED_X=$(((LONG_OFFSET + LONG_RATE / 2) * CANVAS_W / LONG_RATE))
 wait_until 30 settled || fail "the waterfall canvas did not settle after the load at 524288"
 check_carrier "$WORK/shot$SHOT.png"
 echo "ok: at 524288 the second recording's carrier shows at x=$CARRIER_X (expected $EXPECTED_X) on every row, $DISTANCE from the noise's colour (next column $RUNNER_UP)"
+
+# 6. The dB sliders (179,52 and 179,84, 176x23; -200 to 20 dB) next to
+# their fields, which a click gives the keyboard; then the splitter (374,21 5x850, grey 150) dragged
+# by its middle.
+wait_until 30 settled || fail "the waterfall canvas did not settle before the dB sliders were clicked"
+BEFORE_SLIDERS="$WORK/shot$SHOT.png"
+at 350 63
+xdotool click 1
+xdotool key End
+at 185 95
+xdotool click 1
+xdotool key Home
+read_field 97 59
+[ "$FIELD" = 20 ] || fail "a click on the Max dB slider and End left the field at '$FIELD', want 20"
+read_field 98 93
+[ "$FIELD" = -200 ] || fail "a click on the Min dB slider and Home left the field at '$FIELD', want -200"
+wait_until 30 settled || fail "the waterfall canvas did not settle after the dB sliders were moved"
+! "$BUILD/bin/kavlor-xgrab" same "$BEFORE_SLIDERS" "$WORK/shot$SHOT.png" $CANVAS_X $((BAR + CANVAS_Y)) $CANVAS_W $CANVAS_H ||
+    fail "the waterfall did not change with the dB sliders"
+echo "ok: the dB sliders, clicked and sent End and Home, set the fields to 20 and -200 and recolour the waterfall"
+at 376 300
+xdotool mousedown 1
+for x in 386 406 426 436; do
+    at $x 300
+    sleep 0.1
+done
+xdotool mouseup 1
+grey_at() {
+    grab
+    "$BUILD/bin/kavlor-xgrab" columns "$WORK/shot$SHOT.png" "$1" $((BAR + 300)) 5 1 |
+        awk '$2 == 150 { n++ } END { exit !(n == 5) }'
+}
+wait_until 10 grey_at 434 || fail "the splitter dragged 60 pixels right is not drawn at x 434"
+grey_at 374 && fail "the splitter is still drawn at x 374 after the drag"
+CANVAS_X=$((CANVAS_X + 60)) CANVAS_W=$((CANVAS_W - 60))
+EXPECTED_X=$(((LONG_OFFSET + LONG_RATE / 2) * CANVAS_W / LONG_RATE))
+wait_until 30 settled || fail "the waterfall canvas did not settle after the splitter moved"
+check_carrier "$WORK/shot$SHOT.png"
+echo "ok: the splitter dragged 60 pixels right stands at x 434; the carrier shows at x=$CARRIER_X of the narrower canvas (expected $EXPECTED_X)"
 
 STATUS=0
 stop_kavlor || STATUS=$?
