@@ -18,6 +18,16 @@
 #      opened (empty), then a folder is added on the "Demod Directories" tab
 #      (contextual "Add  Entry", "Set Path", its path typed in the folder
 #      dialog): the submenu shows it at once, and a quit stores it.
+#   7. Every other field typed into (the twelve other data offsets, CW tone,
+#      bandwidth, UTC offset), both check boxes clicked, and on the "Demod
+#      Directories" page two more entries added with the list's contextual
+#      menu, their paths set in the folder dialog ("Set Path") and the
+#      first of them deleted: after a quit the file holds the typed values
+#      (the UTC offset is kept for the run only), both switches on and the
+#      two demod directories left.
+#   8. The next start offers the second of them under File > "Select Demod
+#      File Directory"; choosing it makes it the demod folder the quit
+#      stores.
 #   sh tools/check-settings.sh [build-dir]      (default: build)
 set -e
 cd "$(dirname "$0")/.."
@@ -259,3 +269,89 @@ close_menus
 quit_kavlor
 stored | grep -qx "demodDirectory0=$DEMODS" || fail "the added folder was not stored: $(settings_lines)"
 echo "ok: a demod folder added to an empty list shows in the submenu at once, after it was opened empty"
+
+# 7. Places in the Settings window (it has no menu bar): the General page's
+# fields and check boxes, the Data Offsets page's fields (data offset i in
+# OFFSET_PLACES' place i), the directory list's rows (16 pixels apart from
+# y 68; step 6 left one).
+OFFSET_PLACES="242,78 242,110 242,144 242,178 242,212 242,246 242,279 242,311 242,343 242,375 242,407 581,78 581,111"
+click_in_settings() {
+    xdotool mousemove --window "$SETTINGS" "$1" "$2" click "${3:-1}"
+}
+type_in_settings() {
+    click_in_settings "$1" "$2"
+    xdotool key ctrl+a
+    xdotool type -- "$3"
+}
+# turn_to_page X: a click on the tab whose caption lies at X ("Data Offsets"
+# 122, "Demod Directories" 218). A click on a tab leaves the keyboard in the
+# field that had it, so the arrow keys would not turn the page.
+turn_to_page() {
+    click_in_settings "$1" 33
+    sleep 0.3
+}
+# set_path ROW_Y FOLDER: "Set Path" on the directory list's row at ROW_Y,
+# FOLDER typed into the folder dialog's name field.
+set_path() {
+    context_choose 300 "$1" 2
+    wait_until 10 folder_dialog_shown || fail "Set Path showed no folder dialog"
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type "$2"
+    xdotool key Return
+    wait_until 20 folder_dialog_gone || fail "the folder dialog did not take $2"
+}
+FIRST_PATH="$WORK/demod-a"
+SECOND_PATH="$WORK/demod-b"
+mkdir -p "$FIRST_PATH" "$SECOND_PATH"
+start_kavlor
+open_settings
+type_in_settings 182 100 650
+type_in_settings 151 196 80
+type_in_settings 151 229 2
+click_in_settings 50 68
+click_in_settings 50 164
+turn_to_page 122
+index=0
+for place in $OFFSET_PLACES; do
+    type_in_settings "${place%,*}" "${place#*,}" $((100 + index))
+    index=$((index + 1))
+done
+turn_to_page 218
+context_choose 300 200 1
+sleep 0.3
+context_choose 300 200 1
+sleep 0.3
+set_path 84 "$FIRST_PATH"
+set_path 100 "$SECOND_PATH"
+context_choose 300 84 3
+sleep 0.3
+quit_kavlor
+stored >"$WORK/step7"
+for expected in cwToneHz=650 bandwidthPercent=80 updateWhileLoading=1 fileStartTimeInList=1 demodDirectories=2 \
+    "demodDirectory0=$DEMODS" "demodDirectory1=$SECOND_PATH" \
+    $(awk 'BEGIN { for (i = 0; i <= 12; i++) print "dataOffset" i "=" 100 + i }'); do
+    grep -qx "$expected" "$WORK/step7" || fail "the file lacks $expected: $(cat "$WORK/step7")"
+done
+echo "ok: every typed field, both check boxes and the directory list's Add, Set Path and Delete reached the file"
+
+# 8. "Select Demod File Directory" is the File menu's second item, a
+# submenu: Right opens it on its first entry, Down goes to the second. The
+# keys go to each menu once it shows (one more window of the program).
+start_kavlor
+before=$(kavlor_windows)
+for _ in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$WID"
+    xdotool key alt+f
+    wait_until 5 more_kavlor_windows_than "$before" && break
+    xdotool key Escape Escape
+done
+more_kavlor_windows_than "$before" || fail "Alt+F did not open the File menu"
+xdotool key Down Right
+wait_until 5 more_kavlor_windows_than $((before + 1)) || fail "Right did not open Select Demod File Directory"
+xdotool key Down Return
+wait_until 5 no_more_kavlor_windows_than "$before" || fail "choosing the submenu's entry did not close the menus"
+quit_kavlor
+stored | grep -qx "demodFolder=$SECOND_PATH" ||
+    fail "choosing $SECOND_PATH under Select Demod File Directory did not make it the demod folder: $(stored | grep demod)"
+echo "ok: the next start offers it under File > Select Demod File Directory, and choosing it sets the demod folder"
