@@ -6,7 +6,8 @@
 #   1. Three recordings of one band, a carrier 10 kHz above the centre,
 #      starting 10:58:00, 11:00:30 and 11:02:30, 120 s each.
 #   2. File > "Make Waterfall From Multiple Files..." opens the window; Min
-#      dB -130, Image Width 1024 and Seconds/Line 1 are typed, Add Files takes the three
+#      dB -130, Max dB -30, Image Width 1024 and Seconds/Line 1 are typed,
+#      4096 is chosen in the FFT Length pop-up, Add Files takes the three
 #      names typed into the file dialog, Process runs until the title says
 #      "Finished processing I/Q files".
 #   3. Documents holds "waterfall.png" alone (no temporary file left), of
@@ -14,10 +15,11 @@
 #      out in each recording's rows, the 30 s gap is black, white kHz ticks
 #      sit in rows 12-19, and the right band has the 10-pixel hour mark with
 #      its date and time at 11:00:00 and nothing before it.
-#   4. The list added again (six recordings), Process, and a quit before the
+#   4. "Clear Files", the list added twice (six recordings, so the clear
+#      emptied it), Process, and a quit before the
 #      last recording is read: the program ends with status 0, the earlier
 #      picture is unchanged, no temporary file is left, and the preferences
-#      file holds the typed Min dB.
+#      file holds the typed Min dB and Max dB and the chosen FFT length.
 #   sh tools/check-multiwaterfall.sh [build-dir]      (default: build)
 set -e
 cd "$(dirname "$0")/.."
@@ -31,11 +33,13 @@ export TZ=UTC
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION QT_QPA_PLATFORMTHEME GNOME_DESKTOP_SESSION_ID KDE_FULL_SESSION
 
 # Design places: the main window's list top, and in the multi-file window's
-# content the Add Files and Process buttons and the three fields typed into.
+# content the Add Files, Clear Files and Process buttons, the FFT Length
+# pop-up and the four fields typed into.
 LIST_TOP=485
-ADD_X=730 ADD_Y=30
+ADD_X=730 ADD_Y=30 CLEAR_X=851
 PROCESS_X=720 PROCESS_Y=398
-FIELD_X=841 MIN_DB_Y=94 WIDTH_Y=159 SECONDS_Y=192
+FFT_X=851 FFT_Y=61
+FIELD_X=841 MIN_DB_Y=94 MAX_DB_Y=126 WIDTH_Y=159 SECONDS_Y=192
 
 DOCS="$WORK/Documents"
 REC="$WORK/recordings"
@@ -149,9 +153,26 @@ add_recordings() {
     done
     fail "the file dialog did not take the three names"
 }
+kavlor_windows() {
+    xdotool search --onlyvisible --pid "$KAVLOR_PID" 2>/dev/null | wc -l
+}
+more_kavlor_windows_than() {
+    [ "$(kavlor_windows)" -gt "$1" ]
+}
+no_more_kavlor_windows_than() {
+    [ "$(kavlor_windows)" -le "$1" ]
+}
 type_into_field $MIN_DB_Y -130
+type_into_field $MAX_DB_Y -30
 type_into_field $WIDTH_Y 1024
 type_into_field $SECONDS_Y 1
+# The pop-up's list opens at a click (one more window of the program) on its
+# row 3 (8192); Up and Return choose row 2 and close it.
+before=$(kavlor_windows)
+click_in_multi $FFT_X $FFT_Y
+wait_until 20 more_kavlor_windows_than "$before" || fail "a click on the FFT Length pop-up did not open its list"
+xdotool key Up Return
+wait_until 20 no_more_kavlor_windows_than "$before" || fail "Up and Return did not close the FFT Length pop-up's list"
 add_recordings
 click_in_multi $PROCESS_X $PROCESS_Y
 wait_until 180 title_is "Finished processing I/Q files" ||
@@ -200,6 +221,8 @@ echo "ok: the time band marks 11:00:00 with a 10-pixel tick, its date above and 
 
 # 4.
 cp "$PNG" "$WORK/first.png"
+click_in_multi $CLEAR_X $ADD_Y
+add_recordings
 add_recordings
 click_in_multi $PROCESS_X $PROCESS_Y
 wait_until 60 running_before_the_last || fail "the second run did not start (title '$(xdotool getwindowname "$MULTI")')"
@@ -210,7 +233,9 @@ cmp -s "$PNG" "$WORK/first.png" || fail "quitting during the second run changed 
 [ "$(ls -A "$DOCS")" = "waterfall.png" ] || fail "after the quit Documents holds: $(ls -A "$DOCS")"
 STORED=$(cd "$WORK" && "$BUILD/bin/kavlor-prefs" --show) || fail "no usable preferences file after the quit"
 # A stored width up to 1024 reads back as 1024, and 1 or 2 seconds per line
-# as 15: the typed Min dB tells that the window's settings were stored.
-echo "$STORED" | grep -qx "multifileWaterfallMinDb=-130" ||
-    fail "the preferences lack the typed Min dB: $(echo "$STORED" | grep multifile)"
-echo "ok: a quit during a run leaves waterfall.png as it was, and the typed Min dB is stored"
+# as 15: the typed dB values and the chosen row tell that the window's
+# settings were stored.
+for expected in multifileWaterfallMinDb=-130 multifileWaterfallMaxDb=-30 multifileWaterfallFftLengthIndex=2; do
+    echo "$STORED" | grep -qx "$expected" || fail "the preferences lack $expected: $(echo "$STORED" | grep multifile)"
+done
+echo "ok: a quit during a run leaves waterfall.png as it was, and the typed dB values and chosen FFT length are stored"
