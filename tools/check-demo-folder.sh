@@ -7,8 +7,10 @@
 #      down the list: every recording of the demo folder shows up once, and
 #      choosing it loads its waterfall, and the title then gives its centre,
 #      rate, length and format;
-#   3. moves and resizes the window, quits, and checks that the preferences
-#      file then holds the recording folder and the window's new geometry;
+#   3. moves and resizes the window, goes up a row, and with Ctrl+N (File >
+#      "Next File") down again to the last recording; quits, and checks that
+#      the preferences file then holds the recording folder and the window's
+#      new geometry;
 #   4. starts kavlor again: the window opens at that place and size.
 #   sh tools/check-demo-folder.sh [build-dir]      (default: build)
 set -e
@@ -64,6 +66,11 @@ echo "ok: the list shows the $ROWS recordings of the demo folder; each choice lo
 xdotool windowmove "$WID" 130 150 windowsize "$WID" 1100 $((BAR + 850))
 xdotool key Up
 wait_until 60 load_completed_other_than "$TITLE" || fail "the title stayed '$TITLE' after moving up a row"
+LAST=$(tail -n 1 "$WORK/titles")
+xdotool key ctrl+n
+wait_until 60 load_completed_other_than "$TITLE" || fail "the title stayed '$TITLE' after Ctrl+N"
+[ "$TITLE" = "$LAST" ] || fail "Ctrl+N loaded '$TITLE', want the next row's '$LAST'"
+echo "ok: Ctrl+N (Next File) loads the next row's recording"
 geometry
 STATUS=0
 stop_kavlor || STATUS=$?
