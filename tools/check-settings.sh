@@ -195,11 +195,18 @@ quit_kavlor
 echo "ok: after the reset every recording shows its summary again"
 
 # 6.
-# The File menu's second item opened by the Right key: the submenu.
+# The File menu's second item opened by the Right key: the submenu. The keys
+# go to the menu once it shows (one more window of the program); on a busy
+# machine it can take longer than a fixed pause.
 open_demod_submenu() {
-    xdotool windowfocus --sync "$WID"
-    xdotool key alt+f
-    sleep 0.3
+    menus_before=$(kavlor_windows)
+    for _ in 1 2 3 4 5; do
+        xdotool windowfocus --sync "$WID"
+        xdotool key alt+f
+        wait_until 5 more_kavlor_windows_than "$menus_before" && break
+        xdotool key Escape Escape
+    done
+    more_kavlor_windows_than "$menus_before" || fail "Alt+F did not open the File menu"
     xdotool key Down Right
 }
 close_menus() {
@@ -335,23 +342,13 @@ for expected in cwToneHz=650 bandwidthPercent=80 updateWhileLoading=1 fileStartT
 done
 echo "ok: every typed field, both check boxes and the directory list's Add, Set Path and Delete reached the file"
 
-# 8. "Select Demod File Directory" is the File menu's second item, a
-# submenu: Right opens it on its first entry, Down goes to the second. The
-# keys go to each menu once it shows (one more window of the program).
+# 8. The submenu opens on its first entry; Down goes to the second.
 start_kavlor
-before=$(kavlor_windows)
-for _ in 1 2 3 4 5; do
-    xdotool windowfocus --sync "$WID"
-    xdotool key alt+f
-    wait_until 5 more_kavlor_windows_than "$before" && break
-    xdotool key Escape Escape
-done
-more_kavlor_windows_than "$before" || fail "Alt+F did not open the File menu"
-xdotool key Down Right
-wait_until 5 more_kavlor_windows_than $((before + 1)) || fail "Right did not open Select Demod File Directory"
+open_demod_submenu
+wait_until 5 more_kavlor_windows_than $((menus_before + 1)) || fail "Right did not open Select Demod File Directory"
 xdotool key Down Return
-wait_until 5 no_more_kavlor_windows_than "$before" || fail "choosing the submenu's entry did not close the menus"
+wait_until 5 no_more_kavlor_windows_than "$menus_before" || fail "choosing the submenu's entry did not close the menus"
 quit_kavlor
 stored | grep -qx "demodFolder=$SECOND_PATH" ||
     fail "choosing $SECOND_PATH under Select Demod File Directory did not make it the demod folder: $(stored | grep demod)"
-echo "ok: the next start offers it under File > Select Demod File Directory, and choosing it sets the demod folder"
+echo "ok: the next start offers both under File > Select Demod File Directory; choosing the second sets the demod folder"
