@@ -11,7 +11,8 @@
 #      "Next File") down again to the last recording; quits, and checks that
 #      the preferences file then holds the recording folder and the window's
 #      new geometry;
-#   4. starts kavlor again: the window opens at that place and size.
+#   4. starts kavlor again: the window opens at that place and size; Ctrl+Q
+#      (File > Quit) ends it with status 0.
 #   sh tools/check-demo-folder.sh [build-dir]      (default: build)
 set -e
 cd "$(dirname "$0")/.."
@@ -93,7 +94,12 @@ placed_as_saved() {
     [ "$X" -eq "$SAVED_X" ] && [ "$Y" -eq "$SAVED_Y" ] && [ "$WIDTH" -eq "$SAVED_WIDTH" ] && [ "$HEIGHT" -eq "$SAVED_HEIGHT" ]
 }
 wait_until 30 placed_as_saved || fail "second start: window at ${WIDTH}x$HEIGHT+$X+$Y, saved ${SAVED_WIDTH}x$SAVED_HEIGHT+$SAVED_X+$SAVED_Y"
-STATUS=0
-stop_kavlor || STATUS=$?
-[ "$STATUS" -eq 0 ] || fail "kavlor ended with status $STATUS after the second quit request"
 echo "ok: the next start opens the window where it was left"
+# This time the user's quit: Ctrl+Q (File > Quit) with the window in front.
+xdotool windowfocus --sync "$WID" key ctrl+q
+wait_until 60 kavlor_ended || fail "Ctrl+Q did not end the program"
+STATUS=0
+wait "$KAVLOR_PID" || STATUS=$?
+KAVLOR_PID=""
+[ "$STATUS" -eq 0 ] || fail "kavlor ended with status $STATUS after Ctrl+Q"
+echo "ok: Ctrl+Q (File > Quit) ends the program with status 0"

@@ -17,6 +17,8 @@
 #      its step; the wheel over the start field steps it down and up by 1;
 #      Ctrl+Shift+Z, Ctrl+Shift+B and Ctrl+Shift+E round the range to whole
 #      kHz and set the seconds to 0 and the recording's 60;
+#      Edit > "Select All" and "Copy" on the end field, then "Paste" at the
+#      start field's end, add the end's text to it;
 #   7. types 2 and 10 into the "BW:" and "Sec:" fields, chooses "1 kHz" in
 #      the "Nearest:" pop-up and Alt-clicks the trace at second 30: seconds
 #      25 to 35 and a range of 2 x 2 kHz from a whole kHz around the
@@ -135,6 +137,29 @@ check_field 102 148 "the start second" 0 "after Ctrl+Shift+B"
 xdotool key ctrl+shift+e
 check_field 227 148 "the end second" "$LENGTH" "after Ctrl+Shift+E"
 echo "ok: Ctrl+Shift+Z, Ctrl+Shift+B and Ctrl+Shift+E round the range and set the seconds to 0 and $LENGTH"
+# edit_item DOWNS: the Edit menu's item DOWNS places below "Undo" ("Copy" 2,
+# "Paste" 3, "Select All" 5; the separators are passed over), for the field
+# that has the keyboard.
+edit_item() {
+    xdotool key alt+e
+    sleep 0.4
+    xdotool key --repeat "$1" Down
+    xdotool key Return
+    sleep 0.3
+}
+at 227 148
+xdotool click 1
+edit_item 5
+edit_item 2
+# Pasted after the start field's "0": "0$LENGTH" (a text unlike the one
+# copied, so the clipboard read shows the field's).
+at 102 148
+xdotool click 1
+xdotool key End
+edit_item 3
+read_field 102 148
+[ "$FIELD" = "0$LENGTH" ] || fail "Edit > Paste after the start field's 0 left '$FIELD', want 0$LENGTH"
+echo "ok: Edit > Select All and Copy on the end field and Paste in the start field give it '$FIELD'"
 
 # 7. The default fields (593 and 694, 43; 50 wide) and the pop-up
 # "Nearest:" (470,43), whose list a click opens; Alt is the Option key.
