@@ -153,15 +153,6 @@ add_recordings() {
     done
     fail "the file dialog did not take the three names"
 }
-kavlor_windows() {
-    xdotool search --onlyvisible --pid "$KAVLOR_PID" 2>/dev/null | wc -l
-}
-more_kavlor_windows_than() {
-    [ "$(kavlor_windows)" -gt "$1" ]
-}
-no_more_kavlor_windows_than() {
-    [ "$(kavlor_windows)" -le "$1" ]
-}
 type_into_field $MIN_DB_Y -130
 type_into_field $MAX_DB_Y -30
 type_into_field $WIDTH_Y 1024

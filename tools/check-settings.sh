@@ -106,15 +106,6 @@ set_format() {
     xdotool key Return
     wait_until 20 no_more_kavlor_windows_than "$before" || fail "the format pop-up did not close"
 }
-kavlor_windows() {
-    xdotool search --onlyvisible --pid "$KAVLOR_PID" 2>/dev/null | wc -l
-}
-more_kavlor_windows_than() {
-    [ "$(kavlor_windows)" -gt "$1" ]
-}
-no_more_kavlor_windows_than() {
-    [ "$(kavlor_windows)" -le "$1" ]
-}
 
 title_of() {
     grep "^$1" "$WORK/titles" | head -n 1

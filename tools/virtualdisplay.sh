@@ -401,6 +401,17 @@ set_span() {
 # ---- Message boxes and menus (these need xprop) ----
 # true when one of the program's shown windows is of X window type $1 and
 # has the name $2; the window in FOUND.
+# The windows Kavlor ($KAVLOR_PID) shows: a pop-up's open list is one more.
+kavlor_windows() {
+    xdotool search --onlyvisible --pid "$KAVLOR_PID" 2>/dev/null | wc -l
+}
+more_kavlor_windows_than() {
+    [ "$(kavlor_windows)" -gt "$1" ]
+}
+no_more_kavlor_windows_than() {
+    [ "$(kavlor_windows)" -le "$1" ]
+}
+
 shown_of_type() {
     for FOUND in $(xdotool search --onlyvisible --class '^kavlor$' 2>/dev/null); do
         xprop -id "$FOUND" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q "_NET_WM_WINDOW_TYPE_$1" || continue
