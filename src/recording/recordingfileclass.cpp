@@ -304,7 +304,7 @@ void RecordingFileClass::runCascade(const Block& header, const std::string& name
         }
         if (!step.test(probe))
             continue;
-        if (step.logLine)
+        if (step.logLine && !silentLog)
             systemlog::write(step.logLine);
         const After after = step.action(*this, probe);
         if (after == After::Continue)
@@ -314,7 +314,8 @@ void RecordingFileClass::runCascade(const Block& header, const std::string& name
         return;
     }
     unreadableReason = kNotRecognised;
-    dumpUnknownHeader(header);
+    if (!silentLog)
+        dumpUnknownHeader(header);
 }
 
 namespace {

@@ -26,7 +26,7 @@ public:
     using FileRef = std::optional<std::filesystem::path>;  // nullopt: nil
 
     // Fields, in the order of the data model. A new object has every number 0,
-    // every text empty, no stream, no chain and `silent` false.
+    // every text empty, no stream, no chain, `silent` and `silentLog` false.
     std::unique_ptr<BinaryStream> ReadStream;
     uint64_t filelength = 0;
     uint64_t samples_per_sec = 0;    // complex samples per second
@@ -59,6 +59,10 @@ public:
     // A caller that tells the user why a file gives no recording adds its own
     // box only when this is false, so each file gives one box.
     bool openMessageShown = false;
+    // True: the open writes nothing to the system log (its "Open file of
+    // type ..." trace, an unknown header's dump) either: a header read again
+    // at a start. A load from the list logs what it opened.
+    bool silentLog = false;
 
     // The recording settings an open reads a header with: the forced format
     // (RecordingSettings::prefsFileType) and the user's data offset for the

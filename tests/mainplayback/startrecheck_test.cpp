@@ -14,6 +14,7 @@
 #include "mainwindow/mainwindow.h"
 #include "mainplayback/startpaths.h"
 #include "platform/gui/xlistbox.h"
+#include "platform/sys/systemlog.h"
 #include "recording/recordingfileclass.h"
 #include "recording/recordingsettings.h"
 #include "support/fakedialogs.h"
@@ -367,6 +368,33 @@ TEST_F(StartRecheck, ARecordingReplacedUnderItsNameIsRefused)
                 << "no other file written";
         }
     }
+}
+
+// The header read again at a start writes nothing to the system log: a
+// looping one-second span would write a line a second, and a file that is
+// no recording now its 2,100-line header dump at each try. The load from
+// the list logs what it opened, as before.
+TEST_F(StartRecheck, AStartWritesNothingToTheSystemLog)
+{
+    QStringList logged;
+    systemlog::setSink([&](const std::string& line) { logged.append(QString::fromStdString(line)); });
+    for (const StartPath how : {StartPath::PlayClick, StartPath::LoopRestart, StartPath::Demod, StartPath::Timestamped}) {
+        SCOPED_TRACE(startPathName(how));
+        logged.clear();
+        loadRecording("3", loadedParams());
+        EXPECT_TRUE(logged.contains("Open file of type sdr radio")) << logged.join("\n").toStdString();
+        logged.clear();
+        EXPECT_TRUE(startAs(*w, how).sent);
+        EXPECT_EQ(logged.size(), 0) << logged.join("\n").toStdString();
+        if (how == StartPath::PlayClick) {
+            w->BevelButtonPlay().setValue(false);
+            w->BevelButtonPlay_Action();
+        }
+        std::ofstream(shown.path, std::ios::binary) << std::string(2000000, 'x');
+        EXPECT_FALSE(startAs(*w, how).sent);
+        EXPECT_EQ(logged.size(), 0) << "the first of " << logged.size() << " lines: " << logged.value(0).toStdString();
+    }
+    systemlog::setSink(nullptr);
 }
 
 // The refusal of a replaced recording names what to do; done as written,
