@@ -90,7 +90,7 @@ QString memberStartProblem(const ChainFilesClass& m, uint64_t samplesRead, uint6
         return lead(m, started) + found.problem;
     const uint64_t dataStart = dataStartOf(m);
     const uint64_t held = found.bytes > dataStart ? found.bytes - dataStart : 0;
-    if (const QString change = startHeaderChange(*m.file, m.layout, m.headerSettings, held < m.dataBytes);
+    if (const QString change = startHeaderChange(*m.file, m.layout, m.headerSettings, found.bytes);
         !change.isEmpty())
         return lead(m, started) + "has changed since the chain was built: " + change + ". Select the files again.";
     // Whole samples, as libsolkat reads them: a part sample lost at the end is no loss.

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -26,12 +27,17 @@ StartFile findStartFile(const std::optional<fs::path>& file)
     return {QString(), stream->length()};
 }
 
+bool headerCutShort(uint64_t bytesNow, const SampleLayout& loaded)
+{
+    return bytesNow < std::max(loaded.dataStart, RecordingFileClass::kHeaderBlockBytes);
+}
+
 QString startHeaderChange(const fs::path& file, const SampleLayout& loaded,
-                          const RecordingFileClass::HeaderSettings& settings, bool shrunk)
+                          const RecordingFileClass::HeaderSettings& settings, uint64_t bytesNow)
 {
     const std::unique_ptr<RecordingFileClass> now = reopenSilently(file, settings);
     if (!now->ReadStream || !now->unreadableReason.empty()) {
-        if (shrunk)
+        if (headerCutShort(bytesNow, loaded))
             return {};
         return QStringLiteral("it is no longer a recording that can be read (") +
                QString::fromStdString(now->unreadableReason) + QStringLiteral(")");

@@ -22,17 +22,26 @@ struct StartFile {
 // swapped for a pipe since is refused, never waited on. nullopt is missing.
 StartFile findStartFile(const std::optional<std::filesystem::path>& file);
 
+// Whether a file now `bytesNow` long ends inside the header it was loaded
+// with (`loaded`): before its data start, or before the block the
+// dispatcher reads to recognise a format. Its header cannot be read again
+// then; what it lost is the length check's to name.
+bool headerCutShort(uint64_t bytesNow, const SampleLayout& loaded);
+
 // How `file`'s header now differs from `loaded`, the layout it gave when it
 // was loaded with `settings`, as words that follow "has changed since ...: "
 // ("its sample rate is now 96000 Hz, not 48000 Hz", "it is no longer a
 // recording that can be read (its format is not recognised)"). Empty when it
 // gives the same, also when its sizes or times grew (a recording still being
-// written). Empty too when it gives no recording and `shrunk` (the file holds
-// less than it did): a file cut short, which the caller's length check names.
+// written). Empty too when it gives no recording because it is cut short
+// inside its header (headerCutShort of `bytesNow`, the file's size now):
+// the caller's length check names that. A file whose header is whole but
+// gives no recording (another file put in its place) has changed.
 // The header is read again by the recording layer's dispatcher, silently
-// (no message box), and never waits on a pipe or device; no sample is read.
+// (no message box, no system-log line), and never waits on a pipe or
+// device; no sample is read.
 QString startHeaderChange(const std::filesystem::path& file, const SampleLayout& loaded,
-                          const RecordingFileClass::HeaderSettings& settings, bool shrunk);
+                          const RecordingFileClass::HeaderSettings& settings, uint64_t bytesNow);
 
 // The file's name as a message shows it; "(no file)" for none.
 QString startFileName(const std::optional<std::filesystem::path>& file);

@@ -30,8 +30,7 @@ QString singleProblem(const RecordingFileClass& r, int64_t startSecond, int64_t 
     // A recording loaded from the list has its stream; what it was loaded
     // with is known only then.
     if (r.ReadStream) {
-        const bool shrunk = found.bytes < r.ReadStream->length();
-        if (const QString change = startHeaderChange(*r.file, sampleLayoutOf(r), r.headerSettings, shrunk);
+        if (const QString change = startHeaderChange(*r.file, sampleLayoutOf(r), r.headerSettings, found.bytes);
             !change.isEmpty())
             return lead + "has changed since it was loaded: " + change +
                    ". To use it as it is now, choose another recording in the list, then this one again.";

@@ -15,7 +15,6 @@ using headerbytes::idAt;
 
 namespace {
 
-constexpr uint64_t kHeaderBlockBytes = 3000;
 constexpr uint64_t kRf64HeaderBlockBytes = 6000;
 constexpr uint64_t kChunkLengthCap = 1500;
 constexpr uint64_t kLinradHeaderBytes = 41;

@@ -88,6 +88,10 @@ public:
     // bytes at 8 bits, signed integers otherwise.
     static SampleEncoding encodingFor(uint16_t formatTag, uint16_t subFormatTag, uint64_t bitsPerValue);
 
+    // Bytes of the file the dispatcher reads to recognise a format; a
+    // shorter file is no recording.
+    static constexpr uint64_t kHeaderBlockBytes = 3000;
+
     // Dispatcher.
     void OpenFile(const FileRef& f);
 

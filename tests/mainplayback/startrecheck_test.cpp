@@ -172,6 +172,11 @@ TEST_F(StartRecheck, OnlyWhatCannotGiveTheSpanIsRefused)
         {"cut short to 5.2 s", "20", [](StartRecheck& t) { t.cutTo(5.2); },
          "was cut short since it was loaded: it no longer holds seconds 0 to 20. To use it as it is now, choose "
          "another recording in the list, then this one again, and mark a span that ends by second 5."},
+        {"cut inside its header", "20", [](StartRecheck& t) { fs::resize_file(t.shown.path, t.shown.dataStart / 2); },
+         "was cut short since it was loaded: it no longer holds seconds 0 to 20. To use it as it is now, choose "
+         "another recording in the list, then this one again, and mark a span that ends by second 0."},
+        {"cut to less than a header block", "20", [](StartRecheck& t) { fs::resize_file(t.shown.path, 2000); },
+         "mark a span that ends by second 0."},
         {"cut short to 12.5 s, span 0 to 10", "10", [](StartRecheck& t) { t.cutTo(12.5); }, nullptr},
         {"cut short to 9.9 s, span 0 to 10", "10", [](StartRecheck& t) { t.cutTo(9.9); }, "was cut short"},
         {"removed", "20", [](StartRecheck& t) { fs::remove(t.shown.path); }, "is missing."},
@@ -318,6 +323,13 @@ TEST_F(StartRecheck, ARecordingReplacedUnderItsNameIsRefused)
          "its sample rate is now 125000 Hz, not 48000 Hz"},
         {"no recording: no box from reading it again",
          [](StartRecheck& t) { std::ofstream(t.shown.path, std::ios::binary) << std::string(2000000, 'x'); },
+         "it is no longer a recording that can be read (its format is not recognised)"},
+        {"1,000,000 bytes of anything, fewer than the recording held",
+         [](StartRecheck& t) {
+             fs::create_directories(t.root / "new");
+             std::ofstream(t.root / "new/shown.wav", std::ios::binary) << std::string(1000000, 'x');
+             fs::rename(t.root / "new/shown.wav", t.shown.path);
+         },
          "it is no longer a recording that can be read (its format is not recognised)"},
         {"the same recording grown, its sizes rewritten in place",
          [](StartRecheck& t) {
