@@ -1,6 +1,8 @@
 #include "dsp/startfile.h"
 
 #include "platform/io/binarystream.h"
+#include "platform/io/fileidentity.h"
+#include "recording/startcheckmemo.h"
 
 #include <QFile>
 
@@ -47,6 +49,28 @@ QString startHeaderChange(const fs::path& file, const SampleLayout& loaded,
     // it; the reader's own data start for every file a chain can hold.
     layout.dataStart = now->ReadStream->position();
     return QString::fromStdString(sampleLayoutChange(loaded, layout));
+}
+
+StartRecheck recheckStartFile(const std::optional<fs::path>& file, const SampleLayout& loaded,
+                              const RecordingFileClass::HeaderSettings& settings,
+                              std::shared_ptr<StartCheckMemo>& memo)
+{
+    if (!memo)
+        memo = std::make_shared<StartCheckMemo>();
+    const std::optional<FileIdentity> now = file ? fileIdentity(*file) : std::nullopt;
+    if (now && now->regularFile && memo->answers(*file, *now, loaded, settings))
+        return {QString(), now->bytes, QString::fromStdString(memo->headerChange)};
+    memo->answered = false;
+    const StartFile found = findStartFile(file);
+    if (!found.problem.isEmpty())
+        return {found.problem, 0, QString()};
+    ++memo->headerReads;
+    const QString change = startHeaderChange(*file, loaded, settings, found.bytes);
+    // The status taken before the file was read: a change while it was read
+    // makes the next start read it again.
+    if (now && now->regularFile)
+        *memo = {*file, *now, loaded, settings, true, change.toStdString(), memo->headerReads};
+    return {QString(), found.bytes, change};
 }
 
 QString startFileName(const std::optional<fs::path>& file)

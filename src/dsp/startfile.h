@@ -8,10 +8,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "recording/recordingfileclass.h"
 #include "recording/samplelayout.h"
+
+struct StartCheckMemo;
 
 struct StartFile {
     QString problem;     // "is missing." or "cannot be read (<reason>)."; empty when it opened
@@ -42,6 +45,24 @@ bool headerCutShort(uint64_t bytesNow, const SampleLayout& loaded);
 // device; no sample is read.
 QString startHeaderChange(const std::filesystem::path& file, const SampleLayout& loaded,
                           const RecordingFileClass::HeaderSettings& settings, uint64_t bytesNow);
+
+// What a start finds of a loaded file: findStartFile's verdict and size, and
+// startHeaderChange's.
+struct StartRecheck {
+    QString problem;       // as StartFile's; the header is not read when set
+    uint64_t bytes = 0;    // its size now
+    QString headerChange;  // as startHeaderChange gives it
+};
+
+// findStartFile and startHeaderChange of `file` against `loaded` and
+// `settings`, remembered in `memo` (made when null; kept by the object that
+// owns the file): while the file is the one last read, as one status call
+// tells (the same device and inode, size, modification and status-change
+// times), the last verdict stands and the file is not opened. Another file
+// renamed over it, a write, a truncation, a touch or a chmod read it again.
+StartRecheck recheckStartFile(const std::optional<std::filesystem::path>& file, const SampleLayout& loaded,
+                              const RecordingFileClass::HeaderSettings& settings,
+                              std::shared_ptr<StartCheckMemo>& memo);
 
 // The file's name as a message shows it; "(no file)" for none.
 QString startFileName(const std::optional<std::filesystem::path>& file);

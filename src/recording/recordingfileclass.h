@@ -15,6 +15,7 @@
 #include "recording/riffchunkwalker.h"
 
 class FileChainClass;
+struct StartCheckMemo;
 
 class RecordingFileClass {
 public:
@@ -63,6 +64,9 @@ public:
     // type ..." trace, an unknown header's dump) either: a header read again
     // at a start. A load from the list logs what it opened.
     bool silentLog = false;
+    // What the last start check found of this recording's file; null until
+    // a start checked it.
+    mutable std::shared_ptr<StartCheckMemo> startCheckMemo;
 
     // The recording settings an open reads a header with: the forced format
     // (RecordingSettings::prefsFileType) and the user's data offset for the
