@@ -1,6 +1,8 @@
 // Building a chain of 600 one-minute recordings (a night split by the
 // recorder), chosen in shuffled order, warm cache: every file opened once,
 // ordered, checked and described in the block. Target: at most 1 s.
+// And the check a start of the whole night makes (Play, Demod, a loop
+// restart) with no member changed since the last start: on the GUI thread.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -10,8 +12,11 @@
 #include <random>
 
 #include "chain/chainbuilder.h"
+#include "chain/chainstartcheck.h"
 #include "chain/filechainclass.h"
+#include "platform/sys/systemlog.h"
 #include "recording/recordingfileclass.h"
+#include "recording/startcheckmemo.h"
 #include "testgen/formatwriter.h"
 
 namespace {
@@ -48,6 +53,44 @@ void BM_BuildChainOf600Recordings(benchmark::State& state)
     state.counters["members"] = static_cast<double>(members);
 }
 BENCHMARK(BM_BuildChainOf600Recordings)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// `forgetLastRead`: every member's header is read again at each start, as
+// if each file had changed since the last one.
+void startCheckOfWholeNight(benchmark::State& state, bool forgetLastRead)
+{
+    QTemporaryDir tmp;
+    const auto paths = writeNight(std::filesystem::path(tmp.path().toStdString()));
+    // Whatever a check writes to the log is counted, not sent to the system's.
+    size_t logged = 0;
+    systemlog::setSink([&](const std::string&) { ++logged; });
+    const std::shared_ptr<RecordingFileClass> chain = ChainBuilder::build(paths).recording;
+    const auto seconds = static_cast<int64_t>(chain->numberSeconds);
+    if (!chainStartProblem(*chain, 0, seconds, 0.0).isEmpty())  // the first start, which reads every header
+        state.SkipWithError("the chain was refused");
+    logged = 0;
+    for (auto _ : state) {
+        if (forgetLastRead)
+            for (const auto& member : chain->chain->files)
+                member->startCheckMemo.reset();
+        const QString problem = chainStartProblem(*chain, 0, seconds, 0.0);
+        benchmark::DoNotOptimize(problem);
+    }
+    systemlog::setSink(nullptr);
+    state.counters["members"] = static_cast<double>(chain->chain->files.size());
+    state.counters["logLinesPerStart"] = static_cast<double>(logged) / static_cast<double>(state.iterations());
+}
+
+void BM_StartCheckOfWholeChainOf600Recordings(benchmark::State& state)
+{
+    startCheckOfWholeNight(state, false);
+}
+BENCHMARK(BM_StartCheckOfWholeChainOf600Recordings)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StartCheckOfWholeChainOf600Recordings_EveryHeaderRead(benchmark::State& state)
+{
+    startCheckOfWholeNight(state, true);
+}
+BENCHMARK(BM_StartCheckOfWholeChainOf600Recordings_EveryHeaderRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -85,14 +85,14 @@ SampleRange readRange(int64_t startSecond, int64_t endSecond, double reachSecond
 QString memberStartProblem(const ChainFilesClass& m, uint64_t samplesRead, uint64_t frame)
 {
     const QString started = QStringLiteral("started");
-    const StartFile found = findStartFile(m.file);
+    const StartRecheck found = recheckStartFile(m.file, m.layout, m.headerSettings, m.startCheckMemo);
     if (!found.problem.isEmpty())
         return lead(m, started) + found.problem;
     const uint64_t dataStart = dataStartOf(m);
     const uint64_t held = found.bytes > dataStart ? found.bytes - dataStart : 0;
-    if (const QString change = startHeaderChange(*m.file, m.layout, m.headerSettings, held < m.dataBytes);
-        !change.isEmpty())
-        return lead(m, started) + "has changed since the chain was built: " + change + ". Select the files again.";
+    if (!found.headerChange.isEmpty())
+        return lead(m, started) + "has changed since the chain was built: " + found.headerChange +
+               ". Select the files again.";
     // Whole samples, as libsolkat reads them: a part sample lost at the end is no loss.
     if (frame != 0 && held / frame < samplesRead)
         return lead(m, started) + "was cut short since the chain was built. Select the files again.";

@@ -29,6 +29,8 @@ public:
     // dataStartPositon), and the settings it was read with.
     SampleLayout layout;
     RecordingFileClass::HeaderSettings headerSettings;
+    // What the last start check found of the file; null until a start read it.
+    mutable std::shared_ptr<StartCheckMemo> startCheckMemo;
 };
 
 class FileChainClass {

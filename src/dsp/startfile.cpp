@@ -1,9 +1,12 @@
 #include "dsp/startfile.h"
 
 #include "platform/io/binarystream.h"
+#include "platform/io/fileidentity.h"
+#include "recording/startcheckmemo.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -26,12 +29,17 @@ StartFile findStartFile(const std::optional<fs::path>& file)
     return {QString(), stream->length()};
 }
 
+bool headerCutShort(uint64_t bytesNow, const SampleLayout& loaded)
+{
+    return bytesNow < std::max(loaded.dataStart, RecordingFileClass::kHeaderBlockBytes);
+}
+
 QString startHeaderChange(const fs::path& file, const SampleLayout& loaded,
-                          const RecordingFileClass::HeaderSettings& settings, bool shrunk)
+                          const RecordingFileClass::HeaderSettings& settings, uint64_t bytesNow)
 {
     const std::unique_ptr<RecordingFileClass> now = reopenSilently(file, settings);
     if (!now->ReadStream || !now->unreadableReason.empty()) {
-        if (shrunk)
+        if (headerCutShort(bytesNow, loaded))
             return {};
         return QStringLiteral("it is no longer a recording that can be read (") +
                QString::fromStdString(now->unreadableReason) + QStringLiteral(")");
@@ -41,6 +49,28 @@ QString startHeaderChange(const fs::path& file, const SampleLayout& loaded,
     // it; the reader's own data start for every file a chain can hold.
     layout.dataStart = now->ReadStream->position();
     return QString::fromStdString(sampleLayoutChange(loaded, layout));
+}
+
+StartRecheck recheckStartFile(const std::optional<fs::path>& file, const SampleLayout& loaded,
+                              const RecordingFileClass::HeaderSettings& settings,
+                              std::shared_ptr<StartCheckMemo>& memo)
+{
+    if (!memo)
+        memo = std::make_shared<StartCheckMemo>();
+    const std::optional<FileIdentity> now = file ? fileIdentity(*file) : std::nullopt;
+    if (now && now->regularFile && memo->answers(*file, *now, loaded, settings))
+        return {QString(), now->bytes, QString::fromStdString(memo->headerChange)};
+    memo->answered = false;
+    const StartFile found = findStartFile(file);
+    if (!found.problem.isEmpty())
+        return {found.problem, 0, QString()};
+    ++memo->headerReads;
+    const QString change = startHeaderChange(*file, loaded, settings, found.bytes);
+    // The status taken before the file was read: a change while it was read
+    // makes the next start read it again.
+    if (now && now->regularFile)
+        *memo = {*file, *now, loaded, settings, true, change.toStdString(), memo->headerReads};
+    return {QString(), found.bytes, change};
 }
 
 QString startFileName(const std::optional<fs::path>& file)

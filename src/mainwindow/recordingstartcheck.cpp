@@ -21,21 +21,25 @@ uint64_t spanBytes(int64_t endSecond, uint64_t bytesPerSecond)
     return headerbytes::saturatingMul(static_cast<uint64_t>(endSecond), bytesPerSecond);
 }
 
+// The file of `r` as a start finds it. A recording loaded from the list has
+// its stream; what it was loaded with, so its header, is known only then.
+StartRecheck recheck(const RecordingFileClass& r)
+{
+    if (r.ReadStream)
+        return recheckStartFile(r.file, sampleLayoutOf(r), r.headerSettings, r.startCheckMemo);
+    const StartFile found = findStartFile(r.file);
+    return {found.problem, found.bytes, QString()};
+}
+
 QString singleProblem(const RecordingFileClass& r, int64_t startSecond, int64_t endSecond)
 {
     const QString lead = "The recording cannot be started: its file \"" + startFileName(r.file) + "\" ";
-    const StartFile found = findStartFile(r.file);
+    const StartRecheck found = recheck(r);
     if (!found.problem.isEmpty())
         return lead + found.problem;
-    // A recording loaded from the list has its stream; what it was loaded
-    // with is known only then.
-    if (r.ReadStream) {
-        const bool shrunk = found.bytes < r.ReadStream->length();
-        if (const QString change = startHeaderChange(*r.file, sampleLayoutOf(r), r.headerSettings, shrunk);
-            !change.isEmpty())
-            return lead + "has changed since it was loaded: " + change +
-                   ". To use it as it is now, choose another recording in the list, then this one again.";
-    }
+    if (!found.headerChange.isEmpty())
+        return lead + "has changed since it was loaded: " + found.headerChange +
+               ". To use it as it is now, choose another recording in the list, then this one again.";
     const uint64_t perSecond = headerbytes::bytesPerSecond(r.samples_per_sec, r.bits_per_sample);
     uint64_t needed = spanBytes(endSecond, perSecond);
     // The file as OpenFile measured it: a part second at its end is all the

@@ -15,7 +15,6 @@ using headerbytes::idAt;
 
 namespace {
 
-constexpr uint64_t kHeaderBlockBytes = 3000;
 constexpr uint64_t kRf64HeaderBlockBytes = 6000;
 constexpr uint64_t kChunkLengthCap = 1500;
 constexpr uint64_t kLinradHeaderBytes = 41;
@@ -304,7 +303,7 @@ void RecordingFileClass::runCascade(const Block& header, const std::string& name
         }
         if (!step.test(probe))
             continue;
-        if (step.logLine)
+        if (step.logLine && !silentLog)
             systemlog::write(step.logLine);
         const After after = step.action(*this, probe);
         if (after == After::Continue)
@@ -314,7 +313,8 @@ void RecordingFileClass::runCascade(const Block& header, const std::string& name
         return;
     }
     unreadableReason = kNotRecognised;
-    dumpUnknownHeader(header);
+    if (!silentLog)
+        dumpUnknownHeader(header);
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "recording/riffchunkwalker.h"
 
 class FileChainClass;
+struct StartCheckMemo;
 
 class RecordingFileClass {
 public:
@@ -26,7 +27,7 @@ public:
     using FileRef = std::optional<std::filesystem::path>;  // nullopt: nil
 
     // Fields, in the order of the data model. A new object has every number 0,
-    // every text empty, no stream, no chain and `silent` false.
+    // every text empty, no stream, no chain, `silent` and `silentLog` false.
     std::unique_ptr<BinaryStream> ReadStream;
     uint64_t filelength = 0;
     uint64_t samples_per_sec = 0;    // complex samples per second
@@ -59,6 +60,13 @@ public:
     // A caller that tells the user why a file gives no recording adds its own
     // box only when this is false, so each file gives one box.
     bool openMessageShown = false;
+    // True: the open writes nothing to the system log (its "Open file of
+    // type ..." trace, an unknown header's dump) either: a header read again
+    // at a start. A load from the list logs what it opened.
+    bool silentLog = false;
+    // What the last start check found of this recording's file; null until
+    // a start checked it.
+    mutable std::shared_ptr<StartCheckMemo> startCheckMemo;
 
     // The recording settings an open reads a header with: the forced format
     // (RecordingSettings::prefsFileType) and the user's data offset for the
@@ -83,6 +91,10 @@ public:
     // format tag 3 (or an extensible chunk whose sub-format is 3), unsigned
     // bytes at 8 bits, signed integers otherwise.
     static SampleEncoding encodingFor(uint16_t formatTag, uint16_t subFormatTag, uint64_t bitsPerValue);
+
+    // Bytes of the file the dispatcher reads to recognise a format; a
+    // shorter file is no recording.
+    static constexpr uint64_t kHeaderBlockBytes = 3000;
 
     // Dispatcher.
     void OpenFile(const FileRef& f);

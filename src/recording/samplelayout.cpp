@@ -50,6 +50,7 @@ std::unique_ptr<RecordingFileClass> reopenSilently(const std::filesystem::path& 
 {
     auto r = std::make_unique<RecordingFileClass>();
     r->silent = true;
+    r->silentLog = true;
     r->readHeaderWith = settings;
     r->OpenFile(file);
     return r;

@@ -35,7 +35,8 @@ std::string sampleLayoutChange(const SampleLayout& was, const SampleLayout& now)
 
 // `file` opened again by the recording layer's own dispatcher, as a new
 // recording read with `settings` (those its first open used), silently: no
-// message box whatever the file holds now. Its stream is open; the caller
-// drops it when done. Opening never waits on a pipe or device.
+// message box and no system-log line whatever the file holds now. Its
+// stream is open; the caller drops it when done. Opening never waits on a
+// pipe or device.
 std::unique_ptr<RecordingFileClass> reopenSilently(const std::filesystem::path& file,
                                                    const RecordingFileClass::HeaderSettings& settings);

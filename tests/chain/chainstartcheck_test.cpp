@@ -11,6 +11,7 @@
 #include "dsp/fileoutputstatus.h"
 #include "dsp/solkatcalls.h"
 #include "dsp/solkattext.h"
+#include "platform/sys/systemlog.h"
 #include "recording/recordingfileclass.h"
 #include "solkat_playback/playbackfixture.h"
 #include "support/permissionshold.h"
@@ -119,6 +120,28 @@ TEST_F(ChainStartCheck, AStartNeedsEveryMembersSamplesAsBuilt)
         EXPECT_EQ(why, "The chain cannot be started: its file \"" + QString::fromStdString(cuts[1].path.string()) +
                            "\" " + c.says);
     }
+}
+
+// Building the chain logs what each member is; a start reads their headers
+// again and writes nothing to the system log, also when a member is no
+// recording any more (whose header a load would dump there line by line).
+TEST_F(ChainStartCheck, AStartWritesNothingToTheSystemLog)
+{
+    std::vector<std::string> logged;
+    systemlog::setSink([&](const std::string& line) { logged.push_back(line); });
+    ASSERT_TRUE(ChainBuilder::build({cuts[0].path, cuts[1].path, cuts[2].path}).recording);
+    EXPECT_FALSE(logged.empty()) << "building the chain logs its members";
+    logged.clear();
+    EXPECT_EQ(chainStartProblem(*chain, 0, 4, 0.0), QString());
+    std::vector<uint8_t> unknown(4000, 0);
+    const std::string riffList("RIFF\xa0\x0f\0\0WAVEfmt \x10\0\0\0", 20);
+    std::copy(riffList.begin(), riffList.end(), unknown.begin());
+    std::copy_n("LIST", 4, unknown.begin() + 36);
+    std::ofstream(cuts[1].path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(unknown.data()), static_cast<std::streamsize>(unknown.size()));
+    EXPECT_TRUE(chainStartProblem(*chain, 0, 4, 0.0).contains("it is no longer a recording that can be read"));
+    systemlog::setSink(nullptr);
+    EXPECT_TRUE(logged.empty()) << logged.size() << " lines, the first: " << logged.front();
 }
 
 TEST_F(ChainStartCheck, RecordingsWithoutMembersHaveNothingToCheck)

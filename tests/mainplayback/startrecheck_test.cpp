@@ -14,6 +14,7 @@
 #include "mainwindow/mainwindow.h"
 #include "mainplayback/startpaths.h"
 #include "platform/gui/xlistbox.h"
+#include "platform/sys/systemlog.h"
 #include "recording/recordingfileclass.h"
 #include "recording/recordingsettings.h"
 #include "support/fakedialogs.h"
@@ -171,6 +172,11 @@ TEST_F(StartRecheck, OnlyWhatCannotGiveTheSpanIsRefused)
         {"cut short to 5.2 s", "20", [](StartRecheck& t) { t.cutTo(5.2); },
          "was cut short since it was loaded: it no longer holds seconds 0 to 20. To use it as it is now, choose "
          "another recording in the list, then this one again, and mark a span that ends by second 5."},
+        {"cut inside its header", "20", [](StartRecheck& t) { fs::resize_file(t.shown.path, t.shown.dataStart / 2); },
+         "was cut short since it was loaded: it no longer holds seconds 0 to 20. To use it as it is now, choose "
+         "another recording in the list, then this one again, and mark a span that ends by second 0."},
+        {"cut to less than a header block", "20", [](StartRecheck& t) { fs::resize_file(t.shown.path, 2000); },
+         "mark a span that ends by second 0."},
         {"cut short to 12.5 s, span 0 to 10", "10", [](StartRecheck& t) { t.cutTo(12.5); }, nullptr},
         {"cut short to 9.9 s, span 0 to 10", "10", [](StartRecheck& t) { t.cutTo(9.9); }, "was cut short"},
         {"removed", "20", [](StartRecheck& t) { fs::remove(t.shown.path); }, "is missing."},
@@ -318,6 +324,13 @@ TEST_F(StartRecheck, ARecordingReplacedUnderItsNameIsRefused)
         {"no recording: no box from reading it again",
          [](StartRecheck& t) { std::ofstream(t.shown.path, std::ios::binary) << std::string(2000000, 'x'); },
          "it is no longer a recording that can be read (its format is not recognised)"},
+        {"1,000,000 bytes of anything, fewer than the recording held",
+         [](StartRecheck& t) {
+             fs::create_directories(t.root / "new");
+             std::ofstream(t.root / "new/shown.wav", std::ios::binary) << std::string(1000000, 'x');
+             fs::rename(t.root / "new/shown.wav", t.shown.path);
+         },
+         "it is no longer a recording that can be read (its format is not recognised)"},
         {"the same recording grown, its sizes rewritten in place",
          [](StartRecheck& t) {
              testgen::RecordingParams p = loadedParams();
@@ -367,6 +380,33 @@ TEST_F(StartRecheck, ARecordingReplacedUnderItsNameIsRefused)
                 << "no other file written";
         }
     }
+}
+
+// The header read again at a start writes nothing to the system log: a
+// looping one-second span would write a line a second, and a file that is
+// no recording now its 2,100-line header dump at each try. The load from
+// the list logs what it opened, as before.
+TEST_F(StartRecheck, AStartWritesNothingToTheSystemLog)
+{
+    QStringList logged;
+    systemlog::setSink([&](const std::string& line) { logged.append(QString::fromStdString(line)); });
+    for (const StartPath how : {StartPath::PlayClick, StartPath::LoopRestart, StartPath::Demod, StartPath::Timestamped}) {
+        SCOPED_TRACE(startPathName(how));
+        logged.clear();
+        loadRecording("3", loadedParams());
+        EXPECT_TRUE(logged.contains("Open file of type sdr radio")) << logged.join("\n").toStdString();
+        logged.clear();
+        EXPECT_TRUE(startAs(*w, how).sent);
+        EXPECT_EQ(logged.size(), 0) << logged.join("\n").toStdString();
+        if (how == StartPath::PlayClick) {
+            w->BevelButtonPlay().setValue(false);
+            w->BevelButtonPlay_Action();
+        }
+        std::ofstream(shown.path, std::ios::binary) << std::string(2000000, 'x');
+        EXPECT_FALSE(startAs(*w, how).sent);
+        EXPECT_EQ(logged.size(), 0) << "the first of " << logged.size() << " lines: " << logged.value(0).toStdString();
+    }
+    systemlog::setSink(nullptr);
 }
 
 // The refusal of a replaced recording names what to do; done as written,

@@ -77,6 +77,45 @@ TEST_F(SampleLayoutTest, AReopenShowsNoBox)
     }
 }
 
+// The trace a load writes to the system log ("Open file of type ...", an
+// unknown header's 2,100-line dump) belongs to the load: the second open of
+// the same file writes nothing there.
+TEST_F(SampleLayoutTest, AReopenWritesNothingToTheSystemLog)
+{
+    struct Case {
+        const char* format;  // testgen's; nullptr: a RIFF/WAVE file of no known kind
+        const char* loadLogs;
+    } const cases[] = {
+        {"sdrconsole", "Open file of type sdr radio"}, {"rfspace", "Open file of type rf space"},
+        {"elad", "Open file of type elad"},            {"perseus", "Open file of type perseus"},
+        {"studio1", "Open file of type studio 1"},     {nullptr, "Unknown file format:'LIST'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format ? c.format : "unknown");
+        std::filesystem::path path;
+        if (c.format) {
+            testgen::RecordingParams p;
+            p.format = c.format;
+            p.seconds = 0.1;
+            path = generate(p).path;
+        } else {
+            testgen::ByteWriter w;
+            w.text("RIFF").u32(4000).text("WAVEfmt ").u32(16).u16(1).u16(2).u32(8000).u32(32000).u16(4).u16(16);
+            w.text("LIST").u32(100);
+            path = writeFile("unknown.wav", w.data(), 4000);
+        }
+        logLines.clear();
+        const RecordingFileClass loaded = open(path, true);
+        EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(),
+                                [&](const std::string& l) { return l.rfind(c.loadLogs, 0) == 0; }))
+            << "a load logs what it opened";
+        logLines.clear();
+        const std::unique_ptr<RecordingFileClass> again = reopenSilently(path, loaded.headerSettings);
+        EXPECT_EQ(again->formatName, loaded.formatName);
+        EXPECT_TRUE(logLines.empty()) << logLines.size() << " lines, the first: " << logLines.front();
+    }
+}
+
 // A name the user chose that now stands for a pipe with no writer: the
 // second open says what it is at once instead of waiting for a writer.
 TEST_F(SampleLayoutTest, AReopenNeverWaitsOnAPipe)
