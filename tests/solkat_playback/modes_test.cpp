@@ -9,14 +9,6 @@ using namespace playbacktest;
 
 namespace {
 
-// The program quits the playback thread when its main window closes; the
-// test program does the same, so no run outlives it.
-class QuitAtEnd : public ::testing::Environment {
-public:
-    void TearDown() override { QuitOstrelThread(); }
-};
-const auto* const kQuitAtEnd = ::testing::AddGlobalTestEnvironment(new QuitAtEnd);
-
 constexpr double kCentreHz = 7000000.0;
 constexpr double kTone = 1000.0;
 
