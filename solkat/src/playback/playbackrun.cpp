@@ -438,7 +438,7 @@ void PlaybackRun::loop()
     }
     const size_t block = std::clamp<size_t>(static_cast<size_t>(rate_ * kSoundBlockSeconds), 256, kDemodMaxBlock);
     bool going = startChain(solkat_source_position(source_), 0);
-    for (; going;) {
+    while (going) {
         while (!stop_.load()) {
             const int64_t to = seekTo_.exchange(-1);
             if (to >= 0) {
