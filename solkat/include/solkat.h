@@ -72,7 +72,9 @@ SOLKAT_API int64_t StartSoundOutput(int64_t outputRow, double volume01);
 SOLKAT_API int64_t StopSoundOutput(void);
 SOLKAT_API int64_t setSoundOutputVolume(double volume01);
 
-/* AGC */
+/* AGC: on, hang, threshold [dBm], manual gain [dB], slope [dB per 100 dB],
+ * decay [ms]. AM and SAM take the gain from the carrier's level, so pauses
+ * of the modulation keep it; the other modes from the audio's peak. */
 SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thresholdDb, int64_t manualDb,
                                     int64_t slopeDb, int64_t decayMs);
 
@@ -101,11 +103,25 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * reaches samples a member no longer holds ends there, as a cut recording
  * does (GetPlaybackReadFailure).
  *
- * Sound playback reads the span's samples alone. A file output also reads
- * up to SOLKAT_FILE_OUTPUT_REACH_SECONDS before the span's first sample and
- * after its last, where the recording (or chain) has samples, so that its
- * filters have settled when the span begins and its last output sample is
- * whole; that is what it needs of the members either side of the span. */
+ * A run (a start, a seek of the sound playback) begins as if the
+ * demodulator had been running: before its first sample it reads a lead-in,
+ * long enough for the filters, the demodulators (DC removal, carrier loop)
+ * and the AGC to settle (the filters' reach, 0.05 s, and the AGC's decay
+ * time plus its hang when hang is on), and drops its audio. At the
+ * recording's start, which has nothing before it, the filters start on
+ * mirror images of its first samples and the AGC takes the level of its
+ * first 10 ms at once.
+ *
+ * Of that lead-in, sound playback needs nothing and a file output up to
+ * SOLKAT_FILE_OUTPUT_REACH_SECONDS before the span's first sample (its
+ * filters); farther back a run reads only members that opened at its start
+ * and held all their samples, and starts the lead-in after one that did
+ * not. A file output also reads up to SOLKAT_FILE_OUTPUT_REACH_SECONDS after
+ * the span's last sample, where the recording (or chain) has samples, so
+ * that its last output sample is whole, and past the recording's end goes
+ * on with mirror images of its last samples, so the AGC reads no fall of
+ * the level there. That is what it needs of the members either side of the
+ * span. */
 #define SOLKAT_FILE_OUTPUT_REACH_SECONDS 0.25
 SOLKAT_API int64_t SetPlaybackFile(const char* inPath, const char* outPath, int64_t bitsPerSample, int64_t dataStart,
                                    int64_t startSecond, int64_t endSecond, double lowKHz, double highKHz,

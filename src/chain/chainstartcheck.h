@@ -23,8 +23,10 @@ QString chainChangeProblem(const RecordingFileClass& chainRecording, const QStri
 // samples of it that the start reads. `reachSeconds` is how far before and
 // after the span the start reads: 0 for sound playback, which reads the span
 // alone; a file output's filters read up to fileOutputReachSeconds() on
-// either side, where the chain has samples. Members the start does not read
-// are not looked at, nor is a member's growth or a touch: it is read as
+// either side, where the chain has samples. (Farther back, the lead-in on
+// which a start lets its AGC settle reads only members that libsolkat finds
+// there and whole, and does without the others.) Members the start does not
+// need are not looked at, nor is a member's growth or a touch: it is read as
 // built. Otherwise the message naming the first member that fails ("The
 // chain cannot be started: its file ... is missing."). Empty also for a
 // recording with no chain.

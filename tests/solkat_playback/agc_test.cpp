@@ -151,3 +151,52 @@ TEST(Agc, SlopeRaisesTheOutputWithTheInput)
 }
 
 }
+
+namespace {
+
+// An AM receiver takes its gain from the carrier: when the modulation
+// pauses, the gain stays and the pause stays quiet instead of filling with
+// the noise turned up. A -14 dBFS carrier, 50 % modulated for half of each
+// second, noise at -50 dBFS: the pauses stay 30 dB below the tone with the
+// AGC on, hang off and on, in AM and SAM.
+TEST(Agc, AmPausesStayQuietUnderTheCarriersGain)
+{
+    constexpr double kAmCarrier = 10000.0;
+    std::vector<double> noise(static_cast<size_t>(2 * kRate * 3.0));
+    uint64_t seed = 12345;
+    for (double& v : noise) {
+        // sum of uniforms: near enough Gaussian, the same every run
+        double s = 0.0;
+        for (int k = 0; k < 12; ++k) {
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+            s += static_cast<double>(seed >> 11) / 9007199254740992.0;
+        }
+        v = (s - 6.0) * std::pow(10.0, -50.0 / 20.0) / std::sqrt(2.0);
+    }
+    const Recording rec = writeRecording("agc-ampause.iq", kRate, 3.0, [&](double t) {
+        const bool tone = std::fmod(t, 1.0) < 0.5;
+        const double envelope = 0.2 * (1.0 + (tone ? 0.5 * std::cos(2 * M_PI * 1000.0 * t) : 0.0));
+        const auto i = static_cast<size_t>(std::llround(t * kRate));
+        return std::polar(envelope, 2 * M_PI * kAmCarrier * t) + std::complex<double>(noise[2 * i], noise[2 * i + 1]);
+    });
+    for (const int64_t mode : {0, 1}) {
+        for (const int32_t hang : {0, 1}) {
+            SetAgcParameters(1, hang, -130, 0, 0, 100);
+            const Wav w = demodToFile(rec, {(kCentreHz + kAmCarrier - 5000) / 1000, (kCentreHz + kAmCarrier + 5000) / 1000, 0, mode, kCentreHz},
+                                      "agc-ampause.wav");
+            ASSERT_TRUE(w.ok);
+            ASSERT_GE(w.samples.size(), 3u * 48000u - 48u);
+            double tone = 0.0, pause = 0.0;
+            for (const size_t second : {1, 2}) {
+                const size_t at = second * 48000;
+                tone += rms(w.samples, at + 4800, at + 19200) / 2.0;
+                pause += rms(w.samples, at + 28800, at + 43200) / 2.0;
+            }
+            const double ratio = 20.0 * std::log10(tone / std::max(pause, 1e-12));
+            std::printf("%s, hang %d: pauses %.1f dB below the tone\n", mode == 0 ? "AM" : "SAM", hang, ratio);
+            EXPECT_GE(ratio, 30.0) << (mode == 0 ? "AM" : "SAM") << ", hang " << hang;
+        }
+    }
+}
+
+}

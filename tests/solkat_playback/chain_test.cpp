@@ -4,9 +4,9 @@
 // boundary. Members keep the places the block gives them. The chain block
 // is read at the call and within its bounds. A
 // member that is cut short or removed while the chain plays ends the run and
-// is named; a run holds only the member it reads open. A file output reads
-// no further around its span than SOLKAT_FILE_OUTPUT_REACH_SECONDS, which
-// the program's start check counts on.
+// is named; a run holds only the member it reads open. A file output needs
+// no more around its span than SOLKAT_FILE_OUTPUT_REACH_SECONDS, which the
+// program's start check counts on.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -361,8 +361,8 @@ TEST(Chain, ARunHoldsOnlyTheMemberItReadsOpen)
 }
 
 // The members either side of a span's reach are gone: a file output that
-// read further than SOLKAT_FILE_OUTPUT_REACH_SECONDS around its span would
-// fail on them. Every mode, at rates from 8 kS/s to 2.5 MS/s, with the
+// needed more than SOLKAT_FILE_OUTPUT_REACH_SECONDS around its span would
+// fail on them (its AGC's lead-in does without them). Every mode, at rates from 8 kS/s to 2.5 MS/s, with the
 // narrowest passband (the longest filters) and a voice-wide one; and the
 // same chain with only a millisecond of room fails, so the test can tell.
 TEST(Chain, AFileOutputReadsNoFurtherThanItsReachAroundTheSpan)
@@ -410,6 +410,33 @@ TEST(Chain, AFileOutputReadsNoFurtherThanItsReachAroundTheSpan)
             }
         }
     }
+    QuitOstrelThread();
+}
+
+
+// The AGC's lead-in before a span reads back its decay time where the
+// members are there, and does without one that is gone: with a decay of a
+// second, the member before the span's reach gone, the output completes
+// and a weak tone plays at its level from its first 10 ms.
+TEST(Chain, AFileOutputsLeadInDoesWithoutAGoneMember)
+{
+    constexpr double kReach = SOLKAT_FILE_OUTPUT_REACH_SECONDS;
+    SetAgcParameters(1, 0, -130, 0, 0, 1000);
+    const auto tone = [](double t) { return std::polar(0.001, 2 * M_PI * 5500.0 * t); };
+    const Recording held = writeRecording("leadin-held.iq", kRate, 1.0 + kReach, tone, 0);
+    const std::vector<Member> members = {{tempPath("leadin-gone.iq"), 0, 1.0 - kReach}, {held.path, 0, 1.0 + kReach}};
+    const std::vector<uint8_t> block = chainBlock(members);
+    const std::string out = tempPath("leadin.wav");
+    SetPlaybackChainFile(block.data(), out.c_str(), 16, 0, 1, 2, (kCentreHz + 4500) / 1000, (kCentreHz + 7300) / 1000, 0,
+                         kCentreHz, kRate, 4);
+    ASSERT_TRUE(waitForFileOutput());
+    uint8_t status[8] = {};
+    GetOstrelFileOutputStatus(status);
+    EXPECT_EQ(status[4], 0u) << "not complete: " << dsp::readWholeText(GetFileOutputFailureText);
+    const Wav w = readWav(out);
+    ASSERT_EQ(w.samples.size(), 48000u);
+    const double first = rms(w.samples, 0, 480), steady = rms(w.samples, 9600, 43200);
+    EXPECT_NEAR(20.0 * std::log10(first / steady), 0.0, 1.0);
     QuitOstrelThread();
 }
 

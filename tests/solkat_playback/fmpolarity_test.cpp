@@ -1,8 +1,10 @@
-// The FM discriminator's sign: a carrier held above the tuned frequency comes
-// out as a positive level, one below as a negative level, in proportion to
-// the offset (NFM: 5 kHz is full scale, WFM: 75 kHz); and a carrier swept
-// upward with a sawtooth comes out as a rising sawtooth (a flipped sign gives
-// a falling one, which a symmetric test tone would not tell apart).
+// The FM discriminator's sign: a carrier that moves from the tuned frequency
+// to above it comes out as a positive step, one that moves below as a
+// negative step, in proportion to the offset (NFM: 5 kHz is full scale, WFM:
+// 75 kHz), which the DC removal then takes back out as a mistuned carrier's
+// level; and a carrier swept upward with a sawtooth comes out as a rising
+// sawtooth (a flipped sign gives a falling one, which a symmetric test tone
+// would not tell apart).
 #include <gtest/gtest.h>
 
 #include "playbackfixture.h"
@@ -42,6 +44,9 @@ protected:
     void SetUp() override { SetAgcParameters(0, 0, -100, 0, 0, 100); } // AGC off, manual gain 0 dB: levels as sent
 };
 
+// The audio's DC removal: one pole at 30 Hz on the 48 kHz output.
+constexpr double kDcPole = 1.0 - 2.0 * M_PI * 30.0 / 48000.0;
+
 TEST_F(FmPolarity, AHeldCarrierComesOutWithTheSignOfItsOffset)
 {
     const HeldCase cases[] = {
@@ -49,26 +54,34 @@ TEST_F(FmPolarity, AHeldCarrierComesOutWithTheSignOfItsOffset)
         {"NFM +3 kHz", 2, 96000, 20000, 6000, 3000, 5000},     {"NFM -3 kHz", 2, 96000, -20000, 6000, -3000, 5000},
         {"WFM +30 kHz", 3, 250000, 10000, 90000, 30000, 75000}, {"WFM -30 kHz", 3, 250000, 10000, 90000, -30000, 75000},
     };
+    constexpr double kStep = 0.5; // [s]: tuned before, held at the offset after
+    const size_t step = static_cast<size_t>(kStep * 48000);
     for (const HeldCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const double at = c.carrierHz + c.offsetHz;
-        const Recording rec = writeRecording("fm-held.iq", c.rate, 1.0,
-                                             [&](double t) { return std::polar(0.5, 2 * M_PI * at * t); });
+        const Recording rec = writeRecording("fm-held.iq", c.rate, 1.0, [&](double t) {
+            return std::polar(0.5, 2 * M_PI * (c.carrierHz * t + (t > kStep ? c.offsetHz * (t - kStep) : 0.0)));
+        });
         const Wav wav = demodToFile(rec, tunedOn(c), "fm-held.wav");
         ASSERT_TRUE(wav.ok);
         ASSERT_GT(wav.samples.size(), 36000u);
-        // past the filters' start; the level stays the whole second
-        const double early = meanOf(wav.samples, 4800, 19200), late = meanOf(wav.samples, 19200, wav.samples.size() - 2400);
-        std::printf("%s: level %.4f then %.4f (offset / full scale %.4f)\n", c.name, early, late, c.offsetHz / c.fullScaleHz);
+        // the step's size from its area: the DC removal's decay sums to
+        // size / (1 - pole), whatever the filters smear
+        double area = 0.0;
+        for (size_t i = step - 480; i < step + 4800; ++i)
+            area += wav.samples[i];
+        const double size = area * (1.0 - kDcPole);
+        const double tuned = meanOf(wav.samples, 4800, step - 480);
         const double want = c.offsetHz / c.fullScaleHz;
-        EXPECT_NEAR(early, want, 0.05 * std::fabs(want));
-        EXPECT_NEAR(late, want, 0.05 * std::fabs(want));
-        // every sample, so a sign lost on a few (a block's first or last
-        // ones take another path through the discriminator) shows too
+        std::printf("%s: step %.4f (offset / full scale %.4f), tuned level %.5f\n", c.name, size, want, tuned);
+        EXPECT_NEAR(size, want, 0.05 * std::fabs(want));
+        EXPECT_NEAR(tuned, 0.0, 0.01 * std::fabs(want));
+        // every sample after the filters' smear of the step follows the
+        // decay, so a sign lost on a few (a block's first or last ones take
+        // another path through the discriminator) shows too
         double worst = 0.0;
-        for (size_t i = 4800; i < wav.samples.size() - 2400; ++i)
-            worst = std::max(worst, std::fabs(wav.samples[i] - want));
-        EXPECT_LT(worst, 0.01) << "a sample strays " << worst << " from the level";
+        for (size_t i = step + 96; i < wav.samples.size() - 2400; ++i)
+            worst = std::max(worst, std::fabs(wav.samples[i] - want * std::pow(kDcPole, static_cast<double>(i - step))));
+        EXPECT_LT(worst, 0.01) << "a sample strays " << worst << " from the decaying level";
     }
 }
 

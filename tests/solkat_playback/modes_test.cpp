@@ -9,14 +9,6 @@ using namespace playbacktest;
 
 namespace {
 
-// The program quits the playback thread when its main window closes; the
-// test program does the same, so no run outlives it.
-class QuitAtEnd : public ::testing::Environment {
-public:
-    void TearDown() override { QuitOstrelThread(); }
-};
-const auto* const kQuitAtEnd = ::testing::AddGlobalTestEnvironment(new QuitAtEnd);
-
 constexpr double kCentreHz = 7000000.0;
 constexpr double kTone = 1000.0;
 
@@ -131,9 +123,9 @@ TEST_P(ModeTone, WritesTheWholeSpanEachSampleOnItsTime)
 }
 
 // Two consecutive spans written one after the other are the one span that
-// covers both: sample for sample, also across the join, apart from the first
-// 100 ms of the second in modes whose DC block, carrier loop or de-emphasis
-// starts afresh there.
+// covers both: sample for sample, also across the join, in every mode (the
+// second's DC removal, carrier loop and de-emphasis have settled on the
+// lead-in before it).
 TEST_P(ModeTone, ConsecutiveSpansJoin)
 {
     const ModeCase& c = GetParam();
@@ -152,12 +144,9 @@ TEST_P(ModeTone, ConsecutiveSpansJoin)
     ASSERT_EQ(whole.samples.size(), 4u * 48000u);
     std::vector<float> joined = a.samples;
     joined.insert(joined.end(), b.samples.begin(), b.samples.end());
-    const bool afresh = c.demod.mode == 0 || c.demod.mode == 1 || c.demod.mode == 3;
-    const size_t skipFrom = a.samples.size(), skipTo = skipFrom + (afresh ? 4800 : 0);
     double worst = 0.0;
     for (size_t i = 0; i < joined.size(); ++i)
-        if (i < skipFrom || i >= skipTo)
-            worst = std::max(worst, static_cast<double>(std::fabs(joined[i] - whole.samples[i])));
+        worst = std::max(worst, static_cast<double>(std::fabs(joined[i] - whole.samples[i])));
     std::printf("%s: largest difference %.2e\n", c.name, worst);
     EXPECT_LT(worst, 1e-3);
 }

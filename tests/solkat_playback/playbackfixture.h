@@ -60,6 +60,15 @@ public:
 };
 inline ::testing::Environment* const kTempFolderRemoval = ::testing::AddGlobalTestEnvironment(new TempFolderRemoval);
 
+// The program quits the playback thread when its main window closes; the
+// test program does the same, so no run outlives it (registered after the
+// folder's removal, so it ends first).
+class QuitAtEnd : public ::testing::Environment {
+public:
+    void TearDown() override { QuitOstrelThread(); }
+};
+inline ::testing::Environment* const kQuitAtEnd = ::testing::AddGlobalTestEnvironment(new QuitAtEnd);
+
 inline void putSample(std::vector<uint8_t>& out, double v, int bits)
 {
     v = std::clamp(v, -1.0, 1.0);

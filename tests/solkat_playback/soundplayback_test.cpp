@@ -111,3 +111,38 @@ TEST(SoundPlayback, DegenerateStartsNeverCrashOrHang)
 }
 
 }
+
+namespace {
+
+// Play starts as a file output does, as if the demodulator had been
+// running: a weak tone from inside the recording is heard at its level from
+// the first 10 ms, the AGC's gain already the tone's (not rising from 0 dB).
+TEST(SoundPlayback, PlayStartsAtTheSignalsLevel)
+{
+    const Recording rec = writeRecording("sound-weak.iq", kRate, 2.0,
+                                         [](double t) { return std::polar(0.001, 2 * M_PI * 6000.0 * t); });
+    CreateOstrelBackgroundThread();
+    StopSoundOutput();
+    setSoundOutputVolume(1.0);
+    SetAgcParameters(1, 0, -130, 0, 0, 1000);
+    const unsigned long long underruns = solkat::testing::soundUnderruns();
+    solkat::testing::captureSound(true);
+    startUsb(rec, 1, 2);
+    waitUntilEnded();
+    const std::vector<float> heard = solkat::testing::takeSoundCapture();
+    solkat::testing::captureSound(false);
+    if (solkat::testing::soundUnderruns() != underruns)
+        GTEST_SKIP() << "the machine was too busy to keep the sound output fed";
+    const size_t rate = static_cast<size_t>(solkat::testing::soundRate());
+    size_t first = 0;
+    while (first < heard.size() && heard[first] == 0.0f)
+        ++first;
+    ASSERT_LT(first + rate * 8 / 10, heard.size());
+    const double steady = rms(heard, first + rate / 5, first + rate * 8 / 10);
+    const double start = rms(heard, first, first + rate / 100);
+    std::printf("first 10 ms %.2f dB from the steady level\n", 20.0 * std::log10(start / steady));
+    EXPECT_NEAR(20.0 * std::log10(start / steady), 0.0, 1.0);
+    QuitOstrelThread();
+}
+
+}

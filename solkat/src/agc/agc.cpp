@@ -28,6 +28,7 @@ struct solkat_agc_s {
     double gainDb = 0.0;
     float gainFrom = 1.0f, gainTo = 1.0f;
     double hangLeftMs = 0.0;
+    int startSteps = 0; // steps still taking the window's gain at once after a start
 };
 
 AgcParams agcParamsFrom(int32_t on, int32_t hang, int64_t thresholdDb, int64_t manualDb, int64_t slopeDb,
@@ -67,6 +68,11 @@ void solkat_agc_set(solkat_agc q, const AgcParams& p)
         q->p = p;
 }
 
+double solkat_agc_settle_ms(solkat_agc q)
+{
+    return q ? q->p.decayMs + (q->p.hang ? kHangMs : 0.0) : 0.0;
+}
+
 double solkat_agc_gain_db(solkat_agc q)
 {
     return q ? q->gainDb : 0.0;
@@ -89,6 +95,9 @@ void updateGain(solkat_agc q)
     q->peakPos = (q->peakPos + 1) % kWindowSteps;
     q->stepPeak = 0.0f;
     const AgcParams& p = q->p;
+    const bool instant = q->startSteps > 0;
+    if (instant)
+        --q->startSteps;
     double g;
     if (!p.on) {
         g = p.manualDb;
@@ -97,7 +106,10 @@ void updateGain(solkat_agc q)
         const float peak = *std::max_element(std::begin(q->peaks), std::end(q->peaks));
         const double want = wantedGainDb(p, 20.0 * std::log10(std::max(peak, kTiny)) + kDbmAtFullScale);
         g = q->gainDb;
-        if (want < g) {
+        if (instant) {
+            // the window fills: its level so far is the best there is
+            g = want;
+        } else if (want < g) {
             g += (want - g) * (1.0 - std::exp(-kStepMs / kAttackMs));
             q->hangLeftMs = p.hang ? kHangMs : 0.0;
         } else if (q->hangLeftMs > 0.0) {
@@ -110,8 +122,24 @@ void updateGain(solkat_agc q)
     q->gainDb = g;
     q->gainFrom = q->gainTo;
     q->gainTo = static_cast<float>(std::pow(10.0, g / 20.0));
+    if (instant)
+        q->gainFrom = q->gainTo;
 }
 
+}
+
+void solkat_agc_start(solkat_agc q)
+{
+    if (!q)
+        return;
+    std::fill(q->delay.begin(), q->delay.end(), 0.0f);
+    q->delayPos = 0;
+    q->stepPeak = 0.0f;
+    q->stepFill = 0;
+    std::fill(std::begin(q->peaks), std::end(q->peaks), 0.0f);
+    q->peakPos = 0;
+    q->hangLeftMs = 0.0;
+    q->startSteps = kWindowSteps;
 }
 
 size_t solkat_agc_delay(solkat_agc q)
@@ -119,7 +147,10 @@ size_t solkat_agc_delay(solkat_agc q)
     return q ? q->delay.size() : 0;
 }
 
-void solkat_agc_execute(solkat_agc q, float* x, size_t n)
+namespace {
+
+template <bool Keyed>
+void run(solkat_agc q, float* x, const float* key, size_t n)
 {
     if (!q)
         return;
@@ -127,7 +158,7 @@ void solkat_agc_execute(solkat_agc q, float* x, size_t n)
     const float inv = 1.0f / static_cast<float>(q->step);
     for (size_t i = 0; i < n; ++i) {
         const float in = x[i];
-        q->stepPeak = std::max(q->stepPeak, std::fabs(in));
+        q->stepPeak = std::max(q->stepPeak, std::fabs(Keyed ? key[i] : in));
         const float out = q->delay[q->delayPos];
         q->delay[q->delayPos] = in;
         if (++q->delayPos == len)
@@ -141,6 +172,18 @@ void solkat_agc_execute(solkat_agc q, float* x, size_t n)
             updateGain(q);
         }
     }
+}
+
+}
+
+void solkat_agc_execute(solkat_agc q, float* x, size_t n)
+{
+    run<false>(q, x, nullptr, n);
+}
+
+void solkat_agc_execute_keyed(solkat_agc q, float* x, const float* key, size_t n)
+{
+    run<true>(q, x, key, n);
 }
 
 }

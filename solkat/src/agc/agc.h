@@ -10,6 +10,12 @@
 //    for the hang time when hang is on, then recovers with `decay`: within
 //    decay ms it is within 2 % (in dB) of its new value.
 //  - AGC off: the manual gain only.
+//  - After a start (solkat_agc_start) the gain takes the level of the first
+//    window at once instead of moving from where it was: a run starts at its
+//    signal's gain, not with a fade from 0 dB.
+//  - The detector reads the audio's peak, or, keyed, a level given beside
+//    the audio (an AM receiver's carrier): the gain then follows the carrier
+//    and leaves the modulation, and the noise in its pauses, as they are.
 // Levels are dBm: the audio's dBFS plus the library's calibration offset, so
 // the threshold compares with what the S-meter shows.
 #include <cstddef>
@@ -37,11 +43,20 @@ solkat_agc solkat_agc_create(int rate, const AgcParams& p);
 void solkat_agc_destroy(solkat_agc q);
 // New settings; take effect from the next sample (no reset of the level).
 void solkat_agc_set(solkat_agc q, const AgcParams& p);
+// Restarts: the delay emptied (zeros come out first), and the gain set from
+// the first window's level at once; the settings stay.
+void solkat_agc_start(solkat_agc q);
 // In place, n samples; output clipped to [-1, 1].
 void solkat_agc_execute(solkat_agc q, float* x, size_t n);
+// As solkat_agc_execute, the detector reading |key[i]| (a level beside
+// sample i, [size: n]) in place of |x[i]|.
+void solkat_agc_execute_keyed(solkat_agc q, float* x, const float* key, size_t n);
 // The audio's delay through the AGC [samples]: output sample k is input
 // sample k - delay (zeros before the first).
 size_t solkat_agc_delay(solkat_agc q);
+// How long the gain takes to follow a fall of the level [ms]: the decay
+// time, plus the hang time when hang is on.
+double solkat_agc_settle_ms(solkat_agc q);
 // Current gain [dB].
 double solkat_agc_gain_db(solkat_agc q);
 

@@ -62,15 +62,26 @@ struct solkat_demod_s {
 
     std::vector<cf> mixed, chan;
     std::vector<float> demod;
+    std::vector<float> level; // AM, SAM: the carrier's level beside each audio sample
     size_t maxChan = 0, maxOut = 0;
     size_t chanCount = 0;
     double power = 0.0;
 
     // demodulator state
     cf prev{1.0f, 0.0f};
-    float dcX = 0.0f, dcY = 0.0f, dcR = 0.0f;
     float deemph = 0.0f, deemphA = 0.0f;
     float fmScale = 0.0f;
+    size_t pllFill = 0;       // SAM: channel samples whose phase the carrier loop takes as is
+    // DC removal on the audio (AM, SAM, NFM, WFM): the carrier's level, a
+    // discriminator's offset of a mistuned carrier. Its state starts from the
+    // first output after a start, so nothing steps in from zero.
+    bool dcOn = false;
+    bool dcPrime = true;
+    float dcX = 0.0f, dcY = 0.0f, dcR = 0.0f;
+
+    // mirror images: the recording's edge continued in time (see solkat_demod_mirror_at)
+    cf mirrorTurn{1.0f, 0.0f};
+    double nextPos = 0.0;     // recording sample of the next read input
 
     void (*run)(solkat_demod, size_t) = nullptr; // the mode's demodulator, or silence
     size_t firDelay = 0;     // of the channel filter [channel samples]
@@ -134,29 +145,52 @@ void discriminate(const float* __restrict c, std::complex<float> prev, size_t n,
         d[i] = discriminateOne(c + 2 * i, c + 2 * i - 2, scale);
 }
 
-float dcBlock(solkat_demod q, float x)
+// y = x less its DC (one pole at kDcCornerHz); the DC taken out goes to
+// level when it is not NULL.
+void dcBlock(solkat_demod q, float* x, float* level, size_t n)
 {
-    const float y = x - q->dcX + q->dcR * q->dcY;
-    q->dcX = x;
-    q->dcY = y;
-    return y;
+    if (n == 0)
+        return;
+    if (q->dcPrime) {
+        q->dcPrime = false;
+        q->dcX = x[0];
+        q->dcY = 0.0f;
+    }
+    float x1 = q->dcX, y1 = q->dcY;
+    const float r = q->dcR;
+    for (size_t i = 0; i < n; ++i) {
+        const float in = x[i];
+        y1 = in - x1 + r * y1;
+        x1 = in;
+        x[i] = y1;
+        if (level)
+            level[i] = in - y1;
+    }
+    q->dcX = x1;
+    q->dcY = y1;
 }
 
 void demodAm(solkat_demod q, size_t n)
 {
     for (size_t i = 0; i < n; ++i)
-        q->demod[i] = dcBlock(q, std::abs(q->chan[i]));
+        q->demod[i] = std::abs(q->chan[i]);
 }
 
 void demodSam(solkat_demod q, size_t n)
 {
     for (size_t i = 0; i < n; ++i) {
+        // until the filters hold only read samples the loop follows the
+        // carrier's phase as it is, so it is locked once they do
+        if (q->pllFill > 0) {
+            --q->pllFill;
+            nco_crcf_set_phase(q->pll, std::arg(q->chan[i]));
+        }
         cf y;
         nco_crcf_mix_down(q->pll, q->chan[i], &y);
         const float err = std::abs(y) > 0.0f ? std::arg(y) : 0.0f;
         nco_crcf_pll_step(q->pll, err);
         nco_crcf_step(q->pll);
-        q->demod[i] = dcBlock(q, y.real());
+        q->demod[i] = y.real();
     }
 }
 
@@ -389,13 +423,17 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
         return nullptr;
     }
     // the discriminator's output stands between its two samples
-    q->demodDelay = q->mode == DemodMode::NFM || q->mode == DemodMode::WFM ? 0.5 : 0.0;
-    q->dcR = static_cast<float>(1.0 - 2.0 * M_PI * kDcCornerHz / q->channelRate);
+    const bool fm = q->mode == DemodMode::NFM || q->mode == DemodMode::WFM;
+    q->demodDelay = fm ? 0.5 : 0.0;
+    q->dcOn = fm || q->mode == DemodMode::AM || q->mode == DemodMode::SAM;
+    q->dcR = static_cast<float>(1.0 - 2.0 * M_PI * kDcCornerHz / cfg.audioRate);
     q->deemphA = static_cast<float>(1.0 - std::exp(-1.0 / (q->channelRate * kWfmDeemphasis)));
     const double deviation = q->mode == DemodMode::WFM ? kWfmDeviation : kNfmDeviation;
     q->fmScale = static_cast<float>(q->channelRate / (2.0 * M_PI * deviation));
 
     q->maxOut = solkat_resamp_max_output(q->audio);
+    if (q->mode == DemodMode::AM || q->mode == DemodMode::SAM)
+        q->level.resize(q->maxOut);
     q->mixed.resize(kFrontChunk);
     q->chan.resize(q->maxChan);
     q->demod.resize(q->maxChan);
@@ -417,8 +455,14 @@ void solkat_demod_reset(solkat_demod q)
     solkat_decim_reset(q->front);
     solkat_fir_reset(q->channel);
     solkat_resamp_reset(q->audio);
+    if (q->pll)
+        nco_crcf_reset(q->pll);
     q->prev = {1.0f, 0.0f};
-    q->dcX = q->dcY = q->deemph = 0.0f;
+    q->deemph = 0.0f;
+    q->dcX = q->dcY = 0.0f;
+    q->dcPrime = true;
+    q->pllFill = 0;
+    q->nextPos = 0.0;
 }
 
 size_t solkat_demod_max_output(solkat_demod q)
@@ -442,7 +486,16 @@ size_t runChannel(solkat_demod q, size_t nc, float* y)
         solkat_mixer_execute(q->shifter, q->chan.data(), q->chan.data(), nc);
     q->chanCount = nc;
     q->run(q, nc);
-    return solkat_resamp_execute(q->audio, q->demod.data(), nc, y);
+    const size_t na = solkat_resamp_execute(q->audio, q->demod.data(), nc, y);
+    if (q->dcOn)
+        dcBlock(q, y, q->level.empty() ? nullptr : q->level.data(), na);
+    return na;
+}
+
+// Decimates the full-rate samples in q->mixed[0, m) to the channel rate.
+size_t decimateMixed(solkat_demod q, size_t m, size_t nc)
+{
+    return solkat_decim_execute(q->front, q->mixed.data(), m, q->chan.data() + nc);
 }
 
 }
@@ -466,8 +519,9 @@ size_t solkat_demod_execute_words(solkat_demod q, SampleWord word, const uint8_t
             convertSamples(word, words, m, mixed);
             solkat_mixer_execute(q->mixer, mixed, mixed, m);
         }
-        nc += solkat_decim_execute(q->front, mixed, m, q->chan.data() + nc);
+        nc += decimateMixed(q, m, nc);
     }
+    q->nextPos += static_cast<double>(n);
     return runChannel(q, nc, y);
 }
 
@@ -479,7 +533,7 @@ size_t solkat_demod_execute_silence(solkat_demod q, size_t n, float* y)
     std::fill(q->mixed.begin(), q->mixed.end(), cf(0.0f, 0.0f));
     size_t nc = 0;
     for (size_t at = 0; at < n; at += kFrontChunk)
-        nc += solkat_decim_execute(q->front, q->mixed.data(), std::min(kFrontChunk, n - at), q->chan.data() + nc);
+        nc += decimateMixed(q, std::min(kFrontChunk, n - at), nc);
     return runChannel(q, nc, y);
 }
 
@@ -498,19 +552,81 @@ size_t solkat_demod_reach(solkat_demod q)
     return solkat_decim_reach(q->front) + static_cast<size_t>(std::ceil(channelSamples)) * factorOf(q);
 }
 
-void solkat_demod_start(solkat_demod q, uint64_t from, uint64_t first)
+void solkat_demod_start(solkat_demod q, uint64_t from, uint64_t mirrored, uint64_t first, uint64_t before)
 {
     if (!q)
         return;
     solkat_demod_reset(q);
     const double factor = static_cast<double>(factorOf(q));
+    // the chain's first input stands for recording sample from - mirrored
+    const double origin = static_cast<double>(from) - static_cast<double>(mirrored);
     // each shift's phase is the one it has at that sample of the recording;
     // channel sample j, out of the channel filter, stands for recording
-    // sample from + factor (j - firDelay)
+    // sample origin + factor (j - firDelay)
     solkat_mixer_set_position(q->mixer, static_cast<double>(from));
-    solkat_mixer_set_position(q->shifter, static_cast<double>(from) / factor - static_cast<double>(q->firDelay));
-    const double lead = static_cast<double>(first >= from ? first - from : 0) / factor;
-    solkat_resamp_start_at(q->audio, lead + static_cast<double>(q->firDelay) + q->demodDelay);
+    q->nextPos = static_cast<double>(from);
+    solkat_mixer_set_position(q->shifter, origin / factor - static_cast<double>(q->firDelay));
+    const double lead = std::max(0.0, static_cast<double>(first) - origin) / factor;
+    const double early = static_cast<double>(before) * q->channelRate / q->cfg.audioRate;
+    solkat_resamp_start_at(q->audio, std::max(0.0, lead - early) + static_cast<double>(q->firDelay) + q->demodDelay);
+    q->pllFill = static_cast<size_t>(std::ceil(static_cast<double>(solkat_decim_reach(q->front)) / factor)) + 2 * q->firDelay;
+}
+
+void solkat_demod_mirror_at(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, uint64_t pos, uint64_t centre)
+{
+    const size_t bytes = complexSampleBytes(word);
+    if (!q || n == 0 || bytes == 0)
+        return;
+    // one channel sample's worth nearest the centre, so that what is
+    // outside the channel counts little in the phase the images take
+    const size_t m = std::min({n, factorOf(q), kFrontChunk});
+    if (centre > pos) {
+        x += bytes * (n - m);
+        pos += n - m;
+    }
+    n = m;
+    convertSamples(word, x, n, q->mixed.data());
+    solkat_mixer_set_position(q->mixer, static_cast<double>(pos));
+    solkat_mixer_execute(q->mixer, q->mixed.data(), q->mixed.data(), n);
+    solkat_mixer_set_position(q->mixer, q->nextPos);
+    cf ref{0.0f, 0.0f};
+    for (size_t i = 0; i < n; ++i)
+        ref += q->mixed[i];
+    // images m(c - k) = turn conj(m(c + k)) continue a tone through c in
+    // amplitude, frequency and phase when turn = m(c)^2 / |m(c)|^2
+    const float mag = std::abs(ref);
+    q->mirrorTurn = mag > 0.0f ? (ref / mag) * (ref / mag) : cf(1.0f, 0.0f);
+}
+
+size_t solkat_demod_execute_mirrored(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, uint64_t pos,
+                                     float* y)
+{
+    const size_t bytes = complexSampleBytes(word);
+    if (!q || n == 0 || bytes == 0)
+        return 0;
+    n = std::min(n, kDemodMaxBlock);
+    size_t nc = 0;
+    // the last samples' images come first
+    for (size_t end = n; end > 0;) {
+        const size_t m = std::min(kFrontChunk, end);
+        const size_t at = end - m;
+        cf* mixed = q->mixed.data();
+        convertSamples(word, x + bytes * at, m, mixed);
+        solkat_mixer_set_position(q->mixer, static_cast<double>(pos + at));
+        solkat_mixer_execute(q->mixer, mixed, mixed, m);
+        std::reverse(mixed, mixed + m);
+        for (size_t i = 0; i < m; ++i)
+            mixed[i] = q->mirrorTurn * std::conj(mixed[i]);
+        nc += decimateMixed(q, m, nc);
+        end = at;
+    }
+    solkat_mixer_set_position(q->mixer, q->nextPos);
+    return runChannel(q, nc, y);
+}
+
+const float* solkat_demod_carrier_levels(solkat_demod q)
+{
+    return q && !q->level.empty() ? q->level.data() : nullptr;
 }
 
 double solkat_demod_channel_rate(solkat_demod q)

@@ -48,13 +48,33 @@ size_t solkat_demod_max_output(solkat_demod q);
 size_t solkat_demod_execute_words(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, float* y);
 
 // Sets the chain up for a span that starts at recording sample `first`,
-// read from sample `from` <= first on (from = first - reach where the
-// recording has those samples, so the filters have settled by `first`):
-// state reset, and output sample k then stands for recording sample
-// first + k * inRate / audioRate (within a fraction of an output sample),
-// whatever the filters' delays. Without this call the output comes half the
-// chain's filters late and starts with the first input (the sound output).
-void solkat_demod_start(solkat_demod q, uint64_t from, uint64_t first);
+// read from sample `from` <= first on, after `mirrored` mirror images of the
+// samples after `from` (solkat_demod_execute_mirrored; 0 where the
+// recording has the samples before): state reset, and output sample k then
+// stands for recording sample first + (k - before) * inRate / audioRate
+// (within a fraction of an output sample), whatever the filters' delays.
+// The first `before` outputs are the lead-in the caller drops; output 0 is
+// clean (reads only samples that went in) when it stands at least
+// solkat_demod_reach samples after from - mirrored. Without this call the
+// output comes half the chain's filters late and starts with the first
+// input.
+void solkat_demod_start(solkat_demod q, uint64_t from, uint64_t mirrored, uint64_t first, uint64_t before);
+// Sets the centre c of the mirror images, recording sample `centre`: x
+// holds n >= 1 samples (words of `word`) from recording sample pos on,
+// centre = pos (the images go before it, at a start) or centre = pos + n - 1
+// (after it, at the recording's end); the few nearest it count. The images
+// continue a signal through c as the recording would (amplitude, frequency
+// and phase of what is strongest in the channel), so filters that start or
+// end there ring as little as on read samples.
+void solkat_demod_mirror_at(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, uint64_t pos,
+                            uint64_t centre);
+// Feeds the chain the images of the n samples x (recording samples pos ...
+// pos + n - 1) mirrored in time about the centre: the image of sample s
+// stands at 2c - s. Call it for blocks of decreasing pos, and before the
+// start's first read (the images before c), or after the recording's last
+// sample (those after). Returns the audio samples written to y.
+size_t solkat_demod_execute_mirrored(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, uint64_t pos,
+                                     float* y);
 // How far an output sample reads on either side [recording samples]: after
 // solkat_demod_start, the output for recording sample s is complete once
 // sample s + reach has gone in.
@@ -66,6 +86,10 @@ size_t solkat_demod_execute_silence(solkat_demod q, size_t n, float* y);
 // Channel rate [Hz] and the carrier reference the chain demodulates around.
 double solkat_demod_channel_rate(solkat_demod q);
 double solkat_demod_carrier_hz(solkat_demod q);
+// AM and SAM: the carrier's level beside each audio sample of the last
+// execute call (what its DC removal takes out), for the AGC to take its
+// gain from; NULL in the other modes.
+const float* solkat_demod_carrier_levels(solkat_demod q);
 // Mean channel power of the last execute call, relative to full scale.
 double solkat_demod_channel_power(solkat_demod q);
 // Channel samples of the last execute call with the carrier reference at 0 Hz.

@@ -16,6 +16,11 @@ namespace {
 constexpr double kSoundBlockSeconds = 0.02;
 constexpr double kSoundQueueSeconds = 0.15;
 constexpr double kSmeterSeconds = 0.5;
+// After the filters, what the demodulators need to settle: the DC removal
+// (30 Hz, 5 ms time constant) to far below a 16-bit output, the carrier loop.
+constexpr double kSettleSeconds = 0.05;
+constexpr double kMaxLeadSeconds = 6.0; // bound of the AGC's lead-in
+constexpr size_t kMirrorRefSamples = 4096;
 constexpr auto kIdle = std::chrono::milliseconds(5);
 
 uint64_t sampleAt(int64_t second, double rate)
@@ -211,13 +216,16 @@ void PlaybackRun::finish(FileOutcome how)
 
 bool PlaybackRun::deliver(const float* audio, size_t n)
 {
+    // the lead-in and the AGC's delay come first
+    const size_t skip = static_cast<size_t>(std::min<uint64_t>(n, skipFrames_));
+    skipFrames_ -= skip;
+    audio += skip;
+    n -= skip;
+    if (n == 0 && !toFile_)
+        return true;
     if (toFile_) {
-        // the AGC's delay comes first, and the chain runs on past the span's
-        // end until its last sample is out
-        const size_t skip = static_cast<size_t>(std::min<uint64_t>(n, skipFrames_));
-        skipFrames_ -= skip;
-        audio += skip;
-        n = static_cast<size_t>(std::min<uint64_t>(n - skip, framesLeft_));
+        // the chain runs on past the span's end until its last sample is out
+        n = static_cast<size_t>(std::min<uint64_t>(n, framesLeft_));
         framesLeft_ -= n;
         if (!solkat_wav_write(wav_, audio, n)) {
             std::string why;
@@ -243,26 +251,120 @@ bool PlaybackRun::deliver(const float* audio, size_t n)
     return true;
 }
 
-// Reads, demodulates and delivers up to n samples; false ends the run.
-bool PlaybackRun::pump(size_t n)
+// The AGC over n samples of audio (keyed on the carrier's level where the
+// mode gives one), started afresh where the lead-in has settled.
+void PlaybackRun::runAgc(float* audio, const float* levels, size_t n)
 {
     const uint64_t gen = shared_.agcGeneration.load();
     if (gen != agcSeen_) {
         agcSeen_ = gen;
         solkat_agc_set(agc_, shared_.agcParams());
     }
-    const uint8_t* words = nullptr;
-    const size_t got = solkat_source_read_words(source_, n, &words);
-    if (got == 0 || (toFile_ && solkat_source_failed(source_))) {
-        failure_ = FileOutcome::RecordingUnreadable;
-        std::lock_guard<std::mutex> lock(unreadableMutex_);
-        unreadable_ = solkat_source_failed_path(source_);
-        if (!unreadable_.empty())
-            failureWhy_ = "\"" + unreadable_ + "\" could not be read";
-        return false;
+    size_t done = 0;
+    while (done < n) {
+        const size_t k = agcStartDue_ ? static_cast<size_t>(std::min<uint64_t>(n - done, agcStartIn_)) : n - done;
+        if (levels)
+            solkat_agc_execute_keyed(agc_, audio + done, levels + done, k);
+        else
+            solkat_agc_execute(agc_, audio + done, k);
+        done += k;
+        if (agcStartDue_ && (agcStartIn_ -= k) == 0) {
+            agcStartDue_ = false;
+            solkat_agc_start(agc_);
+        }
     }
+}
+
+// Reads up to n samples at the source's position; false (the failure set)
+// when the recording gives none.
+bool PlaybackRun::readWords(size_t n, const uint8_t** words, size_t& got)
+{
+    got = solkat_source_read_words(source_, n, words);
+    if (got > 0 && !(toFile_ && solkat_source_failed(source_)))
+        return true;
+    failure_ = FileOutcome::RecordingUnreadable;
+    std::lock_guard<std::mutex> lock(unreadableMutex_);
+    unreadable_ = solkat_source_failed_path(source_);
+    if (!unreadable_.empty())
+        failureWhy_ = "\"" + unreadable_ + "\" could not be read";
+    return false;
+}
+
+// Feeds the chain the mirror images about `centre` of recording samples
+// [lo, hi], the farthest from the images' start first, and delivers them.
+bool PlaybackRun::mirror(uint64_t centre, uint64_t lo, uint64_t hi)
+{
+    const SampleWord word = solkat_source_word(source_);
+    const uint8_t* words = nullptr;
+    size_t got = 0;
+    const uint64_t refFrom = centre > lo ? centre + 1 - std::min<uint64_t>(centre + 1, kMirrorRefSamples) : centre;
+    solkat_source_seek(source_, refFrom);
+    if (!readWords(static_cast<size_t>(centre > lo ? centre + 1 - refFrom : kMirrorRefSamples), &words, got))
+        return false;
+    solkat_demod_mirror_at(demod_, word, words, got, refFrom, centre);
+    while (hi >= lo && hi != UINT64_MAX) {
+        uint64_t at = hi + 1 - std::min<uint64_t>(hi + 1 - lo, kDemodMaxBlock);
+        // a member's end inside the block: its later part first
+        for (;;) {
+            solkat_source_seek(source_, at);
+            if (!readWords(static_cast<size_t>(hi + 1 - at), &words, got))
+                return false;
+            if (at + got > hi)
+                break;
+            at += got;
+        }
+        const size_t na = solkat_demod_execute_mirrored(demod_, word, words, got, at, audio_.data());
+        runAgc(audio_.data(), solkat_demod_carrier_levels(demod_), na);
+        if (!deliver(audio_.data(), na))
+            return false;
+        if (at == lo)
+            break;
+        hi = at - 1;
+    }
+    return true;
+}
+
+// Sets the chain up to play from recording sample `first` as if it had been
+// running: it starts a lead-in before it, long enough for the filters, the
+// demodulators and the AGC to settle, where the recording has the samples
+// (those within `mandatory` of first are read whatever; farther back, only
+// members held whole), and where it has too few (its start), on mirror
+// images of the samples after. The lead-in's audio is dropped.
+bool PlaybackRun::startChain(uint64_t first, uint64_t mandatory)
+{
+    const double ratio = audioRate_ / rate_;
+    const uint64_t reach = solkat_demod_reach(demod_);
+    const auto settle = static_cast<uint64_t>(std::ceil(kSettleSeconds * rate_));
+    const double agcSeconds = std::min(kMaxLeadSeconds, solkat_agc_settle_ms(agc_) / 1000.0);
+    const uint64_t want = reach + settle + static_cast<uint64_t>(std::ceil(agcSeconds * rate_));
+    const uint64_t must = first - std::min(first, mandatory);
+    const uint64_t from = solkat_source_held_from(source_, must, first - std::min(first, want));
+    const uint64_t length = solkat_source_length(source_);
+    const uint64_t have = first - from, clean = reach + settle;
+    const uint64_t mirrored = have < clean && length > from + 1 ? std::min(clean - have, length - from - 1) : 0;
+    // output 0 is the first that reads only the chain's input
+    const uint64_t lead = have + mirrored;
+    const auto before = lead > reach ? static_cast<uint64_t>(std::floor(static_cast<double>(lead - reach) * ratio)) : 0;
+    solkat_demod_start(demod_, from, mirrored, first, before);
+    solkat_agc_start(agc_);
+    agcStartIn_ = std::min(before, static_cast<uint64_t>(std::floor(static_cast<double>(settle) * ratio)));
+    agcStartDue_ = agcStartIn_ > 0;
+    skipFrames_ = before + solkat_agc_delay(agc_);
+    if (mirrored > 0 && !mirror(from, from + 1, from + mirrored))
+        return false;
+    solkat_source_seek(source_, from);
+    return true;
+}
+
+// Reads, demodulates and delivers up to n samples; false ends the run.
+bool PlaybackRun::pump(size_t n)
+{
+    const uint8_t* words = nullptr;
+    size_t got = 0;
+    if (!readWords(n, &words, got))
+        return false;
     const size_t na = solkat_demod_execute_words(demod_, solkat_source_word(source_), words, got, audio_.data());
-    solkat_agc_execute(agc_, audio_.data(), na);
+    runAgc(audio_.data(), solkat_demod_carrier_levels(demod_), na);
     if (!toFile_) {
         size_t nc = 0;
         const std::complex<float>* c = solkat_demod_carrier_samples(demod_, &nc);
@@ -279,29 +381,28 @@ bool PlaybackRun::pump(size_t n)
 bool PlaybackRun::pumpSilence(size_t n)
 {
     const size_t na = solkat_demod_execute_silence(demod_, n, audio_.data());
-    solkat_agc_execute(agc_, audio_.data(), na);
+    runAgc(audio_.data(), solkat_demod_carrier_levels(demod_), na);
     return deliver(audio_.data(), na);
 }
 
 // The file output: as fast as the disk takes it, the whole span. The chain
-// starts its reach before the span where the recording has samples, so its
-// filters have settled, and runs on past the span's end (on zeros past the
-// recording's) until the span's last output sample is out of the AGC: sample
-// k of the output stands for the span's start plus k, and consecutive spans
-// join.
+// starts with a lead-in before the span (startChain), so its filters and
+// the AGC have settled, and runs on past the span's end (past the
+// recording's on mirror images of its last samples, then zeros) until the
+// span's last output sample is out of the AGC: sample k of the output
+// stands for the span's start plus k, and consecutive spans join.
 FileOutcome PlaybackRun::fileLoop()
 {
     const uint64_t first = solkat_source_position(source_);
     const uint64_t reach = solkat_demod_reach(demod_);
-    const uint64_t from = first - std::min(first, reach);
-    skipFrames_ = solkat_agc_delay(agc_);
-    const auto agcSamples = static_cast<uint64_t>(std::ceil(static_cast<double>(skipFrames_) * rate_ / audioRate_));
+    const auto agcSamples = static_cast<uint64_t>(std::ceil(static_cast<double>(solkat_agc_delay(agc_)) * rate_ / audioRate_));
     const uint64_t after = reach + agcSamples; // recording samples the span's last output needs after it
     const uint64_t length = solkat_source_length(source_);
     const uint64_t readEnd = endSample_ + std::min(after, length - endSample_);
-    solkat_source_seek(source_, from);
-    solkat_demod_start(demod_, from, first);
     framesLeft_ = spanFrames_;
+    if (!startChain(first, reach))
+        return failure_;
+    bool mirroredEnd = readEnd < length || length < 2;
     uint64_t zeros = 0;
     for (;;) {
         if (stop_.load())
@@ -311,6 +412,12 @@ FileOutcome PlaybackRun::fileLoop()
         const uint64_t pos = solkat_source_position(source_);
         if (pos < readEnd) {
             if (!pump(static_cast<size_t>(std::min<uint64_t>(kDemodMaxBlock, readEnd - pos))))
+                return failure_;
+        } else if (!mirroredEnd) {
+            // the AGC reads on as if the recording went on, not a fall to silence
+            mirroredEnd = true;
+            const uint64_t last = length - 1;
+            if (!mirror(last, last - std::min(last, after), last - 1))
                 return failure_;
         } else {
             // that many zeros give the last sample; the bound is for safety
@@ -330,11 +437,13 @@ void PlaybackRun::loop()
         return;
     }
     const size_t block = std::clamp<size_t>(static_cast<size_t>(rate_ * kSoundBlockSeconds), 256, kDemodMaxBlock);
-    for (;;) {
+    bool going = startChain(solkat_source_position(source_), 0);
+    while (going) {
         while (!stop_.load()) {
             const int64_t to = seekTo_.exchange(-1);
             if (to >= 0) {
-                solkat_source_seek(source_, static_cast<uint64_t>(to));
+                if (!startChain(static_cast<uint64_t>(to), 0))
+                    break;
                 // a seek past the span's end plays on to the recording's end
                 if (static_cast<uint64_t>(to) >= endSample_)
                     endSample_ = solkat_source_length(source_);

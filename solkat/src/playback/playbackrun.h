@@ -89,8 +89,12 @@ private:
     bool endsPastSource(const RunRequest& r, uint64_t length);
     void loop();
     FileOutcome fileLoop();
+    bool startChain(uint64_t first, uint64_t mandatory);
+    bool readWords(size_t n, const uint8_t** words, size_t& got);
+    bool mirror(uint64_t centre, uint64_t lo, uint64_t hi);
     bool pump(size_t n);
     bool pumpSilence(size_t n);
+    void runAgc(float* audio, const float* levels, size_t n);
     bool deliver(const float* audio, size_t n);
     void finish(FileOutcome how);
 
@@ -110,7 +114,9 @@ private:
     uint64_t endSample_ = 0;
     uint64_t spanFrames_ = 0; // file output: audio samples of the span
     uint64_t framesLeft_ = 0; // file output: of those, not yet written (the worker's)
-    uint64_t skipFrames_ = 0; // file output: the AGC's delay, not yet dropped (the worker's)
+    uint64_t skipFrames_ = 0; // the lead-in and the AGC's delay, not yet dropped (the worker's)
+    uint64_t agcStartIn_ = 0; // outputs until the AGC starts on settled audio (the worker's)
+    bool agcStartDue_ = false;
     double smeterPower_ = -1.0;
     std::vector<float> audio_;
     std::string outPath_;

@@ -39,6 +39,7 @@ struct solkat_source_s {
         uint64_t dataStart = 0;
         uint64_t first = 0; // index of its first sample in the run
         uint64_t count = 0; // its samples
+        bool held = false;  // opened at the start, holding all of them
     };
     std::vector<Member> members;
     SampleWord word = SampleWord::Invalid;
@@ -80,6 +81,7 @@ solkat_source solkat_source_create(const std::vector<SourceFile>& files, SampleW
         m.first = q->length;
         const uint64_t room = q->length < kMaxMemberSamples ? kMaxMemberSamples - q->length : 0;
         m.count = std::min(room, f.samples ? *f.samples : (f.dataStart < size ? (size - f.dataStart) / bytes : 0));
+        m.held = opened && f.dataStart <= size && (size - f.dataStart) / bytes >= m.count;
         q->length += m.count;
         q->members.push_back(std::move(m));
     }
@@ -168,6 +170,23 @@ size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words
     }
     *words = q->raw.data();
     return done;
+}
+
+uint64_t solkat_source_held_from(solkat_source q, uint64_t pos, uint64_t earliest)
+{
+    if (!q)
+        return pos;
+    pos = std::min(pos, q->length);
+    uint64_t s = pos;
+    while (s > earliest) {
+        auto it = std::upper_bound(q->members.begin(), q->members.end(), s - 1,
+                                   [](uint64_t p, const solkat_source_s::Member& m) { return p < m.first; });
+        const auto& m = *(it - 1);
+        if (!m.held)
+            break;
+        s = std::max(earliest, m.first);
+    }
+    return s;
 }
 
 SampleWord solkat_source_word(solkat_source q)

@@ -40,6 +40,10 @@ uint64_t solkat_source_position(solkat_source q);
 // interleaved), left at *words until the next read; returns how many (0 at
 // the end, and after a failed read). The demodulator converts them on its way.
 size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words);
+// The earliest sample s, earliest <= s <= pos, such that samples [s, pos)
+// lie in members that opened at the start and held all their samples: how
+// far back a read that may do without them can go.
+uint64_t solkat_source_held_from(solkat_source q, uint64_t pos, uint64_t earliest);
 SampleWord solkat_source_word(solkat_source q);
 // Whether a member could not be read where its samples should be (it was
 // removed, shrank, or gave a read error such as a vanished drive): the read
