@@ -84,11 +84,13 @@ struct ModeSetup {
 
 // mode number, then the passband around a signal of the recording; CW as the
 // program sends it: the edges of a 500 Hz filter on the 7601 kHz carrier moved
-// by the 700 Hz tone, the tone as passband tuning
+// by the 700 Hz tone, the tone as passband tuning. USB20k: a 20 kHz USB range,
+// whose steep edge at the carrier reference makes the longest channel filter
+// (against the 2.8 kHz USB above).
 const ModeSetup kSetups[] = {
     {"AM", 0, 7145.0, 7155.0, 0.0},   {"SAM", 1, 7145.0, 7155.0, 0.0}, {"NFM", 2, 6694.0, 6706.0, 0.0},
     {"WFM", 3, 6900.0, 7100.0, 0.0},  {"USB", 4, 7600.5, 7603.3, 0.0}, {"LSB", 5, 7598.7, 7601.5, 0.0},
-    {"CWU", 4, 7600.3, 7600.8, 0.7},   {"CWL", 5, 7601.2, 7601.7, -0.7},
+    {"CWU", 4, 7600.3, 7600.8, 0.7},   {"CWL", 5, 7601.2, 7601.7, -0.7}, {"USB20k", 4, 7600.5, 7620.5, 0.0},
 };
 
 double cpuSeconds(clockid_t clock)

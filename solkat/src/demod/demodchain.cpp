@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "demod/decimator.h"
+#include "demod/fastfir.h"
 #include "demod/firfilter.h"
 #include "demod/kernelclones.h"
 #include "demod/mixer.h"
@@ -30,13 +31,22 @@ constexpr float kAudioStopDb = 70.0f;
 // under a 16-bit recording's own noise, not just under the signal.
 constexpr float kAudioFoldStopDb = 100.0f;
 constexpr double kMinHalfWidth = 50.0;     // narrowest channel half-width [Hz]
+// USB and LSB (and CW, played as them): as narrow as a 50 Hz range, and a
+// transition that keeps a carrier 75 Hz past such a range out, and one 200 Hz
+// past the carrier reference [Hz]
+constexpr double kMinSidebandHalfWidth = 25.0;
+constexpr double kMinSidebandTransition = 60.0;
+constexpr double kMaxSidebandTransition = 360.0;
 constexpr double kNfmDeviation = 5000.0;   // deviation that plays at full scale [Hz]
 constexpr double kWfmDeviation = 75000.0;
 constexpr double kWfmDeemphasis = 50e-6;   // [s]
 constexpr double kWfmAudioHz = 15000.0;
 constexpr double kDcCornerHz = 30.0;
 constexpr double kPllBandwidthHz = 40.0;
-constexpr size_t kMaxChannelTaps = 1201;
+constexpr size_t kMaxChannelTaps = 8191;
+// From this length the channel filter runs by fast convolution: cheaper, for
+// the price of a block's delay.
+constexpr size_t kFastChannelTaps = 256;
 constexpr size_t kFrontChunk = 2048;       // full-rate samples per pass, kept in L1
 
 double finiteOr0(double v)
@@ -56,6 +66,7 @@ struct solkat_demod_s {
     solkat_mixer mixer = nullptr;   // passband centre to 0 Hz
     solkat_decim front = nullptr;   // recording rate to channel rate
     solkat_fir channel = nullptr;
+    solkat_ffir fastChannel = nullptr; // in place of channel when that is long
     solkat_mixer shifter = nullptr; // filter centre to carrier reference; NULL when equal
     nco_crcf pll = nullptr;         // SAM carrier
     solkat_resamp audio = nullptr;  // channel rate to audio rate, audio band limit
@@ -263,6 +274,7 @@ void destroyParts(solkat_demod q)
     solkat_mixer_destroy(q->mixer);
     solkat_decim_destroy(q->front);
     solkat_fir_destroy(q->channel);
+    solkat_ffir_destroy(q->fastChannel);
     solkat_mixer_destroy(q->shifter);
     if (q->pll)
         nco_crcf_destroy(q->pll);
@@ -334,11 +346,23 @@ ChannelPlan planChannel(const ModeRow& row, double inRate, int audioRate, double
     const Span heard = row.reach == Reach::Envelope ? band : overlap(band, {p.carrier - reach, p.carrier + reach});
     p.outside = !(heard.hi > heard.lo && hi + pbt > heard.lo && lo + pbt < heard.hi);
     double flo = std::max(lo + pbt, heard.lo), fhi = std::min(hi + pbt, heard.hi);
-    p.halfWidth = std::max(0.5 * (fhi - flo), kMinHalfWidth);
-    p.transition = std::clamp(0.16 * p.halfWidth, 100.0, 20000.0);
+    const bool sideband = row.carrierAtLow || row.carrierAtHigh;
+    const double minHalfWidth = sideband ? kMinSidebandHalfWidth : kMinHalfWidth;
+    p.halfWidth = std::max(0.5 * (fhi - flo), minHalfWidth);
+    p.transition = sideband ? std::clamp(0.16 * p.halfWidth, kMinSidebandTransition, kMaxSidebandTransition)
+                            : std::clamp(0.16 * p.halfWidth, 100.0, 20000.0);
+    // A sideband filter's edge at the carrier reference is steep and lies
+    // inside the range: what passes the reference would play mirrored. Its
+    // middle (-6 dB) sits on the reference, so the low audio stays; an edge
+    // moved past the reference by the passband tuning keeps its transition
+    // inside, and one moved away from it is left where it is.
+    if (row.carrierAtLow)
+        flo = std::min(flo + p.transition, std::max(flo, p.carrier + 0.5 * p.transition));
+    if (row.carrierAtHigh)
+        fhi = std::max(fhi - p.transition, std::min(fhi, p.carrier - 0.5 * p.transition));
     flo = std::max(flo, channel.lo + p.transition);
     fhi = std::min(fhi, channel.hi - p.transition);
-    p.halfWidth = std::max(0.5 * (fhi - flo), kMinHalfWidth);
+    p.halfWidth = std::max(0.5 * (fhi - flo), minHalfWidth);
     p.filterCentre = 0.5 * (flo + fhi);
     // farthest the centre may lie either way
     const double lowest = channel.lo + p.transition + p.halfWidth, highest = channel.hi - p.transition - p.halfWidth;
@@ -403,7 +427,10 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     q->maxChan = (kDemodMaxBlock >> halvings) + 64;
     const std::vector<float> h = lowpassTaps(halfWidth / q->channelRate, std::min(0.5, (halfWidth + transition) / q->channelRate),
                                              kStopbandDb, kMaxChannelTaps);
-    if (!wide) {
+    if (!wide && h.size() >= kFastChannelTaps) {
+        q->fastChannel = solkat_ffir_create(h.data(), h.size());
+        q->firDelay = (h.size() - 1) / 2 + solkat_ffir_latency(q->fastChannel);
+    } else if (!wide) {
         q->channel = solkat_fir_create(h.data(), h.size(), q->maxChan);
         q->firDelay = (h.size() - 1) / 2;
     }
@@ -417,7 +444,7 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     const double farEdge = std::max(std::fabs(q->filterCentre + halfWidth - q->carrier), std::fabs(q->filterCentre - halfWidth - q->carrier));
     const double audioBand = q->mode == DemodMode::WFM ? kWfmAudioHz : std::max(2.0 * halfWidth + std::fabs(pbt), farEdge);
     q->audio = audioResampler(q->channelRate, cfg.audioRate, audioBand, q->maxChan);
-    if (!q->mixer || !q->front || (!q->channel && !wide) || !q->audio) {
+    if (!q->mixer || !q->front || (!q->channel && !q->fastChannel && !wide) || !q->audio) {
         *why = "filter design failed";
         solkat_demod_destroy(q);
         return nullptr;
@@ -454,6 +481,7 @@ void solkat_demod_reset(solkat_demod q)
         return;
     solkat_decim_reset(q->front);
     solkat_fir_reset(q->channel);
+    solkat_ffir_reset(q->fastChannel);
     solkat_resamp_reset(q->audio);
     if (q->pll)
         nco_crcf_reset(q->pll);
@@ -477,6 +505,8 @@ size_t runChannel(solkat_demod q, size_t nc, float* y)
 {
     if (q->channel)
         solkat_fir_execute(q->channel, q->chan.data(), nc, q->chan.data());
+    if (q->fastChannel)
+        solkat_ffir_execute(q->fastChannel, q->chan.data(), nc, q->chan.data());
     double p = 0.0;
     for (size_t i = 0; i < nc; ++i)
         p += std::norm(q->chan[i]);

@@ -5,6 +5,15 @@
 // demodulator, and resampling to the audio rate. All frequencies are offsets
 // from the recording's centre frequency [Hz].
 //
+// In USB and LSB (CW plays as them) the channel filter's edge on the side
+// of the carrier reference is steep (at most 360 Hz from pass to stop) and
+// reaches no more than half of that past the reference: a range that starts
+// at the reference has the edge centred on it (-6 dB there), so what lies
+// past the reference, which would play mirrored, stays out at any width.
+// Their filter is as narrow as the range, down to 50 Hz. A long channel
+// filter runs by fast convolution, which delays the output by one more
+// block (the reach and solkat_demod_start account for it).
+//
 // The channel holds what of the passband the output can reach: the part
 // inside the recording's band and, as a mode demodulates around its carrier
 // reference (the low edge in USB, the high edge in LSB, the middle in SAM,
