@@ -160,6 +160,7 @@ at() {
 # drawn there).
 DRAG_TAKEN=""
 window_origin() {
+    # shellcheck disable=SC2046 # the two numbers, split on purpose
     set -- $(xwininfo -id "$1" 2>/dev/null |
         awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF } END { if (x != "") print x, y }')
     [ $# -eq 2 ] || return 1
