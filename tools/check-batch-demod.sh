@@ -121,7 +121,7 @@ context_choose() {
     open_popup "$BATCH" "$1" $((BATCH_BAR + $2)) 3
     xdotool key --repeat "$3" Down
     xdotool key Return
-    wait_until 30 menus_gone || fail "the contextual menu at $1,$2 stayed open"
+    wait_popup_closed
 }
 # type_cell ROW COLUMN TEXT: a click in the cell opens its editor with the
 # text selected; the typing replaces it (the editor takes the keys that

@@ -211,13 +211,12 @@ folder_dialog_gone() {
 }
 # A contextual click at X, Y of the Settings window, and the menu's Nth item
 # chosen by the arrow keys; the menu has closed when it returns (the item may
-# open a window in its place), so that the next count of windows does not
-# hold it.
+# open a window in its place).
 context_choose() {
     open_popup "$SETTINGS" "$1" "$2" 3
     xdotool key --repeat "$3" Down
     xdotool key Return
-    wait_until 30 menus_gone || fail "the contextual menu at $1,$2 stayed open"
+    wait_popup_closed
 }
 # type_in_folder_dialog FOLDER: the folder dialog "Set Path" opens, FOLDER
 # typed into its name field.

@@ -519,21 +519,34 @@ no_more_kavlor_windows_than() {
 
 # open_popup WINDOW X Y: a click at X, Y of WINDOW (a pop-up, or a right
 # click's place when a fourth argument gives button 3) until the list or
-# menu it opens shows, as one more of the program's windows (up to three
-# clicks); the keys sent next go to it. wait_popup_closed: the wait until
-# it has closed again, which each use ends with, so that the next count
-# starts without it.
-POPUP_BEFORE=0
+# menu it opens shows, as a window of the program that was not shown before
+# the click (up to three clicks); the keys sent next go to it.
+# wait_popup_closed: the wait until that window has gone, which each use
+# ends with. A window is told by its id, not by a count: a window closing
+# meanwhile (a dialog's completer list) would make a count miss the new one,
+# and a menu item may open a dialog as the menu goes.
+kavlor_window_ids() {
+    xdotool search --onlyvisible --pid "$KAVLOR_PID" 2>/dev/null | sort
+}
+new_kavlor_window() {
+    kavlor_window_ids >"$WORK/windows.now"
+    comm -13 "$WORK/windows.before" "$WORK/windows.now" >"$WORK/windows.popup"
+    [ -s "$WORK/windows.popup" ]
+}
+popup_gone() {
+    kavlor_window_ids >"$WORK/windows.now"
+    [ -z "$(comm -12 "$WORK/windows.popup" "$WORK/windows.now")" ]
+}
 open_popup() {
-    POPUP_BEFORE=$(kavlor_windows)
+    kavlor_window_ids >"$WORK/windows.before"
     for _ in 1 2 3; do
         click_in "$1" "$2" "$3" "${4:-1}"
-        wait_until 30 more_kavlor_windows_than "$POPUP_BEFORE" && return 0
+        wait_until 30 new_kavlor_window && return 0
     done
     fail "a click at $2,$3 of window $1 opened no list or menu"
 }
 wait_popup_closed() {
-    wait_until 30 no_more_kavlor_windows_than "$POPUP_BEFORE" || fail "the open list or menu did not close"
+    wait_until 30 popup_gone || fail "the open list or menu did not close"
 }
 
 # has_keyboard WINDOW: WINDOW has the X input focus. keyboard_to WINDOW:
