@@ -34,7 +34,7 @@ cd "$(dirname "$0")/.."
 BUILD="$(realpath -m "${1:-build}")"
 . tools/virtualdisplay.sh
 require_built "$BUILD" kavlor kavlor-testgen kavlor-prefs kavlor-wavtone
-require_programs xdotool
+require_programs xdotool xprop xwininfo
 start_virtual_display
 # Output names carry the recordings' start as the program shows it.
 export TZ=UTC
@@ -58,7 +58,6 @@ load_batch_setup "$WORK/setup.txt"
 # The two short recordings: the first row, then Shift+Down.
 batch_click 100 28
 xdotool key shift+Down
-sleep 0.5
 batch_click 815 488
 echo "ok: the setup file loaded, both recordings selected, Start All pressed"
 
@@ -94,7 +93,6 @@ done
 # 4. The long recording is the third row (its start is the latest).
 batch_click 100 28
 xdotool key Down Down
-sleep 0.5
 batch_click 815 488
 LONG="7110.0 USB 14-Nov-2023 22.16.40.wav"
 # The job writes its ".tmp" through a hidden file of libsolkat's beside it.
@@ -106,7 +104,7 @@ batch_click 916 488
 job_gone() {
     ! job_running
 }
-wait_until 10 job_gone || fail "Abort left: $(ls -A "$DEMODS")"
+wait_until 60 job_gone || fail "Abort left: $(ls -A "$DEMODS")"
 sleep 3
 job_gone || fail "after Abort the demod folder holds: $(ls -A "$DEMODS")"
 echo "ok: Abort during the long job left neither a .tmp nor '$LONG'"
@@ -116,31 +114,30 @@ echo "ok: Abort during the long job left neither a .tmp nor '$LONG'"
 entry_cell() {
     echo "$((825 + 100 * $2)) $((156 + 14 * $1))"
 }
-batch_right_click() {
-    xdotool mousemove --window "$BATCH" "$1" $((BATCH_BAR + $2)) click 3
-    sleep 0.5
+# context_choose X Y DOWNS: the contextual menu a right click at X, Y of the
+# batch window's content opens, its DOWNS-th item chosen; the menu has closed
+# when it returns.
+context_choose() {
+    open_popup "$BATCH" "$1" $((BATCH_BAR + $2)) 3
+    xdotool key --repeat "$3" Down
+    xdotool key Return
+    wait_popup_closed
 }
 # type_cell ROW COLUMN TEXT: a click in the cell opens its editor with the
-# text selected; the typing replaces it. The editor stays open.
+# text selected; the typing replaces it (the editor takes the keys that
+# follow the click). The editor stays open.
 type_cell() {
     batch_click $(entry_cell "$1" "$2")
-    sleep 0.3
     xdotool type -- "$3"
 }
 # choose_mode ROW DOWNS: the Mode cell's contextual menu, the DOWNS-th item.
 choose_mode() {
-    batch_right_click $(entry_cell "$1" 2)
-    for _ in $(seq "$2"); do xdotool key Down; done
-    xdotool key Return
-    sleep 0.3
+    context_choose $(entry_cell "$1" 2) "$2"
 }
 batch_click 100 28
-sleep 0.5
 batch_click 1140 488
 for _ in 1 2; do
-    batch_right_click 825 400
-    xdotool key Down Return
-    sleep 0.3
+    context_choose 825 400 1
 done
 type_cell 0 0 7110.5
 xdotool key Return
@@ -184,20 +181,15 @@ save_dialog_gone() {
     ! save_dialog_shown
 }
 type_cell 0 3 0.25
+# The menu is opened with the editor still open: open_menu gives the batch
+# window the keyboard, which it has already.
 for _ in 1 2 3 4 5; do
-    xdotool key alt+f
-    sleep 0.3
-    xdotool key Up Up Up Return
-    wait_until 10 save_dialog_shown && break
-    xdotool key Escape Escape
+    choose_in_menu "$BATCH" alt+f Up Up Up Return
+    wait_until 30 save_dialog_shown && break
 done
 save_dialog_shown || fail "Save Demod Multiple Files Setup... showed no save dialog"
-sleep 0.5
-xdotool key ctrl+a
-xdotool type "$WORK/typed.txt"
-xdotool key Return
-wait_until 20 save_dialog_gone || fail "the save dialog stayed"
-wait_until 10 test -f "$WORK/typed.txt" || fail "the setup was not saved"
+type_in_dialog "$(xdotool search --onlyvisible --name '^Save As$' | head -n 1)" "$WORK/typed.txt" save_dialog_gone
+wait_until 30 test -f "$WORK/typed.txt" || fail "the setup was not saved"
 printf '7110.5\t7113\tUSB\t0.25\n7109\t7111.8\tLSB\t0\n' >"$WORK/want.txt"
 cmp -s "$WORK/typed.txt" "$WORK/want.txt" || fail "the saved setup holds: $(od -c "$WORK/typed.txt")"
 echo "ok: the saved setup holds the cells as typed, the one still open included"

@@ -20,7 +20,7 @@ cd "$(dirname "$0")/.."
 BUILD="$(realpath -m "${1:-build}")"
 . tools/virtualdisplay.sh
 require_built "$BUILD" kavlor kavlor-testgen kavlor-prefs
-require_programs xdotool xprop xev
+require_programs xdotool xprop xev xwininfo
 start_virtual_display
 
 # Design places in the windows' content: the main window's recording list,
@@ -76,13 +76,8 @@ watch_windows
 # is given to the window itself, not by a click on a control.
 open_chain_window() {
     for _ in 1 2 3 4 5; do
-        xdotool windowfocus --sync "$WID"
-        xdotool key alt+f
-        if wait_until 5 menu_shown; then
-            xdotool key Down Down Down Down Down Down Return
-            wait_until 10 chain_window_shown && return 0
-        fi
-        xdotool key Escape Escape
+        choose_in_menu "$WID" alt+f Down Down Down Down Down Down Return
+        wait_until 30 chain_window_shown && return 0
     done
     fail "the Chain Files window did not open from the File menu"
 }
@@ -90,22 +85,16 @@ open_chain_window
 echo "ok: Chain Files... in the File menu opens the Chain Recording Files window"
 
 for _ in 1 2 3 4 5; do
-    xdotool mousemove --window "$CHAIN_WID" $((SELECT_X + 50)) $((BAR + CHAIN_BUTTON_Y + 10)) click 1
-    wait_until 10 file_dialog_shown && break
+    click_in "$CHAIN_WID" $((SELECT_X + 50)) $((BAR + CHAIN_BUTTON_Y + 10))
+    wait_until 30 file_dialog_shown && break
 done
 file_dialog_shown || fail "Select I/Q Files showed no file dialog"
 # The dialog opens with its name field focused.
-sleep 0.5
-xdotool windowfocus --sync "$DIALOG"
-xdotool type --delay 10 "\"$CHAIN/night_2.wav\" \"$CHAIN/later.wav\" \"$CHAIN/night_3.wav\" \"$CHAIN/night_1.wav\""
-xdotool key Return
-wait_until 20 file_dialog_gone || fail "the file dialog did not take the four names"
-wait_until 20 message_shown || fail "no message about the gap before later.wav"
-for _ in 1 2 3 4 5; do
-    xdotool windowfocus --sync "$MESSAGE" key Return
-    wait_until 5 message_gone && break
-done
-message_gone || fail "the gap message could not be dismissed"
+type_in_dialog "$DIALOG" "\"$CHAIN/night_2.wav\" \"$CHAIN/later.wav\" \"$CHAIN/night_3.wav\" \"$CHAIN/night_1.wav\"" \
+    file_dialog_gone
+wait_until 30 message_shown || fail "no message about the gap before later.wav"
+dismiss_message || fail "the gap message could not be dismissed"
+# A second message would come at once, the first one's Return being taken.
 sleep 1
 if message_shown; then fail "a second message followed the gap message"; fi
 echo "ok: choosing four recordings in the file dialog shows the gap message once"
@@ -113,8 +102,8 @@ echo "ok: choosing four recordings in the file dialog shows the gap message once
 # 3.
 for _ in 1 2 3 4 5; do
     chain_window_shown || break
-    xdotool mousemove --window "$CHAIN_WID" $((WATERFALL_X + 40)) $((BAR + CHAIN_BUTTON_Y + 10)) click 1
-    wait_until 5 chain_window_gone && break
+    click_in "$CHAIN_WID" $((WATERFALL_X + 40)) $((BAR + CHAIN_BUTTON_Y + 10))
+    wait_until 30 chain_window_gone && break
 done
 chain_window_gone || fail "Waterfall did not close the Chain Files window"
 wait_until 60 load_completed_other_than "Untitled" || fail "the chain's waterfall did not load (title '$TITLE')"
@@ -128,7 +117,7 @@ echo "ok: Waterfall loads the chain of the three joined members: '$CHAIN_TITLE'"
 
 # 4. A field takes its new text from the end of the old one.
 set_field() {
-    xdotool mousemove --window "$WID" $(($1 + 40)) $((BAR + $2 + 10)) click 1
+    click_in "$WID" $(($1 + 40)) $((BAR + $2 + 10))
     xdotool key End
     xdotool key --repeat 16 BackSpace
     xdotool type "$3"
@@ -140,7 +129,7 @@ demodulate_to() {
     set_field $KHZ_HIGH_X $KHZ_Y 7114
     rm -f "$RUN/Demod.wav"
     windows_mark
-    xdotool mousemove --window "$WID" $((DEMOD_X + 30)) $((BAR + DEMOD_Y + 10)) click 1
+    click_in "$WID" $((DEMOD_X + 30)) $((BAR + DEMOD_Y + 10))
     # The output is written under another name and renamed when complete.
     wait_until 120 test -s "$RUN/Demod.wav" || fail "Demod wrote no $RUN/Demod.wav ($2)"
     # The progress window holds the keyboard and mouse until it has gone; it
@@ -154,7 +143,7 @@ demodulate_to() {
     mv "$RUN/Demod.wav" "$1"
 }
 demodulate_to "$WORK/chain-demod.wav" "the chain"
-xdotool mousemove --window "$WID" 100 $((BAR + LIST_TOP + 8)) click 1
+click_in "$WID" 100 $((BAR + LIST_TOP + 8))
 wait_until 60 load_completed_other_than "$CHAIN_TITLE" || fail "choosing whole.wav loaded nothing (title '$TITLE')"
 case "$TITLE" in "whole.wav - "*" - 9 seconds - "*) ;; *) fail "unexpected title '$TITLE' for whole.wav" ;; esac
 echo "ok: choosing the uncut recording loads it: '$TITLE'"
@@ -164,6 +153,4 @@ cmp -s "$WORK/chain-demod.wav" "$WORK/whole-demod.wav" ||
     fail "seconds 2 to 8 of the chain demodulate otherwise than those of the uncut recording"
 echo "ok: seconds 2 to 8 of the chain demodulate to the same Demod.wav as the uncut recording"
 
-STATUS=0
-stop_kavlor || STATUS=$?
-[ "$STATUS" -eq 0 ] || fail "kavlor ended with status $STATUS after the quit request"
+quit_kavlor_cleanly

@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 BUILD="$(realpath -m "${1:-build}")"
 . tools/virtualdisplay.sh
 require_built "$BUILD" kavlor kavlor-testgen kavlor-prefs
-require_programs xdotool
+require_programs xdotool xwininfo
 start_virtual_display
 
 # The window's content, as designed; the menu bar sits above it.
@@ -98,8 +98,6 @@ echo "ok: the next start opens the window where it was left"
 # This time the user's quit: Ctrl+Q (File > Quit) with the window in front.
 xdotool windowfocus --sync "$WID" key ctrl+q
 wait_until 60 kavlor_ended || fail "Ctrl+Q did not end the program"
-STATUS=0
-wait "$KAVLOR_PID" || STATUS=$?
-KAVLOR_PID=""
+reap_kavlor
 [ "$STATUS" -eq 0 ] || fail "kavlor ended with status $STATUS after Ctrl+Q"
 echo "ok: Ctrl+Q (File > Quit) ends the program with status 0"

@@ -26,7 +26,7 @@ cd "$(dirname "$0")/.."
 BUILD="$(realpath -m "${1:-build}")"
 . tools/virtualdisplay.sh
 require_built "$BUILD" kavlor kavlor-testgen kavlor-prefs kavlor-pngcheck
-require_programs xdotool
+require_programs xdotool xprop xwininfo
 start_virtual_display
 export TZ=UTC
 # Qt's own file dialog, whatever desktop the caller runs.
@@ -99,13 +99,10 @@ BAR=$((HEIGHT - 902))
 # gives the main window the keyboard first.
 open_multi_window() {
     for _ in 1 2 3 4 5; do
-        xdotool mousemove --window "$WID" 100 $((BAR + LIST_TOP - 20)) click 1
-        xdotool key alt+f
-        sleep 0.3
-        xdotool key Up Up Return
-        wait_until 10 multi_window_shown && return 0
         kavlor_ended && fail "the program ended while the File menu was driven"
-        xdotool key Escape Escape
+        click_in "$WID" 100 $((BAR + LIST_TOP - 20))
+        choose_in_menu "$WID" alt+f Up Up Return
+        wait_until 30 multi_window_shown && return 0
     done
     fail "Make Waterfall From Multiple Files... did not open its window"
 }
@@ -117,7 +114,7 @@ MBAR=$((HEIGHT - 428))
 echo "ok: File > Make Waterfall From Multiple Files... opens the 938x428 window"
 
 click_in_multi() {
-    xdotool mousemove --window "$MULTI" "$1" $((MBAR + $2)) click 1
+    click_in "$MULTI" "$1" $((MBAR + $2))
 }
 type_into_field() {
     click_in_multi $FIELD_X "$1"
@@ -125,30 +122,24 @@ type_into_field() {
     xdotool key --repeat 12 BackSpace
     xdotool type -- "$2"
 }
-dialog_focused() {
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$DIALOG" ]
-}
 # The name field has the keyboard once the dialog has it; quoted names choose
-# several files. On a busy machine a key can come before the dialog is ready,
-# or a Return while the name completer is busy: the names are then typed
-# again (a warning about a mistyped name takes a Return and goes).
+# several files. Typing replaces the selected text (Backspace would go up a
+# folder in the file list). A Return can go to the name completer's list
+# first, and a warning about a mistyped name takes a Return and goes: the
+# names are then typed again.
 add_recordings() {
     for _ in 1 2 3; do
         click_in_multi $ADD_X $ADD_Y
-        wait_until 15 file_dialog_shown && break
+        wait_until 30 file_dialog_shown && break
     done
     file_dialog_shown || fail "Add Files... showed no file dialog"
     for _ in 1 2 3 4; do
-        wait_until 10 dialog_focused || xdotool windowfocus "$DIALOG" 2>/dev/null || true
-        sleep 0.5
-        # Typing replaces the selected text (Backspace would go up a folder
-        # in the file list).
+        keyboard_to "$DIALOG"
         xdotool key ctrl+a
         xdotool type --delay 30 '"a.wav" "b.wav" "c.wav"'
         for _ in 1 2 3; do
-            sleep 0.5
             xdotool key Return
-            wait_until 4 file_dialog_gone && return 0
+            wait_until 20 file_dialog_gone && return 0
         done
     done
     fail "the file dialog did not take the three names"
@@ -159,11 +150,9 @@ type_into_field $WIDTH_Y 1024
 type_into_field $SECONDS_Y 1
 # The pop-up's list opens at a click (one more window of the program) on its
 # row 3 (8192); Up and Return choose row 2 and close it.
-before=$(kavlor_windows)
-click_in_multi $FFT_X $FFT_Y
-wait_until 20 more_kavlor_windows_than "$before" || fail "a click on the FFT Length pop-up did not open its list"
+open_popup "$MULTI" $FFT_X $((MBAR + FFT_Y))
 xdotool key Up Return
-wait_until 20 no_more_kavlor_windows_than "$before" || fail "Up and Return did not close the FFT Length pop-up's list"
+wait_popup_closed
 add_recordings
 click_in_multi $PROCESS_X $PROCESS_Y
 wait_until 180 title_is "Finished processing I/Q files" ||

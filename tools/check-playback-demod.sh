@@ -51,7 +51,7 @@ cd "$(dirname "$0")/.."
 BUILD="$(realpath -m "${1:-build}")"
 . tools/virtualdisplay.sh
 require_built "$BUILD" kavlor kavlor-testgen kavlor-prefs kavlor-wavtone
-require_programs xdotool xprop
+require_programs xdotool xprop xwininfo
 start_virtual_display
 
 RECORDINGS="$WORK/recordings"
@@ -127,20 +127,14 @@ folder_dialog_gone() {
 }
 choose_folder() {
     for _ in 1 2 3 4 5; do
-        xdotool windowfocus --sync "$WID"
-        xdotool key alt+f
-        sleep 0.3
+        open_menu "$WID" alt+f
         [ "$1" -eq 0 ] || xdotool key --repeat "$1" Down
         xdotool key Return
-        wait_until 10 folder_dialog_shown && break
-        xdotool key Escape Escape
+        wait_until 30 menus_gone || fail "the File menu stayed open"
+        wait_until 30 folder_dialog_shown && break
     done
     folder_dialog_shown || fail "the File menu's item $1 showed no folder dialog"
-    sleep 0.5
-    xdotool key ctrl+a
-    xdotool type "$2"
-    xdotool key Return
-    wait_until 20 folder_dialog_gone || fail "the folder dialog did not take $2"
+    type_in_dialog "$(xdotool search --onlyvisible --name '^Find Directory$' | head -n 1)" "$2" folder_dialog_gone
 }
 
 # 1.
@@ -200,7 +194,6 @@ dismiss_message || fail "the message could not be dismissed"
 echo "ok: Demod of the recording replaced under its name shows a message and writes nothing"
 # A click on the row already chosen loads nothing but gives the list the keyboard.
 click_at 100 493
-sleep 0.5
 xdotool key Down
 wait_until 60 load_completed_other_than "$TITLE" || fail "Down loaded no other recording (title '$TITLE')"
 xdotool key Up
@@ -235,7 +228,7 @@ lasts_6_seconds() {
 for button in "1150 Demod.wav" "1059 $STAMPED"; do
     x=${button%% *}
     file=${button#* }
-    xdotool mousemove --window "$WID" "$x" $((BAR + 21)) click 3
+    click_in "$WID" "$x" $((BAR + 21)) 3
     wait_until 60 lasts_6_seconds "$DEMODS/$file" || fail "a right click on the button at $x did not add 3 s to $file"
     wait_until 60 progress_gone || fail "the progress window stayed after $file grew"
 done
@@ -268,8 +261,7 @@ set_span 2 50 7110 7113 USB
 shoot before
 press_until 642 differs before 20 111 319 20 || fail "the clock did not change after Play"
 # The pointer leaves Play, so from now on its look changes only with its state.
-xdotool mousemove --window "$WID" 700 $((BAR + 600))
-sleep 0.5
+at 700 600
 shoot playing
 wait_until 30 differs playing 20 111 319 20 || fail "the clock stopped while playing"
 echo "ok: Play started and the clock runs"
@@ -291,11 +283,18 @@ played_rows_are() {
 }
 seek_to() {
     click_at "$1" 21
-    wait_until 10 played_rows_are "$3" || fail "paused, $2 left $PLAYED played rows, want $3"
+    wait_until 60 played_rows_are "$3" || fail "paused, $2 left $PLAYED played rows, want $3"
+}
+# Paused once the clock has stood still for over a second (it shows whole
+# seconds); then it must stay so for 2 s more.
+clock_still() {
+    shoot still
+    sleep 1.2
+    ! differs still 20 111 319 20
 }
 click_at 704 21
-xdotool mousemove --window "$WID" 700 $((BAR + 600))
-sleep 1.5
+at 700 600
+wait_until 60 clock_still || fail "the clock ran on after Pause"
 shoot paused
 sleep 2
 differs paused 20 111 319 20 && fail "the clock ran on while paused"
@@ -310,8 +309,8 @@ seek_to 813 "+30" 30
 seek_to 761 "+10" 40
 echo "ok: Pause stops the clock; -60, +10, +30, -10, -30 and -5m move the played part of the box by their steps"
 click_at 704 21
-xdotool mousemove --window "$WID" 700 $((BAR + 600))
-wait_until 20 differs paused 20 111 319 20 || fail "the clock did not run again after the second Pause"
+at 700 600
+wait_until 60 differs paused 20 111 319 20 || fail "the clock did not run again after the second Pause"
 echo "ok: Pause again and the clock runs"
 wait_until 120 play_up_as_in before || fail "Play did not come back up after the span's last 10 seconds"
 echo "ok: Play came back up when the span had played"
@@ -325,24 +324,23 @@ play_span() {
     set_span "$1" "$2" 7110 7113 USB
     shoot before
     press_until 642 differs before 20 111 319 20 || fail "the clock did not change after Play on $1 to $2 s"
-    xdotool mousemove --window "$WID" 700 $((BAR + 600))
-    sleep 0.5
+    at 700 600
     shoot playing
 }
 click_at 974 21
 play_span 2 5
 sleep 8
 differs playing 617 10 50 22 && fail "Play came up within 8 s of a 3-second span with Loop down"
-wait_until 5 differs playing 20 111 319 20 || fail "the clock stood still while the span looped"
+wait_until 30 differs playing 20 111 319 20 || fail "the clock stood still while the span looped"
 click_at 974 21
-xdotool mousemove --window "$WID" 700 $((BAR + 600))
-wait_until 20 play_up_as_in before || fail "Play stayed down after Loop came up"
+at 700 600
+wait_until 60 play_up_as_in before || fail "Play stayed down after Loop came up"
 echo "ok: Loop down keeps a 3-second span playing for 8 s; Loop up and Play comes up"
 for seek in "865 +60" "917 +5m"; do
     set -- $seek
     play_span 2 50
     click_at "$1" 21
-    wait_until 15 play_up_as_in before || fail "Play stayed down after $2 while the span played"
+    wait_until 60 play_up_as_in before || fail "Play stayed down after $2 while the span played"
 done
 echo "ok: +60 and +5m take playback to the recording's end and Play comes up"
 
@@ -389,7 +387,7 @@ no_box || fail "$SHOWN windows after the refusal was closed: a second message ca
 # Play is up: a click on 2 to 50 s plays (a click on a Play left down would stop).
 click_at 974 21
 set_span 2 50 7110 7113 USB
-xdotool mousemove --window "$WID" 700 $((BAR + 600))
+at 700 600
 shoot before
 click_at 642 21
 wait_until 30 differs before 20 111 319 20 || fail "Play did not play after its refusal"
@@ -403,10 +401,10 @@ echo "ok: a refused Play showed one message, started nothing and stayed up; the 
 # 10. The triangle (20,299) hides the AGC panel (the switches and sliders,
 # 20,321 to 372,473); a click right of a slider's thumb is a page up (20).
 click_at 29 308
-wait_until 10 differs paused 20 321 352 152 || fail "the triangle did not hide the AGC panel"
+wait_until 60 differs paused 20 321 352 152 || fail "the triangle did not hide the AGC panel"
 shoot closed
 click_at 29 308
-wait_until 10 differs closed 20 321 352 152 || fail "the triangle did not show the AGC panel again"
+wait_until 60 differs closed 20 321 352 152 || fail "the triangle did not show the AGC panel again"
 echo "ok: the AGC panel's triangle hides and shows the panel"
 click_at 199 331
 click_at 295 356

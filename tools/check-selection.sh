@@ -32,7 +32,7 @@ cd "$(dirname "$0")/.."
 BUILD="$(realpath -m "${1:-build}")"
 . tools/virtualdisplay.sh
 require_built "$BUILD" kavlor kavlor-testgen kavlor-prefs kavlor-xgrab
-require_programs xdotool
+require_programs xdotool xprop xwininfo
 start_virtual_display
 
 start_on_keyed_recording "$BUILD"
@@ -53,22 +53,20 @@ between() {
 
 CARRIER_X=$((CANVAS_X + $(column_of "$CARRIER_KHZ")))
 
-# 3. A drag across the trace.
-at $((CARRIER_X - 25)) "$(row_y 10)"
-xdotool mousedown 1
-for step in 1 2 3 4; do
-    at $((CARRIER_X - 25 + step * 12)) "$(row_y $((10 + step * 10)))"
-    sleep 0.1
+# 3. A drag across the trace, each point reached before the next.
+POINTS=""
+for step in 0 1 2 3 4; do
+    POINTS="$POINTS $((CARRIER_X - 25 + step * 12)) $((BAR + $(row_y $((10 + step * 10)))))"
 done
-xdotool mouseup 1
+# shellcheck disable=SC2086 # POINTS is a list of coordinates
+drag_in "$WID" $POINTS
 read_selection
 [ "$S0" = 10 ] && [ "$S1" = 50 ] || fail "the drag from second 10 to 50 wrote seconds '$S0' to '$S1'"
 between "$F0" "$CARRIER_KHZ" "$F1" || fail "the dragged range $F0 .. $F1 kHz misses the carrier at $CARRIER_KHZ kHz"
 echo "ok: a drag across the trace selects seconds $S0 to $S1 and $F0 .. $F1 kHz"
 
 # 4. Ctrl+Alt+1 with the focus in a field: both edges up by 1 kHz.
-at 102 182
-xdotool click 1
+click_at 102 182
 xdotool key ctrl+alt+1
 read_field 102 182
 G0=$FIELD
@@ -81,8 +79,7 @@ echo "ok: Ctrl+Alt+1 with the focus in a field moves both edges up 1 kHz ($G0 ..
 
 # 5. The signal finder: a double-click on the trace (no drag since the last
 # press, so the drag guard's two seconds change nothing).
-at "$CARRIER_X" "$(row_y 30)"
-xdotool click --repeat 2 --delay 60 1
+click_in "$WID" "$CARRIER_X" $((BAR + $(row_y 30))) 1 2
 read_selection
 between 10 "$S0" 19 || fail "the finder's start $S0 is not a few seconds before 20"
 between 41 "$S1" 50 || fail "the finder's end $S1 is not a few seconds after 40"
@@ -139,22 +136,19 @@ check_field 227 148 "the end second" "$LENGTH" "after Ctrl+Shift+E"
 echo "ok: Ctrl+Shift+Z, Ctrl+Shift+B and Ctrl+Shift+E round the range and set the seconds to 0 and $LENGTH"
 # edit_item DOWNS: the Edit menu's item DOWNS places below "Undo" ("Copy" 2,
 # "Paste" 3, "Select All" 5; the separators are passed over), for the field
-# that has the keyboard.
+# that has the keyboard (a click in it; the menu leaves it the keyboard).
 edit_item() {
-    xdotool key alt+e
-    sleep 0.4
+    open_menu "$WID" alt+e
     xdotool key --repeat "$1" Down
     xdotool key Return
-    sleep 0.3
+    wait_until 30 menus_gone || fail "the Edit menu stayed open"
 }
-at 227 148
-xdotool click 1
+click_at 227 148
 edit_item 5
 edit_item 2
 # Pasted after the start field's "0": "0$LENGTH" (a text unlike the one
 # copied, so the clipboard read shows the field's).
-at 102 148
-xdotool click 1
+click_at 102 148
 xdotool key End
 edit_item 3
 read_field 102 148
@@ -166,11 +160,9 @@ echo "ok: Edit > Select All and Copy on the end field and Paste in the start fie
 # set_field takes an 80-wide field's left: the click lands 40 to its right.
 set_field $((593 - 20)) 43 2
 set_field $((694 - 20)) 43 10
-at 510 53
-xdotool click 1
-sleep 0.5
+open_popup "$WID" 510 $((BAR + 53))
 xdotool key Down Down Down Return
-sleep 0.5
+wait_popup_closed
 at "$CARRIER_X" "$(row_y 30)"
 xdotool keydown alt click 1 keyup alt
 read_selection
@@ -183,17 +175,12 @@ CENTRE=$(awk -v a="$F0" -v b="$F1" 'BEGIN { printf "%.6f", (a + b) / 2 }')
 # The Edit menu's third item from its end (Up from its first item goes round
 # to its last, and skips the separator).
 for _ in 1 2 3 4 5; do
-    xdotool key alt+e
-    sleep 0.3
-    xdotool key Up Up Up Return
+    choose_in_menu "$WID" alt+e Up Up Up Return
     read_field 102 182
     sum_is "$FIELD" "$CENTRE" -5 && break
-    xdotool key Escape Escape
 done
 sum_is "$FIELD" "$CENTRE" -5 || fail "after Set Bandwidth To 5 kHz the low edge reads '$FIELD', want $CENTRE - 5"
 check_field 229 182 "the high edge" "$(awk -v c="$CENTRE" 'BEGIN { printf "%.6f", c + 5 }')" "after Set Bandwidth To 5 kHz"
 echo "ok: Edit > Set Bandwidth To 5 kHz makes the range 10 kHz about its centre $CENTRE"
 
-STATUS=0
-stop_kavlor || STATUS=$?
-[ "$STATUS" -eq 0 ] || fail "kavlor ended with status $STATUS after the quit request"
+quit_kavlor_cleanly

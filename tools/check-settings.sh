@@ -13,6 +13,8 @@
 #   3. Settings opened and the program quit with no edit: the file is unchanged.
 #   4. Both values reset, then the program killed (SIGKILL): the file is
 #      whole and still holds the values of step 1.
+# After every end of the program its output is looked at for a sanitizer
+# report (check_program_output), the killed one's too.
 #   5. Both reset and a quit: after a restart every length is back.
 #   6. With no demod folder saved, File > "Select Demod File Directory" is
 #      opened (empty), then a folder is added on the "Demod Directories" tab
@@ -34,7 +36,7 @@ cd "$(dirname "$0")/.."
 BUILD="$(realpath -m "${1:-build}")"
 . tools/virtualdisplay.sh
 require_built "$BUILD" kavlor kavlor-testgen kavlor-prefs
-require_programs xdotool
+require_programs xdotool xprop xwininfo
 start_virtual_display
 
 # Design places in the window's content (the main window's list, and the
@@ -70,23 +72,21 @@ settings_lines() {
 # The main window is given the keyboard first.
 open_settings() {
     for _ in 1 2 3 4 5; do
-        xdotool windowfocus --sync "$WID"
-        xdotool key alt+e
-        sleep 0.3
-        xdotool key Right Return
-        wait_until 10 settings_shown && return 0
-        xdotool key Escape Escape
+        choose_in_menu "$WID" alt+e Right Return
+        wait_until 30 settings_shown && return 0
     done
     fail "Settings did not open from the Setup menu"
+}
+click_in_settings() {
+    click_in "$SETTINGS" "$1" "$2" "${3:-1}"
 }
 
 # The SDR++ field (data offset 11) on the "Data Offsets" page: a click on the
 # first tab gives the tab bar the keyboard, Right turns to the second page.
 set_sdrpp_offset() {
-    xdotool mousemove --window "$SETTINGS" 40 30 click 1
+    click_in_settings 40 30
     xdotool key Right
-    sleep 0.3
-    xdotool mousemove --window "$SETTINGS" 580 78 click 1
+    click_in_settings 580 78
     xdotool key End
     xdotool key --repeat 20 BackSpace
     xdotool type "$1"
@@ -95,16 +95,11 @@ set_sdrpp_offset() {
 # The format pop-up on the "General" page: opened by a click, the row found by
 # typing its first letters.
 set_format() {
-    xdotool mousemove --window "$SETTINGS" 40 30 click 1
-    sleep 0.3
-    before=$(kavlor_windows)
-    xdotool mousemove --window "$SETTINGS" 300 132 click 1
-    # The typing goes to the pop-up's list only once that list is shown.
-    wait_until 20 more_kavlor_windows_than "$before" || fail "the format pop-up did not open"
-    sleep 0.2
+    click_in_settings 40 30
+    open_popup "$SETTINGS" 300 132
     xdotool type "$1"
     xdotool key Return
-    wait_until 20 no_more_kavlor_windows_than "$before" || fail "the format pop-up did not close"
+    wait_popup_closed
 }
 
 title_of() {
@@ -158,9 +153,10 @@ start_kavlor
 open_settings
 set_sdrpp_offset 0
 set_format Auto
+# The kill is what this step checks (no quit writes the file), so the exit
+# status is lost here; the output is still looked at.
 kill -KILL "$KAVLOR_PID"
-wait "$KAVLOR_PID" 2>/dev/null || true
-KAVLOR_PID=""
+reap_kavlor
 settings_lines >"$WORK/step4"
 cmp -s "$WORK/step1" "$WORK/step4" || fail "after a kill the file differs from step 1: $(diff "$WORK/step1" "$WORK/step4")"
 echo "ok: a killed program leaves the whole file of the last quit"
@@ -187,22 +183,15 @@ echo "ok: after the reset every recording shows its summary again"
 
 # 6.
 # The File menu's second item opened by the Right key: the submenu. The keys
-# go to the menu once it shows (one more window of the program); on a busy
-# machine it can take longer than a fixed pause.
+# go to the menu once it shows (one more window of the program).
 open_demod_submenu() {
     menus_before=$(kavlor_windows)
-    for _ in 1 2 3 4 5; do
-        xdotool windowfocus --sync "$WID"
-        xdotool key alt+f
-        wait_until 5 more_kavlor_windows_than "$menus_before" && break
-        xdotool key Escape Escape
-    done
-    more_kavlor_windows_than "$menus_before" || fail "Alt+F did not open the File menu"
+    open_menu "$WID" alt+f
     xdotool key Down Right
 }
 close_menus() {
     xdotool key Escape Escape Escape
-    sleep 0.3
+    wait_until 30 no_more_kavlor_windows_than "$menus_before" || fail "Escape did not close the menus"
 }
 # A menu of one item's height is up: the submenu holding the one folder.
 one_item_menu_shown() {
@@ -221,48 +210,39 @@ folder_dialog_gone() {
     ! folder_dialog_shown
 }
 # A contextual click at X, Y of the Settings window, and the menu's Nth item
-# chosen by the arrow keys.
+# chosen by the arrow keys; the menu has closed when it returns (the item may
+# open a window in its place).
 context_choose() {
-    before=$(kavlor_windows)
-    xdotool mousemove --window "$SETTINGS" "$1" "$2" click 3
-    wait_until 10 more_kavlor_windows_than "$before" || fail "no contextual menu at $1,$2"
-    sleep 0.2
-    n=0
-    while [ "$n" -lt "$3" ]; do
-        xdotool key Down
-        n=$((n + 1))
-    done
+    open_popup "$SETTINGS" "$1" "$2" 3
+    xdotool key --repeat "$3" Down
     xdotool key Return
+    wait_popup_closed
+}
+# type_in_folder_dialog FOLDER: the folder dialog "Set Path" opens, FOLDER
+# typed into its name field.
+type_in_folder_dialog() {
+    wait_until 30 folder_dialog_shown || fail "Set Path opened no folder dialog"
+    type_in_dialog "$(xdotool search --onlyvisible --name '^Find Directory$' | head -n 1)" "$1" folder_dialog_gone
 }
 # "Add  Entry" below the rows, then "Set Path" on the first row, answered by
 # typing FOLDER in the folder dialog.
 add_demod_folder() {
-    xdotool mousemove --window "$SETTINGS" 40 30 click 1
+    click_in_settings 40 30
     xdotool key Right Right
-    sleep 0.3
     context_choose 200 300 1
-    sleep 0.3
     context_choose 200 68 2
-    wait_until 20 folder_dialog_shown || fail "Set Path opened no folder dialog"
-    sleep 0.3
-    xdotool type "$1"
-    for _ in 1 2 3; do
-        xdotool key Return
-        wait_until 5 folder_dialog_gone && return 0
-    done
-    fail "the folder dialog did not take $1"
+    type_in_folder_dialog "$1"
 }
 DEMODS="$WORK/demods"
 mkdir -p "$DEMODS"
 start_kavlor
 stored | grep -q '^demodDirectories=0$' || fail "the preferences already hold a demod folder"
 open_demod_submenu
-sleep 0.5
 close_menus
 open_settings
 add_demod_folder "$DEMODS"
 open_demod_submenu
-wait_until 10 one_item_menu_shown || fail "the submenu does not show the folder just added"
+wait_until 30 one_item_menu_shown || fail "the submenu does not show the folder just added"
 close_menus
 quit_kavlor
 stored | grep -qx "demodDirectory0=$DEMODS" || fail "the added folder was not stored: $(settings_lines)"
@@ -273,9 +253,6 @@ echo "ok: a demod folder added to an empty list shows in the submenu at once, af
 # OFFSET_PLACES' place i), the directory list's rows (16 pixels apart from
 # y 68; step 6 left one).
 OFFSET_PLACES="242,78 242,110 242,144 242,178 242,212 242,246 242,279 242,311 242,343 242,375 242,407 581,78 581,111"
-click_in_settings() {
-    xdotool mousemove --window "$SETTINGS" "$1" "$2" click "${3:-1}"
-}
 type_in_settings() {
     click_in_settings "$1" "$2"
     xdotool key ctrl+a
@@ -286,18 +263,12 @@ type_in_settings() {
 # field that had it, so the arrow keys would not turn the page.
 turn_to_page() {
     click_in_settings "$1" 33
-    sleep 0.3
 }
 # set_path ROW_Y FOLDER: "Set Path" on the directory list's row at ROW_Y,
 # FOLDER typed into the folder dialog's name field.
 set_path() {
     context_choose 300 "$1" 2
-    wait_until 10 folder_dialog_shown || fail "Set Path showed no folder dialog"
-    sleep 0.5
-    xdotool key ctrl+a
-    xdotool type "$2"
-    xdotool key Return
-    wait_until 20 folder_dialog_gone || fail "the folder dialog did not take $2"
+    type_in_folder_dialog "$2"
 }
 FIRST_PATH="$WORK/demod-a"
 SECOND_PATH="$WORK/demod-b"
@@ -317,13 +288,10 @@ for place in $OFFSET_PLACES; do
 done
 turn_to_page 218
 context_choose 300 200 1
-sleep 0.3
 context_choose 300 200 1
-sleep 0.3
 set_path 84 "$FIRST_PATH"
 set_path 100 "$SECOND_PATH"
 context_choose 300 84 3
-sleep 0.3
 quit_kavlor
 stored >"$WORK/step7"
 for expected in cwToneHz=650 bandwidthPercent=80 updateWhileLoading=1 fileStartTimeInList=1 demodDirectories=2 \
@@ -336,9 +304,9 @@ echo "ok: every typed field, both check boxes and the directory list's Add, Set 
 # 8. The submenu opens on its first entry; Down goes to the second.
 start_kavlor
 open_demod_submenu
-wait_until 5 more_kavlor_windows_than $((menus_before + 1)) || fail "Right did not open Select Demod File Directory"
+wait_until 30 more_kavlor_windows_than $((menus_before + 1)) || fail "Right did not open Select Demod File Directory"
 xdotool key Down Return
-wait_until 5 no_more_kavlor_windows_than "$menus_before" || fail "choosing the submenu's entry did not close the menus"
+wait_until 30 no_more_kavlor_windows_than "$menus_before" || fail "choosing the submenu's entry did not close the menus"
 quit_kavlor
 stored | grep -qx "demodFolder=$SECOND_PATH" ||
     fail "choosing $SECOND_PATH under Select Demod File Directory did not make it the demod folder: $(stored | grep demod)"

@@ -23,13 +23,15 @@
 #      splitter dragged 60 pixels right is
 #      drawn there, and the canvas has moved with it (the carrier's column
 #      60 pixels further right, as the narrower canvas gives it).
+# Each look at the canvas is polled until what it checks shows (or a
+# deadline of a minute passes): on a busy machine a repaint can come late.
 #   sh tools/check-waterfall.sh [build-dir]      (default: build)
 set -e
 cd "$(dirname "$0")/.."
 BUILD="$(realpath -m "${1:-build}")"
 . tools/virtualdisplay.sh
 require_built "$BUILD" kavlor kavlor-testgen kavlor-prefs kavlor-xgrab
-require_programs xdotool
+require_programs xdotool xwininfo
 start_virtual_display
 
 # Design places in the window's content (below the menu bar): the waterfall
@@ -64,14 +66,27 @@ settled() {
         $CANVAS_X $((BAR + CANVAS_Y)) $CANVAS_W $CANVAS_H
 }
 
-# check_carrier PICTURE: the picture's rows (at the canvas's bottom, one per
-# second) are not black, and the column that stands out of the noise's colour
-# is the carrier's, on every row.
-check_carrier() {
+# check_carrier: the rows of a settled picture (at the canvas's bottom, one
+# per second) are not black, and the column that stands out of the noise's
+# colour is the carrier's, on every row. The canvas is grabbed until that
+# shows or a minute has passed; the last picture's measures are then judged.
+carrier_measured() {
     ROWS_Y=$((BAR + CANVAS_Y + CANVAS_H - LENGTH))
-    set -- $("$BUILD/bin/kavlor-xgrab" standout "$1" $CANVAS_X $ROWS_Y $CANVAS_W $LENGTH) ||
-        fail "could not measure the canvas"
+    MEASURED=$("$BUILD/bin/kavlor-xgrab" standout "$WORK/shot$SHOT.png" $CANVAS_X $ROWS_Y $CANVAS_W $LENGTH) ||
+        return 1
+    set -- $MEASURED
     CARRIER_X=$(($1 - CANVAS_X)) DISTANCE=$2 RUNNER_UP=$3 CARRIER_ROWS=$4 BLACK=$5
+}
+carrier_shown() {
+    settled && carrier_measured || return 1
+    distance=$((CARRIER_X - EXPECTED_X))
+    [ "$BLACK" -lt $((CANVAS_W / 2)) ] && [ "${distance#-}" -le 2 ] && [ "$DISTANCE" -ge 40 ] &&
+        [ "$DISTANCE" -ge $((4 * RUNNER_UP)) ] && [ "$CARRIER_ROWS" -eq "$LENGTH" ]
+}
+check_carrier() {
+    MEASURED=""
+    wait_until 60 carrier_shown && return 0
+    [ -n "$MEASURED" ] || fail "the waterfall canvas did not settle, or could not be measured"
     [ "$BLACK" -lt $((CANVAS_W / 2)) ] || fail "$BLACK of $CANVAS_W canvas columns are black on every row"
     distance=$((CARRIER_X - EXPECTED_X))
     [ "${distance#-}" -le 2 ] ||
@@ -81,8 +96,7 @@ check_carrier() {
     [ "$CARRIER_ROWS" -eq "$LENGTH" ] || fail "the carrier shows on only $CARRIER_ROWS of the $LENGTH rows"
 }
 
-wait_until 30 settled || fail "the waterfall canvas did not settle"
-check_carrier "$WORK/shot$SHOT.png"
+check_carrier
 echo "ok: the waterfall shows the carrier at x=$CARRIER_X (expected $EXPECTED_X) on every row, its colour $DISTANCE from the noise's (next column $RUNNER_UP)"
 LOADED="$WORK/shot$SHOT.png"
 
@@ -100,11 +114,12 @@ changed() {
     grab
     ! "$BUILD/bin/kavlor-xgrab" same "$LOADED" "$WORK/shot$SHOT.png" $SLIDERS_X $((BAR + SLIDERS_Y)) $SLIDERS_W $SLIDERS_H
 }
-wait_until 30 changed || fail "Auto Set dB Sliders did not move the dB sliders"
-wait_until 30 settled || fail "the waterfall canvas did not settle after Auto Set dB Sliders"
-! "$BUILD/bin/kavlor-xgrab" same "$LOADED" "$WORK/shot$SHOT.png" $CANVAS_X $((BAR + CANVAS_Y)) $CANVAS_W $CANVAS_H ||
-    fail "the waterfall did not change with the dB sliders"
-check_carrier "$WORK/shot$SHOT.png"
+wait_until 60 changed || fail "Auto Set dB Sliders did not move the dB sliders"
+canvas_changed_from() {
+    settled && ! "$BUILD/bin/kavlor-xgrab" same "$1" "$WORK/shot$SHOT.png" $CANVAS_X $((BAR + CANVAS_Y)) $CANVAS_W $CANVAS_H
+}
+wait_until 60 canvas_changed_from "$LOADED" || fail "the waterfall did not change with the dB sliders"
+check_carrier
 echo "ok: Auto Set dB Sliders moved the sliders; the carrier stays at x=$CARRIER_X, $DISTANCE from the noise's colour (next column $RUNNER_UP)"
 
 # 5. A dB range (-110 to 0) that shows the carrier (-17 dB) in the ramp's
@@ -114,28 +129,12 @@ echo "ok: Auto Set dB Sliders moved the sliders; the carrier stays at x=$CARRIER
 # program shows), End and Return choose the last row and close it.
 set_field 57 48 0
 set_field 58 82 -110
-program_windows() {
-    WINDOWS=$(xdotool search --onlyvisible --pid "$KAVLOR_PID" 2>/dev/null | wc -l)
-}
-more_windows() {
-    program_windows
-    [ "$WINDOWS" -gt "$BEFORE" ]
-}
-fewer_windows() {
-    program_windows
-    [ "$WINDOWS" -le "$BEFORE" ]
-}
-program_windows
-BEFORE=$WINDOWS
-at 156 882
-xdotool click 1
-wait_until 20 more_windows || fail "a click on the FFT-length pop-up did not open its list"
+open_popup "$WID" 156 $((BAR + 882))
 xdotool key End Return
-wait_until 20 fewer_windows || fail "End and Return did not close the FFT-length pop-up's list"
+wait_popup_closed
 # The list's first row again, then Down: the second recording loads.
 FIRST_TITLE=$TITLE
-at 100 $((LIST_TOP + 8))
-xdotool click 1
+click_at 100 $((LIST_TOP + 8))
 xdotool key Down
 wait_until 120 load_completed_other_than "$FIRST_TITLE" ||
     fail "the second recording did not load at 524288 (title '$TITLE')"
@@ -145,52 +144,45 @@ case "$TITLE" in
 esac
 LENGTH=$LONG_SECONDS
 EXPECTED_X=$(((LONG_OFFSET + LONG_RATE / 2) * CANVAS_W / LONG_RATE))
-wait_until 30 settled || fail "the waterfall canvas did not settle after the load at 524288"
-check_carrier "$WORK/shot$SHOT.png"
+check_carrier
 echo "ok: at 524288 the second recording's carrier shows at x=$CARRIER_X (expected $EXPECTED_X) on every row, $DISTANCE from the noise's colour (next column $RUNNER_UP)"
 
 # 6. The dB sliders (179,52 and 179,84, 176x23; -200 to 20 dB) next to
 # their fields, which a click gives the keyboard; then the splitter (374,21 5x850, grey 150) dragged
 # by its middle.
-wait_until 30 settled || fail "the waterfall canvas did not settle before the dB sliders were clicked"
+wait_until 60 settled || fail "the waterfall canvas did not settle before the dB sliders were clicked"
 BEFORE_SLIDERS="$WORK/shot$SHOT.png"
-at 350 63
-xdotool click 1
+click_at 350 63
 xdotool key End
-at 185 95
-xdotool click 1
+click_at 185 95
 xdotool key Home
 read_field 97 59
 [ "$FIELD" = 20 ] || fail "a click on the Max dB slider and End left the field at '$FIELD', want 20"
 read_field 98 93
 [ "$FIELD" = -200 ] || fail "a click on the Min dB slider and Home left the field at '$FIELD', want -200"
-wait_until 30 settled || fail "the waterfall canvas did not settle after the dB sliders were moved"
-! "$BUILD/bin/kavlor-xgrab" same "$BEFORE_SLIDERS" "$WORK/shot$SHOT.png" $CANVAS_X $((BAR + CANVAS_Y)) $CANVAS_W $CANVAS_H ||
-    fail "the waterfall did not change with the dB sliders"
+wait_until 60 canvas_changed_from "$BEFORE_SLIDERS" || fail "the waterfall did not change with the dB sliders"
 echo "ok: the dB sliders, clicked and sent End and Home, set the fields to 20 and -200 and recolour the waterfall"
-at 376 300
-xdotool mousedown 1
-for x in 386 406 426 436; do
-    at $x 300
-    sleep 0.1
-done
-xdotool mouseup 1
+# The drag: the press lands on the splitter 2 pixels from its left edge, and
+# each step is drawn before the next is sent; the release comes at x 436.
 grey_at() {
     grab
     "$BUILD/bin/kavlor-xgrab" columns "$WORK/shot$SHOT.png" "$1" $((BAR + 300)) 5 1 |
         awk '$2 == 150 { n++ } END { exit !(n == 5) }'
 }
-wait_until 10 grey_at 434 || fail "the splitter dragged 60 pixels right is not drawn at x 434"
+splitter_under() {
+    grey_at $(($1 - 2))
+}
+DRAG_TAKEN=splitter_under
+drag_in "$WID" 376 $((BAR + 300)) 386 $((BAR + 300)) 406 $((BAR + 300)) 426 $((BAR + 300)) 436 $((BAR + 300))
+DRAG_TAKEN=""
+wait_until 60 grey_at 434 || fail "the splitter dragged 60 pixels right is not drawn at x 434"
 grey_at 374 && fail "the splitter is still drawn at x 374 after the drag"
 CANVAS_X=$((CANVAS_X + 60)) CANVAS_W=$((CANVAS_W - 60))
 EXPECTED_X=$(((LONG_OFFSET + LONG_RATE / 2) * CANVAS_W / LONG_RATE))
-wait_until 30 settled || fail "the waterfall canvas did not settle after the splitter moved"
-check_carrier "$WORK/shot$SHOT.png"
+check_carrier
 echo "ok: the splitter dragged 60 pixels right stands at x 434; the carrier shows at x=$CARRIER_X of the narrower canvas (expected $EXPECTED_X)"
 
-STATUS=0
-stop_kavlor || STATUS=$?
-[ "$STATUS" -eq 0 ] || fail "kavlor ended with status $STATUS after the quit request"
+quit_kavlor_cleanly
 STORED=$(cd "$RUN" && "$BUILD/bin/kavlor-prefs" --show) || fail "no usable preferences file after the quit"
 echo "$STORED" | grep -qx 'fftLengthIndex=9' ||
     fail "the preferences do not hold the FFT-length row 9: $(echo "$STORED" | grep fftLengthIndex)"

@@ -18,6 +18,14 @@
 # exiting server on the same number removes it by name), and the next client
 # then waits for an answer that never comes.
 #
+# A busy machine (a build beside the checks, a sanitizer's slowdown) can
+# take seconds over each input. The input a check sends reaches the program
+# in the order it was sent, so what has to be waited for is what the check
+# reads or sends to next: a window or menu that has to show before it takes
+# keys, the pointer where a press is to land, a field's text, a picture, a
+# file. Every such wait polls for that sign (wait_until) with a deadline of
+# tens of seconds, never a fixed pause.
+#
 # A program that is not installed ends the script with status 77, which
 # ctest reports as skipped. fail MESSAGE ends it with status 1, after the
 # program's output when it was sent to $WORK/out.txt.
@@ -74,7 +82,7 @@ walk_list() {
     : >"$WORK/titles"
     TITLE=""
     for _ in 1 2 3 4 5; do
-        xdotool mousemove --window "$WID" 100 $((BAR + $1 + 8)) click 1
+        click_in "$WID" 100 $((BAR + $1 + 8))
         wait_until 20 load_completed_other_than "" && break
     done
     load_completed_other_than "" || fail "clicking the first row loaded no recording (title '$TITLE')"
@@ -133,26 +141,91 @@ start_on_keyed_recording() {
         --offset 20000 --amplitude 0.5 --noise 0.01 --key 20:40
 }
 
-# at X Y: the pointer to a point of the main window's content.
+# at X Y: the pointer to a point of the main window's content (move_to).
 at() {
-    xdotool mousemove --window "$WID" "$1" $((BAR + $2))
+    move_to "$WID" "$1" $((BAR + $2))
+}
+
+# ---- The pointer ----
+# move_to WINDOW X Y: the pointer to X, Y of WINDOW, and a wait until the
+# server has it there (POINTER_X, POINTER_Y on the screen), so that a press
+# that follows lands there. click_in WINDOW X Y [BUTTON [REPEAT]] clicks
+# there; drag_in WINDOW X Y X Y ... presses the left button at the first
+# point, moves through the others, each reached before the next, and
+# releases at the last. A program kept busy by one step of a drag (the
+# splitter's first move redraws the waterfall) was seen to take none of the
+# moves sent meanwhile: the splitter stopped at the first step. So when
+# DRAG_TAKEN names a command, each move also waits (a minute at most) until
+# that command, given the point's X and Y, sees it taken (say, the splitter
+# drawn there).
+DRAG_TAKEN=""
+window_origin() {
+    # shellcheck disable=SC2046 # the two numbers, split on purpose
+    set -- $(xwininfo -id "$1" 2>/dev/null |
+        awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF } END { if (x != "") print x, y }')
+    [ $# -eq 2 ] || return 1
+    ORIGIN_X=$1 ORIGIN_Y=$2
+}
+pointer_is_at() {
+    [ "$(xdotool getmouselocation 2>/dev/null | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p')" = "$1 $2" ]
+}
+move_to() {
+    wait_until 30 window_origin "$1" || fail "no window $1 to point into"
+    POINTER_X=$((ORIGIN_X + $2)) POINTER_Y=$((ORIGIN_Y + $3))
+    for _ in 1 2 3; do
+        xdotool mousemove "$POINTER_X" "$POINTER_Y"
+        wait_until 20 pointer_is_at "$POINTER_X" "$POINTER_Y" && return 0
+    done
+    fail "the pointer did not reach $2,$3 of window $1 ($POINTER_X,$POINTER_Y on the screen)"
+}
+click_in() {
+    move_to "$1" "$2" "$3"
+    xdotool click --repeat "${5:-1}" --delay 60 "${4:-1}"
+}
+drag_in() {
+    window=$1
+    move_to "$window" "$2" "$3"
+    shift 3
+    xdotool mousedown 1
+    while [ $# -ge 2 ]; do
+        move_to "$window" "$1" "$2"
+        if [ -n "$DRAG_TAKEN" ]; then
+            wait_until 60 "$DRAG_TAKEN" "$1" "$2" || fail "the drag's move to $1,$2 was not taken"
+        fi
+        shift 2
+    done
+    xdotool mouseup 1
 }
 
 # read_field X Y: FIELD is the text of the field whose content centre is X, Y,
 # read through the clipboard (focus, Ctrl+A, Ctrl+C, kavlor-xgrab clipboard
-# with $BUILD's). The copy reaches the clipboard when the program has taken
-# the keys: the clipboard is read until it differs from the field read
-# before (for at most 5 s, so a field holding the same text is read too).
+# with $BUILD's). Before the copy the clipboard is given a text no field
+# holds (kavlor-xgrab offer, which ends when another program copies); the
+# copy has come once the clipboard holds something else.
 FIELD=""
-clipboard_changed() {
+OFFER_PID=""
+CLIP=""
+clipboard_is() {
     CLIP=$("$BUILD/bin/kavlor-xgrab" clipboard)
-    [ "$CLIP" != "$FIELD" ]
+    [ "$CLIP" = "$1" ]
+}
+clipboard_is_not() {
+    ! clipboard_is "$1"
+}
+offer_ended() {
+    ! kill -0 "$OFFER_PID" 2>/dev/null
 }
 read_field() {
-    at "$1" "$2"
-    xdotool click 1
+    offered="kavlor-check-nothing-copied-$$"
+    "$BUILD/bin/kavlor-xgrab" offer "$offered" >/dev/null 2>&1 &
+    OFFER_PID=$!
+    wait_until 60 clipboard_is "$offered" || fail "kavlor-xgrab offer did not take the clipboard"
+    click_at "$1" "$2"
     xdotool key ctrl+a ctrl+c
-    wait_until 5 clipboard_changed || true
+    wait_until 60 clipboard_is_not "$offered" || fail "Ctrl+C in the field at $1,$2 copied nothing"
+    wait_until 30 offer_ended || kill "$OFFER_PID" 2>/dev/null || true
+    wait "$OFFER_PID" 2>/dev/null || true
+    OFFER_PID=""
     FIELD=$CLIP
 }
 
@@ -250,19 +323,50 @@ kavlor_ended() {
 }
 
 # stop_kavlor: the quit request (SIGTERM), then the program's exit status;
-# 124 when it has not ended within 60 s.
+# 124 when it has not ended within 60 s. Either way its output is then
+# looked at for a sanitizer report (check_program_output).
 stop_kavlor() {
     kill -TERM "$KAVLOR_PID" 2>/dev/null || true
     if ! wait_until 60 kavlor_ended; then
         kill -KILL "$KAVLOR_PID" 2>/dev/null || true
         wait "$KAVLOR_PID" 2>/dev/null || true
         KAVLOR_PID=""
+        check_program_output
         return 124
     fi
     status=0
     wait "$KAVLOR_PID" || status=$?
     KAVLOR_PID=""
+    check_program_output
     return $status
+}
+
+# reap_kavlor: the status of the program that has ended (or been killed) in
+# STATUS, and its output looked at for a sanitizer report.
+reap_kavlor() {
+    STATUS=0
+    wait "$KAVLOR_PID" 2>/dev/null || STATUS=$?
+    KAVLOR_PID=""
+    check_program_output
+}
+
+# ---- Sanitizer reports ----
+# check_program_output [FILE]: fails, printing the output, when FILE (the
+# program's output, $WORK/out.txt by default) holds a report of
+# AddressSanitizer, LeakSanitizer, UndefinedBehaviorSanitizer or
+# ThreadSanitizer. A check calls it after every end of the program
+# (stop_kavlor and reap_kavlor do): the next start writes over the output,
+# and the scratch folder goes when the check ends. A report does not always
+# change the exit status (a killed program has none, and some reports let
+# the program go on), so the output is what tells.
+SANITIZER_REPORT='ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|WARNING: ThreadSanitizer'
+check_program_output() {
+    output=${1:-$WORK/out.txt}
+    [ -f "$output" ] || return 0
+    grep -Eq "$SANITIZER_REPORT" "$output" || return 0
+    echo "FAIL: the program's output holds a sanitizer report:"
+    cat "$output"
+    exit 1
 }
 
 end_virtual_display() {
@@ -271,6 +375,9 @@ end_virtual_display() {
     fi
     if [ -n "$XEV_PID" ]; then
         kill "$XEV_PID" 2>/dev/null || true
+    fi
+    if [ -n "$OFFER_PID" ]; then
+        kill "$OFFER_PID" 2>/dev/null || true
     fi
     if [ -n "$XVFB_PID" ]; then
         kill "$XVFB_PID" 2>/dev/null || true
@@ -374,7 +481,7 @@ choose_first_recording() {
 }
 
 click_at() {
-    xdotool mousemove --window "$WID" "$1" $((BAR + $2)) click 1
+    click_in "$WID" "$1" $((BAR + $2))
 }
 # set_field LEFT TOP TEXT: the main window's text field at LEFT, TOP (80x22)
 # with its text replaced by TEXT.
@@ -391,17 +498,15 @@ set_span() {
     set_field 187 136 "$2"
     set_field 62 171 "$3"
     set_field 189 171 "$4"
-    click_at 60 214
-    sleep 0.5
+    open_popup "$WID" 60 $((BAR + 214))
     xdotool type "$5"
     xdotool key Return
-    sleep 1
+    wait_popup_closed
 }
 
-# ---- Message boxes and menus (these need xprop) ----
-# true when one of the program's shown windows is of X window type $1 and
-# has the name $2; the window in FOUND.
-# The windows Kavlor ($KAVLOR_PID) shows: a pop-up's open list is one more.
+# ---- Message boxes, menus, pop-up lists and dialogs ----
+# The windows Kavlor ($KAVLOR_PID) shows: a pop-up's open list or a menu is
+# one more.
 kavlor_windows() {
     xdotool search --onlyvisible --pid "$KAVLOR_PID" 2>/dev/null | wc -l
 }
@@ -412,6 +517,53 @@ no_more_kavlor_windows_than() {
     [ "$(kavlor_windows)" -le "$1" ]
 }
 
+# open_popup WINDOW X Y: a click at X, Y of WINDOW (a pop-up, or a right
+# click's place when a fourth argument gives button 3) until the list or
+# menu it opens shows, as a window of the program that was not shown before
+# the click (up to three clicks); the keys sent next go to it.
+# wait_popup_closed: the wait until that window has gone, which each use
+# ends with. A window is told by its id, not by a count: a window closing
+# meanwhile (a dialog's completer list) would make a count miss the new one,
+# and a menu item may open a dialog as the menu goes.
+kavlor_window_ids() {
+    xdotool search --onlyvisible --pid "$KAVLOR_PID" 2>/dev/null | sort
+}
+new_kavlor_window() {
+    kavlor_window_ids >"$WORK/windows.now"
+    comm -13 "$WORK/windows.before" "$WORK/windows.now" >"$WORK/windows.popup"
+    [ -s "$WORK/windows.popup" ]
+}
+popup_gone() {
+    kavlor_window_ids >"$WORK/windows.now"
+    [ -z "$(comm -12 "$WORK/windows.popup" "$WORK/windows.now")" ]
+}
+open_popup() {
+    kavlor_window_ids >"$WORK/windows.before"
+    for _ in 1 2 3; do
+        click_in "$1" "$2" "$3" "${4:-1}"
+        wait_until 30 new_kavlor_window && return 0
+    done
+    fail "a click at $2,$3 of window $1 opened no list or menu"
+}
+wait_popup_closed() {
+    wait_until 30 popup_gone || fail "the open list or menu did not close"
+}
+
+# has_keyboard WINDOW: WINDOW has the X input focus. keyboard_to WINDOW:
+# waits until a window just shown (a dialog) has it, giving it the focus
+# when it does not take it itself; keys sent before would go to the window
+# behind, which a modal dialog blocks.
+has_keyboard() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+}
+keyboard_to() {
+    wait_until 10 has_keyboard "$1" && return 0
+    xdotool windowfocus "$1" 2>/dev/null || true
+    wait_until 30 has_keyboard "$1" || fail "window $1 did not take the keyboard"
+}
+
+# These need xprop: true when one of the program's shown windows is of X
+# window type $1 and has the name $2; the window in FOUND.
 shown_of_type() {
     for FOUND in $(xdotool search --onlyvisible --class '^kavlor$' 2>/dev/null); do
         xprop -id "$FOUND" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q "_NET_WM_WINDOW_TYPE_$1" || continue
@@ -427,17 +579,50 @@ message_shown() {
     shown_of_type DIALOG Kavlor || return 1
     MESSAGE=$FOUND
 }
+# A menu is a window the program shows past the window manager (override
+# redirect), as are a pop-up's open list and a tool tip, which is not
+# counted. Its window type cannot tell: a menu shown again after another
+# window of the program came and went was seen typed as a normal window.
 menu_shown() {
-    shown_of_type POPUP_MENU Kavlor
+    for FOUND in $(xdotool search --onlyvisible --class '^kavlor$' 2>/dev/null); do
+        xwininfo -id "$FOUND" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+        xprop -id "$FOUND" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP || return 0
+    done
+    FOUND=""
+    return 1
 }
 message_gone() {
     ! message_shown
+}
+menus_gone() {
+    ! menu_shown
+}
+# open_menu WINDOW KEY: KEY (alt+f, ...) with WINDOW given the keyboard,
+# until one of the program's menus shows (up to five times); the keys sent
+# next go to the menu. choose_in_menu WINDOW KEY KEYS...: then KEYS, and
+# the wait until every menu has closed.
+open_menu() {
+    for _ in 1 2 3 4 5; do
+        xdotool windowfocus --sync "$1"
+        xdotool key "$2"
+        wait_until 20 menu_shown && return 0
+        xdotool key Escape Escape
+        wait_until 20 menus_gone || true
+    done
+    fail "$2 opened no menu"
+}
+choose_in_menu() {
+    window=$1 key=$2
+    shift 2
+    open_menu "$window" "$key"
+    xdotool key "$@"
+    wait_until 30 menus_gone || fail "a menu stayed open after $key $*"
 }
 # dismiss_message: Return on the message box in MESSAGE until it has gone.
 dismiss_message() {
     for _ in 1 2 3; do
         xdotool windowfocus --sync "$MESSAGE" key Return
-        wait_until 5 message_gone && return 0
+        wait_until 20 message_gone && return 0
     done
     return 1
 }
@@ -461,18 +646,15 @@ batch_shown() {
 open_batch_window() {
     for _ in 1 2 3 4 5; do
         click_at 100 800
-        xdotool key alt+e
-        sleep 0.3
-        xdotool key Up Return
-        wait_until 10 batch_shown && break
-        xdotool key Escape Escape
+        choose_in_menu "$WID" alt+e Up Return
+        wait_until 30 batch_shown && break
     done
     batch_shown || fail "Demodulate Multiple Files... did not open the window"
     eval "$(xdotool getwindowgeometry --shell "$BATCH")"
     BATCH_BAR=$((HEIGHT - 900))
 }
 batch_click() {
-    xdotool mousemove --window "$BATCH" "$1" $((BATCH_BAR + $2)) click 1
+    click_in "$BATCH" "$1" $((BATCH_BAR + $2))
 }
 
 # load_batch_setup FILE: "Load Demod Multiple Files Setup...", the fourth
@@ -486,17 +668,25 @@ open_dialog_gone() {
 load_batch_setup() {
     for _ in 1 2 3 4 5; do
         batch_click 1000 800
-        xdotool key alt+f
-        sleep 0.3
-        xdotool key Up Up Up Up Return
-        wait_until 10 open_dialog_shown && break
-        xdotool key Escape Escape
+        choose_in_menu "$BATCH" alt+f Up Up Up Up Return
+        wait_until 30 open_dialog_shown && break
     done
     open_dialog_shown || fail "Load Demod Multiple Files Setup... showed no open dialog"
-    sleep 0.5
-    xdotool type "$1"
-    xdotool key Return
-    wait_until 20 open_dialog_gone || fail "the open dialog stayed"
+    type_in_dialog "$(xdotool search --onlyvisible --name '^Open$' | head -n 1)" "$1" open_dialog_gone
+}
+
+# type_in_dialog DIALOG TEXT GONE: TEXT typed over the name field of a file
+# or folder dialog once it has the keyboard, then Return until GONE (a
+# command) holds; a Return can go to the name completer's list first.
+type_in_dialog() {
+    keyboard_to "$1"
+    xdotool key ctrl+a
+    xdotool type "$2"
+    for _ in 1 2 3; do
+        xdotool key Return
+        wait_until 20 "$3" && return 0
+    done
+    fail "the dialog did not take $2"
 }
 
 # quit_kavlor_cleanly: the quit request, and a failure unless status 0.

@@ -26,11 +26,16 @@
 //                                            the same in both pictures, 1 if not
 //   kavlor-xgrab clipboard                   prints the clipboard's text (what a
 //                                            program on the display copied)
+//   kavlor-xgrab offer TEXT                  holds TEXT on the clipboard until
+//                                            another program copies (at most
+//                                            300 s), so that a check sees when
+//                                            a copy it asked for has come
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +54,8 @@ int usage()
                  "       kavlor-xgrab columns|rows FILE.png X Y W H\n"
                  "       kavlor-xgrab standout FILE.png X Y W H\n"
                  "       kavlor-xgrab same FILE1.png FILE2.png X Y W H\n"
-                 "       kavlor-xgrab clipboard\n");
+                 "       kavlor-xgrab clipboard\n"
+                 "       kavlor-xgrab offer TEXT\n");
     return 2;
 }
 
@@ -201,6 +207,17 @@ int main(int argc, char** argv)
         QGuiApplication app(argc, argv);
         std::printf("%s\n", QGuiApplication::clipboard()->text().toUtf8().constData());
         return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "offer") == 0) {
+        QGuiApplication app(argc, argv);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QString::fromLocal8Bit(argv[2]));
+        QObject::connect(clipboard, &QClipboard::changed, &app, [clipboard] {
+            if (!clipboard->ownsClipboard())
+                QCoreApplication::quit();
+        });
+        QTimer::singleShot(300000, &app, &QCoreApplication::quit);
+        return app.exec();
     }
     QRect rect;
     QImage image;
