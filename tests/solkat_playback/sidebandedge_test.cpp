@@ -53,6 +53,11 @@ std::vector<EdgeCase> cases()
         for (const Row row : {USB, LSB, CWU, CWL})
             for (const double width : {1000.0, 2800.0, 5000.0, 10000.0, 20000.0})
                 all.push_back({row, rate, width});
+        // narrower and wider than the table above: a few hundred hertz, and
+        // the most a 48 kHz audio output can hold from the reference
+        for (const Row row : {USB, LSB})
+            for (const double width : {300.0, 600.0, 24000.0})
+                all.push_back({row, rate, width});
         for (const Row row : {CWU, CWL})
             for (const double width : {50.0, 100.0})
                 all.push_back({row, rate, width});
@@ -84,7 +89,7 @@ Plan planFor(const EdgeCase& c)
     const double reference = (upper ? d.lowKHz : d.highKHz) * 1000.0 - kCentreHz;
     Plan p;
     p.demod = {d.lowKHz, d.highKHz, d.pbtKHz, d.mode, kCentreHz};
-    if (c.widthHz >= 1000.0) {
+    if (c.widthHz >= 1000.0 || c.row == USB || c.row == LSB) {
         // the range as the library gets it (CW moves it by the tuning)
         const double flo = (d.lowKHz + d.pbtKHz) * 1000.0 - kCentreHz, fhi = (d.highKHz + d.pbtKHz) * 1000.0 - kCentreHz;
         const double nearEdge = upper ? flo : fhi;
