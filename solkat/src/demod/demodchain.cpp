@@ -37,8 +37,12 @@ constexpr double kMinHalfWidth = 50.0;     // narrowest channel half-width [Hz]
 constexpr double kMinSidebandHalfWidth = 25.0;
 constexpr double kMinSidebandTransition = 60.0;
 constexpr double kMaxSidebandTransition = 360.0;
-constexpr double kNfmDeviation = 5000.0;   // deviation that plays at full scale [Hz]
+// FM plays kFmHeadroomDb below full scale at these deviations [Hz], so that
+// with the AGC off a manual gain up to that much leaves them unclipped; the
+// AGC lifts it back (solkat_demod_headroom_db).
+constexpr double kNfmDeviation = 5000.0;
 constexpr double kWfmDeviation = 75000.0;
+constexpr double kFmHeadroomDb = 20.0;
 // The discriminator reads each phase step modulo a turn. A carrier whose
 // sidebands the range cuts (one tuned off the range's middle) passes close
 // to zero once per cycle of its tone, turning by half a turn there within
@@ -479,7 +483,7 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     q->dcR = static_cast<float>(1.0 - 2.0 * M_PI * kDcCornerHz / cfg.audioRate);
     q->deemphA = static_cast<float>(1.0 - std::exp(-1.0 / (q->channelRate * kWfmDeemphasis)));
     const double deviation = q->mode == DemodMode::WFM ? kWfmDeviation : kNfmDeviation;
-    q->fmScale = static_cast<float>(q->channelRate / (2.0 * M_PI * deviation));
+    q->fmScale = static_cast<float>(q->channelRate / (2.0 * M_PI * deviation) * std::pow(10.0, -kFmHeadroomDb / 20.0));
 
     q->maxOut = solkat_resamp_max_output(q->audio);
     if (q->mode == DemodMode::AM || q->mode == DemodMode::SAM)
@@ -690,6 +694,11 @@ double solkat_demod_channel_rate(solkat_demod q)
 double solkat_demod_carrier_hz(solkat_demod q)
 {
     return q ? q->carrier : 0.0;
+}
+
+double solkat_demod_headroom_db(solkat_demod q)
+{
+    return q && (q->mode == DemodMode::NFM || q->mode == DemodMode::WFM) ? kFmHeadroomDb : 0.0;
 }
 
 double solkat_demod_channel_power(solkat_demod q)
