@@ -462,15 +462,16 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     }
     // the audio runs from the carrier reference to the filter's far edge;
     // NFM's up to the highest tone whose first sidebands the filter holds
-    // (its far edge from the carrier), and no farther, as steeply as the
-    // channel filter: above it a discriminator gives only noise, rising
-    // with frequency, and the clicks of a carrier the range cuts
+    // (its far edge from the carrier), stopped at half as far again: above
+    // it a discriminator gives only noise, rising with frequency, and the
+    // clicks of a carrier the range cuts (a steeper stop costs more taps
+    // than the rest of the channel at its oversampled rate)
     const double farEdge = std::max(std::fabs(q->filterCentre + halfWidth - q->carrier), std::fabs(q->filterCentre - halfWidth - q->carrier));
     const bool nfm = q->mode == DemodMode::NFM;
     const double audioBand = q->mode == DemodMode::WFM ? kWfmAudioHz
                              : nfm                     ? farEdge
                                                        : std::max(2.0 * halfWidth + std::fabs(pbt), farEdge);
-    q->audio = audioResampler(q->channelRate, cfg.audioRate, audioBand, q->maxChan, nfm ? farEdge + transition : 0.0);
+    q->audio = audioResampler(q->channelRate, cfg.audioRate, audioBand, q->maxChan, nfm ? 1.5 * farEdge : 0.0);
     if (!q->mixer || !q->front || (!q->channel && !q->fastChannel && !wide) || !q->audio) {
         *why = "filter design failed";
         solkat_demod_destroy(q);
