@@ -61,7 +61,7 @@ Heard listen(const FmCase& c, double offsetHz, bool agc)
 // How far the tone may lie from the tuned one's [dB]. NFM 4 kHz off: the
 // signal's sidebands reach 8 kHz from the range's middle, past its 6 kHz
 // edge, and what the channel filter cuts off distorts the tone (SNR 11 dB);
-// the AGC holds the distorted waveform's peaks, 2.6 dB above its tone, at
+// the AGC holds the distorted waveform's peaks, 2.5 dB above its tone, at
 // its level. Without the DC removal it is 7 dB.
 double toneTolerance(const FmCase& c, double offsetHz, bool agc)
 {

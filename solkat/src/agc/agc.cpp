@@ -29,6 +29,7 @@ struct solkat_agc_s {
     float gainFrom = 1.0f, gainTo = 1.0f;
     double hangLeftMs = 0.0;
     int startSteps = 0; // steps still taking the window's gain at once after a start
+    double headroomDb = 0.0; // the audio's level below the one it is judged at (AGC on)
 };
 
 AgcParams agcParamsFrom(int32_t on, int32_t hang, int64_t thresholdDb, int64_t manualDb, int64_t slopeDb,
@@ -78,6 +79,15 @@ double solkat_agc_gain_db(solkat_agc q)
     return q ? q->gainDb : 0.0;
 }
 
+void solkat_agc_set_headroom(solkat_agc q, double db)
+{
+    if (!q || !std::isfinite(db))
+        return;
+    q->headroomDb = std::max(db, 0.0);
+    if (q->p.on)
+        q->gainFrom = q->gainTo = static_cast<float>(std::pow(10.0, (q->gainDb + q->headroomDb) / 20.0));
+}
+
 namespace {
 
 // The gain that puts a signal of `levelDbm` at its output level.
@@ -104,7 +114,7 @@ void updateGain(solkat_agc q)
         q->hangLeftMs = 0.0;
     } else {
         const float peak = *std::max_element(std::begin(q->peaks), std::end(q->peaks));
-        const double want = wantedGainDb(p, 20.0 * std::log10(std::max(peak, kTiny)) + kDbmAtFullScale);
+        const double want = wantedGainDb(p, 20.0 * std::log10(std::max(peak, kTiny)) + q->headroomDb + kDbmAtFullScale);
         g = q->gainDb;
         if (instant) {
             // the window fills: its level so far is the best there is
@@ -121,7 +131,7 @@ void updateGain(solkat_agc q)
     }
     q->gainDb = g;
     q->gainFrom = q->gainTo;
-    q->gainTo = static_cast<float>(std::pow(10.0, g / 20.0));
+    q->gainTo = static_cast<float>(std::pow(10.0, (g + (p.on ? q->headroomDb : 0.0)) / 20.0));
     if (instant)
         q->gainFrom = q->gainTo;
 }

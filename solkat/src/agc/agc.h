@@ -57,8 +57,15 @@ size_t solkat_agc_delay(solkat_agc q);
 // How long the gain takes to follow a fall of the level [ms]: the decay
 // time, plus the hang time when hang is on.
 double solkat_agc_settle_ms(solkat_agc q);
-// Current gain [dB].
+// Current gain [dB] (with the AGC on, as for audio at the level it is
+// judged at: without the headroom).
 double solkat_agc_gain_db(solkat_agc q);
+// The audio comes `db` (>= 0) below the level it is judged at (FM leaves
+// headroom for the manual gain): with the AGC on, the detector reads it that
+// much higher and the gain lifts it back, so threshold, slope and output
+// level are as for audio at that level; with it off the manual gain alone
+// applies. 0 until set; kept over solkat_agc_set and solkat_agc_start.
+void solkat_agc_set_headroom(solkat_agc q, double db);
 
 // Clamps the parameters to their ranges (values from outside the program).
 AgcParams agcParamsFrom(int32_t on, int32_t hang, int64_t thresholdDb, int64_t manualDb, int64_t slopeDb,

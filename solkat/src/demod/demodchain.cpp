@@ -37,8 +37,22 @@ constexpr double kMinHalfWidth = 50.0;     // narrowest channel half-width [Hz]
 constexpr double kMinSidebandHalfWidth = 25.0;
 constexpr double kMinSidebandTransition = 60.0;
 constexpr double kMaxSidebandTransition = 360.0;
-constexpr double kNfmDeviation = 5000.0;   // deviation that plays at full scale [Hz]
+// FM plays kFmHeadroomDb below full scale at these deviations [Hz], so that
+// with the AGC off a manual gain up to that much leaves them unclipped; the
+// AGC lifts it back (solkat_demod_headroom_db).
+constexpr double kNfmDeviation = 5000.0;
 constexpr double kWfmDeviation = 75000.0;
+constexpr double kFmHeadroomDb = 20.0;
+// The discriminator reads each phase step modulo a turn. A carrier whose
+// sidebands the range cuts (one tuned off the range's middle) passes close
+// to zero once per cycle of its tone, turning by half a turn there within
+// little more than a sample when the channel rate just holds the filter:
+// read the wrong way round, that step plays as a click at the tone's rate,
+// its harmonics above the tone. NFM's channel rate is at least this many
+// times what the filter needs; a carrier 5 kHz off a 12 kHz range's middle
+// (2 kHz 21 dB below the tone in an ideal receiver) plays so from 2.4 on,
+// whatever the rate's ratio to the tone.
+constexpr double kNfmOversampling = 2.5;
 constexpr double kWfmDeemphasis = 50e-6;   // [s]
 constexpr double kWfmAudioHz = 15000.0;
 constexpr double kDcCornerHz = 30.0;
@@ -290,8 +304,9 @@ unsigned halvingsFor(double rate, double needed)
     return d;
 }
 
-// Channel rate to audio rate, passing the audio band up to `bandHz`.
-solkat_resamp audioResampler(double channelRate, int audioRate, double bandHz, size_t maxBlock)
+// Channel rate to audio rate, passing the audio band up to `bandHz`; with
+// `stopAtHz` > 0 it stops there at the latest.
+solkat_resamp audioResampler(double channelRate, int audioRate, double bandHz, size_t maxBlock, double stopAtHz = 0.0)
 {
     const double r = audioRate / channelRate;
     const double nyquist = 0.5 * std::min(channelRate, static_cast<double>(audioRate));
@@ -299,10 +314,13 @@ solkat_resamp audioResampler(double channelRate, int audioRate, double bandHz, s
     // Decimating, what lies between the audio Nyquist and its mirror of the
     // band folds above the band: the filter may stop only there. A band
     // wider than the audio holds has signal up there, which would fold back
-    // into the audio: then it stops at the audio Nyquist, and deeper.
+    // into the audio: then it stops at the audio Nyquist, and deeper. The
+    // channel holds nothing past its own Nyquist, so no stop need lie there.
     const bool bandFolds = r < 1.0 && bandHz > pass * channelRate;
     const double stopHz = r < 1.0 && !bandFolds ? std::max(audioRate - pass * channelRate, nyquist) : nyquist;
-    const double stop = stopHz / channelRate;
+    double stop = std::min(stopHz / channelRate, 0.5);
+    if (stopAtHz > 0.0)
+        stop = std::min(stop, stopAtHz / channelRate);
     return solkat_resamp_create(channelRate, audioRate, pass, std::max(stop, pass + 0.005),
                                 bandFolds ? kAudioFoldStopDb : kAudioStopDb, maxBlock);
 }
@@ -412,7 +430,9 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     double keep = 0.0;
     for (;;) {
         keep = halfWidth + (wide ? 0.0 : 0.5 * transition) + std::fabs(shift);
-        const double needed = std::max(2.0 * (halfWidth + transition + std::fabs(shift)), row.wideChannel ? kWfmMinRate : 0.0);
+        const double oversampling = row.mode == DemodMode::NFM ? kNfmOversampling : 1.0;
+        const double needed = std::max(2.0 * oversampling * (halfWidth + transition + std::fabs(shift)),
+                                       row.wideChannel ? kWfmMinRate : 0.0);
         halvings = halvingsFor(cfg.inRate, needed);
         q->channelRate = std::ldexp(cfg.inRate, -static_cast<int>(halvings));
         // the last half-band step passes, partly, up to its rate less what it keeps
@@ -440,10 +460,18 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
         q->pll = nco_crcf_create(LIQUID_VCO);
         nco_crcf_pll_set_bandwidth(q->pll, static_cast<float>(kPllBandwidthHz / q->channelRate));
     }
-    // the audio runs from the carrier reference to the filter's far edge
+    // the audio runs from the carrier reference to the filter's far edge;
+    // NFM's up to the highest tone whose first sidebands the filter holds
+    // (its far edge from the carrier), stopped at half as far again: above
+    // it a discriminator gives only noise, rising with frequency, and the
+    // clicks of a carrier the range cuts (a steeper stop costs more taps
+    // than the rest of the channel at its oversampled rate)
     const double farEdge = std::max(std::fabs(q->filterCentre + halfWidth - q->carrier), std::fabs(q->filterCentre - halfWidth - q->carrier));
-    const double audioBand = q->mode == DemodMode::WFM ? kWfmAudioHz : std::max(2.0 * halfWidth + std::fabs(pbt), farEdge);
-    q->audio = audioResampler(q->channelRate, cfg.audioRate, audioBand, q->maxChan);
+    const bool nfm = q->mode == DemodMode::NFM;
+    const double audioBand = q->mode == DemodMode::WFM ? kWfmAudioHz
+                             : nfm                     ? farEdge
+                                                       : std::max(2.0 * halfWidth + std::fabs(pbt), farEdge);
+    q->audio = audioResampler(q->channelRate, cfg.audioRate, audioBand, q->maxChan, nfm ? 1.5 * farEdge : 0.0);
     if (!q->mixer || !q->front || (!q->channel && !q->fastChannel && !wide) || !q->audio) {
         *why = "filter design failed";
         solkat_demod_destroy(q);
@@ -456,7 +484,7 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     q->dcR = static_cast<float>(1.0 - 2.0 * M_PI * kDcCornerHz / cfg.audioRate);
     q->deemphA = static_cast<float>(1.0 - std::exp(-1.0 / (q->channelRate * kWfmDeemphasis)));
     const double deviation = q->mode == DemodMode::WFM ? kWfmDeviation : kNfmDeviation;
-    q->fmScale = static_cast<float>(q->channelRate / (2.0 * M_PI * deviation));
+    q->fmScale = static_cast<float>(q->channelRate / (2.0 * M_PI * deviation) * std::pow(10.0, -kFmHeadroomDb / 20.0));
 
     q->maxOut = solkat_resamp_max_output(q->audio);
     if (q->mode == DemodMode::AM || q->mode == DemodMode::SAM)
@@ -667,6 +695,11 @@ double solkat_demod_channel_rate(solkat_demod q)
 double solkat_demod_carrier_hz(solkat_demod q)
 {
     return q ? q->carrier : 0.0;
+}
+
+double solkat_demod_headroom_db(solkat_demod q)
+{
+    return q && (q->mode == DemodMode::NFM || q->mode == DemodMode::WFM) ? kFmHeadroomDb : 0.0;
 }
 
 double solkat_demod_channel_power(solkat_demod q)

@@ -95,6 +95,10 @@ size_t solkat_demod_execute_silence(solkat_demod q, size_t n, float* y);
 // Channel rate [Hz] and the carrier reference the chain demodulates around.
 double solkat_demod_channel_rate(solkat_demod q);
 double solkat_demod_carrier_hz(solkat_demod q);
+// How far below the level it is judged at the audio comes [dB]: NFM and
+// WFM play their rated deviation (5 kHz, 75 kHz) that much below full scale,
+// the other modes 0. The AGC, when on, lifts it back (solkat_agc_set_headroom).
+double solkat_demod_headroom_db(solkat_demod q);
 // AM and SAM: the carrier's level beside each audio sample of the last
 // execute call (what its DC removal takes out), for the AGC to take its
 // gain from; NULL in the other modes.

@@ -131,6 +131,7 @@ bool PlaybackRun::open(const RunRequest& r)
     if (demodCfg_.mode == DemodMode::Unknown)
         logLine(what + ": mode " + std::to_string(r.mode) + " is not known, playing silence");
     agc_ = solkat_agc_create(audioRate_, shared_.agcParams());
+    solkat_agc_set_headroom(agc_, solkat_demod_headroom_db(demod_));
     agcSeen_ = shared_.agcGeneration.load();
     const uint64_t length = solkat_source_length(source_);
     const uint64_t first = std::min(sampleAt(r.startSecond, rate_), length);
