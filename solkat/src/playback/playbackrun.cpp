@@ -280,6 +280,7 @@ void PlaybackRun::runAgc(float* audio, const float* levels, size_t n)
 bool PlaybackRun::readWords(size_t n, const uint8_t** words, size_t& got)
 {
     got = solkat_source_read_words(source_, n, words);
+    samplesRead_.fetch_add(got);
     if (got > 0 && !(toFile_ && solkat_source_failed(source_)))
         return true;
     failure_ = FileOutcome::RecordingUnreadable;
@@ -450,6 +451,7 @@ void PlaybackRun::loop()
                 sound_->ring().requestDiscard();
             }
             const bool paused = shared_.paused.load();
+            waitsOnPause_.store(paused);
             if (paused)
                 sound_->setProducerActive(false);
             const double queued = static_cast<double>(sound_->ring().readable()) / audioRate_;

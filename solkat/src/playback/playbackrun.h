@@ -80,6 +80,8 @@ public:
     // The recording file whose samples could not be read where the run
     // needed them (the run then ended); "" while none failed.
     std::string unreadablePath() const;
+    uint64_t samplesRead() const { return samplesRead_.load(); }
+    bool waitsOnPause() const { return waitsOnPause_.load(); }
 
 private:
     bool open(const RunRequest& r);
@@ -131,6 +133,8 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> active_{false};
     std::atomic<int64_t> seekTo_{-1};
+    std::atomic<uint64_t> samplesRead_{0};
+    std::atomic<bool> waitsOnPause_{false};
     std::atomic<uint64_t> total_{0};
     std::atomic<int64_t> remaining_{0};
     std::atomic<uint32_t> outcome_{0};
