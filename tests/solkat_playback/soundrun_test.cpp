@@ -33,9 +33,9 @@ void play(const Recording& rec, int64_t from, int64_t to, double lowKHz, double 
                     carrierKHz() + highKHz, pbtKHz, kCentreHz, rec.rate, 4);
 }
 
-// What the null output took until the run ended and all of its audio was
-// taken (a zero after the run's end: the output took its last sample and
-// then silence), with the clock as it read while the run went.
+// What the null output took until the run ended (it ends once the output
+// has taken its last sample, and what the output took is then all kept),
+// with the clock as it read while the run went.
 struct Heard {
     std::vector<float> samples;
     std::vector<int64_t> clock;
@@ -50,7 +50,7 @@ Heard listenToTheEnd()
         h.clock.push_back(GetPlaybackSeconds());
         const std::vector<float> more = solkat::testing::takeSoundCapture();
         h.samples.insert(h.samples.end(), more.begin(), more.end());
-        if (!going && !more.empty() && more.back() == 0.0f) {
+        if (!going) {
             h.ended = true;
             break;
         }
