@@ -109,8 +109,10 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * A run (a start, a seek of the sound playback) begins as if the
  * demodulator had been running: before its first sample it reads a lead-in,
  * long enough for the filters, the demodulators (DC removal, carrier loop)
- * and the AGC to settle (the filters' reach, 0.05 s, and the AGC's decay
- * time plus its hang when hang is on), and drops its audio. At the
+ * and, when the AGC is on, the AGC to settle (the filters' reach and 0.05 s;
+ * with the AGC on also its decay time, plus its hang when hang is on, at
+ * most 6 s in all), and drops its audio. With the AGC off no lead-in is read
+ * for it; turned on during a run it goes on from its state. At the
  * recording's start, which has nothing before it, the filters start on
  * mirror images of its first samples and the AGC takes the level of its
  * first 10 ms at once.
@@ -119,12 +121,18 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * SOLKAT_FILE_OUTPUT_REACH_SECONDS before the span's first sample (its
  * filters); farther back a run reads only members that opened at its start
  * and held all their samples, and starts the lead-in after one that did
- * not. A file output also reads up to SOLKAT_FILE_OUTPUT_REACH_SECONDS after
- * the span's last sample, where the recording (or chain) has samples, so
- * that its last output sample is whole, and past the recording's end goes
- * on with mirror images of its last samples, so the AGC reads no fall of
- * the level there. That is what it needs of the members either side of the
- * span. */
+ * not. Both deliver the whole span: they read up to
+ * SOLKAT_FILE_OUTPUT_REACH_SECONDS after the span's last sample, where the
+ * recording (or chain) has samples, so that its last output sample is
+ * whole, and past the recording's end go on with mirror images of its last
+ * samples, so the AGC reads no fall of the level there; nothing after the
+ * span's last sample is delivered. That is what a run needs of the members
+ * either side of the span. The sound playback ends once the span's last
+ * sample has been heard; a seek past the span's end plays on to the
+ * recording's end.
+ *
+ * A sound playback started while paused (SetPlaybackPause), or moved while
+ * paused, reads nothing, not even its lead-in, until the pause is lifted. */
 #define SOLKAT_FILE_OUTPUT_REACH_SECONDS 0.25
 SOLKAT_API int64_t SetPlaybackFile(const char* inPath, const char* outPath, int64_t bitsPerSample, int64_t dataStart,
                                    int64_t startSecond, int64_t endSecond, double lowKHz, double highKHz,
@@ -189,6 +197,10 @@ SOLKAT_API void StopFileOutput(void);
 SOLKAT_API int64_t SetFileOutputAppend(int64_t append);
 
 /* readouts */
+/* The sound playback's position in whole seconds from the recording's
+ * start: the second of the sample being heard (not of what is read ahead,
+ * such as a lead-in), from the span's start on and never going back during
+ * a run; a seek shows its target at once. */
 SOLKAT_API int64_t GetPlaybackSeconds(void);
 SOLKAT_API double GetPlaybackCarrierFreq(void);
 SOLKAT_API double GetPlaybackSmeterAverage(void);

@@ -21,9 +21,10 @@ QString chainChangeProblem(const RecordingFileClass& chainRecording, const QStri
 // [startSecond, endSecond) reads is there, readable, its header read again
 // giving what it gave when the chain was built, and still holding the
 // samples of it that the start reads. `reachSeconds` is how far before and
-// after the span the start reads: 0 for sound playback, which reads the span
-// alone; a file output's filters read up to fileOutputReachSeconds() on
-// either side, where the chain has samples. (Farther back, the lead-in on
+// after the span the start reads: Play and a file output read up to
+// fileOutputReachSeconds() on either side, where the chain has samples (the
+// filters, and past the span's end what its last output sample needs); 0
+// is the span alone. (Farther back, the lead-in on
 // which a start lets its AGC settle reads only members that libsolkat finds
 // there and whole, and does without the others.) Members the start does not
 // need are not looked at, nor is a member's growth or a touch: it is read as

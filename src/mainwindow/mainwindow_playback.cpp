@@ -158,8 +158,11 @@ void MainWindow::StartPlayback()
     // start) or early, and with no message saying why.
     const PlaySpan span = rec ? playSpanFor(*rec) : PlaySpan();
     const bool hasSource = rec && hasSourceToStart(*rec);
-    // The sound playback reads the span alone: nothing around it is checked.
-    const QString problem = hasSource ? recordingStartProblem(*rec, span.startSecond, span.endSecond, 0.0) : QString();
+    // Play reads what a file output does around the span: to play the
+    // span's last moments it reads on past its end.
+    const QString problem =
+        hasSource ? recordingStartProblem(*rec, span.startSecond, span.endSecond, dsp::fileOutputReachSeconds())
+                  : QString();
     if (hasSource && problem.isEmpty()) {
         sendPlaySpan(*rec, "", span);
         return;

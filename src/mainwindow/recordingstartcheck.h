@@ -17,7 +17,7 @@ class RecordingFileClass;
 // Empty when `recording` can give seconds [startSecond, endSecond) (the
 // seconds the start sends): a chain's members as chainStartProblem checks
 // them, `reachSeconds` being how far before and after the span the start
-// reads (0 for sound playback); a single recording's file there, readable,
+// reads (fileOutputReachSeconds() for Play and a file output alike); a single recording's file there, readable,
 // its header read again giving what it gave at the load, and holding its
 // data start plus those seconds' bytes, at most what it held when it was
 // loaded (a short last second stays the recording's own end). Empty also

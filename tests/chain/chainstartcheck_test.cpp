@@ -182,8 +182,8 @@ const Loss kLosses[] = {
 struct SpanCase {
     const char* name;
     int64_t start, end;
-    const char* playback;    // the sound playback reads the span alone
-    const char* fileOutput;  // a file output reads a little on either side too
+    const char* spanAlone;   // reach 0
+    const char* fileOutput;  // Play and a file output read a little on either side too
 };
 const SpanCase kSpans[] = {
     {"only before it", 1, 5, "---", "---"},
@@ -254,9 +254,9 @@ protected:
     }
 };
 
-// Only a span that reads samples the member lost is refused: the sound
-// playback reads the span alone, a file output also the little its filters
-// read either side.
+// Only a span that reads samples the member lost is refused: with no reach
+// the span alone, with a file output's (as Play and Demod start) also the
+// little its filters read either side.
 TEST_F(ChainSpans, OnlyASpanThatReadsWhatTheMemberLostIsRefused)
 {
     for (size_t l = 0; l < std::size(kLosses); ++l) {
@@ -265,8 +265,8 @@ TEST_F(ChainSpans, OnlyASpanThatReadsWhatTheMemberLostIsRefused)
         const PermissionsHold hold;  // mode 000 refuses root too
         for (const SpanCase& span : kSpans) {
             for (const bool toFile : {false, true}) {
-                SCOPED_TRACE(std::string(loss.name) + ", " + span.name + (toFile ? ", file output" : ", playback"));
-                const bool refused = (toFile ? span.fileOutput : span.playback)[l] == 'R';
+                SCOPED_TRACE(std::string(loss.name) + ", " + span.name + (toFile ? ", file output's reach" : ", no reach"));
+                const bool refused = (toFile ? span.fileOutput : span.spanAlone)[l] == 'R';
                 const QString why = chainStartProblem(*chain, span.start, span.end,
                                                       toFile ? dsp::fileOutputReachSeconds() : 0.0);
                 EXPECT_EQ(why.toStdString(), refused ? refusal(loss).toStdString() : std::string());

@@ -120,9 +120,9 @@ TEST_F(ChainStartRefusal, AMemberThatLostItsPartStopsEveryStartAndIsNamed)
 }
 
 // A chain of three 10 s recordings, its middle member lost: a start is
-// refused only where it reads what the member lost. Play and a
-// loop restart read the span alone; Demod and Timestamped a little either
-// side too.
+// refused only where it reads what the member lost. Play, a loop restart,
+// Demod and Timestamped all read a little either side of the span too (Play
+// past its end to play its last moments).
 TEST_F(ChainStartRefusal, OnlyASpanThatReadsWhatTheMemberLostIsRefused)
 {
     struct Loss {
@@ -145,11 +145,11 @@ TEST_F(ChainStartRefusal, OnlyASpanThatReadsWhatTheMemberLostIsRefused)
         const char* demodulated;  // Demod, Timestamped
     } const spans[] = {
         {"1", "5", "---", "---"},    // only before it
-        {"5", "10", "---", "-RR"},   // ending where it begins
+        {"5", "10", "-RR", "-RR"},   // ending where it begins
         {"5", "25", "RRR", "RRR"},   // across it
         {"11", "13", "-RR", "-RR"},  // only the part still held
-        {"11", "14", "-RR", "RRR"},  // ending where the part held ends
-        {"20", "25", "---", "RRR"},  // beginning where it ends
+        {"11", "14", "RRR", "RRR"},  // ending where the part held ends
+        {"20", "25", "RRR", "RRR"},  // beginning where it ends
         {"22", "28", "---", "---"},  // only after it
     };
     for (size_t l = 0; l < std::size(losses); ++l) {

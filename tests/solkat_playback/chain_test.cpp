@@ -413,6 +413,41 @@ TEST(Chain, AFileOutputReadsNoFurtherThanItsReachAroundTheSpan)
     QuitOstrelThread();
 }
 
+// Play reads past the span's end what its last sample needs, no further than
+// a file output: with the members beyond SOLKAT_FILE_OUTPUT_REACH_SECONDS
+// either side gone it plays the span and ends with no read failure; with
+// only a millisecond of room it reaches the member after and names it. The
+// narrowest USB range, at the lowest and a high rate.
+TEST(Chain, PlayReadsNoFurtherThanTheFileOutputsReachAroundTheSpan)
+{
+    constexpr double kReach = SOLKAT_FILE_OUTPUT_REACH_SECONDS;
+    SetAgcParameters(1, 0, -120, 20, 5, 100);
+    StopSoundOutput();
+    const auto tone = [](double t) { return std::polar(0.3, 2 * M_PI * 1025.0 * t); };
+    for (const double room : {kReach, 0.001}) {
+        for (const double rate : {8000.0, 2500000.0}) {
+            SCOPED_TRACE("rate " + std::to_string(rate) + ", room " + std::to_string(room) + " s");
+            const Recording held = writeRecording("playreach-held.iq", rate, 1.0 + 2.0 * room, tone, 0);
+            const std::vector<Member> members = {
+                {tempPath("playreach-gone-before.iq"), 0, 1.0 - room},
+                {held.path, 0, 1.0 + 2.0 * room},
+                {tempPath("playreach-gone-after.iq"), 0, 1.0 - 2.0 * room},
+            };
+            const std::vector<uint8_t> block = chainBlock(members);
+            SetPlaybackChainFile(block.data(), "", 16, 0, 1, 2, (kCentreHz + 1000) / 1000, (kCentreHz + 1050) / 1000, 0,
+                                 kCentreHz, rate, 4);
+            for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ASSERT_EQ(GetPlaybackOK(), 0) << "the run never ended";
+            if (room == kReach)
+                EXPECT_EQ(dsp::readPlaybackReadFailure(), "");
+            else
+                EXPECT_EQ(dsp::readPlaybackReadFailure(), members[2].path) << "a read past a millisecond went unseen";
+            StopPlaybackFile();
+        }
+    }
+    QuitOstrelThread();
+}
 
 // The AGC's lead-in before a span reads back its decay time where the
 // members are there, and does without one that is gone: with a decay of a

@@ -150,10 +150,14 @@ void SoundOutput::nullLoop()
         const uint64_t due = static_cast<uint64_t>(elapsed * kNullRate);
         while (taken < due) {
             const size_t n = static_cast<size_t>(std::min<uint64_t>(due - taken, nullScratch_.size()));
-            fill(nullScratch_.data(), n);
             if (capturing_.load()) {
+                // taken and kept under one lock: a test that has seen the
+                // ring emptied (its run ended) then takes all it gave
                 std::lock_guard<std::mutex> lock(captureMutex_);
+                fill(nullScratch_.data(), n);
                 capture_.insert(capture_.end(), nullScratch_.begin(), nullScratch_.begin() + static_cast<long>(n));
+            } else {
+                fill(nullScratch_.data(), n);
             }
             taken += n;
         }

@@ -42,7 +42,8 @@ public:
     // does a short ring count as an underrun.
     void setProducerActive(bool on) { producerActive_.store(on); }
 
-    // Null output only: keep what it would have played (tests).
+    // Null output only: keep what it would have played (tests). Once a run
+    // has seen the ring emptied, takeCapture holds all the ring gave.
     void setCapture(bool on);
     std::vector<float> takeCapture();
 

@@ -71,6 +71,13 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         f(sound());
     }
+    // Runs f on the sound playback's run and the file output's, each NULL
+    // when there is none, under the engine's lock (tests).
+    template <typename F> void withRuns(F f)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        f(playRun_.get(), fileRun_.get());
+    }
 
 private:
     SoundOutput& sound();

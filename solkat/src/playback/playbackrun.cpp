@@ -30,6 +30,13 @@ uint64_t sampleAt(int64_t second, double rate)
     const double s = static_cast<double>(second) * rate;
     return s >= 1.8e19 ? UINT64_MAX : static_cast<uint64_t>(s);
 }
+
+// The whole second recording sample `sample` lies in; a second's first
+// sample (sampleAt, rounded down) counts to that second.
+int64_t secondOf(uint64_t sample, double rate)
+{
+    return static_cast<int64_t>((static_cast<double>(sample) + 1.0) / rate);
+}
 }
 
 AgcParams RunShared::agcParams() const
@@ -101,8 +108,10 @@ void PlaybackRun::seek(int64_t second)
 {
     const uint64_t length = solkat_source_length(source_);
     const uint64_t s = std::min(sampleAt(second, rate_), length);
+    // in this order: the worker, which may show the clock meanwhile, then
+    // sees the seek before it shows it again (showClock)
     seekTo_.store(static_cast<int64_t>(s));
-    shared_.positionSeconds.store(static_cast<int64_t>(static_cast<double>(s) / rate_));
+    shared_.positionSeconds.store(secondOf(s, rate_));
 }
 
 bool PlaybackRun::open(const RunRequest& r)
@@ -130,9 +139,10 @@ bool PlaybackRun::open(const RunRequest& r)
     }
     if (demodCfg_.mode == DemodMode::Unknown)
         logLine(what + ": mode " + std::to_string(r.mode) + " is not known, playing silence");
-    agc_ = solkat_agc_create(audioRate_, shared_.agcParams());
-    solkat_agc_set_headroom(agc_, solkat_demod_headroom_db(demod_));
     agcSeen_ = shared_.agcGeneration.load();
+    agcParams_ = shared_.agcParams();
+    agc_ = solkat_agc_create(audioRate_, agcParams_);
+    solkat_agc_set_headroom(agc_, solkat_demod_headroom_db(demod_));
     const uint64_t length = solkat_source_length(source_);
     const uint64_t first = std::min(sampleAt(r.startSecond, rate_), length);
     endSample_ = std::max(first, std::min(sampleAt(r.endSecond, rate_), length));
@@ -144,7 +154,8 @@ bool PlaybackRun::open(const RunRequest& r)
         return openFileOutput(r, first);
     const double carrierHz = solkat_demod_carrier_hz(demod_);
     shared_.carrierKHz.store((r.centreHz + carrierHz) / 1000.0);
-    shared_.positionSeconds.store(static_cast<int64_t>(static_cast<double>(first) / rate_));
+    clockShown_ = secondOf(first, rate_);
+    shared_.positionSeconds.store(clockShown_);
     tap_->restart(solkat_demod_channel_rate(demod_), r.centreHz, carrierHz);
     return true;
 }
@@ -176,7 +187,7 @@ bool PlaybackRun::openFileOutput(const RunRequest& r, uint64_t first)
         logLine("File output: cannot write \"" + r.outPath + "\": " + why);
         return false;
     }
-    spanFrames_ = static_cast<uint64_t>(std::ceil(static_cast<double>(endSample_ - first) / rate_ * audioRate_));
+    spanFrames_ = framesOf(endSample_ - first);
     const uint64_t old = solkat_wav_frames(wav_); // an appended file's samples
     total_.store(solkat_wav_file_bytes(old + spanFrames_));
     const uint64_t done = old > 0 ? solkat_wav_file_bytes(old) : 0;
@@ -222,12 +233,12 @@ bool PlaybackRun::deliver(const float* audio, size_t n)
     skipFrames_ -= skip;
     audio += skip;
     n -= skip;
+    // the chain runs on past the span's end until its last sample is out
+    n = static_cast<size_t>(std::min<uint64_t>(n, framesLeft_));
+    framesLeft_ -= n;
     if (n == 0 && !toFile_)
         return true;
     if (toFile_) {
-        // the chain runs on past the span's end until its last sample is out
-        n = static_cast<size_t>(std::min<uint64_t>(n, framesLeft_));
-        framesLeft_ -= n;
         if (!solkat_wav_write(wav_, audio, n)) {
             std::string why;
             failure_ = solkat_wav_failure(wav_, why);
@@ -243,7 +254,9 @@ bool PlaybackRun::deliver(const float* audio, size_t n)
     AudioRing& ring = sound_->ring();
     size_t done = 0;
     while (done < n && !stop_.load() && seekTo_.load() < 0) {
-        done += ring.write(audio + done, n - done);
+        const size_t put = ring.write(audio + done, n - done);
+        done += put;
+        framesOut_ += put;
         if (done < n)
             std::this_thread::sleep_for(kIdle);
     }
@@ -256,11 +269,7 @@ bool PlaybackRun::deliver(const float* audio, size_t n)
 // mode gives one), started afresh where the lead-in has settled.
 void PlaybackRun::runAgc(float* audio, const float* levels, size_t n)
 {
-    const uint64_t gen = shared_.agcGeneration.load();
-    if (gen != agcSeen_) {
-        agcSeen_ = gen;
-        solkat_agc_set(agc_, shared_.agcParams());
-    }
+    takeAgcSettings();
     size_t done = 0;
     while (done < n) {
         const size_t k = agcStartDue_ ? static_cast<size_t>(std::min<uint64_t>(n - done, agcStartIn_)) : n - done;
@@ -276,11 +285,24 @@ void PlaybackRun::runAgc(float* audio, const float* levels, size_t n)
     }
 }
 
+// The AGC settings the entries gave since the last look, from the next
+// sample on (no restart: an AGC turned on goes on from its state).
+void PlaybackRun::takeAgcSettings()
+{
+    const uint64_t gen = shared_.agcGeneration.load();
+    if (gen == agcSeen_)
+        return;
+    agcSeen_ = gen;
+    agcParams_ = shared_.agcParams();
+    solkat_agc_set(agc_, agcParams_);
+}
+
 // Reads up to n samples at the source's position; false (the failure set)
 // when the recording gives none.
 bool PlaybackRun::readWords(size_t n, const uint8_t** words, size_t& got)
 {
     got = solkat_source_read_words(source_, n, words);
+    samplesRead_.fetch_add(got, std::memory_order_relaxed);
     if (got > 0 && !(toFile_ && solkat_source_failed(source_)))
         return true;
     failure_ = FileOutcome::RecordingUnreadable;
@@ -325,18 +347,43 @@ bool PlaybackRun::mirror(uint64_t centre, uint64_t lo, uint64_t hi)
     return true;
 }
 
+// The audio samples that stand for `samples` recording samples.
+uint64_t PlaybackRun::framesOf(uint64_t samples) const
+{
+    return static_cast<uint64_t>(std::ceil(static_cast<double>(samples) / rate_ * audioRate_));
+}
+
+// Sets the run up to deliver the span from recording sample `first` to
+// endSample_, whole: the chain reads on past its end until the span's last
+// output sample is out of the AGC (up to the recording's end, then on mirror
+// images of its last samples, then zeros), and nothing after that sample is
+// delivered.
+bool PlaybackRun::startSpan(uint64_t first, uint64_t mandatory)
+{
+    const uint64_t length = solkat_source_length(source_);
+    const auto agcSamples = static_cast<uint64_t>(std::ceil(static_cast<double>(solkat_agc_delay(agc_)) * rate_ / audioRate_));
+    tailSamples_ = solkat_demod_reach(demod_) + agcSamples;
+    readEnd_ = endSample_ + std::min(tailSamples_, length - endSample_);
+    mirroredEnd_ = readEnd_ < length || length < 2;
+    zeros_ = 0;
+    framesLeft_ = framesOf(endSample_ - std::min(first, endSample_));
+    return startChain(first, mandatory);
+}
+
 // Sets the chain up to play from recording sample `first` as if it had been
 // running: it starts a lead-in before it, long enough for the filters, the
-// demodulators and the AGC to settle, where the recording has the samples
-// (those within `mandatory` of first are read whatever; farther back, only
-// members held whole), and where it has too few (its start), on mirror
-// images of the samples after. The lead-in's audio is dropped.
+// demodulators and, when on, the AGC to settle, where the recording has the
+// samples (those within `mandatory` of first are read whatever; farther
+// back, only members held whole), and where it has too few (its start), on
+// mirror images of the samples after. The lead-in's audio is dropped.
 bool PlaybackRun::startChain(uint64_t first, uint64_t mandatory)
 {
     const double ratio = audioRate_ / rate_;
     const uint64_t reach = solkat_demod_reach(demod_);
     const auto settle = static_cast<uint64_t>(std::ceil(kSettleSeconds * rate_));
-    const double agcSeconds = std::min(kMaxLeadSeconds, solkat_agc_settle_ms(agc_) / 1000.0);
+    // an AGC that is off needs no lead-in; turned on later, it goes on from its state
+    takeAgcSettings();
+    const double agcSeconds = agcParams_.on ? std::min(kMaxLeadSeconds, solkat_agc_settle_ms(agc_) / 1000.0) : 0.0;
     const uint64_t want = reach + settle + static_cast<uint64_t>(std::ceil(agcSeconds * rate_));
     const uint64_t must = first - std::min(first, mandatory);
     const uint64_t from = solkat_source_held_from(source_, must, first - std::min(first, want));
@@ -386,94 +433,138 @@ bool PlaybackRun::pumpSilence(size_t n)
     return deliver(audio_.data(), na);
 }
 
+// One step of the span's input, n samples at most: the recording up to
+// readEnd_; past the recording's end, mirror images of its last samples (the
+// AGC reads on as if the recording went on, not a fall to silence), then
+// zeros. False ends the run (the failure set); `more` false when the zeros
+// have run past all the span's last output sample needs.
+bool PlaybackRun::feed(size_t n, bool& more)
+{
+    more = true;
+    const uint64_t pos = solkat_source_position(source_);
+    if (pos < readEnd_)
+        return pump(static_cast<size_t>(std::min<uint64_t>(n, readEnd_ - pos)));
+    if (!mirroredEnd_) {
+        mirroredEnd_ = true;
+        const uint64_t last = solkat_source_length(source_) - 1;
+        return mirror(last, last - std::min(last, tailSamples_), last - 1);
+    }
+    // that many zeros give the last sample; the bound is for safety
+    if (zeros_ > tailSamples_ + kDemodMaxBlock) {
+        more = false;
+        return true;
+    }
+    zeros_ += n;
+    return pumpSilence(n);
+}
+
 // The file output: as fast as the disk takes it, the whole span. The chain
 // starts with a lead-in before the span (startChain), so its filters and
-// the AGC have settled, and runs on past the span's end (past the
-// recording's on mirror images of its last samples, then zeros) until the
-// span's last output sample is out of the AGC: sample k of the output
+// the AGC have settled, and runs on past the span's end (startSpan) until
+// the span's last output sample is out of the AGC: sample k of the output
 // stands for the span's start plus k, and consecutive spans join.
 FileOutcome PlaybackRun::fileLoop()
 {
-    const uint64_t first = solkat_source_position(source_);
-    const uint64_t reach = solkat_demod_reach(demod_);
-    const auto agcSamples = static_cast<uint64_t>(std::ceil(static_cast<double>(solkat_agc_delay(agc_)) * rate_ / audioRate_));
-    const uint64_t after = reach + agcSamples; // recording samples the span's last output needs after it
-    const uint64_t length = solkat_source_length(source_);
-    const uint64_t readEnd = endSample_ + std::min(after, length - endSample_);
-    framesLeft_ = spanFrames_;
-    if (!startChain(first, reach))
+    if (!startSpan(solkat_source_position(source_), solkat_demod_reach(demod_)))
         return failure_;
-    bool mirroredEnd = readEnd < length || length < 2;
-    uint64_t zeros = 0;
     for (;;) {
         if (stop_.load())
             return static_cast<FileOutcome>(stopOutcome_.load());
         if (framesLeft_ == 0)
             return FileOutcome::Complete;
-        const uint64_t pos = solkat_source_position(source_);
-        if (pos < readEnd) {
-            if (!pump(static_cast<size_t>(std::min<uint64_t>(kDemodMaxBlock, readEnd - pos))))
-                return failure_;
-        } else if (!mirroredEnd) {
-            // the AGC reads on as if the recording went on, not a fall to silence
-            mirroredEnd = true;
-            const uint64_t last = length - 1;
-            if (!mirror(last, last - std::min(last, after), last - 1))
-                return failure_;
-        } else {
-            // that many zeros give the last sample; the bound is for safety
-            if (zeros > after + kDemodMaxBlock)
-                return FileOutcome::Complete;
-            if (!pumpSilence(kDemodMaxBlock))
-                return failure_;
-            zeros += kDemodMaxBlock;
+        bool more = true;
+        if (!feed(kDemodMaxBlock, more))
+            return failure_;
+        if (!more)
+            return FileOutcome::Complete;
+    }
+}
+
+// The clock: the second of the sample being heard, from the audio put into
+// the ring since the start (or seek) less what still waits there, so the
+// lead-in never shows and the clock never goes back. A seek's target,
+// stored by seek() since the last look, is left for the next look, which
+// sees the seek first.
+void PlaybackRun::showClock()
+{
+    const uint64_t queued = std::min<uint64_t>(framesOut_, sound_->ring().readable());
+    const double heard = static_cast<double>(framesOut_ - queued) / audioRate_;
+    const auto second = static_cast<int64_t>((static_cast<double>(clockFrom_) + 1.0) / rate_ + heard);
+    if (second == clockShown_)
+        return;
+    int64_t shown = clockShown_;
+    if (shared_.positionSeconds.compare_exchange_strong(shown, second))
+        clockShown_ = second;
+    else
+        clockShown_ = shown;
+}
+
+// The sound playback: the span (or from a seek on) in real time, the queue
+// of the sound output kept short. Nothing is read while paused, not even a
+// start's lead-in, so a run started paused touches no file until it plays.
+// The span plays to its last sample, and the run ends once that is heard.
+void PlaybackRun::soundLoop()
+{
+    const size_t block = std::clamp<size_t>(static_cast<size_t>(rate_ * kSoundBlockSeconds), 256, kDemodMaxBlock);
+    AudioRing& ring = sound_->ring();
+    uint64_t startAt = solkat_source_position(source_);
+    bool started = false, failed = false;
+    while (!stop_.load()) {
+        const int64_t to = failed ? -1 : seekTo_.exchange(-1);
+        if (to >= 0) {
+            startAt = static_cast<uint64_t>(to);
+            started = false;
+            // a seek past the span's end plays on to the recording's end
+            if (startAt >= endSample_)
+                endSample_ = solkat_source_length(source_);
+            ring.requestDiscard();
+        }
+        if (started)
+            showClock();
+        const bool paused = shared_.paused.load();
+        waitsOnPause_.store(paused && !failed);
+        if (paused)
+            sound_->setProducerActive(false);
+        if (!paused && !started && !failed) {
+            started = true;
+            clockFrom_ = startAt;
+            framesOut_ = 0;
+            if (!startSpan(startAt, 0)) {
+                failed = true;
+                framesLeft_ = 0;
+            }
+        }
+        if (framesLeft_ == 0 && started) {
+            // out: the run ends once its last sample is heard (not while paused)
+            sound_->setProducerActive(false);
+            if (ring.readable() == 0 && !paused)
+                break;
+        }
+        const double queued = static_cast<double>(ring.readable()) / audioRate_;
+        if (paused || framesLeft_ == 0 || queued >= kSoundQueueSeconds) {
+            std::this_thread::sleep_for(kIdle);
+            continue;
+        }
+        bool more = true;
+        if (!feed(block, more)) {
+            failed = true;
+            framesLeft_ = 0;
+        } else if (!more) {
+            framesLeft_ = 0;
         }
     }
+    waitsOnPause_.store(false);
+    sound_->setProducerActive(false);
 }
 
 void PlaybackRun::loop()
 {
-    if (toFile_) {
+    if (toFile_)
         finish(fileLoop());
-        return;
+    else {
+        soundLoop();
+        finish(FileOutcome::Complete);
     }
-    const size_t block = std::clamp<size_t>(static_cast<size_t>(rate_ * kSoundBlockSeconds), 256, kDemodMaxBlock);
-    bool going = startChain(solkat_source_position(source_), 0);
-    while (going) {
-        while (!stop_.load()) {
-            const int64_t to = seekTo_.exchange(-1);
-            if (to >= 0) {
-                if (!startChain(static_cast<uint64_t>(to), 0))
-                    break;
-                // a seek past the span's end plays on to the recording's end
-                if (static_cast<uint64_t>(to) >= endSample_)
-                    endSample_ = solkat_source_length(source_);
-                sound_->ring().requestDiscard();
-            }
-            const bool paused = shared_.paused.load();
-            if (paused)
-                sound_->setProducerActive(false);
-            const double queued = static_cast<double>(sound_->ring().readable()) / audioRate_;
-            if (paused || queued >= kSoundQueueSeconds) {
-                std::this_thread::sleep_for(kIdle);
-                continue;
-            }
-            const double heard = static_cast<double>(solkat_source_position(source_)) / rate_ - queued;
-            shared_.positionSeconds.store(static_cast<int64_t>(std::max(0.0, heard)));
-            const uint64_t pos = solkat_source_position(source_);
-            if (pos >= endSample_)
-                break;
-            if (!pump(static_cast<size_t>(std::min<uint64_t>(block, endSample_ - pos))))
-                break;
-        }
-        sound_->setProducerActive(false);
-        // let the last audio play out; a seek meanwhile goes on playing
-        while (!stop_.load() && seekTo_.load() < 0 && (sound_->ring().readable() > 0 || shared_.paused.load()))
-            std::this_thread::sleep_for(kIdle);
-        if (stop_.load() || seekTo_.load() < 0)
-            break;
-    }
-    finish(FileOutcome::Complete);
 }
 
 }

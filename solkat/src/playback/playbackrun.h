@@ -80,6 +80,11 @@ public:
     // The recording file whose samples could not be read where the run
     // needed them (the run then ended); "" while none failed.
     std::string unreadablePath() const;
+    // Recording samples read so far (lead-ins, mirror references included).
+    uint64_t samplesRead() const { return samplesRead_.load(); }
+    // Sound run: it is going and waits on its pause, having read nothing
+    // since the pause was seen.
+    bool waitsOnPause() const { return waitsOnPause_.load(); }
 
 private:
     bool open(const RunRequest& r);
@@ -89,7 +94,13 @@ private:
     bool endsPastSource(const RunRequest& r, uint64_t length);
     void loop();
     FileOutcome fileLoop();
+    void soundLoop();
+    void takeAgcSettings();
+    uint64_t framesOf(uint64_t samples) const;
+    bool startSpan(uint64_t first, uint64_t mandatory);
     bool startChain(uint64_t first, uint64_t mandatory);
+    bool feed(size_t n, bool& more);
+    void showClock();
     bool readWords(size_t n, const uint8_t** words, size_t& got);
     bool mirror(uint64_t centre, uint64_t lo, uint64_t hi);
     bool pump(size_t n);
@@ -111,9 +122,23 @@ private:
     solkat_agc agc_ = nullptr;
     struct solkat_wav_s* wav_ = nullptr;
     uint64_t agcSeen_ = 0;
+    AgcParams agcParams_;     // as last taken from shared_ (the worker's after open)
     uint64_t endSample_ = 0;
     uint64_t spanFrames_ = 0; // file output: audio samples of the span
-    uint64_t framesLeft_ = 0; // file output: of those, not yet written (the worker's)
+    // The worker's, from each start (or seek) on: the audio samples of the
+    // span not yet delivered; after the span, the recording samples its last
+    // output needs; up to where the recording is read, then whether its end
+    // has been mirrored and how many zeros followed.
+    uint64_t framesLeft_ = 0;
+    uint64_t tailSamples_ = 0;
+    uint64_t readEnd_ = 0;
+    bool mirroredEnd_ = false;
+    uint64_t zeros_ = 0;
+    // Sound, the worker's: the sample the run (or its last seek) started at,
+    // the audio samples put into the ring since, the clock it last showed.
+    uint64_t clockFrom_ = 0;
+    uint64_t framesOut_ = 0;
+    int64_t clockShown_ = 0;
     uint64_t skipFrames_ = 0; // the lead-in and the AGC's delay, not yet dropped (the worker's)
     uint64_t agcStartIn_ = 0; // outputs until the AGC starts on settled audio (the worker's)
     bool agcStartDue_ = false;
@@ -131,6 +156,8 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> active_{false};
     std::atomic<int64_t> seekTo_{-1};
+    std::atomic<uint64_t> samplesRead_{0};
+    std::atomic<bool> waitsOnPause_{false};
     std::atomic<uint64_t> total_{0};
     std::atomic<int64_t> remaining_{0};
     std::atomic<uint32_t> outcome_{0};

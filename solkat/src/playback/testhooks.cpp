@@ -31,4 +31,22 @@ unsigned long long soundUnderruns()
     return u;
 }
 
+unsigned long long samplesRead(bool fileOutput)
+{
+    unsigned long long n = 0;
+    PlaybackEngine::instance().withRuns([&n, fileOutput](PlaybackRun* play, PlaybackRun* file) {
+        const PlaybackRun* run = fileOutput ? file : play;
+        n = run ? run->samplesRead() : 0;
+    });
+    return n;
+}
+
+bool playbackWaitsOnPause()
+{
+    bool waits = false;
+    PlaybackEngine::instance().withRuns(
+        [&waits](PlaybackRun* play, PlaybackRun*) { waits = play && play->active() && play->waitsOnPause(); });
+    return waits;
+}
+
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What tests may see of the sound output beyond the C entries: the samples
-// the null output would have played.
+// What tests may see of the sound output and the runs beyond the C
+// entries: the samples the null output would have played, what a run read.
 #include <vector>
 
 #define SOLKAT_TEST_API __attribute__((visibility("default")))
@@ -14,5 +14,11 @@ SOLKAT_TEST_API std::vector<float> takeSoundCapture();
 SOLKAT_TEST_API int soundRate();
 // Times the sound output ran short while a playback was feeding it.
 SOLKAT_TEST_API unsigned long long soundUnderruns();
+// Recording samples read so far by the sound playback last started (or,
+// fileOutput, by the file output), lead-ins included; 0 when there is none.
+SOLKAT_TEST_API unsigned long long samplesRead(bool fileOutput);
+// Whether the sound playback is going and waits on its pause (having read
+// nothing since it saw the pause).
+SOLKAT_TEST_API bool playbackWaitsOnPause();
 
 }
