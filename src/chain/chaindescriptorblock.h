@@ -14,7 +14,8 @@
 //     +560  int64          modification time, +568 int64 status-change time
 //                          [ns since the Unix epoch]
 // The uint32 fields at +516 to +528 hold the low 32 bits of the member's
-// values.
+// values. libsolkat reads a member's samples into the lead-in before a span
+// only while its file still has that identity.
 #include "chain/filechainclass.h"
 
 #include <cstddef>

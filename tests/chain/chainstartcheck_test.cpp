@@ -4,7 +4,9 @@
 // header as built and holding the samples of it the start reads. What the
 // check refuses is what libsolkat itself would fail to read: the same
 // chains, started anyway through the real library, end with a read failure
-// naming the member exactly where the check refused.
+// naming the member exactly where the check refused, except where only the
+// filters' reach before the span reads it: libsolkat's lead-in does without
+// a member that is no longer the file the chain was built from.
 #include "chain/chainbuilder.h"
 #include "chain/chainstartcheck.h"
 #include "chain/filechainclass.h"
@@ -184,6 +186,10 @@ struct SpanCase {
     int64_t start, end;
     const char* playback;    // the sound playback reads the span alone
     const char* fileOutput;  // a file output reads a little on either side too
+    // A file output reads of the member only its filters' reach before the
+    // span: part of the lead-in, which libsolkat stops at the end of a member
+    // that is no longer the file the chain was built from.
+    bool onlyInTheLeadIn = false;
 };
 const SpanCase kSpans[] = {
     {"only before it", 1, 5, "---", "---"},
@@ -191,7 +197,7 @@ const SpanCase kSpans[] = {
     {"across it", 5, 25, "RRR", "RRR"},
     {"only the part still held", 11, 13, "-RR", "-RR"},
     {"ending where the part held ends", 11, 14, "-RR", "RRR"},
-    {"beginning where it ends", 20, 25, "---", "RRR"},
+    {"beginning where it ends", 20, 25, "---", "RRR", true},
     {"only after it", 22, 28, "---", "---"},
 };
 
@@ -278,7 +284,10 @@ TEST_F(ChainSpans, OnlyASpanThatReadsWhatTheMemberLostIsRefused)
 // The check and libsolkat agree: each span of the table, demodulated to a
 // file through the real library without the check, completes with the tone
 // where the check lets it start, and ends with a read failure naming the
-// member where the check refuses it.
+// member where the check refuses it. Where the check refuses a file output
+// for the filters' reach before the span alone, libsolkat does without the
+// member (its identity is not the one the chain was built with) and
+// completes with the tone: the check is the stricter there.
 TEST_F(ChainSpans, WhatTheCheckRefusesLibsolkatCannotRead)
 {
     for (const Loss& loss : kLosses) {
@@ -291,7 +300,7 @@ TEST_F(ChainSpans, WhatTheCheckRefusesLibsolkatCannotRead)
             const bool refused = !chainStartProblem(*chain, span.start, span.end, dsp::fileOutputReachSeconds()).isEmpty();
             const dsp::FileOutputStatus status = demodulate(span.start, span.end, out);
             ASSERT_TRUE(status.ended()) << "the output never ended";
-            if (refused) {
+            if (refused && !span.onlyInTheLeadIn) {
                 EXPECT_EQ(status.outcome, dsp::FileOutcome::RecordingUnreadable);
                 EXPECT_NE(dsp::readFileOutputFailureReason().find(cuts[1].path.string()), std::string::npos)
                     << dsp::readFileOutputFailureReason();
