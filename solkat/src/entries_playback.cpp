@@ -172,7 +172,7 @@ int64_t SetPlaybackFile(const char* inPath, const char* outPath, int64_t bitsPer
         solkat::RunRequest r = requestFrom(outPath, bitsPerSample, startSecond, endSecond, lowKHz, highKHz, pbtKHz,
                                            centreHz, sampleRate, mode);
         if (inPath && *inPath)
-            r.files.push_back({inPath, dataStart > 0 ? static_cast<uint64_t>(dataStart) : 0});
+            r.files.push_back({inPath, dataStart > 0 ? static_cast<uint64_t>(dataStart) : 0, std::nullopt, std::nullopt});
         engine().start(r);
         return 1;
     } catch (...) {
