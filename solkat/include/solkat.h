@@ -106,6 +106,16 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * reaches samples a member no longer holds ends there, as a cut recording
  * does (GetPlaybackReadFailure).
  *
+ * A member's record may also hold its file's identity as the chain was
+ * built (device, inode, size, modification and status-change times). Then
+ * each lead-in (below: a start's, a seek's) looks at the files of the
+ * members before the span's own as it begins, one status call each, and
+ * starts after the nearest one that no longer has it (another file renamed
+ * over it, or one written, grown, cut or touched since): no lead-in reads a
+ * byte of such a member, not even within a file output's reach, where the
+ * filters then start as at the recording's start. The span's own member is
+ * read as it is. A member without a recorded identity is read as below.
+ *
  * A run (a start, a seek of the sound playback) begins as if the
  * demodulator had been running: before its first sample it reads a lead-in,
  * long enough for the filters, the demodulators (DC removal, carrier loop)

@@ -172,7 +172,7 @@ int64_t SetPlaybackFile(const char* inPath, const char* outPath, int64_t bitsPer
         solkat::RunRequest r = requestFrom(outPath, bitsPerSample, startSecond, endSecond, lowKHz, highKHz, pbtKHz,
                                            centreHz, sampleRate, mode);
         if (inPath && *inPath)
-            r.files.push_back({inPath, dataStart > 0 ? static_cast<uint64_t>(dataStart) : 0});
+            r.files.push_back({inPath, dataStart > 0 ? static_cast<uint64_t>(dataStart) : 0, std::nullopt, std::nullopt});
         engine().start(r);
         return 1;
     } catch (...) {
@@ -190,7 +190,7 @@ int64_t SetPlaybackChainFile(const void* chainBlock, const char* outPath, int64_
         solkat::RunRequest r = requestFrom(outPath, bitsPerSample, startSecond, endSecond, lowKHz, highKHz, pbtKHz,
                                            centreHz, sampleRate, mode);
         for (const solkat::ChainMember& m : solkat::parseChainBlock(static_cast<const uint8_t*>(chainBlock)))
-            r.files.push_back({m.path, m.dataStart, solkat::memberSamples(m, sampleRate)});
+            r.files.push_back({m.path, m.dataStart, solkat::memberSamples(m, sampleRate), m.identity});
         engine().start(r);
         return 1;
     } catch (...) {

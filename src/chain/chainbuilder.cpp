@@ -36,6 +36,7 @@ struct Candidate {
     std::string formatName;
     SampleLayout layout;
     RecordingFileClass::HeaderSettings headerSettings;
+    FileIdentity identity;
 };
 
 QString nameOf(const fs::path& p)
@@ -77,6 +78,13 @@ std::optional<Candidate> openCandidate(const fs::path& path)
     c.formatName = r.formatName;
     c.layout = sampleLayoutOf(r);
     c.headerSettings = r.headerSettings;
+    // Taken on the descriptor the header was then read through, at its open:
+    // a file put under the name since has another inode, so libsolkat never
+    // takes it for this one. A write after the open (a recorder appending)
+    // gives another size or time, so the lead-ins of libsolkat merely stop
+    // before the member; only a write in the same clock tick that keeps the
+    // size would go unseen.
+    c.identity = r.ReadStream->identity();
     return c;
 }
 
@@ -122,6 +130,7 @@ ChainFilesClass memberOf(const Candidate& c, const Candidate& first)
     m.dataBytes = c.fileBytes > c.dataStart ? c.fileBytes - c.dataStart : 0;
     m.layout = c.layout;
     m.headerSettings = c.headerSettings;
+    m.identity = c.identity;
     return m;
 }
 

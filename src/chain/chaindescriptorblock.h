@@ -8,7 +8,14 @@
 //     +508  double         exact length [s]
 //     +516  uint32         byte offset of the first sample in the file
 //     +520  uint32         start time, +524 end time [Unix s], +528 whole seconds
-// The uint32 fields hold the low 32 bits of the member's values.
+//     +532  uint32         1 when +536 to +575 hold the identity of the
+//                          member's file as the chain was built, else 0
+//     +536  uint64         device, +544 uint64 inode, +552 uint64 size [bytes]
+//     +560  int64          modification time, +568 int64 status-change time
+//                          [ns since the Unix epoch]
+// The uint32 fields at +516 to +528 hold the low 32 bits of the member's
+// values. libsolkat reads a member's samples into the lead-in before a span
+// only while its file still has that identity.
 #include "chain/filechainclass.h"
 
 #include <cstddef>

@@ -27,6 +27,8 @@ QString changeProblem(const ChainFilesClass& m, const RecordingFileClass& r, con
     const StartFile found = findStartFile(m.file);
     if (!found.problem.isEmpty())
         return lead(m, refused) + found.problem;
+    if (!found.change.isEmpty())
+        return lead(m, refused) + "has changed since the chain was built: " + found.change + ". Select the files again.";
     const uint64_t dataStart = dataStartOf(m);
     if (found.bytes < dataStart ||
         chainMemberSeconds(found.bytes, dataStart, r.samples_per_sec, r.bits_per_sample) != m.floatSeconds)

@@ -26,7 +26,9 @@ QString chainChangeProblem(const RecordingFileClass& chainRecording, const QStri
 // filters, and past the span's end what its last output sample needs); 0
 // is the span alone. (Farther back, the lead-in on
 // which a start lets its AGC settle reads only members that libsolkat finds
-// there and whole, and does without the others.) Members the start does not
+// there, whole and still the very files the chain was built from, and does
+// without the others; before the span's own member it does without one
+// that is no longer that file also within the reach.) Members the start does not
 // need are not looked at, nor is a member's growth or a touch: it is read as
 // built. Otherwise the message naming the first member that fails ("The
 // chain cannot be started: its file ... is missing."). Empty also for a

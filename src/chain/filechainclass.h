@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/io/fileidentity.h"
 #include "recording/recordingfileclass.h"
 #include "recording/samplelayout.h"
 
@@ -29,6 +30,9 @@ public:
     // dataStartPositon), and the settings it was read with.
     SampleLayout layout;
     RecordingFileClass::HeaderSettings headerSettings;
+    // Its file as the chain was built: the status of the descriptor its
+    // header was read through, taken at the open. Unset: not known.
+    std::optional<FileIdentity> identity;
     // What the last start check found of the file; null until a start read it.
     mutable std::shared_ptr<StartCheckMemo> startCheckMemo;
 };

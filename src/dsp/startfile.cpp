@@ -11,22 +11,35 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+QString notARecording(const QString& why)
+{
+    return QStringLiteral("it is no longer a recording that can be read (") + why + QStringLiteral(")");
+}
+
+}  // namespace
+
 StartFile findStartFile(const std::optional<fs::path>& file)
 {
     const QString missing = QStringLiteral("is missing.");
     if (!file)
-        return {missing, 0};
-    std::error_code ec;
-    const bool isFile = fs::is_regular_file(*file, ec);
-    if (ec || !isFile)
-        return {missing, 0};
+        return {missing, 0, QString()};
     std::string why;
-    const auto stream = BinaryStream::openReadOnly(*file, &why);
-    if (!stream)
-        return {why.empty() ? QStringLiteral("cannot be read.")
-                            : QStringLiteral("cannot be read (") + QString::fromLocal8Bit(why) + QStringLiteral(")."),
-                0};
-    return {QString(), stream->length()};
+    bool notAFile = false;
+    const auto stream = BinaryStream::openReadOnly(*file, &why, &notAFile);
+    if (stream)
+        return {QString(), stream->length(), QString()};
+    // A folder, pipe or device put under the name is there, but no recording.
+    if (notAFile)
+        return {QString(), 0, notARecording(QString::fromStdString("it is " + why))};
+    std::error_code ec;
+    const bool there = fs::exists(*file, ec);
+    if (ec || !there)
+        return {missing, 0, QString()};
+    return {why.empty() ? QStringLiteral("cannot be read.")
+                        : QStringLiteral("cannot be read (") + QString::fromLocal8Bit(why) + QStringLiteral(")."),
+            0, QString()};
 }
 
 bool headerCutShort(uint64_t bytesNow, const SampleLayout& loaded)
@@ -41,8 +54,7 @@ QString startHeaderChange(const fs::path& file, const SampleLayout& loaded,
     if (!now->ReadStream || !now->unreadableReason.empty()) {
         if (headerCutShort(bytesNow, loaded))
             return {};
-        return QStringLiteral("it is no longer a recording that can be read (") +
-               QString::fromStdString(now->unreadableReason) + QStringLiteral(")");
+        return notARecording(QString::fromStdString(now->unreadableReason));
     }
     SampleLayout layout = sampleLayoutOf(*now);
     // Where the stream stands after the open, as a load from the list takes
@@ -62,8 +74,8 @@ StartRecheck recheckStartFile(const std::optional<fs::path>& file, const SampleL
         return {QString(), now->bytes, QString::fromStdString(memo->headerChange)};
     memo->answered = false;
     const StartFile found = findStartFile(file);
-    if (!found.problem.isEmpty())
-        return {found.problem, 0, QString()};
+    if (!found.problem.isEmpty() || !found.change.isEmpty())
+        return {found.problem, 0, found.change};
     ++memo->headerReads;
     const QString change = startHeaderChange(*file, loaded, settings, found.bytes);
     // The status taken before the file was read: a change while it was read

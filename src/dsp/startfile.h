@@ -19,10 +19,15 @@ struct StartCheckMemo;
 struct StartFile {
     QString problem;     // "is missing." or "cannot be read (<reason>)."; empty when it opened
     uint64_t bytes = 0;  // its size when it opened
+    // Set when a folder, named pipe, device or socket is at the name: "it is
+    // no longer a recording that can be read (it is a named pipe)", words
+    // that follow "has changed since ...: " as startHeaderChange's do.
+    QString change;
 };
 
 // Opens `file` read-only and measures it on the same descriptor, so a name
-// swapped for a pipe since is refused, never waited on. nullopt is missing.
+// swapped for a pipe since is refused, never waited on. nullopt, or a name
+// with nothing at it (a link to nothing), is missing.
 StartFile findStartFile(const std::optional<std::filesystem::path>& file);
 
 // Whether a file now `bytesNow` long ends inside the header it was loaded
@@ -51,7 +56,7 @@ QString startHeaderChange(const std::filesystem::path& file, const SampleLayout&
 struct StartRecheck {
     QString problem;       // as StartFile's; the header is not read when set
     uint64_t bytes = 0;    // its size now
-    QString headerChange;  // as startHeaderChange gives it
+    QString headerChange;  // as startHeaderChange gives it, or StartFile's change
 };
 
 // findStartFile and startHeaderChange of `file` against `loaded` and

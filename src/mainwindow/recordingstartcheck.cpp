@@ -28,7 +28,7 @@ StartRecheck recheck(const RecordingFileClass& r)
     if (r.ReadStream)
         return recheckStartFile(r.file, sampleLayoutOf(r), r.headerSettings, r.startCheckMemo);
     const StartFile found = findStartFile(r.file);
-    return {found.problem, found.bytes, QString()};
+    return {found.problem, found.bytes, found.change};
 }
 
 QString singleProblem(const RecordingFileClass& r, int64_t startSecond, int64_t endSecond)

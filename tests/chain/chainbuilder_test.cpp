@@ -7,6 +7,7 @@
 #include "chain/filechainclass.h"
 #include "chain/chainblock.h"
 #include "chain/chaintexts.h"
+#include "platform/io/fileidentity.h"
 #include "platform/values/platformdate.h"
 #include "recording/recordingfileclass.h"
 #include "testgen/formatwriter.h"
@@ -504,6 +505,63 @@ TEST(ChainDescriptorBlock, StoresStayInTheirFields)
     chainblock::writeRecord(*block, 989, m, 0.0);
     EXPECT_EQ((*block)[999000 + 520], 5);
     EXPECT_EQ((*block)[999000 + 521], 0);
+}
+
+// Each member's record carries its file's identity as the chain was built
+// (the status of the descriptor its header was read through), byte for
+// byte as the block's header comment gives it, and libsolkat's parser gives
+// it back; a record without one (a member not built from a file, a block
+// made by hand or by older code) gives none.
+TEST_F(ChainBuild, RecordsCarryTheirFilesIdentity)
+{
+    testgen::RecordingParams p = params(kT0, 0);
+    p.fileName = "cut.wav";
+    const auto cuts = testgen::writeRecordingRun(p, {0.5, 0.5}, root);
+    std::vector<FileIdentity> before;
+    for (const auto& c : cuts)
+        before.push_back(*fileIdentity(c.path));
+    const auto r = ChainBuilder::build({cuts[0].path, cuts[1].path});
+    ASSERT_TRUE(r.recording);
+    const auto& b = *r.recording->chain->mb;
+    const auto le = [&](size_t at, int bytes) {
+        uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v |= uint64_t{b[at + static_cast<size_t>(i)]} << (8 * i);
+        return v;
+    };
+    const auto members = solkat::parseChainBlock(b.data());
+    ASSERT_EQ(members.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const FileIdentity& id = before[i];
+        ASSERT_EQ(r.recording->chain->files[i]->identity, id);
+        const size_t at = 10000 + 1000 * i;
+        EXPECT_EQ(le(at + 532, 4), 1u);
+        EXPECT_EQ(le(at + 536, 8), id.device);
+        EXPECT_EQ(le(at + 544, 8), id.inode);
+        EXPECT_EQ(le(at + 552, 8), id.bytes);
+        EXPECT_EQ(le(at + 560, 8), static_cast<uint64_t>(id.modifiedNs));
+        EXPECT_EQ(le(at + 568, 8), static_cast<uint64_t>(id.changedNs));
+        EXPECT_EQ(std::count(b.begin() + static_cast<std::ptrdiff_t>(at + 576),
+                             b.begin() + static_cast<std::ptrdiff_t>(at + 1000), 0),
+                  424);
+        ASSERT_TRUE(members[i].identity);
+        EXPECT_EQ(members[i].identity->device, id.device);
+        EXPECT_EQ(members[i].identity->inode, id.inode);
+        EXPECT_EQ(members[i].identity->bytes, id.bytes);
+        EXPECT_EQ(members[i].identity->modifiedNs, id.modifiedNs);
+        EXPECT_EQ(members[i].identity->changedNs, id.changedNs);
+    }
+
+    auto block = chainblock::newBlock();
+    chainblock::writeCount(*block, 2);
+    ChainFilesClass plain;
+    plain.file = fs::path("/x.wav");
+    chainblock::writeRecord(*block, 0, plain, 0.0);
+    chainblock::writeRecord(*block, 1, plain, 0.0);
+    std::fill(block->begin() + 11532, block->begin() + 11576, uint8_t{0xEE});  // a mark other than 1
+    for (const solkat::ChainMember& m : solkat::parseChainBlock(block->data()))
+        EXPECT_FALSE(m.identity);
 }
 
 }  // namespace

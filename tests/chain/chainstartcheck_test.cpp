@@ -4,7 +4,9 @@
 // header as built and holding the samples of it the start reads. What the
 // check refuses is what libsolkat itself would fail to read: the same
 // chains, started anyway through the real library, end with a read failure
-// naming the member exactly where the check refused.
+// naming the member exactly where the check refused, except where only the
+// filters' reach before the span reads it: libsolkat's lead-in does without
+// a member that is no longer the file the chain was built from.
 #include "chain/chainbuilder.h"
 #include "chain/chainstartcheck.h"
 #include "chain/filechainclass.h"
@@ -15,6 +17,7 @@
 #include "recording/recordingfileclass.h"
 #include "solkat_playback/playbackfixture.h"
 #include "support/permissionshold.h"
+#include "support/writerlessfifo.h"
 #include "testgen/recordingrun.h"
 
 #include <QTemporaryDir>
@@ -25,6 +28,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 
@@ -60,7 +65,46 @@ protected:
         SetUp();
         change(cuts[1].path);
     }
+
+public:  // the changes of the tables below reach in
+    // A named pipe no program writes to, put in a member's place: a check
+    // that waited in its open would be released (and counted) instead of
+    // hanging.
+    std::unique_ptr<WriterlessFifo> pipe;
+    std::function<void(const fs::path&)> pipeInPlace()
+    {
+        return [this](const fs::path& p) {
+            fs::remove(p);
+            pipe = std::make_unique<WriterlessFifo>(p);
+            ASSERT_TRUE(pipe->made());
+        };
+    }
+    void TearDown() override
+    {
+        if (pipe)
+            EXPECT_EQ(pipe->releasedReaders(), 0) << "a check waited on the pipe";
+    }
 };
+
+void folderInPlace(const fs::path& p)
+{
+    fs::remove(p);
+    fs::create_directory(p);
+}
+
+// A device (one that would give endless zeros) under the member's name.
+void deviceLinkInPlace(const fs::path& p)
+{
+    fs::remove(p);
+    fs::create_symlink("/dev/zero", p);
+}
+
+// The words after the member's name for what is no recording now.
+std::string noRecording(const char* what)
+{
+    return std::string("has changed since the chain was built: it is no longer a recording that can be read (it is ") +
+           what + "). Select the files again.";
+}
 
 TEST_F(ChainStartCheck, AnUntouchedChainMayStart)
 {
@@ -71,22 +115,24 @@ TEST_F(ChainStartCheck, AChangedOrMissingMemberIsNamed)
 {
     struct Case {
         const char* name;
-        void (*change)(const fs::path&);
-        const char* says;
+        std::function<void(const fs::path&)> change;
+        std::string says;
     } const cases[] = {
         {"deleted", [](const fs::path& p) { fs::remove(p); }, "is missing"},
         {"renamed", [](const fs::path& p) { fs::rename(p, p.string() + ".old"); }, "is missing"},
         {"grown", [](const fs::path& p) { std::ofstream(p, std::ios::app) << "more"; }, "has changed"},
         {"cut short", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) - 4); }, "has changed"},
-        {"replaced by a folder", [](const fs::path& p) { fs::remove(p); fs::create_directory(p); }, "is missing"},
-        {"replaced by a named pipe", [](const fs::path& p) { fs::remove(p); ::mkfifo(p.c_str(), 0600); }, "is missing"},
+        // there, but no recording
+        {"replaced by a folder", folderInPlace, noRecording("a folder")},
+        {"replaced by a named pipe", pipeInPlace(), noRecording("a named pipe")},
+        {"replaced by a link to /dev/zero", deviceLinkInPlace, noRecording("a device")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rebuildAndChangeMiddle(c.change);
         const QString why = chainChangeProblem(*chain, "shown");
         EXPECT_TRUE(why.contains(QString::fromStdString(cuts[1].path.string()))) << why.toStdString();
-        EXPECT_TRUE(why.contains(c.says)) << why.toStdString();
+        EXPECT_TRUE(why.contains(QString::fromStdString(c.says))) << why.toStdString();
     }
 }
 
@@ -97,17 +143,19 @@ TEST_F(ChainStartCheck, AStartNeedsEveryMembersSamplesAsBuilt)
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> change;
-        const char* says;  // nullptr: may start
+        std::optional<std::string> says;  // unset: may start
     } const cases[] = {
-        {"untouched", [](const fs::path&) {}, nullptr},
-        {"grown", [](const fs::path& p) { std::ofstream(p, std::ios::app) << std::string(4000, 'x'); }, nullptr},
+        {"untouched", [](const fs::path&) {}, std::nullopt},
+        {"grown", [](const fs::path& p) { std::ofstream(p, std::ios::app) << std::string(4000, 'x'); }, std::nullopt},
         {"touched", [](const fs::path& p) { fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(5)); },
-         nullptr},
+         std::nullopt},
         {"cut by one sample", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) - 4); },
          "was cut short since the chain was built. Select the files again."},
         {"removed", [](const fs::path& p) { fs::remove(p); }, "is missing."},
-        {"replaced by a named pipe", [](const fs::path& p) { fs::remove(p); ::mkfifo(p.c_str(), 0600); },
-         "is missing."},
+        // there, but no recording: the step is a replaced member's
+        {"replaced by a named pipe", pipeInPlace(), noRecording("a named pipe")},
+        {"replaced by a folder", folderInPlace, noRecording("a folder")},
+        {"replaced by a link to /dev/zero", deviceLinkInPlace, noRecording("a device")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,8 +165,7 @@ TEST_F(ChainStartCheck, AStartNeedsEveryMembersSamplesAsBuilt)
             EXPECT_EQ(why, QString());
             continue;
         }
-        EXPECT_EQ(why, "The chain cannot be started: its file \"" + QString::fromStdString(cuts[1].path.string()) +
-                           "\" " + c.says);
+        EXPECT_EQ(why.toStdString(), "The chain cannot be started: its file \"" + cuts[1].path.string() + "\" " + *c.says);
     }
 }
 
@@ -184,6 +231,10 @@ struct SpanCase {
     int64_t start, end;
     const char* spanAlone;   // reach 0
     const char* fileOutput;  // Play and a file output read a little on either side too
+    // A file output reads of the member only its filters' reach before the
+    // span: part of the lead-in, which libsolkat stops at the end of a member
+    // that is no longer the file the chain was built from.
+    bool onlyInTheLeadIn = false;
 };
 const SpanCase kSpans[] = {
     {"only before it", 1, 5, "---", "---"},
@@ -191,7 +242,7 @@ const SpanCase kSpans[] = {
     {"across it", 5, 25, "RRR", "RRR"},
     {"only the part still held", 11, 13, "-RR", "-RR"},
     {"ending where the part held ends", 11, 14, "-RR", "RRR"},
-    {"beginning where it ends", 20, 25, "---", "RRR"},
+    {"beginning where it ends", 20, 25, "---", "RRR", true},
     {"only after it", 22, 28, "---", "---"},
 };
 
@@ -278,7 +329,10 @@ TEST_F(ChainSpans, OnlyASpanThatReadsWhatTheMemberLostIsRefused)
 // The check and libsolkat agree: each span of the table, demodulated to a
 // file through the real library without the check, completes with the tone
 // where the check lets it start, and ends with a read failure naming the
-// member where the check refuses it.
+// member where the check refuses it. Where the check refuses a file output
+// for the filters' reach before the span alone, libsolkat does without the
+// member (its identity is not the one the chain was built with) and
+// completes with the tone: the check is the stricter there.
 TEST_F(ChainSpans, WhatTheCheckRefusesLibsolkatCannotRead)
 {
     for (const Loss& loss : kLosses) {
@@ -291,7 +345,7 @@ TEST_F(ChainSpans, WhatTheCheckRefusesLibsolkatCannotRead)
             const bool refused = !chainStartProblem(*chain, span.start, span.end, dsp::fileOutputReachSeconds()).isEmpty();
             const dsp::FileOutputStatus status = demodulate(span.start, span.end, out);
             ASSERT_TRUE(status.ended()) << "the output never ended";
-            if (refused) {
+            if (refused && !span.onlyInTheLeadIn) {
                 EXPECT_EQ(status.outcome, dsp::FileOutcome::RecordingUnreadable);
                 EXPECT_NE(dsp::readFileOutputFailureReason().find(cuts[1].path.string()), std::string::npos)
                     << dsp::readFileOutputFailureReason();

@@ -20,6 +20,7 @@
 #include "support/fakedialogs.h"
 #include "support/mainwindowload.h"
 #include "support/permissionshold.h"
+#include "support/writerlessfifo.h"
 #include "testgen/formatwriter.h"
 #include "testgen/recordingrun.h"
 
@@ -144,7 +145,29 @@ public:  // the changes of the table below reach in
     {
         fs::resize_file(shown.path, shown.dataStart + static_cast<uint64_t>(shown.bytesPerSecond * seconds));
     }
+
+    // A named pipe no program writes to in the recording's place: a check
+    // that waited in its open would be released (and counted) instead of
+    // hanging the test.
+    std::unique_ptr<WriterlessFifo> pipe;
+    void pipeInPlace()
+    {
+        fs::remove(shown.path);
+        pipe = std::make_unique<WriterlessFifo>(shown.path);
+        ASSERT_TRUE(pipe->made());
+    }
 };
+
+// What follows the file's name when what is at it is no recording now.
+const char* const kNoRecordingNamedPipe =
+    "has changed since it was loaded: it is no longer a recording that can be read (it is a named pipe). To use it as "
+    "it is now, choose another recording in the list, then this one again.";
+const char* const kNoRecordingFolder =
+    "has changed since it was loaded: it is no longer a recording that can be read (it is a folder). To use it as it "
+    "is now, choose another recording in the list, then this one again.";
+const char* const kNoRecordingDevice =
+    "has changed since it was loaded: it is no longer a recording that can be read (it is a device). To use it as it "
+    "is now, choose another recording in the list, then this one again.";
 
 struct Change {
     const char* name;
@@ -180,6 +203,20 @@ TEST_F(StartRecheck, OnlyWhatCannotGiveTheSpanIsRefused)
         {"cut short to 12.5 s, span 0 to 10", "10", [](StartRecheck& t) { t.cutTo(12.5); }, nullptr},
         {"cut short to 9.9 s, span 0 to 10", "10", [](StartRecheck& t) { t.cutTo(9.9); }, "was cut short"},
         {"removed", "20", [](StartRecheck& t) { fs::remove(t.shown.path); }, "is missing."},
+        // there, but no recording: the step is a replaced recording's
+        {"a named pipe in its place", "20", [](StartRecheck& t) { t.pipeInPlace(); }, kNoRecordingNamedPipe},
+        {"a folder in its place", "20",
+         [](StartRecheck& t) {
+             fs::remove(t.shown.path);
+             fs::create_directory(t.shown.path);
+         },
+         kNoRecordingFolder},
+        {"a link to /dev/zero in its place", "20",
+         [](StartRecheck& t) {
+             fs::remove(t.shown.path);
+             fs::create_symlink("/dev/zero", t.shown.path);
+         },
+         kNoRecordingDevice},
         {"unreadable", "20", [](StartRecheck& t) { fs::permissions(t.shown.path, fs::perms::none); },
          "cannot be read (Permission denied)."},
         {"a chain chosen in Chain Files, not shown", "20", [](StartRecheck& t) { t.chooseChain(); }, nullptr, true},
@@ -213,6 +250,8 @@ TEST_F(StartRecheck, OnlyWhatCannotGiveTheSpanIsRefused)
                 << "no other file written";
         }
     }
+    ASSERT_TRUE(pipe);
+    EXPECT_EQ(pipe->releasedReaders(), 0) << "a check waited on the pipe";
 }
 
 // The refusal of a recording cut short names what to do; done as written,

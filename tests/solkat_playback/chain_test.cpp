@@ -9,11 +9,13 @@
 // program's start check counts on.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "playback/testhooks.h"
@@ -473,6 +475,247 @@ TEST(Chain, AFileOutputsLeadInDoesWithoutAGoneMember)
     const double first = rms(w.samples, 0, 480), steady = rms(w.samples, 9600, 43200);
     EXPECT_NEAR(20.0 * std::log10(first / steady), 0.0, 1.0);
     QuitOstrelThread();
+}
+
+
+// The identity of a member's file now, written into its record as the chain
+// builder records it (+532 the mark, then device, inode, size, modification
+// and status-change times).
+void recordIdentity(std::vector<uint8_t>& b, size_t index, const std::string& path)
+{
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+    const size_t r = 10000 + 1000 * index;
+    const auto put64 = [&](size_t at, uint64_t v) {
+        putU32(b, r + at, static_cast<uint32_t>(v));
+        putU32(b, r + at + 4, static_cast<uint32_t>(v >> 32));
+    };
+    putU32(b, r + 532, 1);
+    put64(536, st.st_dev);
+    put64(544, st.st_ino);
+    put64(552, static_cast<uint64_t>(st.st_size));
+    put64(560, static_cast<uint64_t>(st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec));
+    put64(568, static_cast<uint64_t>(st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec));
+}
+
+// Levels [dBFS] of consecutive quarter seconds of `x` at `rate`.
+std::vector<double> quarterLevels(const std::vector<float>& x, size_t from, size_t rate, size_t quarters)
+{
+    std::vector<double> out;
+    for (size_t q = 0; q < quarters && from + (q + 1) * rate / 4 <= x.size(); ++q)
+        out.push_back(20.0 * std::log10(std::max(1e-9, rms(x, from + q * rate / 4, from + (q + 1) * rate / 4))));
+    return out;
+}
+
+std::string joined(const std::vector<double>& levels)
+{
+    std::string s;
+    for (const double l : levels)
+        s += (s.empty() ? "" : " ") + std::to_string(l).substr(0, std::to_string(l).find('.') + 3);
+    return s;
+}
+
+// A chain whose first member is replaced, renamed over, after the chain
+// was built: the loud replacement must not reach a lead-in.
+struct ReplacedMember {
+    static constexpr double kBoundary = 6.9;  // chain seconds where the second member begins
+    std::vector<Member> members;
+    std::vector<uint8_t> block;
+
+    // `replacement`: nullptr keeps the chain intact; else it writes the
+    // file put over the first member, given its size.
+    explicit ReplacedMember(const std::function<std::string(uintmax_t)>& replacement)
+    {
+        // a weak tone, on the upper sideband at 5500 Hz, for 15 s
+        const Recording whole = writeRecording("replaced-whole.iq", kRate, 15.0,
+                                               [](double t) { return std::polar(0.01, 2 * M_PI * 5500.0 * t); }, 0);
+        members = splitInto(whole, {static_cast<size_t>(kBoundary * kRate)}, {0, 0});
+        block = chainBlock(members);
+        recordIdentity(block, 0, members[0].path);
+        recordIdentity(block, 1, members[1].path);
+        if (replacement)
+            std::filesystem::rename(replacement(std::filesystem::file_size(members[0].path)), members[0].path);
+    }
+};
+
+// Another recording, loud on the passband, cut to `bytes`: one of twice the
+// rate (its 12 kHz tone read at this rate lands at 6 kHz) or of this rate.
+std::string loudRecording(double rate, double toneHz, uintmax_t bytes)
+{
+    const Recording r = writeRecording("replacement.iq", rate, 15.0,
+                                       [toneHz](double t) { return std::polar(0.9, 2 * M_PI * toneHz * t); }, 0);
+    std::filesystem::resize_file(r.path, bytes);
+    return r.path;
+}
+
+struct Replacement {
+    const char* name;
+    std::function<std::string(uintmax_t)> write;
+};
+const Replacement kReplacements[] = {
+    {"a recording of twice the rate cut to the same size", [](uintmax_t b) { return loudRecording(2 * kRate, 12000.0, b); }},
+    {"a recording of the same rate with another signal", [](uintmax_t b) { return loudRecording(kRate, 6500.0, b); }},
+};
+
+// Spans starting 0.1 s (inside a file output's reach), 1.1 s and 5.1 s after the replaced member.
+constexpr int64_t kSpanStarts[] = {7, 8, 12};
+
+void setReplacedMembersAgc()
+{
+    SetAgcParameters(1, 1, -130, 0, 0, 5000);  // hang on, decay 5 s: a lead-in reads back 6 s
+}
+
+std::vector<float> replacedMemberOutput(const ReplacedMember& chain, int64_t start)
+{
+    const std::string out = tempPath("replaced.wav");
+    std::filesystem::remove(out);
+    SetPlaybackChainFile(chain.block.data(), out.c_str(), 16, 0, start, start + 2, (kCentreHz + 4500) / 1000,
+                         (kCentreHz + 7300) / 1000, 0, kCentreHz, kRate, 4);
+    EXPECT_TRUE(waitForFileOutput());
+    uint8_t status[8] = {};
+    GetOstrelFileOutputStatus(status);
+    EXPECT_EQ(status[4], 0u) << "not complete: " << dsp::readWholeText(GetFileOutputFailureText);
+    return readWav(out).samples;
+}
+
+// A chain's first member replaced by another file after the chain was
+// built: the file outputs of spans after it read nothing of that file in
+// their lead-in (which would drop the AGC's gain for seconds): their output
+// is the intact chain's. The lead-in stops at the second member's start and
+// settles there, as at a recording's start; so does the part of it a file
+// output's filters must read (0.25 s), which for the span 0.1 s after the
+// member begins 0.15 s inside it.
+TEST(Chain, AFileOutputsLeadInReadsNothingOfAReplacedMember)
+{
+    setReplacedMembersAgc();
+    std::vector<std::vector<float>> intact;
+    {
+        const ReplacedMember chain(nullptr);
+        for (const int64_t start : kSpanStarts)
+            intact.push_back(replacedMemberOutput(chain, start));
+    }
+    for (const Replacement& r : kReplacements) {
+        const ReplacedMember chain(r.write);
+        for (size_t i = 0; i < std::size(kSpanStarts); ++i) {
+            SCOPED_TRACE(std::string(r.name) + ", span from " + std::to_string(kSpanStarts[i]) + " s");
+            const std::vector<float> out = replacedMemberOutput(chain, kSpanStarts[i]);
+            ASSERT_EQ(out.size(), intact[i].size());
+            const std::vector<double> got = quarterLevels(out, 0, 48000, 8), want = quarterLevels(intact[i], 0, 48000, 8);
+            float largest = 0.0f;
+            for (size_t k = 0; k < out.size(); ++k)
+                largest = std::max(largest, std::abs(out[k] - intact[i][k]));
+            std::printf("%s, span from %lld s: levels %s (intact %s), largest difference %.4f\n", r.name,
+                        static_cast<long long>(kSpanStarts[i]), joined(got).c_str(), joined(want).c_str(), largest);
+            for (size_t q = 0; q < got.size(); ++q)
+                EXPECT_NEAR(got[q], want[q], 0.2) << "quarter " << q;
+            EXPECT_LT(largest, 0.02);
+        }
+    }
+    QuitOstrelThread();
+}
+
+// The sound playback the same: Play of a second from 0.1, 1.1 and 5.1 s
+// after the replaced member sounds as the intact chain's.
+TEST(Chain, PlaysLeadInReadsNothingOfAReplacedMember)
+{
+    setReplacedMembersAgc();
+    StopSoundOutput();
+    setSoundOutputVolume(1.0);
+    const auto play = [](const ReplacedMember& chain, int64_t start) {
+        solkat::testing::captureSound(true);
+        SetPlaybackChainFile(chain.block.data(), "", 16, 0, start, start + 1, (kCentreHz + 4500) / 1000,
+                             (kCentreHz + 7300) / 1000, 0, kCentreHz, kRate, 4);
+        for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)  // bounded: a fault fails instead of hanging
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::vector<float> heard = solkat::testing::takeSoundCapture();
+        solkat::testing::captureSound(false);
+        size_t first = 0;
+        while (first < heard.size() && heard[first] == 0.0f)
+            ++first;
+        heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(first));
+        return heard;
+    };
+    const unsigned long long underruns = solkat::testing::soundUnderruns();
+    const size_t rate = static_cast<size_t>(solkat::testing::soundRate());
+    std::vector<std::vector<double>> intact;
+    {
+        const ReplacedMember chain(nullptr);
+        for (const int64_t start : kSpanStarts)
+            intact.push_back(quarterLevels(play(chain, start), 0, rate, 3));
+    }
+    struct Heard {
+        std::string what;
+        std::vector<double> levels, intact;
+    };
+    std::vector<Heard> heard;
+    for (const Replacement& r : kReplacements) {
+        const ReplacedMember chain(r.write);
+        for (size_t i = 0; i < std::size(kSpanStarts); ++i)
+            heard.push_back({std::string(r.name) + ", Play from " + std::to_string(kSpanStarts[i]) + " s",
+                             quarterLevels(play(chain, kSpanStarts[i]), 0, rate, 3), intact[i]});
+    }
+    QuitOstrelThread();
+    // An underrun puts silence into what is heard: no measure then.
+    if (solkat::testing::soundUnderruns() != underruns)
+        GTEST_SKIP() << "the machine was too busy to keep the sound output fed";
+    for (const Heard& h : heard) {
+        SCOPED_TRACE(h.what);
+        std::printf("%s: levels %s (intact %s)\n", h.what.c_str(), joined(h.levels).c_str(), joined(h.intact).c_str());
+        ASSERT_EQ(h.levels.size(), 3u);
+        ASSERT_EQ(h.intact.size(), 3u);
+        for (size_t q = 0; q < h.levels.size(); ++q)
+            EXPECT_NEAR(h.levels[q], h.intact[q], 0.2) << "quarter " << q;
+    }
+}
+
+
+// A seek starts a lead-in of its own, maybe long after the run started:
+// the members are looked at then. Play of chain seconds 7 to 8, paused; the
+// first member replaced (or not, for the intact sound); a seek to 7: what
+// plays is the intact chain's.
+TEST(Chain, ASeeksLeadInLooksAtTheMembersWhenItStarts)
+{
+    setReplacedMembersAgc();
+    StopSoundOutput();
+    setSoundOutputVolume(1.0);
+    const unsigned long long underruns = solkat::testing::soundUnderruns();
+    const size_t rate = static_cast<size_t>(solkat::testing::soundRate());
+    std::vector<Replacement> cases{{"intact", nullptr}};
+    cases.insert(cases.end(), std::begin(kReplacements), std::end(kReplacements));
+    std::vector<std::vector<double>> heard;  // per case
+    for (const Replacement& r : cases) {
+        SCOPED_TRACE(r.name);
+        const ReplacedMember chain(nullptr);
+        SetPlaybackPause(1);
+        SetPlaybackChainFile(chain.block.data(), "", 16, 0, 7, 8, (kCentreHz + 4500) / 1000, (kCentreHz + 7300) / 1000,
+                             0, kCentreHz, kRate, 4);
+        ASSERT_NE(GetPlaybackOK(), 0);
+        if (r.write)
+            std::filesystem::rename(r.write(std::filesystem::file_size(chain.members[0].path)), chain.members[0].path);
+        solkat::testing::captureSound(true);
+        SetPlaybackTimeIntoFile(7);
+        SetPlaybackPause(0);
+        for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)  // bounded: a fault fails instead of hanging
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::vector<float> sound = solkat::testing::takeSoundCapture();
+        solkat::testing::captureSound(false);
+        size_t first = 0;
+        while (first < sound.size() && sound[first] == 0.0f)
+            ++first;
+        heard.push_back(quarterLevels(sound, first, rate, 3));
+    }
+    QuitOstrelThread();
+    // An underrun puts silence into what is heard: no measure then.
+    if (solkat::testing::soundUnderruns() != underruns)
+        GTEST_SKIP() << "the machine was too busy to keep the sound output fed";
+    ASSERT_EQ(heard[0].size(), 3u);
+    for (size_t c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE(cases[c].name);
+        std::printf("%s, then a seek to 7 s: levels %s\n", cases[c].name, joined(heard[c]).c_str());
+        ASSERT_EQ(heard[c].size(), 3u);
+        for (size_t q = 0; q < heard[c].size(); ++q)
+            EXPECT_NEAR(heard[c][q], heard[0][q], 0.2) << "quarter " << q;
+    }
 }
 
 }

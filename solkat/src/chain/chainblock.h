@@ -8,10 +8,18 @@
 //     +508 double     exact length [s]
 //     +516 uint32     byte offset of the first sample in the member file
 //     +520 uint32     start time, +524 end time [Unix s], +528 whole seconds
+//     +532 uint32     1 when +536 to +575 hold the identity of the member's
+//                     file as the chain was built; any other value: none
+//                     recorded (blocks written before it was, hand-made ones)
+//     +536 uint64     device, +544 uint64 inode, +552 uint64 size [bytes]
+//     +560 int64      modification time, +568 int64 status-change time
+//                     [ns since the Unix epoch]
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "common/fileidentity.h"
 
 namespace solkat {
 
@@ -23,6 +31,8 @@ struct ChainMember {
     uint64_t dataStart = 0; // bytes
     double startSeconds = 0.0;
     double lengthSeconds = 0.0;
+    // Its file as the chain was built; unset when the block records none.
+    std::optional<FileIdentity> identity;
 };
 
 // Copies the members out of a block of kChainBlockBytes bytes. A path field

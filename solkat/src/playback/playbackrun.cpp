@@ -374,7 +374,8 @@ bool PlaybackRun::startSpan(uint64_t first, uint64_t mandatory)
 // running: it starts a lead-in before it, long enough for the filters, the
 // demodulators and, when on, the AGC to settle, where the recording has the
 // samples (those within `mandatory` of first are read whatever; farther
-// back, only members held whole), and where it has too few (its start), on
+// back, only members held whole; never a member whose file is no longer the
+// one the chain was built from), and where it has too few (its start), on
 // mirror images of the samples after. The lead-in's audio is dropped.
 bool PlaybackRun::startChain(uint64_t first, uint64_t mandatory)
 {
@@ -386,7 +387,7 @@ bool PlaybackRun::startChain(uint64_t first, uint64_t mandatory)
     const double agcSeconds = agcParams_.on ? std::min(kMaxLeadSeconds, solkat_agc_settle_ms(agc_) / 1000.0) : 0.0;
     const uint64_t want = reach + settle + static_cast<uint64_t>(std::ceil(agcSeconds * rate_));
     const uint64_t must = first - std::min(first, mandatory);
-    const uint64_t from = solkat_source_held_from(source_, must, first - std::min(first, want));
+    const uint64_t from = solkat_source_lead_from(source_, first, must, first - std::min(first, want));
     const uint64_t length = solkat_source_length(source_);
     const uint64_t have = first - from, clean = reach + settle;
     const uint64_t mirrored = have < clean && length > from + 1 ? std::min(clean - have, length - from - 1) : 0;

@@ -40,6 +40,7 @@ struct solkat_source_s {
         uint64_t first = 0; // index of its first sample in the run
         uint64_t count = 0; // its samples
         bool held = false;  // opened at the start, holding all of them
+        std::optional<FileIdentity> identity; // its file as the chain was built
     };
     std::vector<Member> members;
     SampleWord word = SampleWord::Invalid;
@@ -78,6 +79,7 @@ solkat_source solkat_source_create(const std::vector<SourceFile>& files, SampleW
         solkat_source_s::Member m;
         m.path = f.path;
         m.dataStart = f.dataStart;
+        m.identity = f.identity;
         m.first = q->length;
         const uint64_t room = q->length < kMaxMemberSamples ? kMaxMemberSamples - q->length : 0;
         m.count = std::min(room, f.samples ? *f.samples : (f.dataStart < size ? (size - f.dataStart) / bytes : 0));
@@ -172,19 +174,42 @@ size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words
     return done;
 }
 
-uint64_t solkat_source_held_from(solkat_source q, uint64_t pos, uint64_t earliest)
+namespace {
+
+// Whether member m's file is still the one the chain was built from, as far
+// as is known: taken at each use, since a run may seek minutes after its start.
+bool unchangedSinceBuilt(const solkat_source_s::Member& m)
+{
+    return !m.identity || fileIdentityAt(m.path) == m.identity;
+}
+
+}
+
+uint64_t solkat_source_lead_from(solkat_source q, uint64_t first, uint64_t must, uint64_t earliest)
 {
     if (!q)
-        return pos;
-    pos = std::min(pos, q->length);
-    uint64_t s = pos;
-    while (s > earliest) {
+        return first;
+    first = std::min(first, q->length);
+    must = std::min(must, first);
+    const uint64_t low = std::min(earliest, must);
+    uint64_t s = first;
+    while (s > low) {
         auto it = std::upper_bound(q->members.begin(), q->members.end(), s - 1,
                                    [](uint64_t p, const solkat_source_s::Member& m) { return p < m.first; });
         const auto& m = *(it - 1);
-        if (!m.held)
+        // The span's own member is the start check's to vouch for: the
+        // span reads it whatever the lead-in does.
+        const bool spans = m.first + m.count > first;
+        if (!spans && !unchangedSinceBuilt(m))
             break;
-        s = std::max(earliest, m.first);
+        if (m.held) {
+            s = std::max(low, m.first);
+            continue;
+        }
+        // Gone or short since the start: read only where a start check vouched for it.
+        if (s <= must)
+            break;
+        s = std::max(must, m.first);
     }
     return s;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fileidentity.h"
 #include "common/samples.h"
 
 namespace solkat {
@@ -18,6 +19,8 @@ struct SourceFile {
     // Complex samples the member holds in its chain, as the chain was built;
     // unset: all the file holds after dataStart when the run starts.
     std::optional<uint64_t> samples;
+    // Its file as the chain was built; unset: not known.
+    std::optional<FileIdentity> identity;
 };
 
 typedef struct solkat_source_s* solkat_source;
@@ -40,10 +43,15 @@ uint64_t solkat_source_position(solkat_source q);
 // interleaved), left at *words until the next read; returns how many (0 at
 // the end, and after a failed read). The demodulator converts them on its way.
 size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words);
-// The earliest sample s, earliest <= s <= pos, such that samples [s, pos)
-// lie in members that opened at the start and held all their samples: how
-// far back a read that may do without them can go.
-uint64_t solkat_source_held_from(solkat_source q, uint64_t pos, uint64_t earliest);
+// Where a lead-in before sample `first` may begin: the earliest sample s,
+// min(earliest, must) <= s <= first, such that every member holding samples
+// of [s, first) may be read now. A member before the one holding `first`
+// whose identity is known must still have it, as one stat at this call
+// finds (a file renamed over it, rewritten, grown or touched stops the
+// lead-in at its end), also within [must, first). Before `must`, besides,
+// only members that opened at the start and held all their samples count;
+// from `must` on, the others too (a start check vouched for them).
+uint64_t solkat_source_lead_from(solkat_source q, uint64_t first, uint64_t must, uint64_t earliest);
 SampleWord solkat_source_word(solkat_source q);
 // Whether a member could not be read where its samples should be (it was
 // removed, shrank, or gave a read error such as a vanished drive): the read

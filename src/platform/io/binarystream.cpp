@@ -67,8 +67,7 @@ std::unique_ptr<BinaryStream> BinaryStream::openReadOnly(const std::filesystem::
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0)
         (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    const int64_t modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return std::unique_ptr<BinaryStream>(new BinaryStream(fd, static_cast<uint64_t>(st.st_size), modifiedNs));
+    return std::unique_ptr<BinaryStream>(new BinaryStream(fd, fileIdentityOf(st)));
 }
 
 BinaryStream::~BinaryStream()

@@ -2,6 +2,8 @@
 // A read-only binary stream on a file: 64-bit positions, little-endian
 // readers, short reads at the end of the file. It can never write, truncate
 // or rename the file it reads.
+#include "platform/io/fileidentity.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -23,7 +25,10 @@ public:
 
     uint64_t length() const { return length_; }
     // The file's last modification when it was opened [ns since the Unix epoch].
-    int64_t modifiedNs() const { return modifiedNs_; }
+    int64_t modifiedNs() const { return identity_.modifiedNs; }
+    // The file as it was opened, from the status of the open descriptor: the
+    // very file read, whatever is put under its name since.
+    const FileIdentity& identity() const { return identity_; }
     uint64_t position() const { return position_; }
     // Positions past the end are allowed (as for a file); reads there return nothing.
     void setPosition(uint64_t pos) { position_ = pos; }
@@ -44,10 +49,13 @@ public:
     int32_t readInt32();
 
 private:
-    BinaryStream(int fd, uint64_t length, int64_t modifiedNs) : fd_(fd), length_(length), modifiedNs_(modifiedNs) {}
+    BinaryStream(int fd, const FileIdentity& identity)
+        : fd_(fd), length_(identity.bytes), identity_(identity)
+    {
+    }
     int fd_ = -1;
     uint64_t length_ = 0;
-    int64_t modifiedNs_ = 0;
+    FileIdentity identity_;
     uint64_t position_ = 0;
 };
 

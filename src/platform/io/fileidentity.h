@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 
+struct stat;
+
 struct FileIdentity {
     uint64_t device = 0;
     uint64_t inode = 0;
@@ -21,3 +23,6 @@ struct FileIdentity {
 // named pipe or device is examined without waiting. No value when it cannot
 // be examined (missing, or a folder on its way that may not be searched).
 std::optional<FileIdentity> fileIdentity(const std::filesystem::path& path);
+
+// The identity a status call gave (stat, or fstat on an open descriptor).
+FileIdentity fileIdentityOf(const struct stat& st);

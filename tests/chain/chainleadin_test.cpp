@@ -1,0 +1,170 @@
+// A chain's lead-in (the seconds before a span on which a start lets its
+// filters and AGC settle) reads nothing of a member whose file is no longer
+// the one the chain was built from. A chain of two recordings cut from one
+// weak tone, built by the builder; its first member then replaced, renamed
+// over, by a loud recording of another rate cut to the same size, or of the
+// same rate with another signal. Spans starting 0.1 s, 1.1 s and 5.1 s after
+// it, demodulated to file through the real libsolkat, give the intact
+// chain's output, unless the start check refuses them: only the span 0.1 s
+// after the member, whose filters read its last 0.15 s, and only the
+// replacement whose header says another rate. The other one's header is as
+// built, so the check lets it start; libsolkat's lead-in then stops at the
+// member's end and settles there, as at a recording's start.
+#include "chain/chainbuilder.h"
+#include "chain/chainstartcheck.h"
+#include "chain/filechainclass.h"
+#include "dsp/fileoutputstatus.h"
+#include "dsp/solkatcalls.h"
+#include "recording/recordingfileclass.h"
+#include "solkat_playback/playbackfixture.h"
+#include "testgen/formatwriter.h"
+#include "testgen/recordingrun.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kRate = 8000;
+constexpr double kFirstMemberSeconds = 5.9;
+
+testgen::RecordingParams toneParams(uint32_t rate, double amplitude, double audioHz)
+{
+    testgen::RecordingParams p;
+    p.format = "elad";
+    p.sampleRate = rate;
+    p.signal.modulation = testgen::Modulation::USB;
+    p.signal.offsetHz = 1000;
+    p.signal.audioHz = audioHz;
+    p.signal.amplitude = amplitude;
+    return p;
+}
+
+struct Replacement {
+    const char* name;
+    // The loud recording put over the first member, given its size; null keeps it.
+    std::function<fs::path(const fs::path& folder, uintmax_t bytes)> write;
+    const char* refusedAt0_1;  // what the start check says of the span 0.1 s after; nullptr: it starts
+};
+
+fs::path loud(const fs::path& folder, uintmax_t bytes, uint32_t rate, double audioHz)
+{
+    testgen::RecordingParams p = toneParams(rate, 0.9, audioHz);
+    p.seconds = 2.0 * kFirstMemberSeconds;
+    p.fileName = "loud.wav";
+    const fs::path path = testgen::writeRecording(p, folder).path;
+    fs::resize_file(path, bytes);
+    return path;
+}
+
+const Replacement kReplacements[] = {
+    {"a recording of twice the rate cut to the same size",
+     [](const fs::path& folder, uintmax_t bytes) { return loud(folder, bytes, 2 * kRate, 1000); },
+     "has changed since the chain was built: its sample rate is now 16000 Hz, not 8000 Hz"},
+    {"a recording of the same rate with another signal",
+     [](const fs::path& folder, uintmax_t bytes) { return loud(folder, bytes, kRate, 1500); }, nullptr},
+};
+
+constexpr int64_t kSpanStarts[] = {6, 7, 11};  // 0.1 s, 1.1 s and 5.1 s after the first member
+
+class ChainLeadIn : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    fs::path root{tmp.path().toStdString()};
+    std::shared_ptr<RecordingFileClass> chain;
+
+    // The windows of libsolkat's runs here are never opened, so none quits
+    // its playback thread as a closing main window does.
+    void TearDown() override { dsp::QuitOstrelThread(); }
+
+    // The chain built anew, its first member then replaced as `r` says.
+    void build(const Replacement& r)
+    {
+        std::error_code ec;
+        fs::remove_all(root / "run", ec);
+        fs::create_directories(root / "run");
+        testgen::RecordingParams p = toneParams(kRate, 0.01, 1000);
+        p.fileName = "cut.wav";
+        const auto cuts = testgen::writeRecordingRun(p, {kFirstMemberSeconds, 9.0}, root / "run");
+        chain = ChainBuilder::build({cuts[0].path, cuts[1].path}).recording;
+        ASSERT_TRUE(chain);
+        ASSERT_EQ(chain->chain->files.size(), 2u);
+        if (r.write)
+            fs::rename(r.write(root, fs::file_size(cuts[0].path)), cuts[0].path);
+    }
+
+    // Chain seconds [start, start + 2) demodulated to file, USB 7101 to
+    // 7103.5 kHz, AGC with hang and a decay of 5 s (its lead-in reads back 6 s).
+    std::vector<float> demodulate(int64_t start)
+    {
+        const fs::path out = root / "out.wav";
+        fs::remove(out);
+        dsp::SetAgcParameters(1, 1, -130, 0, 0, 5000);
+        dsp::SetSampleEncoding(0);
+        dsp::SetFileOutputAppend(0);
+        dsp::SetPlaybackChainFile(chain->chain->mb->data(), out.c_str(), 16, 0, start, start + 2, 7101.0, 7103.5, 0.0,
+                                  static_cast<double>(chain->CenterFreq), kRate, 4);
+        dsp::FileOutputStatus status = dsp::readFileOutputStatus();
+        for (int i = 0; i < 6000 && !status.ended(); ++i) {  // bounded: a fault fails instead of hanging
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            status = dsp::readFileOutputStatus();
+        }
+        EXPECT_EQ(status.outcome, dsp::FileOutcome::Complete) << dsp::readFileOutputFailureReason();
+        return playbacktest::readWav(out.string()).samples;
+    }
+};
+
+// Levels [dBFS] of the eight quarter seconds of a 2 s output at 48 kS/s.
+std::vector<double> quarterLevels(const std::vector<float>& x)
+{
+    std::vector<double> out;
+    for (size_t q = 0; q < 8 && (q + 1) * 12000 <= x.size(); ++q)
+        out.push_back(20.0 * std::log10(std::max(1e-9, playbacktest::rms(x, q * 12000, (q + 1) * 12000))));
+    return out;
+}
+
+TEST_F(ChainLeadIn, ReadsNothingOfAMemberReplacedSinceTheChainWasBuilt)
+{
+    build({"intact", nullptr, nullptr});
+    std::vector<std::vector<float>> intact;
+    for (const int64_t start : kSpanStarts) {
+        ASSERT_EQ(chainStartProblem(*chain, start, start + 2, dsp::fileOutputReachSeconds()), QString());
+        intact.push_back(demodulate(start));
+        ASSERT_EQ(intact.back().size(), 96000u);
+    }
+    for (const Replacement& r : kReplacements) {
+        build(r);
+        for (size_t i = 0; i < std::size(kSpanStarts); ++i) {
+            const int64_t start = kSpanStarts[i];
+            SCOPED_TRACE(std::string(r.name) + ", span from " + std::to_string(start) + " s");
+            const QString why = chainStartProblem(*chain, start, start + 2, dsp::fileOutputReachSeconds());
+            if (i == 0 && r.refusedAt0_1) {
+                EXPECT_TRUE(why.contains(r.refusedAt0_1)) << why.toStdString();
+                continue;
+            }
+            ASSERT_EQ(why, QString());
+            const std::vector<float> out = demodulate(start);
+            ASSERT_EQ(out.size(), intact[i].size());
+            const std::vector<double> got = quarterLevels(out), want = quarterLevels(intact[i]);
+            float largest = 0.0f;
+            for (size_t k = 0; k < out.size(); ++k)
+                largest = std::max(largest, std::abs(out[k] - intact[i][k]));
+            std::printf("%s, span from %lld s: first quarter %.2f dBFS (intact %.2f), largest difference %.4f\n",
+                        r.name, static_cast<long long>(start), got[0], want[0], largest);
+            for (size_t q = 0; q < got.size(); ++q)
+                EXPECT_NEAR(got[q], want[q], 0.2) << "quarter " << q;
+            EXPECT_LT(largest, 0.02);
+        }
+    }
+}
+
+}  // namespace
