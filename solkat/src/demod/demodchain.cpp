@@ -44,6 +44,12 @@ constexpr double kWfmAudioHz = 15000.0;
 constexpr double kDcCornerHz = 30.0;
 constexpr double kPllBandwidthHz = 40.0;
 constexpr size_t kMaxChannelTaps = 8191;
+// Lowest channel rate [Hz]. The audio resampler's filter is some 100 channel
+// samples long where it must stop at the channel's Nyquist, and a file
+// output reads half of it on either side of the span: 0.05 s at this rate,
+// 0.27 s at the 183 Hz a narrow range would take. The channel filter is as
+// long in time at any rate (its transition is in hertz).
+constexpr double kMinChannelRate = 1000.0;
 // From this length the channel filter runs by fast convolution: cheaper, for
 // the price of a block's delay.
 constexpr size_t kFastChannelTaps = 256;
@@ -412,7 +418,8 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     double keep = 0.0;
     for (;;) {
         keep = halfWidth + (wide ? 0.0 : 0.5 * transition) + std::fabs(shift);
-        const double needed = std::max(2.0 * (halfWidth + transition + std::fabs(shift)), row.wideChannel ? kWfmMinRate : 0.0);
+        const double needed = std::max({2.0 * (halfWidth + transition + std::fabs(shift)), kMinChannelRate,
+                                        row.wideChannel ? kWfmMinRate : 0.0});
         halvings = halvingsFor(cfg.inRate, needed);
         q->channelRate = std::ldexp(cfg.inRate, -static_cast<int>(halvings));
         // the last half-band step passes, partly, up to its rate less what it keeps

@@ -1,6 +1,7 @@
 #pragma once
 // One demodulator chain: shift of the passband to baseband, decimation in
-// half-band stages to a channel rate suited to the passband, the channel
+// half-band stages to a channel rate suited to the passband (1 kHz at the
+// least, so that no filter after it reads far in time), the channel
 // filter from the low/high edges (shifted by the passband tuning), the mode's
 // demodulator, and resampling to the audio rate. All frequencies are offsets
 // from the recording's centre frequency [Hz].
