@@ -102,6 +102,7 @@ struct solkat_demod_s {
 
     void (*run)(solkat_demod, size_t) = nullptr; // the mode's demodulator, or silence
     size_t firDelay = 0;     // of the channel filter [channel samples]
+    size_t firReach = 0;     // how far it reads either side of its output [channel samples]
     double demodDelay = 0.0; // of the demodulator [channel samples]
 };
 
@@ -436,10 +437,11 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
                                              kStopbandDb, kMaxChannelTaps);
     if (!wide && h.size() >= kFastChannelTaps) {
         q->fastChannel = solkat_ffir_create(h.data(), h.size());
-        q->firDelay = (h.size() - 1) / 2 + solkat_ffir_latency(q->fastChannel);
+        q->firReach = (h.size() - 1) / 2;
+        q->firDelay = q->firReach + solkat_ffir_latency(q->fastChannel);
     } else if (!wide) {
         q->channel = solkat_fir_create(h.data(), h.size(), q->maxChan);
-        q->firDelay = (h.size() - 1) / 2;
+        q->firReach = q->firDelay = (h.size() - 1) / 2;
     }
     if (std::fabs(shift) > 1e-6)
         q->shifter = solkat_mixer_create(-shift, q->channelRate);
@@ -585,8 +587,13 @@ size_t solkat_demod_reach(solkat_demod q)
 {
     if (!q)
         return 0;
-    const double channelSamples = static_cast<double>(q->firDelay + solkat_resamp_reach(q->audio)) + q->demodDelay;
+    const double channelSamples = static_cast<double>(q->firReach + solkat_resamp_reach(q->audio)) + q->demodDelay;
     return solkat_decim_reach(q->front) + static_cast<size_t>(std::ceil(channelSamples)) * factorOf(q);
+}
+
+size_t solkat_demod_latency(solkat_demod q)
+{
+    return q ? (q->firDelay - q->firReach) * factorOf(q) : 0;
 }
 
 void solkat_demod_start(solkat_demod q, uint64_t from, uint64_t mirrored, uint64_t first, uint64_t before)

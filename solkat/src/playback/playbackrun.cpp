@@ -387,10 +387,12 @@ bool PlaybackRun::pumpSilence(size_t n)
 
 // The file output: as fast as the disk takes it, the whole span. The chain
 // starts with a lead-in before the span (startChain), so its filters and
-// the AGC have settled, and runs on past the span's end (past the
-// recording's on mirror images of its last samples, then zeros) until the
-// span's last output sample is out of the AGC: sample k of the output
-// stands for the span's start plus k, and consecutive spans join.
+// the AGC have settled, and runs on past the span's end (reading as far as
+// its reach, past the recording's end on mirror images of its last samples,
+// then zeros, which weigh nothing in the span's audio but bring a channel
+// filter's last block out of a fast convolution) until the span's last
+// output sample is out of the AGC: sample k of the output stands for the
+// span's start plus k, and consecutive spans join.
 FileOutcome PlaybackRun::fileLoop()
 {
     const uint64_t first = solkat_source_position(source_);
@@ -420,8 +422,9 @@ FileOutcome PlaybackRun::fileLoop()
             if (!mirror(last, last - std::min(last, after), last - 1))
                 return failure_;
         } else {
-            // that many zeros give the last sample; the bound is for safety
-            if (zeros > after + kDemodMaxBlock)
+            // that many zeros (and the channel filter's block) give the last
+            // sample; the bound is for safety
+            if (zeros > after + solkat_demod_latency(demod_) + kDemodMaxBlock)
                 return FileOutcome::Complete;
             if (!pumpSilence(kDemodMaxBlock))
                 return failure_;
