@@ -121,7 +121,8 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * that its last output sample is whole, and past the recording's end goes
  * on with mirror images of its last samples, so the AGC reads no fall of
  * the level there. That is what it needs of the members either side of the
- * span. */
+ * span, for every mode, range width, passband tuning and sample rate: its
+ * filters read at most some 0.13 s either side, the AGC 11 ms more after. */
 #define SOLKAT_FILE_OUTPUT_REACH_SECONDS 0.25
 SOLKAT_API int64_t SetPlaybackFile(const char* inPath, const char* outPath, int64_t bitsPerSample, int64_t dataStart,
                                    int64_t startSecond, int64_t endSecond, double lowKHz, double highKHz,
