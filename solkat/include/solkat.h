@@ -137,7 +137,9 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * whole, and past the recording's end go on with mirror images of its last
  * samples, so the AGC reads no fall of the level there; nothing after the
  * span's last sample is delivered. That is what a run needs of the members
- * either side of the span. The sound playback ends once the span's last
+ * either side of the span, for every mode, range width, passband tuning and
+ * sample rate: its filters read at most some 0.13 s either side, the AGC
+ * 11 ms more after. The sound playback ends once the span's last
  * sample has been heard; a seek past the span's end plays on to the
  * recording's end.
  *

@@ -392,3 +392,107 @@ TEST_F(ChainSpans, APlaybackThatReachesTheLostMemberEndsWithAReadFailure)
 }
 
 }  // namespace
+
+// ---- how far around its span a file output reads ----
+
+namespace {
+
+constexpr uint32_t kReachRate = 48000;
+constexpr double kReachMargin = 0.005;  // [s] either side of the reach
+
+// A chain's neighbour of the span at either side of the reach, as the
+// chain start check counts it: libsolkat reads no farther, so a member
+// lost just past the reach never stops a file output, and one lost inside
+// it is refused by the check before libsolkat could fail on it.
+class ChainReach : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    fs::path root{tmp.path().toStdString()};
+    std::vector<testgen::GeneratedRecording> cuts;
+    std::shared_ptr<RecordingFileClass> chain;
+
+    void TearDown() override { dsp::QuitOstrelThread(); }
+
+    // A chain of recordings of `seconds` cut from one upper-sideband tone
+    // (1000 Hz above 7101 kHz), built anew.
+    void build(const std::vector<double>& seconds)
+    {
+        std::error_code ec;
+        fs::remove_all(root / "run", ec);
+        fs::create_directories(root / "run");
+        testgen::RecordingParams p;
+        p.format = "elad";
+        p.sampleRate = kReachRate;
+        p.fileName = "cut.wav";
+        p.signal.modulation = testgen::Modulation::USB;
+        p.signal.offsetHz = 1000;
+        p.signal.audioHz = 1000;
+        p.signal.amplitude = 0.3;
+        cuts = testgen::writeRecordingRun(p, seconds, root / "run");
+        std::vector<fs::path> paths;
+        for (const auto& c : cuts)
+            paths.push_back(c.path);
+        chain = ChainBuilder::build(paths).recording;
+        ASSERT_TRUE(chain);
+        ASSERT_EQ(chain->chain->files.size(), seconds.size());
+    }
+};
+
+// The narrowest USB range moved across its carrier reference by the
+// passband tuning (100 Hz, 80 Hz below it: a channel that was once
+// decimated to 188 Hz, where libsolkat read 0.355 s either side), seconds 1
+// to 2 of the chain, next to a member lost as each case says.
+TEST_F(ChainReach, AMemberLostJustPastTheReachIsNotReadAndOneLostInsideItIsRefused)
+{
+    const double reach = dsp::fileOutputReachSeconds();
+    const auto cutTo = [](double seconds) {
+        return [seconds](const testgen::GeneratedRecording& m) {
+            const uint64_t frame = m.bytesPerSecond / kReachRate;
+            fs::resize_file(m.path, m.dataStart + frame * static_cast<uint64_t>(std::llround(seconds * kReachRate)));
+        };
+    };
+    const auto remove = [](const testgen::GeneratedRecording& m) { fs::remove(m.path); };
+    struct Case {
+        const char* name;
+        std::vector<double> seconds;  // of the members
+        size_t lost;                  // the member lost
+        std::function<void(const testgen::GeneratedRecording&)> apply;
+        const char* says;  // nullptr: it starts and completes
+    } const cases[] = {
+        {"the member after the span cut just past the reach", {2.0, 1.0}, 1, cutTo(reach + kReachMargin), nullptr},
+        {"the member after the span cut inside the reach", {2.0, 1.0}, 1, cutTo(reach - kReachMargin),
+         "was cut short since the chain was built. Select the files again."},
+        {"the member before the span gone, ending just past the reach",
+         {1.0 - reach - kReachMargin, 2.0 + reach + kReachMargin}, 0, remove, nullptr},
+        {"the member before the span gone, ending inside the reach",
+         {1.0 - reach + kReachMargin, 2.0 + reach - kReachMargin}, 0, remove, "is missing."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        build(c.seconds);
+        c.apply(cuts[c.lost]);
+        const QString why = chainStartProblem(*chain, 1, 2, reach);
+        if (c.says) {
+            EXPECT_EQ(why.toStdString(), "The chain cannot be started: its file \"" + cuts[c.lost].path.string() +
+                                             "\" " + c.says);
+            continue;
+        }
+        ASSERT_EQ(why, QString());
+        const fs::path out = root / "out.wav";
+        dsp::SetAgcParameters(1, 0, -130, 0, 0, 100);
+        dsp::SetSampleEncoding(0);
+        dsp::SetFileOutputAppend(0);
+        dsp::SetPlaybackChainFile(chain->chain->mb->data(), out.c_str(), 16, 0, 1, 2, 7101.0, 7101.1, -0.08,
+                                  static_cast<double>(chain->CenterFreq), kReachRate, 4);
+        dsp::FileOutputStatus status = dsp::readFileOutputStatus();
+        for (int i = 0; i < 6000 && !status.ended(); ++i) {  // bounded: a fault fails instead of hanging
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            status = dsp::readFileOutputStatus();
+        }
+        ASSERT_TRUE(status.ended()) << "the output never ended";
+        EXPECT_EQ(status.outcome, dsp::FileOutcome::Complete) << dsp::readFileOutputFailureReason();
+        EXPECT_EQ(playbacktest::readWav(out.string()).samples.size(), 48000u) << "a second at 48 kS/s";
+    }
+}
+
+}  // namespace

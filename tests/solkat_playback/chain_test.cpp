@@ -362,53 +362,99 @@ TEST(Chain, ARunHoldsOnlyTheMemberItReadsOpen)
     QuitOstrelThread();
 }
 
+// How a file output ended (GetOstrelFileOutputStatus, bytes 4 to 7).
+uint32_t fileOutcome()
+{
+    uint8_t status[8] = {};
+    GetOstrelFileOutputStatus(status);
+    return static_cast<uint32_t>(status[4]) | static_cast<uint32_t>(status[5]) << 8 |
+           static_cast<uint32_t>(status[6]) << 16 | static_cast<uint32_t>(status[7]) << 24;
+}
+
 // The members either side of a span's reach are gone: a file output that
-// needed more than SOLKAT_FILE_OUTPUT_REACH_SECONDS around its span would
-// fail on them (its AGC's lead-in does without them). Every mode, at rates from 8 kS/s to 2.5 MS/s, with the
-// narrowest passband (the longest filters) and a voice-wide one; and the
-// same chain with only a millisecond of room fails, so the test can tell.
-TEST(Chain, AFileOutputReadsNoFurtherThanItsReachAroundTheSpan)
+// read more than SOLKAT_FILE_OUTPUT_REACH_SECONDS before or after its span
+// would fail on them (its AGC's lead-in does without them). Every mode at
+// rates from 8 kS/s to 2.5 MS/s; the narrowest ranges (the lowest channel
+// rates, whose audio resampler is longest in time), voice-wide and the
+// widest ones; passband tunings that move the range across its carrier
+// reference, and far past it (a long channel filter by fast convolution).
+// Each side is measured on its own: with a tenth of a millisecond of room
+// before the span, or after it, the output fails on that side's member (a
+// broadcast FM channel reads less than a millisecond before it), so the
+// test can tell a read past the reach on either side.
+class ChainAtRate : public ::testing::TestWithParam<double> {};
+
+TEST_P(ChainAtRate, AFileOutputReadsNoFurtherThanItsReachAroundTheSpan)
 {
     constexpr double kReach = SOLKAT_FILE_OUTPUT_REACH_SECONDS;
+    constexpr double kTight = 0.0001;
     struct Case {
-        double rate;
-        int64_t mode;        // libsolkat's mode number
+        const char* name;
+        int64_t mode;          // libsolkat's mode number
         double lowHz, highHz;  // from the centre
+        double pbtHz;
+        double minRate;        // the lowest rate whose band holds it
     };
-    std::vector<Case> cases;
-    for (const double rate : {8000.0, 48000.0, 192000.0})
-        for (const int64_t mode : {0, 1, 2, 3, 4, 5})
-            for (const double width : {50.0, 3000.0})
-                cases.push_back({rate, mode, 1000.0, 1000.0 + width});
-    cases.push_back({2500000.0, 4, 1000.0, 1050.0});
-    cases.push_back({2500000.0, 3, -90000.0, 90000.0});
+    const Case cases[] = {
+        {"AM 50 Hz", 0, 1000, 1050, 0, 0},
+        {"AM 3 kHz", 0, 1000, 4000, 0, 0},
+        {"AM 50 Hz moved past its edge", 0, 1000, 1050, -100, 0},
+        {"SAM 50 Hz", 1, 1000, 1050, 0, 0},
+        {"SAM 50 Hz moved off its centre", 1, 1000, 1050, -60, 0},
+        {"SAM 10 kHz", 1, -4000, 6000, 0, 0},
+        {"NFM 50 Hz", 2, 1000, 1050, 0, 0},
+        {"NFM 50 Hz moved off its centre", 2, 1000, 1050, 80, 0},
+        {"NFM 12 kHz", 2, -5000, 7000, 0, 0},
+        {"WFM 50 Hz", 3, 1000, 1050, 0, 0},
+        {"WFM 180 kHz", 3, -90000, 90000, 0, 250000},
+        {"USB 50 Hz", 4, 1000, 1050, 0, 0},
+        {"USB 75 Hz moved 100 Hz below its reference", 4, 1000, 1075, -100, 0},
+        {"USB 100 Hz moved 80 Hz below its reference", 4, 1000, 1100, -80, 0},
+        {"USB 150 Hz moved 1.7 kHz up", 4, 1000, 1150, 1700, 0},
+        {"USB 3 kHz", 4, 1000, 4000, 0, 0},
+        {"USB 20 kHz", 4, 1000, 21000, 0, 0},
+        {"LSB 50 Hz", 5, 1000, 1050, 0, 0},
+        {"LSB 75 Hz moved 100 Hz above its reference", 5, 1000, 1075, 100, 0},
+        {"LSB 3 kHz", 5, 1000, 4000, 0, 0},
+        // CWU and CWL of 50 Hz with an 800 Hz tone, as the program sends them
+        {"CWU 50 Hz", 4, 200, 250, 775, 0},
+        {"CWL 50 Hz", 5, 1750, 1800, -775, 0},
+        {"None 50 Hz moved off its centre", 8, 1000, 1050, -60, 0},
+    };
     SetAgcParameters(1, 0, -120, 20, 5, 100);
     const auto tone = [](double t) { return std::polar(0.3, 2 * M_PI * 1500.0 * t); };
-    for (const double room : {kReach, 0.001}) {
+    const double rate = GetParam();
+    // room before and after the span: the chain's seconds [0, 1 - before)
+    // gone, [1 - before, 2 + after) held, [2 + after, 3) gone; the span is 1 to 2
+    struct Room {
+        double before, after;
+        const char* failsOn;  // the member it must fail on; nullptr: it completes
+    } const rooms[] = {{kReach, kReach, nullptr}, {kTight, kReach, "reach-gone-before.iq"},
+                       {kReach, kTight, "reach-gone-after.iq"}};
+    for (const Room& room : rooms) {
+        const Recording held = writeRecording("reach-held.iq", rate, 1.0 + room.before + room.after, tone, 0);
+        const std::vector<Member> members = {
+            {tempPath("reach-gone-before.iq"), 0, 1.0 - room.before},
+            {held.path, 0, 1.0 + room.before + room.after},
+            {tempPath("reach-gone-after.iq"), 0, 1.0 - room.after},
+        };
+        const std::vector<uint8_t> block = chainBlock(members);
         for (const Case& c : cases) {
-            SCOPED_TRACE("rate " + std::to_string(c.rate) + ", mode " + std::to_string(c.mode) + ", " +
-                         std::to_string(c.highHz - c.lowHz) + " Hz wide, room " + std::to_string(room) + " s");
-            // chain seconds: [0, 1 - room) gone, [1 - room, 2 + room) held, [2 + room, 3) gone; the span is 1 to 2
-            const Recording held = writeRecording("reach-held.iq", c.rate, 1.0 + 2.0 * room, tone, 0);
-            const std::vector<Member> members = {
-                {tempPath("reach-gone-before.iq"), 0, 1.0 - room},
-                {held.path, 0, 1.0 + 2.0 * room},
-                {tempPath("reach-gone-after.iq"), 0, 1.0 - 2.0 * room},
-            };
-            const std::vector<uint8_t> block = chainBlock(members);
+            if (rate < c.minRate)
+                continue;
+            SCOPED_TRACE(std::string(c.name) + ", room " + std::to_string(room.before) + " s before, " +
+                         std::to_string(room.after) + " s after");
             const std::string out = tempPath("reach.wav");
             SetPlaybackChainFile(block.data(), out.c_str(), 16, 0, 1, 2, (kCentreHz + c.lowHz) / 1000,
-                                 (kCentreHz + c.highHz) / 1000, 0, kCentreHz, c.rate, c.mode);
+                                 (kCentreHz + c.highHz) / 1000, c.pbtHz / 1000, kCentreHz, rate, c.mode);
             ASSERT_TRUE(waitForFileOutput());
-            uint8_t status[8] = {};
-            GetOstrelFileOutputStatus(status);
-            const uint32_t outcome = static_cast<uint32_t>(status[4]) | static_cast<uint32_t>(status[5]) << 8 |
-                                     static_cast<uint32_t>(status[6]) << 16 | static_cast<uint32_t>(status[7]) << 24;
-            if (room == kReach) {
-                EXPECT_EQ(outcome, 0u) << "not complete: " << dsp::readWholeText(GetFileOutputFailureText);
+            const std::string why = dsp::readWholeText(GetFileOutputFailureText);
+            if (!room.failsOn) {
+                EXPECT_EQ(fileOutcome(), 0u) << "not complete: " << why;
                 EXPECT_EQ(readWav(out).samples.size(), 48000u);
             } else {
-                EXPECT_EQ(outcome, 3u) << "a read past a millisecond went unseen";
+                EXPECT_EQ(fileOutcome(), 3u) << "a read " << kTight << " s past the span went unseen";
+                EXPECT_NE(why.find(room.failsOn), std::string::npos) << why;
             }
         }
     }
@@ -447,6 +493,72 @@ TEST(Chain, PlayReadsNoFurtherThanTheFileOutputsReachAroundTheSpan)
                 EXPECT_EQ(dsp::readPlaybackReadFailure(), members[2].path) << "a read past a millisecond went unseen";
             StopPlaybackFile();
         }
+    }
+    QuitOstrelThread();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, ChainAtRate,
+                         ::testing::Values(8000.0, 44100.0, 48000.0, 192000.0, 250000.0, 2000000.0, 2500000.0),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                             return "At" + std::to_string(std::llround(i.param));
+                         });
+
+// What lies past a file output's reach after its span changes nothing of
+// its audio: a span of a chain whose member after the reach is gone plays
+// sample for sample as the same second at the start of a longer span of the
+// whole recording, which reads on through it. Among the cases, channel
+// filters run by fast convolution, whose output comes a block later than it
+// reads (the run feeds zeros for that block).
+TEST(Chain, WhatLiesPastTheReachChangesNothingOfTheAudio)
+{
+    constexpr double kReach = SOLKAT_FILE_OUTPUT_REACH_SECONDS;
+    struct Case {
+        const char* name;
+        double rate;
+        int64_t mode;
+        double lowHz, highHz, pbtHz;  // range from the centre; tuning
+    } const cases[] = {
+        {"USB 150 Hz moved 1.7 kHz up", 2000000, 4, 1000, 1150, 1700},
+        {"USB 20 kHz", 2000000, 4, 1000, 21000, 0},
+        {"USB 100 Hz moved 80 Hz below its reference", 48000, 4, 1000, 1100, -80},
+        {"NFM 50 Hz moved off its centre", 250000, 2, 1000, 1050, 80},
+    };
+    SetAgcParameters(1, 0, -120, 20, 5, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(std::llround(c.rate)) + " S/s");
+        // a carrier 10 Hz above the middle of the range as tuned, and a weaker one near its edge
+        const double mid = 0.5 * (c.lowHz + c.highHz) + c.pbtHz + 10.0, edge = c.highHz + c.pbtHz - 20.0;
+        const auto tone = [=](double t) {
+            return std::polar(0.3, 2 * M_PI * mid * t) + std::polar(0.1, 2 * M_PI * edge * t);
+        };
+        const Recording whole = writeRecording("past-whole.iq", c.rate, 3.0, tone, 0);
+        const Demod d{(kCentreHz + c.lowHz) / 1000, (kCentreHz + c.highHz) / 1000, c.pbtHz / 1000, c.mode, kCentreHz,
+                      1, 3};
+        Wav all = demodToFile(whole, d, "past-whole.wav");
+        ASSERT_EQ(all.samples.size(), 96000u);
+        all.samples.resize(48000);
+        // the chain's seconds [0, 2 + reach) held, the rest gone
+        const Recording held = writeRecording("past-held.iq", c.rate, 2.0 + kReach, tone, 0);
+        const std::vector<uint8_t> block =
+            chainBlock({{held.path, 0, 2.0 + kReach}, {tempPath("past-gone.iq"), 0, 1.0 - kReach}});
+        const std::string out = tempPath("past-chain.wav");
+        SetPlaybackChainFile(block.data(), out.c_str(), 16, 0, 1, 2, d.lowKHz, d.highKHz, d.pbtKHz, kCentreHz, c.rate,
+                             c.mode);
+        ASSERT_TRUE(waitForFileOutput());
+        EXPECT_EQ(fileOutcome(), 0u) << "not complete: " << dsp::readWholeText(GetFileOutputFailureText);
+        const Wav chained = readWav(out);
+        ASSERT_EQ(chained.samples.size(), all.samples.size());
+        EXPECT_GT(rms(all.samples, 43200, 48000), 0.01) << "the carriers are heard to the span's end";
+        // the fast convolution's last blocks hold zeros in place of samples
+        // whose weight in the output is nil: what changes is only how its
+        // sums round, at most a step of the 16-bit output
+        size_t differ = 0;
+        float most = 0.0f;
+        for (size_t i = 0; i < all.samples.size(); ++i) {
+            differ += all.samples[i] != chained.samples[i];
+            most = std::max(most, std::fabs(all.samples[i] - chained.samples[i]));
+        }
+        EXPECT_LE(most, 1.0f / 32768.0f) << differ << " samples differ";
     }
     QuitOstrelThread();
 }

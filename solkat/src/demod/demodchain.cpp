@@ -58,6 +58,12 @@ constexpr double kWfmAudioHz = 15000.0;
 constexpr double kDcCornerHz = 30.0;
 constexpr double kPllBandwidthHz = 40.0;
 constexpr size_t kMaxChannelTaps = 8191;
+// Lowest channel rate [Hz]. The audio resampler's filter is some 100 channel
+// samples long where it must stop at the channel's Nyquist, and a file
+// output reads half of it on either side of the span: 0.05 s at this rate,
+// 0.27 s at the 183 Hz a narrow range would take. The channel filter is as
+// long in time at any rate (its transition is in hertz).
+constexpr double kMinChannelRate = 1000.0;
 // From this length the channel filter runs by fast convolution: cheaper, for
 // the price of a block's delay.
 constexpr size_t kFastChannelTaps = 256;
@@ -110,6 +116,7 @@ struct solkat_demod_s {
 
     void (*run)(solkat_demod, size_t) = nullptr; // the mode's demodulator, or silence
     size_t firDelay = 0;     // of the channel filter [channel samples]
+    size_t firReach = 0;     // how far it reads either side of its output [channel samples]
     double demodDelay = 0.0; // of the demodulator [channel samples]
 };
 
@@ -431,8 +438,8 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     for (;;) {
         keep = halfWidth + (wide ? 0.0 : 0.5 * transition) + std::fabs(shift);
         const double oversampling = row.mode == DemodMode::NFM ? kNfmOversampling : 1.0;
-        const double needed = std::max(2.0 * oversampling * (halfWidth + transition + std::fabs(shift)),
-                                       row.wideChannel ? kWfmMinRate : 0.0);
+        const double needed = std::max({2.0 * oversampling * (halfWidth + transition + std::fabs(shift)),
+                                        kMinChannelRate, row.wideChannel ? kWfmMinRate : 0.0});
         halvings = halvingsFor(cfg.inRate, needed);
         q->channelRate = std::ldexp(cfg.inRate, -static_cast<int>(halvings));
         // the last half-band step passes, partly, up to its rate less what it keeps
@@ -449,10 +456,11 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
                                              kStopbandDb, kMaxChannelTaps);
     if (!wide && h.size() >= kFastChannelTaps) {
         q->fastChannel = solkat_ffir_create(h.data(), h.size());
-        q->firDelay = (h.size() - 1) / 2 + solkat_ffir_latency(q->fastChannel);
+        q->firReach = (h.size() - 1) / 2;
+        q->firDelay = q->firReach + solkat_ffir_latency(q->fastChannel);
     } else if (!wide) {
         q->channel = solkat_fir_create(h.data(), h.size(), q->maxChan);
-        q->firDelay = (h.size() - 1) / 2;
+        q->firReach = q->firDelay = (h.size() - 1) / 2;
     }
     if (std::fabs(shift) > 1e-6)
         q->shifter = solkat_mixer_create(-shift, q->channelRate);
@@ -606,8 +614,13 @@ size_t solkat_demod_reach(solkat_demod q)
 {
     if (!q)
         return 0;
-    const double channelSamples = static_cast<double>(q->firDelay + solkat_resamp_reach(q->audio)) + q->demodDelay;
+    const double channelSamples = static_cast<double>(q->firReach + solkat_resamp_reach(q->audio)) + q->demodDelay;
     return solkat_decim_reach(q->front) + static_cast<size_t>(std::ceil(channelSamples)) * factorOf(q);
+}
+
+size_t solkat_demod_latency(solkat_demod q)
+{
+    return q ? (q->firDelay - q->firReach) * factorOf(q) : 0;
 }
 
 void solkat_demod_start(solkat_demod q, uint64_t from, uint64_t mirrored, uint64_t first, uint64_t before)

@@ -1,6 +1,7 @@
 #pragma once
 // One demodulator chain: shift of the passband to baseband, decimation in
-// half-band stages to a channel rate suited to the passband, the channel
+// half-band stages to a channel rate suited to the passband (1 kHz at the
+// least, so that no filter after it reads far in time), the channel
 // filter from the low/high edges (shifted by the passband tuning), the mode's
 // demodulator, and resampling to the audio rate. All frequencies are offsets
 // from the recording's centre frequency [Hz].
@@ -12,7 +13,8 @@
 // past the reference, which would play mirrored, stays out at any width.
 // Their filter is as narrow as the range, down to 50 Hz. A long channel
 // filter runs by fast convolution, which delays the output by one more
-// block (the reach and solkat_demod_start account for it).
+// block (solkat_demod_start and solkat_demod_latency account for it) but
+// reads no farther.
 //
 // The channel holds what of the passband the output can reach: the part
 // inside the recording's band and, as a mode demodulates around its carrier
@@ -85,9 +87,14 @@ void solkat_demod_mirror_at(solkat_demod q, SampleWord word, const uint8_t* x, s
 size_t solkat_demod_execute_mirrored(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, uint64_t pos,
                                      float* y);
 // How far an output sample reads on either side [recording samples]: after
-// solkat_demod_start, the output for recording sample s is complete once
-// sample s + reach has gone in.
+// solkat_demod_start, the output for recording sample s depends on samples
+// s - reach to s + reach alone. It comes out once sample s + reach +
+// solkat_demod_latency has gone in; what goes in after s + reach (zeros,
+// say) changes nothing of it but how the sums of a fast convolution round.
 size_t solkat_demod_reach(solkat_demod q);
+// How much later than its reach an output comes out [recording samples]:
+// the block of a channel filter run by fast convolution, 0 otherwise.
+size_t solkat_demod_latency(solkat_demod q);
 // As solkat_demod_execute_words for n samples of zero: the span's end past
 // the recording's end. n <= kDemodMaxBlock.
 size_t solkat_demod_execute_silence(solkat_demod q, size_t n, float* y);

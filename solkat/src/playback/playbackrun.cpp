@@ -437,7 +437,8 @@ bool PlaybackRun::pumpSilence(size_t n)
 // One step of the span's input, n samples at most: the recording up to
 // readEnd_; past the recording's end, mirror images of its last samples (the
 // AGC reads on as if the recording went on, not a fall to silence), then
-// zeros. False ends the run (the failure set); `more` false when the zeros
+// zeros, which weigh nothing in the span's audio but bring a channel
+// filter's last block out of a fast convolution. False ends the run (the failure set); `more` false when the zeros
 // have run past all the span's last output sample needs.
 bool PlaybackRun::feed(size_t n, bool& more)
 {
@@ -450,8 +451,9 @@ bool PlaybackRun::feed(size_t n, bool& more)
         const uint64_t last = solkat_source_length(source_) - 1;
         return mirror(last, last - std::min(last, tailSamples_), last - 1);
     }
-    // that many zeros give the last sample; the bound is for safety
-    if (zeros_ > tailSamples_ + kDemodMaxBlock) {
+    // that many zeros (and the channel filter's block, which a fast
+    // convolution brings out late) give the last sample; the bound is for safety
+    if (zeros_ > tailSamples_ + solkat_demod_latency(demod_) + kDemodMaxBlock) {
         more = false;
         return true;
     }
@@ -461,9 +463,9 @@ bool PlaybackRun::feed(size_t n, bool& more)
 
 // The file output: as fast as the disk takes it, the whole span. The chain
 // starts with a lead-in before the span (startChain), so its filters and
-// the AGC have settled, and runs on past the span's end (startSpan) until
-// the span's last output sample is out of the AGC: sample k of the output
-// stands for the span's start plus k, and consecutive spans join.
+// the AGC have settled, and runs on past the span's end (startSpan, feed)
+// until the span's last output sample is out of the AGC: sample k of the
+// output stands for the span's start plus k, and consecutive spans join.
 FileOutcome PlaybackRun::fileLoop()
 {
     if (!startSpan(solkat_source_position(source_), solkat_demod_reach(demod_)))
