@@ -109,8 +109,11 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * and the AGC to settle (the filters' reach, 0.05 s, and the AGC's decay
  * time plus its hang when hang is on), and drops its audio. At the
  * recording's start, which has nothing before it, the filters start on
- * mirror images of its first samples and the AGC takes the level of its
- * first 10 ms at once.
+ * mirror images of its first samples, turned so that every steady signal
+ * (a carrier in the range, a strong station outside it) runs on back
+ * through the start with its own frequency, level and phase: nothing that
+ * is not in the range sounds there. The AGC takes the level of its first
+ * 10 ms at once.
  *
  * Of that lead-in, sound playback needs nothing and a file output up to
  * SOLKAT_FILE_OUTPUT_REACH_SECONDS before the span's first sample (its
@@ -119,9 +122,9 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * not. A file output also reads up to SOLKAT_FILE_OUTPUT_REACH_SECONDS after
  * the span's last sample, where the recording (or chain) has samples, so
  * that its last output sample is whole, and past the recording's end goes
- * on with mirror images of its last samples, so the AGC reads no fall of
- * the level there. That is what it needs of the members either side of the
- * span. */
+ * on with mirror images of its last samples, turned in the same way, so
+ * the AGC reads no fall of the level there and nothing steps. That is what
+ * it needs of the members either side of the span. */
 #define SOLKAT_FILE_OUTPUT_REACH_SECONDS 0.25
 SOLKAT_API int64_t SetPlaybackFile(const char* inPath, const char* outPath, int64_t bitsPerSample, int64_t dataStart,
                                    int64_t startSecond, int64_t endSecond, double lowKHz, double highKHz,
