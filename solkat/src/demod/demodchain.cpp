@@ -56,7 +56,7 @@ constexpr size_t kFrontChunk = 2048;       // full-rate samples per pass, kept i
 constexpr double kMirrorBinsPerTransition = 2.0;
 constexpr double kMirrorMaxBinHz = 125.0;
 constexpr size_t kMirrorMinLength = 1024;
-constexpr size_t kMirrorMaxLength = 65536;
+constexpr size_t kMirrorMaxLength = 32768;
 
 double finiteOr0(double v)
 {

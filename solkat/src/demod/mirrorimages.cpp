@@ -21,7 +21,7 @@ constexpr double kWindowTerms[4] = {0.35875, -0.48829, 0.14128, -0.01168};
 constexpr size_t kFramesPerLength = 2; // the frames' hop is half the length
 // A bin this many times the block's median power is a component's
 // (turned); one at the median is noise (left as it is).
-constexpr float kComponentOverMedian = 4.0f;
+constexpr float kComponentOverMedian = 10.0f;
 
 // Written whole before each transform reads it.
 fftwf_complex* transformArray(size_t n)
@@ -40,7 +40,8 @@ struct solkat_mirror_s {
     fftwf_plan plan = nullptr;
     fftwf_complex* in = nullptr;  // transform input
     fftwf_complex* out = nullptr; // transform output; then the images of a hop
-    std::vector<float> window;    // samples 0 ... n / 2 (the rest mirrors them)
+    std::vector<float> window;
+    std::vector<float> overlap;   // 1 / the sum of the windows over each sample of a hop
     std::vector<cf> turn;         // per bin, 1 / n for the transform back folded in
     std::vector<cf> frame;        // the block, then the reflected samples of the next frame
     std::vector<cf> pending;      // the last frame's second half, waiting for the next frame
@@ -49,15 +50,6 @@ struct solkat_mirror_s {
     uint64_t left = 0;            // images still to give
     bool turned = false;          // the turns are those of the block
 };
-
-namespace {
-
-float windowAt(solkat_mirror q, size_t i)
-{
-    return q->window[i <= q->n / 2 ? i : q->n - i];
-}
-
-}
 
 solkat_mirror solkat_mirror_create(size_t n)
 {
@@ -78,14 +70,20 @@ solkat_mirror solkat_mirror_create(size_t n)
     }
     // symmetric about n / 2: sample 0 has no partner (it is nearly 0); the
     // terms' cosines from the first's (cos 2x = 2c^2 - 1, cos 3x = 4c^3 - 3c)
-    q->window.resize(n / 2 + 1);
+    q->window.resize(n);
     q->window[0] = 0.0f;
     for (size_t i = 1; i <= n / 2; ++i) {
         const double c = std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n));
         const double w = kWindowTerms[0] + kWindowTerms[1] * c + kWindowTerms[2] * (2.0 * c * c - 1.0)
                        + kWindowTerms[3] * (4.0 * c * c - 3.0) * c;
-        q->window[i] = static_cast<float>(w);
+        q->window[i] = q->window[n - i] = static_cast<float>(w);
     }
+    // Frames half a length apart, where the windows add to between 0.43
+    // and 1: the frames' sum is divided by that, so a component comes back
+    // as it went in, turned.
+    q->overlap.resize(q->hop);
+    for (size_t i = 0; i < q->hop; ++i)
+        q->overlap[i] = 1.0f / (q->window[i] + q->window[i + q->hop]);
     q->turn.resize(n);
     q->frame.resize(n);
     q->pending.resize(q->hop);
@@ -147,10 +145,12 @@ namespace {
 // transform to q->out.
 void transformFrame(solkat_mirror q)
 {
+    const float* f = reinterpret_cast<const float*>(q->frame.data());
+    const float* w = q->window.data();
+    float* in = &q->in[0][0];
     for (size_t i = 0; i < q->n; ++i) {
-        const float w = windowAt(q, i);
-        q->in[i][0] = q->frame[i].real() * w;
-        q->in[i][1] = q->frame[i].imag() * w;
+        in[2 * i] = f[2 * i] * w[i];
+        in[2 * i + 1] = f[2 * i + 1] * w[i];
     }
     fftwf_execute_dft(q->plan, q->in, q->out);
 }
@@ -195,16 +195,21 @@ size_t runFrame(solkat_mirror q)
     }
     // a forward transform in place of the inverse: sample i at n - i
     fftwf_execute_dft(q->plan, q->out, q->in);
-    auto back = [q, n](size_t i) { return cf{q->in[(n - i) & (n - 1)][0], q->in[(n - i) & (n - 1)][1]}; };
+    const float* back = &q->in[0][0];
+    const float* pending = reinterpret_cast<const float*>(q->pending.data());
+    float* images = &q->out[0][0];
     // the first frames leave the lead: not whole
     const size_t give = q->frames + 1 >= kFramesPerLength ? static_cast<size_t>(std::min<uint64_t>(hop, q->left)) : 0;
-    for (size_t i = 0; i < give; ++i) {
-        const cf y = (q->pending[i] + back(i)) / (windowAt(q, i) + windowAt(q, i + hop));
-        q->out[i][0] = y.real();
-        q->out[i][1] = y.imag();
+    if (give > 0) {
+        images[0] = (pending[0] + back[0]) * q->overlap[0];
+        images[1] = (pending[1] + back[1]) * q->overlap[0];
+    }
+    for (size_t i = 1; i < give; ++i) {
+        images[2 * i] = (pending[2 * i] + back[2 * (n - i)]) * q->overlap[i];
+        images[2 * i + 1] = (pending[2 * i + 1] + back[2 * (n - i) + 1]) * q->overlap[i];
     }
     for (size_t i = 0; i < hop; ++i)
-        q->pending[i] = back(hop + i);
+        q->pending[i] = {back[2 * (n - hop - i)], back[2 * (n - hop - i) + 1]};
     std::copy(q->frame.begin() + static_cast<long>(hop), q->frame.end(), q->frame.begin());
     q->fill = n - hop;
     ++q->frames;

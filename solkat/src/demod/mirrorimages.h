@@ -22,6 +22,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "solkat.h"
+
 namespace solkat {
 
 typedef struct solkat_mirror_s* solkat_mirror;
@@ -29,27 +31,27 @@ typedef struct solkat_mirror_s* solkat_mirror;
 // n : block and frame length, a power of two, 1024 <= n <= 65536 (lengths
 // the library's planner has planned at once). NULL when it cannot be
 // planned or allocated.
-solkat_mirror solkat_mirror_create(size_t n);
-void solkat_mirror_destroy(solkat_mirror q);
-size_t solkat_mirror_length(solkat_mirror q);
+SOLKAT_API solkat_mirror solkat_mirror_create(size_t n);
+SOLKAT_API void solkat_mirror_destroy(solkat_mirror q);
+SOLKAT_API size_t solkat_mirror_length(solkat_mirror q);
 // Reflected samples that go in before the first image: image k stands in
 // for reflected sample k + lead, turned, and is made of the reflected
 // samples less than a length either side of that one.
-size_t solkat_mirror_lead(solkat_mirror q);
+SOLKAT_API size_t solkat_mirror_lead(solkat_mirror q);
 // Reflected samples that `count` images take, the lead-in and the frames
 // after the last included.
-uint64_t solkat_mirror_input(solkat_mirror q, uint64_t count);
+SOLKAT_API uint64_t solkat_mirror_input(solkat_mirror q, uint64_t count);
 // Starts a set of `count` images: the block is zeros until
 // solkat_mirror_block fills it, the frames are empty.
-void solkat_mirror_begin(solkat_mirror q, uint64_t count);
+SOLKAT_API void solkat_mirror_begin(solkat_mirror q, uint64_t count);
 // x : n samples of the block from block sample `offset` on (offset + n <=
 // the length); what is never given stays zero.
-void solkat_mirror_block(solkat_mirror q, const std::complex<float>* x, size_t n, size_t offset);
+SOLKAT_API void solkat_mirror_block(solkat_mirror q, const std::complex<float>* x, size_t n, size_t offset);
 // x : n samples in the recording's order (NULL: n zeros), n <= length / 2,
 // whose reflections, the last one first, continue the reflected stream.
 // Returns the images that became whole, *made of them (at most one hop,
 // never more than the count left), valid until the next call.
-const std::complex<float>* solkat_mirror_execute(solkat_mirror q, const std::complex<float>* x, size_t n,
-                                                 size_t* made);
+SOLKAT_API const std::complex<float>* solkat_mirror_execute(solkat_mirror q, const std::complex<float>* x,
+                                                            size_t n, size_t* made);
 
 }
