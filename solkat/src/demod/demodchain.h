@@ -27,6 +27,7 @@
 
 #include "common/samples.h"
 #include "demod/demodmode.h"
+#include "solkat.h"
 
 namespace solkat {
 
@@ -40,21 +41,22 @@ struct DemodConfig {
 };
 
 typedef struct solkat_demod_s* solkat_demod;
+// SOLKAT_API: exported for the start benchmark (bench/recordingstart_bench.cpp).
 
 // Largest input block accepted by one execute call [complex samples].
 inline constexpr size_t kDemodMaxBlock = 1 << 16;
 
 // Returns NULL (and sets `why`) for a configuration it cannot run.
-solkat_demod solkat_demod_create(const DemodConfig& cfg, const char** why);
-void solkat_demod_destroy(solkat_demod q);
+SOLKAT_API solkat_demod solkat_demod_create(const DemodConfig& cfg, const char** why);
+SOLKAT_API void solkat_demod_destroy(solkat_demod q);
 void solkat_demod_reset(solkat_demod q);
 // Largest audio output of one execute call of n <= kDemodMaxBlock samples.
-size_t solkat_demod_max_output(solkat_demod q);
+SOLKAT_API size_t solkat_demod_max_output(solkat_demod q);
 // x : n samples as recorded (words of `word`, interleaved I/Q, [size:
 // n * complexSampleBytes(word)], n <= kDemodMaxBlock), converted on the way;
 // y : room for solkat_demod_max_output samples; returns the audio samples
 // written.
-size_t solkat_demod_execute_words(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, float* y);
+SOLKAT_API size_t solkat_demod_execute_words(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, float* y);
 
 // Sets the chain up for a span that starts at recording sample `first`,
 // read from sample `from` <= first on, after `mirrored` mirror images of the
@@ -67,7 +69,7 @@ size_t solkat_demod_execute_words(solkat_demod q, SampleWord word, const uint8_t
 // solkat_demod_reach samples after from - mirrored. Without this call the
 // output comes half the chain's filters late and starts with the first
 // input.
-void solkat_demod_start(solkat_demod q, uint64_t from, uint64_t mirrored, uint64_t first, uint64_t before);
+SOLKAT_API void solkat_demod_start(solkat_demod q, uint64_t from, uint64_t mirrored, uint64_t first, uint64_t before);
 // Where the mirror images of a recording's edge come from (see
 // demod/mirrorimages.h): the block their turns are measured on, within the
 // recording, and the samples whose reflections make them, from sourceHi
@@ -86,11 +88,12 @@ struct MirrorSpan {
 // reflections about a point c' half a block from c on the recording's side
 // (the block runs from c, or ends just before it), turned per frequency by
 // the phases there.
-MirrorSpan solkat_demod_mirror_at(solkat_demod q, uint64_t centre, bool before, uint64_t count, uint64_t length);
+SOLKAT_API MirrorSpan solkat_demod_mirror_at(solkat_demod q, uint64_t centre, bool before, uint64_t count,
+                                             uint64_t length);
 // x : n samples (words of `word`) of the span's block from recording
 // sample pos on; call it for each part of [blockFrom, blockTo) before the
 // first solkat_demod_execute_mirrored.
-void solkat_demod_mirror_block(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, uint64_t pos);
+SOLKAT_API void solkat_demod_mirror_block(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, uint64_t pos);
 // Feeds the chain the images made of the n samples x (recording samples
 // pos ... pos + n - 1; NULL: n zeros, for those outside the recording),
 // n <= kDemodMaxBlock / 2. Call it for consecutive blocks of decreasing pos
@@ -99,12 +102,12 @@ void solkat_demod_mirror_block(solkat_demod q, SampleWord word, const uint8_t* x
 // in in the order of time, each once the samples up to a block past
 // its reflection are in, and none after the count set. Returns the audio
 // samples written to y.
-size_t solkat_demod_execute_mirrored(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, uint64_t pos,
-                                     float* y);
+SOLKAT_API size_t solkat_demod_execute_mirrored(solkat_demod q, SampleWord word, const uint8_t* x, size_t n,
+                                                uint64_t pos, float* y);
 // How far an output sample reads on either side [recording samples]: after
 // solkat_demod_start, the output for recording sample s is complete once
 // sample s + reach has gone in.
-size_t solkat_demod_reach(solkat_demod q);
+SOLKAT_API size_t solkat_demod_reach(solkat_demod q);
 // As solkat_demod_execute_words for n samples of zero: the span's end past
 // the recording's end. n <= kDemodMaxBlock.
 size_t solkat_demod_execute_silence(solkat_demod q, size_t n, float* y);
