@@ -16,7 +16,7 @@
 // through a short-time transform with the same window, frames a half
 // length apart: each frame's bins are turned, and the frames' sum divided
 // by that of their windows, so a component comes back as it went in,
-// times its turn. Bins that stand little above the block's median (noise)
+// times its turn. Bins under ten times the block's median power (noise)
 // keep their phase, so the images' noise is the recording's, reflected.
 #include <complex>
 #include <cstddef>
@@ -28,9 +28,9 @@ namespace solkat {
 
 typedef struct solkat_mirror_s* solkat_mirror;
 
-// n : block and frame length, a power of two, 1024 <= n <= 65536 (lengths
-// the library's planner has planned at once). NULL when it cannot be
-// planned or allocated.
+// n : block and frame length, a power of two, 1024 <= n <= 65536 (from
+// 1024 on, the library's planner never has a create wait for a
+// measurement). NULL when it cannot be planned or allocated.
 SOLKAT_API solkat_mirror solkat_mirror_create(size_t n);
 SOLKAT_API void solkat_mirror_destroy(solkat_mirror q);
 SOLKAT_API size_t solkat_mirror_length(solkat_mirror q);
