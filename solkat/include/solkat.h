@@ -124,8 +124,11 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * most 6 s in all), and drops its audio. With the AGC off no lead-in is read
  * for it; turned on during a run it goes on from its state. At the
  * recording's start, which has nothing before it, the filters start on
- * mirror images of its first samples and the AGC takes the level of its
- * first 10 ms at once.
+ * mirror images of its first samples, turned so that every steady signal
+ * (a carrier in the range, a strong station outside it) runs on back
+ * through the start with its own frequency, level and phase: nothing that
+ * is not in the range sounds there. The AGC takes the level of its first
+ * 10 ms at once.
  *
  * Of that lead-in, sound playback needs nothing and a file output up to
  * SOLKAT_FILE_OUTPUT_REACH_SECONDS before the span's first sample (its
@@ -135,7 +138,8 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * SOLKAT_FILE_OUTPUT_REACH_SECONDS after the span's last sample, where the
  * recording (or chain) has samples, so that its last output sample is
  * whole, and past the recording's end go on with mirror images of its last
- * samples, so the AGC reads no fall of the level there; nothing after the
+ * samples, turned in the same way, so the AGC reads no fall of the level
+ * there and nothing steps; nothing after the
  * span's last sample is delivered. That is what a run needs of the members
  * either side of the span, for every mode, range width, passband tuning and
  * sample rate: its filters read at most some 0.13 s either side, the AGC

@@ -13,6 +13,7 @@
 #include "demod/fastfir.h"
 #include "demod/firfilter.h"
 #include "demod/kernelclones.h"
+#include "demod/mirrorimages.h"
 #include "demod/mixer.h"
 #include "demod/resampler.h"
 #include "common/samples.h"
@@ -68,6 +69,14 @@ constexpr double kMinChannelRate = 1000.0;
 // the price of a block's delay.
 constexpr size_t kFastChannelTaps = 256;
 constexpr size_t kFrontChunk = 2048;       // full-rate samples per pass, kept in L1
+// The mirror images resolve what the channel filter does: components half
+// its transition apart (a station beside a narrow CW range) continue each
+// with its own phase, as do a station's tones a few hundred Hz apart (an
+// AM carrier and its sidebands) in a wide channel.
+constexpr double kMirrorBinsPerTransition = 2.0;
+constexpr double kMirrorMaxBinHz = 125.0;
+constexpr size_t kMirrorMinLength = 1024;
+constexpr size_t kMirrorMaxLength = 32768;
 
 double finiteOr0(double v)
 {
@@ -110,9 +119,13 @@ struct solkat_demod_s {
     bool dcPrime = true;
     float dcX = 0.0f, dcY = 0.0f, dcR = 0.0f;
 
-    // mirror images: the recording's edge continued in time (see solkat_demod_mirror_at)
-    cf mirrorTurn{1.0f, 0.0f};
-    double nextPos = 0.0;     // recording sample of the next read input
+    // mirror images: the recording's edge continued in time (see
+    // solkat_demod_mirror_at); made at the first start that needs them, as
+    // most runs start inside the recording
+    size_t mirrorLength = 0;
+    solkat_mirror mirror = nullptr;
+    int64_t mirrorBlockFrom = 0; // recording sample of the block's first (may lie before the recording)
+    double nextPos = 0.0;        // recording sample of the next read input
 
     void (*run)(solkat_demod, size_t) = nullptr; // the mode's demodulator, or silence
     size_t firDelay = 0;     // of the channel filter [channel samples]
@@ -300,6 +313,18 @@ void destroyParts(solkat_demod q)
     if (q->pll)
         nco_crcf_destroy(q->pll);
     solkat_resamp_destroy(q->audio);
+    solkat_mirror_destroy(q->mirror);
+}
+
+// Length of the mirror images' block (a power of two) at a rate, for a
+// channel filter's transition [Hz].
+size_t mirrorLengthFor(double rate, double transition)
+{
+    size_t n = kMirrorMinLength;
+    const double bin = std::min(transition / kMirrorBinsPerTransition, kMirrorMaxBinHz);
+    while (n < kMirrorMaxLength && static_cast<double>(n) * bin < rate)
+        n *= 2;
+    return n;
 }
 
 // Halvings of the recording rate that still leave `needed` Hz of channel.
@@ -480,6 +505,7 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
                              : nfm                     ? farEdge
                                                        : std::max(2.0 * halfWidth + std::fabs(pbt), farEdge);
     q->audio = audioResampler(q->channelRate, cfg.audioRate, audioBand, q->maxChan, nfm ? 1.5 * farEdge : 0.0);
+    q->mirrorLength = mirrorLengthFor(cfg.inRate, transition);
     if (!q->mixer || !q->front || (!q->channel && !q->fastChannel && !wide) || !q->audio) {
         *why = "filter design failed";
         solkat_demod_destroy(q);
@@ -564,6 +590,19 @@ size_t decimateMixed(solkat_demod q, size_t m, size_t nc)
     return solkat_decim_execute(q->front, q->mixed.data(), m, q->chan.data() + nc);
 }
 
+// Converts n samples x (NULL: zeros) from recording sample pos on to
+// q->mixed, shifted as the recording's own at that place would be.
+void mixAt(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, uint64_t pos)
+{
+    if (!x) {
+        std::fill(q->mixed.begin(), q->mixed.begin() + static_cast<long>(n), cf{});
+        return;
+    }
+    convertSamples(word, x, n, q->mixed.data());
+    solkat_mixer_set_position(q->mixer, static_cast<double>(pos));
+    solkat_mixer_execute(q->mixer, q->mixed.data(), q->mixed.data(), n);
+}
+
 }
 
 size_t solkat_demod_execute_words(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, float* y)
@@ -643,30 +682,52 @@ void solkat_demod_start(solkat_demod q, uint64_t from, uint64_t mirrored, uint64
     q->pllFill = static_cast<size_t>(std::ceil(static_cast<double>(solkat_decim_reach(q->front)) / factor)) + 2 * q->firDelay;
 }
 
-void solkat_demod_mirror_at(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, uint64_t pos, uint64_t centre)
+MirrorSpan solkat_demod_mirror_at(solkat_demod q, uint64_t centre, bool before, uint64_t count, uint64_t length)
+{
+    MirrorSpan s;
+    if (!q || count == 0)
+        return s;
+    const auto images = static_cast<int64_t>(std::min<uint64_t>(count, INT64_MAX / 4));
+    if (!q->mirror)
+        q->mirror = solkat_mirror_create(q->mirrorLength);
+    if (!q->mirror) {
+        // no room for the images: zeros in their place
+        s.sourceLo = -images;
+        return s;
+    }
+    solkat_mirror_begin(q->mirror, count);
+    const auto n = static_cast<int64_t>(q->mirrorLength);
+    const auto c = static_cast<int64_t>(std::min<uint64_t>(centre, INT64_MAX / 4));
+    const auto lead = static_cast<int64_t>(solkat_mirror_lead(q->mirror));
+    const auto input = static_cast<int64_t>(std::min<uint64_t>(solkat_mirror_input(q->mirror, count), INT64_MAX / 4));
+    // The block's middle c' (its sample n / 2) lies n / 2 from c on the
+    // recording's side; the image at t is the reflection of sample 2c' - t,
+    // and the reflected stream starts a lead before the first image.
+    q->mirrorBlockFrom = before ? c : c - n;
+    const int64_t twice = 2 * q->mirrorBlockFrom + n; // 2c'
+    const int64_t firstImage = before ? c - images : c + 1;
+    s.sourceHi = twice - (firstImage - lead);
+    s.sourceLo = s.sourceHi - input + 1;
+    const auto last = static_cast<int64_t>(std::min<uint64_t>(length, INT64_MAX / 4));
+    s.blockFrom = static_cast<uint64_t>(std::clamp<int64_t>(q->mirrorBlockFrom, 0, last));
+    s.blockTo = static_cast<uint64_t>(std::clamp<int64_t>(q->mirrorBlockFrom + n, 0, last));
+    return s;
+}
+
+void solkat_demod_mirror_block(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, uint64_t pos)
 {
     const size_t bytes = complexSampleBytes(word);
-    if (!q || n == 0 || bytes == 0)
+    const int64_t offset = static_cast<int64_t>(pos) - (q ? q->mirrorBlockFrom : 0);
+    if (!q || !q->mirror || !x || bytes == 0 || offset < 0)
         return;
-    // one channel sample's worth nearest the centre, so that what is
-    // outside the channel counts little in the phase the images take
-    const size_t m = std::min({n, factorOf(q), kFrontChunk});
-    if (centre > pos) {
-        x += bytes * (n - m);
-        pos += n - m;
+    const auto length = static_cast<uint64_t>(solkat_mirror_length(q->mirror));
+    n = static_cast<size_t>(std::min<uint64_t>(n, length - std::min<uint64_t>(length, static_cast<uint64_t>(offset))));
+    for (size_t at = 0; at < n; at += kFrontChunk) {
+        const size_t m = std::min(kFrontChunk, n - at);
+        mixAt(q, word, x + bytes * at, m, pos + at);
+        solkat_mirror_block(q->mirror, q->mixed.data(), m, static_cast<size_t>(offset) + at);
     }
-    n = m;
-    convertSamples(word, x, n, q->mixed.data());
-    solkat_mixer_set_position(q->mixer, static_cast<double>(pos));
-    solkat_mixer_execute(q->mixer, q->mixed.data(), q->mixed.data(), n);
     solkat_mixer_set_position(q->mixer, q->nextPos);
-    cf ref{0.0f, 0.0f};
-    for (size_t i = 0; i < n; ++i)
-        ref += q->mixed[i];
-    // images m(c - k) = turn conj(m(c + k)) continue a tone through c in
-    // amplitude, frequency and phase when turn = m(c)^2 / |m(c)|^2
-    const float mag = std::abs(ref);
-    q->mirrorTurn = mag > 0.0f ? (ref / mag) * (ref / mag) : cf(1.0f, 0.0f);
 }
 
 size_t solkat_demod_execute_mirrored(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, uint64_t pos,
@@ -675,20 +736,23 @@ size_t solkat_demod_execute_mirrored(solkat_demod q, SampleWord word, const uint
     const size_t bytes = complexSampleBytes(word);
     if (!q || n == 0 || bytes == 0)
         return 0;
-    n = std::min(n, kDemodMaxBlock);
+    n = std::min(n, kDemodMaxBlock / 2);
+    // pieces of which each makes at most one hop of images
+    const size_t piece = std::min(kFrontChunk, q->mirrorLength / 2);
     size_t nc = 0;
-    // the last samples' images come first
+    // the last samples' reflections come first
     for (size_t end = n; end > 0;) {
-        const size_t m = std::min(kFrontChunk, end);
+        const size_t m = std::min(piece, end);
         const size_t at = end - m;
-        cf* mixed = q->mixed.data();
-        convertSamples(word, x + bytes * at, m, mixed);
-        solkat_mixer_set_position(q->mixer, static_cast<double>(pos + at));
-        solkat_mixer_execute(q->mixer, mixed, mixed, m);
-        std::reverse(mixed, mixed + m);
-        for (size_t i = 0; i < m; ++i)
-            mixed[i] = q->mirrorTurn * std::conj(mixed[i]);
-        nc += decimateMixed(q, m, nc);
+        mixAt(q, word, x ? x + bytes * at : nullptr, m, pos + at);
+        if (!q->mirror) {
+            nc += decimateMixed(q, m, nc);
+        } else {
+            size_t made = 0;
+            const cf* images = solkat_mirror_execute(q->mirror, q->mixed.data(), m, &made);
+            for (size_t i = 0; i < made; i += kFrontChunk)
+                nc += solkat_decim_execute(q->front, images + i, std::min(kFrontChunk, made - i), q->chan.data() + nc);
+        }
         end = at;
     }
     solkat_mixer_set_position(q->mixer, q->nextPos);

@@ -29,6 +29,7 @@
 
 #include "common/samples.h"
 #include "demod/demodmode.h"
+#include "solkat.h"
 
 namespace solkat {
 
@@ -42,21 +43,22 @@ struct DemodConfig {
 };
 
 typedef struct solkat_demod_s* solkat_demod;
+// SOLKAT_API: exported for the start benchmark (bench/recordingstart_bench.cpp).
 
 // Largest input block accepted by one execute call [complex samples].
 inline constexpr size_t kDemodMaxBlock = 1 << 16;
 
 // Returns NULL (and sets `why`) for a configuration it cannot run.
-solkat_demod solkat_demod_create(const DemodConfig& cfg, const char** why);
-void solkat_demod_destroy(solkat_demod q);
+SOLKAT_API solkat_demod solkat_demod_create(const DemodConfig& cfg, const char** why);
+SOLKAT_API void solkat_demod_destroy(solkat_demod q);
 void solkat_demod_reset(solkat_demod q);
 // Largest audio output of one execute call of n <= kDemodMaxBlock samples.
-size_t solkat_demod_max_output(solkat_demod q);
+SOLKAT_API size_t solkat_demod_max_output(solkat_demod q);
 // x : n samples as recorded (words of `word`, interleaved I/Q, [size:
 // n * complexSampleBytes(word)], n <= kDemodMaxBlock), converted on the way;
 // y : room for solkat_demod_max_output samples; returns the audio samples
 // written.
-size_t solkat_demod_execute_words(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, float* y);
+SOLKAT_API size_t solkat_demod_execute_words(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, float* y);
 
 // Sets the chain up for a span that starts at recording sample `first`,
 // read from sample `from` <= first on, after `mirrored` mirror images of the
@@ -69,29 +71,47 @@ size_t solkat_demod_execute_words(solkat_demod q, SampleWord word, const uint8_t
 // solkat_demod_reach samples after from - mirrored. Without this call the
 // output comes half the chain's filters late and starts with the first
 // input.
-void solkat_demod_start(solkat_demod q, uint64_t from, uint64_t mirrored, uint64_t first, uint64_t before);
-// Sets the centre c of the mirror images, recording sample `centre`: x
-// holds n >= 1 samples (words of `word`) from recording sample pos on,
-// centre = pos (the images go before it, at a start) or centre = pos + n - 1
-// (after it, at the recording's end); the few nearest it count. The images
-// continue a signal through c as the recording would (amplitude, frequency
-// and phase of what is strongest in the channel), so filters that start or
-// end there ring as little as on read samples.
-void solkat_demod_mirror_at(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, uint64_t pos,
-                            uint64_t centre);
-// Feeds the chain the images of the n samples x (recording samples pos ...
-// pos + n - 1) mirrored in time about the centre: the image of sample s
-// stands at 2c - s. Call it for blocks of decreasing pos, and before the
-// start's first read (the images before c), or after the recording's last
-// sample (those after). Returns the audio samples written to y.
-size_t solkat_demod_execute_mirrored(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, uint64_t pos,
-                                     float* y);
+SOLKAT_API void solkat_demod_start(solkat_demod q, uint64_t from, uint64_t mirrored, uint64_t first, uint64_t before);
+// Where the mirror images of a recording's edge come from (see
+// demod/mirrorimages.h): the block their turns are measured on, within the
+// recording, and the samples whose reflections make them, from sourceHi
+// down to sourceLo; those outside the recording go in as zeros.
+struct MirrorSpan {
+    uint64_t blockFrom = 0, blockTo = 0; // [blockFrom, blockTo)
+    int64_t sourceHi = -1, sourceLo = 0;
+};
+// Sets up `count` mirror images beside recording sample `centre` (c), the
+// recording holding `length` samples: before it (at a start, on the
+// samples after c) or after it (at the recording's end, on those before
+// c). The images continue every steady component through c in amplitude,
+// frequency and phase, a carrier in the range as much as a strong station
+// outside it, so filters that start or end there ring as little as on read
+// samples; what is not steady keeps its level and spectrum. They are
+// reflections about a point c' half a block from c on the recording's side
+// (the block runs from c, or ends just before it), turned per frequency by
+// the phases there.
+SOLKAT_API MirrorSpan solkat_demod_mirror_at(solkat_demod q, uint64_t centre, bool before, uint64_t count,
+                                             uint64_t length);
+// x : n samples (words of `word`) of the span's block from recording
+// sample pos on; call it for each part of [blockFrom, blockTo) before the
+// first solkat_demod_execute_mirrored.
+SOLKAT_API void solkat_demod_mirror_block(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, uint64_t pos);
+// Feeds the chain the images made of the n samples x (recording samples
+// pos ... pos + n - 1; NULL: n zeros, for those outside the recording),
+// n <= kDemodMaxBlock / 2. Call it for consecutive blocks of decreasing pos
+// over the span's sources, before the start's first read (the images before
+// c), or after the recording's last sample (those after). The images go
+// in in the order of time, each once the samples up to a block past
+// its reflection are in, and none after the count set. Returns the audio
+// samples written to y.
+SOLKAT_API size_t solkat_demod_execute_mirrored(solkat_demod q, SampleWord word, const uint8_t* x, size_t n,
+                                                uint64_t pos, float* y);
 // How far an output sample reads on either side [recording samples]: after
 // solkat_demod_start, the output for recording sample s depends on samples
 // s - reach to s + reach alone. It comes out once sample s + reach +
 // solkat_demod_latency has gone in; what goes in after s + reach (zeros,
 // say) changes nothing of it but how the sums of a fast convolution round.
-size_t solkat_demod_reach(solkat_demod q);
+SOLKAT_API size_t solkat_demod_reach(solkat_demod q);
 // How much later than its reach an output comes out [recording samples]:
 // the block of a channel filter run by fast convolution, 0 otherwise.
 size_t solkat_demod_latency(solkat_demod q);

@@ -20,7 +20,7 @@ constexpr double kSmeterSeconds = 0.5;
 // (30 Hz, 5 ms time constant) to far below a 16-bit output, the carrier loop.
 constexpr double kSettleSeconds = 0.05;
 constexpr double kMaxLeadSeconds = 6.0; // bound of the AGC's lead-in
-constexpr size_t kMirrorRefSamples = 4096;
+constexpr size_t kMirrorBlock = kDemodMaxBlock / 2; // samples per solkat_demod_execute_mirrored
 constexpr auto kIdle = std::chrono::milliseconds(5);
 
 uint64_t sampleAt(int64_t second, double rate)
@@ -313,36 +313,51 @@ bool PlaybackRun::readWords(size_t n, const uint8_t** words, size_t& got)
     return false;
 }
 
-// Feeds the chain the mirror images about `centre` of recording samples
-// [lo, hi], the farthest from the images' start first, and delivers them.
+// Feeds the chain as many mirror images as [lo, hi] holds samples, beside
+// `centre` on the side away from them (before it at a start, after it at
+// the recording's end), and delivers them. They continue what is steady
+// through the centre (solkat_demod_mirror_at): a block beside the centre
+// gives each frequency's phase, and samples a block or more farther away,
+// those nearest the centre's images last, give the images.
 bool PlaybackRun::mirror(uint64_t centre, uint64_t lo, uint64_t hi)
 {
     const SampleWord word = solkat_source_word(source_);
+    const uint64_t length = solkat_source_length(source_);
+    const MirrorSpan span = solkat_demod_mirror_at(demod_, centre, centre < lo, hi + 1 - lo, length);
     const uint8_t* words = nullptr;
     size_t got = 0;
-    const uint64_t refFrom = centre > lo ? centre + 1 - std::min<uint64_t>(centre + 1, kMirrorRefSamples) : centre;
-    solkat_source_seek(source_, refFrom);
-    if (!readWords(static_cast<size_t>(centre > lo ? centre + 1 - refFrom : kMirrorRefSamples), &words, got))
-        return false;
-    solkat_demod_mirror_at(demod_, word, words, got, refFrom, centre);
-    while (hi >= lo && hi != UINT64_MAX) {
-        uint64_t at = hi + 1 - std::min<uint64_t>(hi + 1 - lo, kDemodMaxBlock);
-        // a member's end inside the block: its later part first
-        for (;;) {
-            solkat_source_seek(source_, at);
-            if (!readWords(static_cast<size_t>(hi + 1 - at), &words, got))
-                return false;
-            if (at + got > hi)
-                break;
-            at += got;
+    for (uint64_t at = span.blockFrom; at < span.blockTo; at += got) {
+        solkat_source_seek(source_, at);
+        if (!readWords(static_cast<size_t>(std::min<uint64_t>(span.blockTo - at, kDemodMaxBlock)), &words, got))
+            return false;
+        solkat_demod_mirror_block(demod_, word, words, got, at);
+    }
+    const auto end = static_cast<int64_t>(std::min<uint64_t>(length, INT64_MAX / 4));
+    for (int64_t top = span.sourceHi; top >= span.sourceLo;) {
+        int64_t at = std::max(span.sourceLo, top + 1 - static_cast<int64_t>(kMirrorBlock));
+        size_t na = 0;
+        if (top >= end || top < 0) {
+            // past either end of the recording: zeros
+            at = top >= end ? std::max(at, end) : at;
+            const auto zeros = static_cast<size_t>(top + 1 - at);
+            na = solkat_demod_execute_mirrored(demod_, word, nullptr, zeros, 0, audio_.data());
+        } else {
+            at = std::max<int64_t>(at, 0);
+            // a member's end inside the block: its later part first
+            for (;;) {
+                solkat_source_seek(source_, static_cast<uint64_t>(at));
+                if (!readWords(static_cast<size_t>(top + 1 - at), &words, got))
+                    return false;
+                if (at + static_cast<int64_t>(got) > top)
+                    break;
+                at += static_cast<int64_t>(got);
+            }
+            na = solkat_demod_execute_mirrored(demod_, word, words, got, static_cast<uint64_t>(at), audio_.data());
         }
-        const size_t na = solkat_demod_execute_mirrored(demod_, word, words, got, at, audio_.data());
         runAgc(audio_.data(), solkat_demod_carrier_levels(demod_), na);
         if (!deliver(audio_.data(), na))
             return false;
-        if (at == lo)
-            break;
-        hi = at - 1;
+        top = at - 1;
     }
     return true;
 }
