@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "demod/carrier.h"
 #include "demod/decimator.h"
 #include "demod/fastfir.h"
 #include "demod/firfilter.h"
@@ -69,11 +70,14 @@ struct solkat_demod_s {
     solkat_ffir fastChannel = nullptr; // in place of channel when that is long
     solkat_mixer shifter = nullptr; // filter centre to carrier reference; NULL when equal
     nco_crcf pll = nullptr;         // SAM carrier
+    solkat_carrier amCarrier = nullptr;  // AM, SAM: the carrier under the audio, its DC
+    solkat_carrier samCarrier = nullptr; // SAM: the carrier under the channel's envelope, for the level
     solkat_resamp audio = nullptr;  // channel rate to audio rate, audio band limit
 
     std::vector<cf> mixed, chan;
     std::vector<float> demod;
     std::vector<float> level; // AM, SAM: the carrier's level beside each audio sample
+    std::vector<float> envelope, envelopeLevel; // SAM: |channel| and its carrier, per channel sample
     size_t maxChan = 0, maxOut = 0;
     size_t chanCount = 0;
     double power = 0.0;
@@ -83,7 +87,7 @@ struct solkat_demod_s {
     float deemph = 0.0f, deemphA = 0.0f;
     float fmScale = 0.0f;
     size_t pllFill = 0;       // SAM: channel samples whose phase the carrier loop takes as is
-    // DC removal on the audio (AM, SAM, NFM, WFM): the carrier's level, a
+    // DC removal on the audio (NFM, WFM; AM and SAM have amCarrier): a
     // discriminator's offset of a mistuned carrier. Its state starts from the
     // first output after a start, so nothing steps in from zero.
     bool dcOn = false;
@@ -156,9 +160,8 @@ void discriminate(const float* __restrict c, std::complex<float> prev, size_t n,
         d[i] = discriminateOne(c + 2 * i, c + 2 * i - 2, scale);
 }
 
-// y = x less its DC (one pole at kDcCornerHz); the DC taken out goes to
-// level when it is not NULL.
-void dcBlock(solkat_demod q, float* x, float* level, size_t n)
+// y = x less its DC (one pole at kDcCornerHz).
+void dcBlock(solkat_demod q, float* x, size_t n)
 {
     if (n == 0)
         return;
@@ -174,8 +177,6 @@ void dcBlock(solkat_demod q, float* x, float* level, size_t n)
         y1 = in - x1 + r * y1;
         x1 = in;
         x[i] = y1;
-        if (level)
-            level[i] = in - y1;
     }
     q->dcX = x1;
     q->dcY = y1;
@@ -198,11 +199,16 @@ void demodSam(solkat_demod q, size_t n)
         }
         cf y;
         nco_crcf_mix_down(q->pll, q->chan[i], &y);
-        const float err = std::abs(y) > 0.0f ? std::arg(y) : 0.0f;
+        const float mag = std::abs(y);
+        const float err = mag > 0.0f ? std::arg(y) : 0.0f;
         nco_crcf_pll_step(q->pll, err);
         nco_crcf_step(q->pll);
         q->demod[i] = y.real();
+        q->envelope[i] = mag;
     }
+    // the gain's level from the carrier's magnitude, which stays while the
+    // loop slips or loses a carrier gone under the noise
+    solkat_carrier_execute(q->samCarrier, q->envelope.data(), q->envelopeLevel.data(), n);
 }
 
 void demodFm(solkat_demod q, size_t n)
@@ -278,6 +284,8 @@ void destroyParts(solkat_demod q)
     solkat_mixer_destroy(q->shifter);
     if (q->pll)
         nco_crcf_destroy(q->pll);
+    solkat_carrier_destroy(q->amCarrier);
+    solkat_carrier_destroy(q->samCarrier);
     solkat_resamp_destroy(q->audio);
 }
 
@@ -439,12 +447,17 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     if (q->mode == DemodMode::SAM) {
         q->pll = nco_crcf_create(LIQUID_VCO);
         nco_crcf_pll_set_bandwidth(q->pll, static_cast<float>(kPllBandwidthHz / q->channelRate));
+        q->samCarrier = solkat_carrier_create(q->channelRate);
     }
+    const bool am = q->mode == DemodMode::AM || q->mode == DemodMode::SAM;
+    if (am)
+        q->amCarrier = solkat_carrier_create(cfg.audioRate);
     // the audio runs from the carrier reference to the filter's far edge
     const double farEdge = std::max(std::fabs(q->filterCentre + halfWidth - q->carrier), std::fabs(q->filterCentre - halfWidth - q->carrier));
     const double audioBand = q->mode == DemodMode::WFM ? kWfmAudioHz : std::max(2.0 * halfWidth + std::fabs(pbt), farEdge);
     q->audio = audioResampler(q->channelRate, cfg.audioRate, audioBand, q->maxChan);
-    if (!q->mixer || !q->front || (!q->channel && !q->fastChannel && !wide) || !q->audio) {
+    if (!q->mixer || !q->front || (!q->channel && !q->fastChannel && !wide) || !q->audio || (am && !q->amCarrier)
+        || (q->pll && !q->samCarrier)) {
         *why = "filter design failed";
         solkat_demod_destroy(q);
         return nullptr;
@@ -452,15 +465,19 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     // the discriminator's output stands between its two samples
     const bool fm = q->mode == DemodMode::NFM || q->mode == DemodMode::WFM;
     q->demodDelay = fm ? 0.5 : 0.0;
-    q->dcOn = fm || q->mode == DemodMode::AM || q->mode == DemodMode::SAM;
+    q->dcOn = fm;
     q->dcR = static_cast<float>(1.0 - 2.0 * M_PI * kDcCornerHz / cfg.audioRate);
     q->deemphA = static_cast<float>(1.0 - std::exp(-1.0 / (q->channelRate * kWfmDeemphasis)));
     const double deviation = q->mode == DemodMode::WFM ? kWfmDeviation : kNfmDeviation;
     q->fmScale = static_cast<float>(q->channelRate / (2.0 * M_PI * deviation));
 
     q->maxOut = solkat_resamp_max_output(q->audio);
-    if (q->mode == DemodMode::AM || q->mode == DemodMode::SAM)
+    if (am)
         q->level.resize(q->maxOut);
+    if (q->pll) {
+        q->envelope.resize(q->maxChan);
+        q->envelopeLevel.resize(q->maxChan);
+    }
     q->mixed.resize(kFrontChunk);
     q->chan.resize(q->maxChan);
     q->demod.resize(q->maxChan);
@@ -485,6 +502,8 @@ void solkat_demod_reset(solkat_demod q)
     solkat_resamp_reset(q->audio);
     if (q->pll)
         nco_crcf_reset(q->pll);
+    solkat_carrier_reset(q->amCarrier);
+    solkat_carrier_reset(q->samCarrier);
     q->prev = {1.0f, 0.0f};
     q->deemph = 0.0f;
     q->dcX = q->dcY = 0.0f;
@@ -499,6 +518,17 @@ size_t solkat_demod_max_output(solkat_demod q)
 }
 
 namespace {
+
+// SAM: the level beside audio sample k is the one of the channel sample at
+// its place in the block; it comes before the audio by no more than the
+// resampler's reach, early enough for the gain, which looks ahead further.
+void samLevels(solkat_demod q, size_t nc, size_t na)
+{
+    if (nc == 0)
+        return;
+    for (size_t k = 0; k < na; ++k)
+        q->level[k] = q->envelopeLevel[std::min(nc - 1, k * nc / na)];
+}
 
 // Channel filter, level, demodulator and audio resampler, once per block.
 size_t runChannel(solkat_demod q, size_t nc, float* y)
@@ -517,8 +547,13 @@ size_t runChannel(solkat_demod q, size_t nc, float* y)
     q->chanCount = nc;
     q->run(q, nc);
     const size_t na = solkat_resamp_execute(q->audio, q->demod.data(), nc, y);
-    if (q->dcOn)
-        dcBlock(q, y, q->level.empty() ? nullptr : q->level.data(), na);
+    if (q->amCarrier) {
+        solkat_carrier_execute(q->amCarrier, y, q->level.data(), na);
+        if (q->run == demodSam)
+            samLevels(q, nc, na);
+    } else if (q->dcOn) {
+        dcBlock(q, y, na);
+    }
     return na;
 }
 
