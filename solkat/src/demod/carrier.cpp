@@ -14,13 +14,14 @@ constexpr double kPeakReleaseMs = 500.0;
 constexpr double kStepMs = 20.0;       // how long a step's carrier is the middle of its envelope
 constexpr float kStepOverPeak = 2.0f;  // a rise past this many times the peaks is a step
 // Under this part of the level the carrier has fallen (modulation takes the
-// DC no lower but at full depth in the bass, where the audio's own peaks
-// keep the gain): the level then falls as fast as the DC removal.
-constexpr float kFallUnderLevel = 0.5f;
-// A sample this much above the highest since the step is still on the
-// step's edge, which the envelope's lowest must not count (past its first
-// crest the modulation stays under the highest).
-constexpr float kEdgeRise = 1.1f;
+// DC that low only at full depth in the lowest bass): the level then falls
+// as fast as the DC removal.
+constexpr float kFallUnderLevel = 0.25f;
+// The envelope's lowest counts from its highest on: a sample that passes
+// the highest by this part is still rising (the step's edge, and the
+// ringing of the channel filter before it), and the lowest starts again
+// from it.
+constexpr float kEdgeRise = 0.02f;
 }
 
 struct solkat_carrier_s {
@@ -92,7 +93,7 @@ void startStep(solkat_carrier q, float in)
 // trough it is the carrier itself.
 float stepCarrier(solkat_carrier q, float in)
 {
-    if (in > kEdgeRise * q->stepMax)
+    if (in > (1.0f + kEdgeRise) * q->stepMax)
         q->stepMin = in;
     q->stepMax = std::max(q->stepMax, in);
     q->stepMin = std::min(q->stepMin, in);

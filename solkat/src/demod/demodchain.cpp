@@ -71,13 +71,14 @@ struct solkat_demod_s {
     solkat_mixer shifter = nullptr; // filter centre to carrier reference; NULL when equal
     nco_crcf pll = nullptr;         // SAM carrier
     solkat_carrier amCarrier = nullptr;  // AM, SAM: the carrier under the audio, its DC
-    solkat_carrier samCarrier = nullptr; // SAM: the carrier under the channel's envelope, for the level
+    solkat_carrier samCarrier = nullptr; // SAM: the carrier under the envelope, for the level
     solkat_resamp audio = nullptr;  // channel rate to audio rate, audio band limit
+    solkat_resamp envelopeAudio = nullptr; // SAM: the same for the envelope, beside the audio
 
     std::vector<cf> mixed, chan;
     std::vector<float> demod;
     std::vector<float> level; // AM, SAM: the carrier's level beside each audio sample
-    std::vector<float> envelope, envelopeLevel; // SAM: |channel| and its carrier, per channel sample
+    std::vector<float> envelope, envelopeOut; // SAM: |channel|, at the channel and the audio rate
     size_t maxChan = 0, maxOut = 0;
     size_t chanCount = 0;
     double power = 0.0;
@@ -206,9 +207,6 @@ void demodSam(solkat_demod q, size_t n)
         q->demod[i] = y.real();
         q->envelope[i] = mag;
     }
-    // the gain's level from the carrier's magnitude, which stays while the
-    // loop slips or loses a carrier gone under the noise
-    solkat_carrier_execute(q->samCarrier, q->envelope.data(), q->envelopeLevel.data(), n);
 }
 
 void demodFm(solkat_demod q, size_t n)
@@ -287,6 +285,7 @@ void destroyParts(solkat_demod q)
     solkat_carrier_destroy(q->amCarrier);
     solkat_carrier_destroy(q->samCarrier);
     solkat_resamp_destroy(q->audio);
+    solkat_resamp_destroy(q->envelopeAudio);
 }
 
 // Halvings of the recording rate that still leave `needed` Hz of channel.
@@ -447,7 +446,7 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     if (q->mode == DemodMode::SAM) {
         q->pll = nco_crcf_create(LIQUID_VCO);
         nco_crcf_pll_set_bandwidth(q->pll, static_cast<float>(kPllBandwidthHz / q->channelRate));
-        q->samCarrier = solkat_carrier_create(q->channelRate);
+        q->samCarrier = solkat_carrier_create(cfg.audioRate);
     }
     const bool am = q->mode == DemodMode::AM || q->mode == DemodMode::SAM;
     if (am)
@@ -456,8 +455,10 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     const double farEdge = std::max(std::fabs(q->filterCentre + halfWidth - q->carrier), std::fabs(q->filterCentre - halfWidth - q->carrier));
     const double audioBand = q->mode == DemodMode::WFM ? kWfmAudioHz : std::max(2.0 * halfWidth + std::fabs(pbt), farEdge);
     q->audio = audioResampler(q->channelRate, cfg.audioRate, audioBand, q->maxChan);
+    if (q->pll)
+        q->envelopeAudio = audioResampler(q->channelRate, cfg.audioRate, audioBand, q->maxChan);
     if (!q->mixer || !q->front || (!q->channel && !q->fastChannel && !wide) || !q->audio || (am && !q->amCarrier)
-        || (q->pll && !q->samCarrier)) {
+        || (q->pll && (!q->samCarrier || !q->envelopeAudio))) {
         *why = "filter design failed";
         solkat_demod_destroy(q);
         return nullptr;
@@ -476,7 +477,7 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
         q->level.resize(q->maxOut);
     if (q->pll) {
         q->envelope.resize(q->maxChan);
-        q->envelopeLevel.resize(q->maxChan);
+        q->envelopeOut.resize(q->maxOut);
     }
     q->mixed.resize(kFrontChunk);
     q->chan.resize(q->maxChan);
@@ -500,6 +501,7 @@ void solkat_demod_reset(solkat_demod q)
     solkat_fir_reset(q->channel);
     solkat_ffir_reset(q->fastChannel);
     solkat_resamp_reset(q->audio);
+    solkat_resamp_reset(q->envelopeAudio);
     if (q->pll)
         nco_crcf_reset(q->pll);
     solkat_carrier_reset(q->amCarrier);
@@ -518,17 +520,6 @@ size_t solkat_demod_max_output(solkat_demod q)
 }
 
 namespace {
-
-// SAM: the level beside audio sample k is the one of the channel sample at
-// its place in the block; it comes before the audio by no more than the
-// resampler's reach, early enough for the gain, which looks ahead further.
-void samLevels(solkat_demod q, size_t nc, size_t na)
-{
-    if (nc == 0)
-        return;
-    for (size_t k = 0; k < na; ++k)
-        q->level[k] = q->envelopeLevel[std::min(nc - 1, k * nc / na)];
-}
 
 // Channel filter, level, demodulator and audio resampler, once per block.
 size_t runChannel(solkat_demod q, size_t nc, float* y)
@@ -549,8 +540,10 @@ size_t runChannel(solkat_demod q, size_t nc, float* y)
     const size_t na = solkat_resamp_execute(q->audio, q->demod.data(), nc, y);
     if (q->amCarrier) {
         solkat_carrier_execute(q->amCarrier, y, q->level.data(), na);
-        if (q->run == demodSam)
-            samLevels(q, nc, na);
+        // SAM's level from the carrier's magnitude, which stays while the
+        // loop slips or loses a carrier gone under the noise
+        if (q->run == demodSam && solkat_resamp_execute(q->envelopeAudio, q->envelope.data(), nc, q->envelopeOut.data()) == na)
+            solkat_carrier_execute(q->samCarrier, q->envelopeOut.data(), q->level.data(), na);
     } else if (q->dcOn) {
         dcBlock(q, y, na);
     }
@@ -633,7 +626,9 @@ void solkat_demod_start(solkat_demod q, uint64_t from, uint64_t mirrored, uint64
     solkat_mixer_set_position(q->shifter, origin / factor - static_cast<double>(q->firDelay));
     const double lead = std::max(0.0, static_cast<double>(first) - origin) / factor;
     const double early = static_cast<double>(before) * q->channelRate / q->cfg.audioRate;
-    solkat_resamp_start_at(q->audio, std::max(0.0, lead - early) + static_cast<double>(q->firDelay) + q->demodDelay);
+    const double at = std::max(0.0, lead - early) + static_cast<double>(q->firDelay) + q->demodDelay;
+    solkat_resamp_start_at(q->audio, at);
+    solkat_resamp_start_at(q->envelopeAudio, at);
     q->pllFill = static_cast<size_t>(std::ceil(static_cast<double>(solkat_decim_reach(q->front)) / factor)) + 2 * q->firDelay;
 }
 
