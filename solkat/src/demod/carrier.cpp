@@ -107,10 +107,14 @@ float follow(solkat_carrier q, float in)
 {
     const float y = in - q->dc;
     q->dc += q->aDc * (in - q->dc);
-    float a = q->levelCount < q->levelSpan ? 1.0f / static_cast<float>(++q->levelCount) : q->aLevel;
-    if (q->dc < kFallUnderLevel * q->level)
-        a = std::max(a, q->aDc);
-    q->level += a * (q->dc - q->level);
+    if (q->levelCount < q->levelSpan) {
+        // after a start, the mean of the envelope so far: the DC removal's
+        // own start would linger in a mean of it
+        q->level += (in - q->level) / static_cast<float>(++q->levelCount);
+    } else {
+        const float a = q->dc < kFallUnderLevel * q->level ? q->aDc : q->aLevel;
+        q->level += a * (q->dc - q->level);
+    }
     q->peak = in > q->peak ? q->peak + q->aPeak * (in - q->peak) : q->peak * q->peakRelease;
     return y;
 }
@@ -121,28 +125,32 @@ void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n)
 {
     if (!q || n == 0)
         return;
-    if (q->prime)
-        startAt(q, x[0]);
+    // the state in a local copy, which no store to x or level can touch,
+    // so it stays in registers across the loop
+    solkat_carrier_s c = *q;
+    if (c.prime)
+        startAt(&c, x[0]);
     for (size_t i = 0; i < n; ++i) {
         const float in = x[i];
-        if (q->stepLeft == 0 && in > kStepOverPeak * q->peak) {
-            startStep(q, in);
-        } else if (q->stepLeft > 0 && in < q->stepFloor) {
+        if (c.stepLeft == 0 && in > kStepOverPeak * c.peak) {
+            startStep(&c, in);
+        } else if (c.stepLeft > 0 && in < c.stepFloor) {
             // back under the level that started it: a click, which the
             // carrier need not follow
-            q->stepLeft = 0;
-            q->dc = q->dcBefore;
-            q->level = q->levelBefore;
+            c.stepLeft = 0;
+            c.dc = c.dcBefore;
+            c.level = c.levelBefore;
         }
-        if (q->stepLeft > 0) {
-            q->dc = q->level = stepCarrier(q, in);
-            x[i] = in - q->dc;
+        if (c.stepLeft > 0) {
+            c.dc = c.level = stepCarrier(&c, in);
+            x[i] = in - c.dc;
         } else {
-            x[i] = follow(q, in);
+            x[i] = follow(&c, in);
         }
         if (level)
-            level[i] = q->level;
+            level[i] = c.level;
     }
+    *q = c;
 }
 
 }

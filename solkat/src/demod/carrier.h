@@ -13,7 +13,7 @@
 //  - The level is the carrier smoothed again at 3 Hz, below the lowest
 //    audio, so a gain taken from it leaves the bass as it is; it follows a
 //    step up as the carrier does, a fall to under a quarter of it as fast
-//    as the DC removal, and after a start it is the mean so far.
+//    as the DC removal, and after a start it is the envelope's mean so far.
 #include <cstddef>
 
 namespace solkat {

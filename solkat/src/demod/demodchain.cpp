@@ -44,6 +44,9 @@ constexpr double kWfmDeemphasis = 50e-6;   // [s]
 constexpr double kWfmAudioHz = 15000.0;
 constexpr double kDcCornerHz = 30.0;
 constexpr double kPllBandwidthHz = 40.0;
+// What SAM's level needs of the envelope: its slow part and the steps of
+// its carrier; a filter this narrow is a short one.
+constexpr double kEnvelopeBandHz = 100.0;
 constexpr size_t kMaxChannelTaps = 8191;
 // From this length the channel filter runs by fast convolution: cheaper, for
 // the price of a block's delay.
@@ -73,7 +76,8 @@ struct solkat_demod_s {
     solkat_carrier amCarrier = nullptr;  // AM, SAM: the carrier under the audio, its DC
     solkat_carrier samCarrier = nullptr; // SAM: the carrier under the envelope, for the level
     solkat_resamp audio = nullptr;  // channel rate to audio rate, audio band limit
-    solkat_resamp envelopeAudio = nullptr; // SAM: the same for the envelope, beside the audio
+    solkat_resamp envelopeAudio = nullptr; // SAM: the envelope to the audio rate, beside the audio
+    size_t envelopeLead = 0;                // SAM: how far the envelope's resampler reads less [channel samples]
 
     std::vector<cf> mixed, chan;
     std::vector<float> demod;
@@ -314,6 +318,14 @@ solkat_resamp audioResampler(double channelRate, int audioRate, double bandHz, s
                                 bandFolds ? kAudioFoldStopDb : kAudioStopDb, maxBlock);
 }
 
+// SAM's envelope, channel rate to audio rate: only its low part counts.
+solkat_resamp envelopeResampler(double channelRate, int audioRate, size_t maxBlock)
+{
+    const double nyquist = 0.5 * std::min(channelRate, static_cast<double>(audioRate));
+    return solkat_resamp_create(channelRate, audioRate, std::min(kEnvelopeBandHz, 0.5 * nyquist) / channelRate,
+                                nyquist / channelRate, kAudioStopDb, maxBlock);
+}
+
 // The channel filter and carrier reference for a passband [lo, hi] moved by
 // the passband tuning.
 struct ChannelPlan {
@@ -455,8 +467,10 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     const double farEdge = std::max(std::fabs(q->filterCentre + halfWidth - q->carrier), std::fabs(q->filterCentre - halfWidth - q->carrier));
     const double audioBand = q->mode == DemodMode::WFM ? kWfmAudioHz : std::max(2.0 * halfWidth + std::fabs(pbt), farEdge);
     q->audio = audioResampler(q->channelRate, cfg.audioRate, audioBand, q->maxChan);
-    if (q->pll)
-        q->envelopeAudio = audioResampler(q->channelRate, cfg.audioRate, audioBand, q->maxChan);
+    if (q->pll) {
+        q->envelopeAudio = envelopeResampler(q->channelRate, cfg.audioRate, q->maxChan);
+        q->envelopeLead = solkat_resamp_reach(q->audio) - std::min(solkat_resamp_reach(q->audio), solkat_resamp_reach(q->envelopeAudio));
+    }
     if (!q->mixer || !q->front || (!q->channel && !q->fastChannel && !wide) || !q->audio || (am && !q->amCarrier)
         || (q->pll && (!q->samCarrier || !q->envelopeAudio))) {
         *why = "filter design failed";
@@ -477,7 +491,7 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
         q->level.resize(q->maxOut);
     if (q->pll) {
         q->envelope.resize(q->maxChan);
-        q->envelopeOut.resize(q->maxOut);
+        q->envelopeOut.resize(std::max(q->maxOut, solkat_resamp_max_output(q->envelopeAudio)));
     }
     q->mixed.resize(kFrontChunk);
     q->chan.resize(q->maxChan);
@@ -628,7 +642,9 @@ void solkat_demod_start(solkat_demod q, uint64_t from, uint64_t mirrored, uint64
     const double early = static_cast<double>(before) * q->channelRate / q->cfg.audioRate;
     const double at = std::max(0.0, lead - early) + static_cast<double>(q->firDelay) + q->demodDelay;
     solkat_resamp_start_at(q->audio, at);
-    solkat_resamp_start_at(q->envelopeAudio, at);
+    // the shorter filter reads as far ahead when started that much later:
+    // its outputs come with the audio's, each the envelope a little later
+    solkat_resamp_start_at(q->envelopeAudio, at + static_cast<double>(q->envelopeLead));
     q->pllFill = static_cast<size_t>(std::ceil(static_cast<double>(solkat_decim_reach(q->front)) / factor)) + 2 * q->firDelay;
 }
 
