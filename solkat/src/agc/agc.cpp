@@ -168,7 +168,10 @@ void run(solkat_agc q, float* x, const float* key, size_t n)
     const float inv = 1.0f / static_cast<float>(q->step);
     for (size_t i = 0; i < n; ++i) {
         const float in = x[i];
-        q->stepPeak = std::max(q->stepPeak, std::fabs(Keyed ? key[i] : in));
+        // keyed, the larger of the carrier and the audio: the carrier's
+        // level while it is there, what is left when it fades, drops out or
+        // is overmodulated
+        q->stepPeak = std::max(q->stepPeak, Keyed ? std::max(std::fabs(key[i]), std::fabs(in)) : std::fabs(in));
         const float out = q->delay[q->delayPos];
         q->delay[q->delayPos] = in;
         if (++q->delayPos == len)

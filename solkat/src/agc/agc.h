@@ -13,9 +13,12 @@
 //  - After a start (solkat_agc_start) the gain takes the level of the first
 //    window at once instead of moving from where it was: a run starts at its
 //    signal's gain, not with a fade from 0 dB.
-//  - The detector reads the audio's peak, or, keyed, a level given beside
-//    the audio (an AM receiver's carrier): the gain then follows the carrier
-//    and leaves the modulation, and the noise in its pauses, as they are.
+//  - The detector reads the audio's peak, or, keyed, the larger of it and a
+//    level given beside the audio (an AM receiver's carrier): the gain then
+//    follows the carrier and leaves the modulation, and the noise in its
+//    pauses, as they are; where the carrier has faded, dropped out or is
+//    overmodulated, the audio's peak is the higher and the gain follows it
+//    as in the other modes, so nothing is lifted into full scale.
 // Levels are dBm: the audio's dBFS plus the library's calibration offset, so
 // the threshold compares with what the S-meter shows.
 #include <cstddef>
@@ -48,8 +51,8 @@ void solkat_agc_set(solkat_agc q, const AgcParams& p);
 void solkat_agc_start(solkat_agc q);
 // In place, n samples; output clipped to [-1, 1].
 void solkat_agc_execute(solkat_agc q, float* x, size_t n);
-// As solkat_agc_execute, the detector reading |key[i]| (a level beside
-// sample i, [size: n]) in place of |x[i]|.
+// As solkat_agc_execute, the detector reading max(|key[i]|, |x[i]|) (key:
+// a level beside sample i, [size: n]) in place of |x[i]|.
 void solkat_agc_execute_keyed(solkat_agc q, float* x, const float* key, size_t n);
 // The audio's delay through the AGC [samples]: output sample k is input
 // sample k - delay (zeros before the first).

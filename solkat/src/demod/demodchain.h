@@ -127,8 +127,10 @@ double solkat_demod_carrier_hz(solkat_demod q);
 // the other modes 0. The AGC, when on, lifts it back (solkat_agc_set_headroom).
 double solkat_demod_headroom_db(solkat_demod q);
 // AM and SAM: the carrier's level beside each audio sample of the last
-// execute call (what its DC removal takes out), for the AGC to take its
-// gain from; NULL in the other modes.
+// execute call, for the AGC to take its gain from: the carrier smoothed
+// below the audio band, following a step up at once (see demod/carrier.h);
+// in SAM that of the channel's magnitude, which stays when the carrier loop
+// slips. NULL in the other modes.
 const float* solkat_demod_carrier_levels(solkat_demod q);
 // Mean channel power of the last execute call, relative to full scale.
 double solkat_demod_channel_power(solkat_demod q);
