@@ -207,6 +207,25 @@ TEST_F(ChainStartCheck, RecordingsWithoutMembersHaveNothingToCheck)
 
 namespace {
 
+// Recordings of `seconds` at `rate` cut from one upper-sideband tone (1000 Hz
+// above 7101 kHz), written anew in root/run.
+std::vector<testgen::GeneratedRecording> writeToneRun(const fs::path& root, uint32_t rate,
+                                                      const std::vector<double>& seconds)
+{
+    std::error_code ec;
+    fs::remove_all(root / "run", ec);
+    fs::create_directories(root / "run");
+    testgen::RecordingParams p;
+    p.format = "elad";
+    p.sampleRate = rate;
+    p.fileName = "cut.wav";
+    p.signal.modulation = testgen::Modulation::USB;
+    p.signal.offsetHz = 1000;
+    p.signal.audioHz = 1000;
+    p.signal.amplitude = 0.3;
+    return testgen::writeRecordingRun(p, seconds, root / "run");
+}
+
 constexpr uint32_t kSpanRate = 8000;
 
 // What became of the middle member of a chain of three 10 s recordings.
@@ -261,18 +280,7 @@ protected:
     // upper sideband of 7101 kHz, built anew, its middle member lost as `loss` says.
     void buildAndLose(const Loss& loss)
     {
-        std::error_code ec;
-        fs::remove_all(root / "run", ec);
-        fs::create_directories(root / "run");
-        testgen::RecordingParams p;
-        p.format = "elad";
-        p.sampleRate = kSpanRate;
-        p.fileName = "cut.wav";
-        p.signal.modulation = testgen::Modulation::USB;
-        p.signal.offsetHz = 1000;
-        p.signal.audioHz = 1000;
-        p.signal.amplitude = 0.3;
-        cuts = testgen::writeRecordingRun(p, {10.0, 10.0, 10.0}, root / "run");
+        cuts = writeToneRun(root, kSpanRate, {10.0, 10.0, 10.0});
         chain = ChainBuilder::build({cuts[0].path, cuts[1].path, cuts[2].path}).recording;
         ASSERT_TRUE(chain);
         ASSERT_EQ(chain->chain->files.size(), 3u);
@@ -417,18 +425,7 @@ protected:
     // (1000 Hz above 7101 kHz), built anew.
     void build(const std::vector<double>& seconds)
     {
-        std::error_code ec;
-        fs::remove_all(root / "run", ec);
-        fs::create_directories(root / "run");
-        testgen::RecordingParams p;
-        p.format = "elad";
-        p.sampleRate = kReachRate;
-        p.fileName = "cut.wav";
-        p.signal.modulation = testgen::Modulation::USB;
-        p.signal.offsetHz = 1000;
-        p.signal.audioHz = 1000;
-        p.signal.amplitude = 0.3;
-        cuts = testgen::writeRecordingRun(p, seconds, root / "run");
+        cuts = writeToneRun(root, kReachRate, seconds);
         std::vector<fs::path> paths;
         for (const auto& c : cuts)
             paths.push_back(c.path);
