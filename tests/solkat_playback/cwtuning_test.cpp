@@ -113,8 +113,7 @@ TEST_F(CwTuning, PlaybackSoundsAsTheFileDoes)
         const Demod d = cwDemod(c);
         SetPlaybackFile(rec.path.c_str(), "", rec.bits, rec.dataStart, 0, 1000, d.lowKHz, d.highKHz, d.pbtKHz, d.centreHz,
                         rec.rate, d.mode);
-        for (int i = 0; i < 3000 && GetPlaybackOK() != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(waitForPlaybackEnd()) << c.name();
         std::vector<float> heard = solkat::testing::takeSoundCapture();
         solkat::testing::captureSound(false);
         heard.erase(heard.begin(), std::find_if(heard.begin(), heard.end(), [](float v) { return v != 0.0f; }));

@@ -135,16 +135,25 @@ struct Demod {
     int64_t startSecond = 0, endSecond = 1000;
 };
 
+// Waits until `done` holds: false when it still does not after `patience`,
+// which only keeps a fault from hanging the suite (far beyond what a loaded
+// machine takes).
+inline bool waitUntil(const std::function<bool()>& done, std::chrono::seconds patience = std::chrono::minutes(5))
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 // Waits (bounded, so a fault fails instead of hanging) for the file output to finish.
 inline bool waitForFileOutput()
 {
     uint8_t status[8];
-    for (int i = 0; i < 6000; ++i) {
-        if (GetOstrelFileOutputStatus(status) <= 0)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return waitUntil([&] { return GetOstrelFileOutputStatus(status) <= 0; });
 }
 
 // Waits (bounded) until the playback clock reaches `second` or the run ends.
@@ -152,8 +161,13 @@ inline bool waitForFileOutput()
 // rather than sleep a fixed time.
 inline void waitForPlaybackSecond(int64_t second)
 {
-    for (int i = 0; i < 2000 && GetPlaybackSeconds() < second && GetPlaybackOK() != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitUntil([&] { return GetPlaybackSeconds() >= second || GetPlaybackOK() == 0; });
+}
+
+// Waits (bounded) until the playback run has ended; false if it has not.
+inline bool waitForPlaybackEnd()
+{
+    return waitUntil([] { return GetPlaybackOK() == 0; });
 }
 
 // The whole seconds that begin in the recording: the most a caller may ask

@@ -23,12 +23,6 @@ void startUsb(const Recording& rec, int64_t start, int64_t end)
                     (kCentreHz + 7800) / 1000, 0, kCentreHz, rec.rate, 4);
 }
 
-void waitUntilEnded()
-{
-    for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
-
 TEST(SoundPlayback, NullOutputPlaysInRealTimeAndTheClockAdvances)
 {
     const Recording rec = usbToneRecording();
@@ -46,7 +40,7 @@ TEST(SoundPlayback, NullOutputPlaysInRealTimeAndTheClockAdvances)
     EXPECT_NE(GetPlaybackOK(), 0);
     EXPECT_GT(GetPlaybackSmeterAverage(), -999.0);
     EXPECT_NEAR(GetPlaybackCarrierFreq(), (kCentreHz + 5000) / 1000, 1e-9);
-    waitUntilEnded();
+    waitForPlaybackEnd();
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_EQ(GetPlaybackOK(), 0);
     EXPECT_GE(took, 1.9) << "two seconds of recording take two seconds to play";
@@ -128,7 +122,7 @@ TEST(SoundPlayback, PlayStartsAtTheSignalsLevel)
     const unsigned long long underruns = solkat::testing::soundUnderruns();
     solkat::testing::captureSound(true);
     startUsb(rec, 1, 2);
-    waitUntilEnded();
+    waitForPlaybackEnd();
     const std::vector<float> heard = solkat::testing::takeSoundCapture();
     solkat::testing::captureSound(false);
     if (solkat::testing::soundUnderruns() != underruns)
