@@ -196,6 +196,45 @@ inline Wav demodToFile(const Recording& rec, const Demod& d, const std::string& 
 using wavtone::measureTone;
 using wavtone::Tone;
 
+// A stretch [from, to) of captured sound.
+struct Stretch {
+    size_t from = 0, to = 0;
+    size_t size() const { return to - from; }
+};
+
+// The longest stretch of heard[from, to) the sound output played without a
+// gap. The null output takes samples by the clock: where a loaded machine
+// kept the playback late it took silence instead, a run of exact zeros that
+// no tone holds (as it does after the run's end).
+inline Stretch longestUnbroken(const std::vector<float>& heard, size_t from, size_t to)
+{
+    constexpr size_t kGap = 8;
+    to = std::min(to, heard.size());
+    Stretch best{from, from};
+    size_t start = from, zeros = 0;
+    for (size_t i = from; i < to; ++i) {
+        if (heard[i] != 0.0f) {
+            if (zeros >= kGap)
+                start = i;
+            zeros = 0;
+        } else if (++zeros == kGap && i + 1 - kGap > start && i + 1 - kGap - start > best.size()) {
+            best = {start, i + 1 - kGap};
+        }
+    }
+    if (zeros < kGap && to > start && to - start > best.size())
+        best = {start, to};
+    return best;
+}
+
+// One past the last sample of heard that is not zero.
+inline size_t endOfSound(const std::vector<float>& heard)
+{
+    size_t end = heard.size();
+    while (end > 0 && heard[end - 1] == 0.0f)
+        --end;
+    return end;
+}
+
 inline double rms(const std::vector<float>& x, size_t from, size_t to)
 {
     double s = 0.0;
