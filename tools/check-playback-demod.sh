@@ -392,9 +392,19 @@ shoot before
 click_at 642 21
 wait_until 30 differs before 20 111 319 20 || fail "Play did not play after its refusal"
 no_box || fail "$SHOWN windows after Play on 2 to 50 s"
-read_for_3s
-[ "$GOT" -ge 300000 ] || fail "only $GOT bytes read in 3 s of playing: the count misses a run"
+# Reading 300 kB is the sign a run goes: waited for, as a loaded machine
+# plays late (only the checks that nothing is read watch a fixed time).
+from=$(read_so_far)
+read_300k_since_from() {
+    GOT=$(($(read_so_far) - from))
+    [ "$GOT" -ge 300000 ]
+}
+wait_until 60 read_300k_since_from || fail "only $GOT bytes read in 60 s of playing: the count misses a run"
+# Raised: once Play shows up the run has stopped, however late the click was
+# taken; only then is nothing more to be read.
 click_at 642 21
+at 700 600
+wait_until 60 play_up_as_in before || fail "Play did not come up when raised"
 read_nothing_for "after Play was raised"
 echo "ok: a refused Play showed one message, started nothing and stayed up; the next Play played"
 

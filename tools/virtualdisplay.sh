@@ -358,8 +358,11 @@ reap_kavlor() {
 # (stop_kavlor and reap_kavlor do): the next start writes over the output,
 # and the scratch folder goes when the check ends. A report does not always
 # change the exit status (a killed program has none, and some reports let
-# the program go on), so the output is what tells.
-SANITIZER_REPORT='ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|WARNING: ThreadSanitizer'
+# the program go on), so the output is what tells. ThreadSanitizer names
+# itself on every line of a report, also where it is no race ("ERROR:
+# ThreadSanitizer: SEGV" at a deadly signal, "FATAL:", "CHECK failed"), and
+# on none in a run without one.
+SANITIZER_REPORT='ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|ThreadSanitizer'
 check_program_output() {
     output=${1:-$WORK/out.txt}
     [ -f "$output" ] || return 0

@@ -31,7 +31,6 @@
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -304,12 +303,8 @@ protected:
         dsp::SetFileOutputAppend(0);
         dsp::SetPlaybackChainFile(chain->chain->mb->data(), out.c_str(), 16, 0, start, end, 7101.0, 7103.5, 0.0,
                                   static_cast<double>(chain->CenterFreq), kSpanRate, 4);
-        dsp::FileOutputStatus status = dsp::readFileOutputStatus();
-        for (int i = 0; i < 6000 && !status.ended(); ++i) {  // bounded: a fault fails instead of hanging
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            status = dsp::readFileOutputStatus();
-        }
-        return status;
+        playbacktest::waitUntil([] { return dsp::readFileOutputStatus().ended(); });
+        return dsp::readFileOutputStatus();
     }
 };
 
@@ -391,9 +386,7 @@ TEST_F(ChainSpans, APlaybackThatReachesTheLostMemberEndsWithAReadFailure)
         ASSERT_NE(dsp::GetPlaybackOK(), 0);
         dsp::SetPlaybackTimeIntoFile(15);
         dsp::SetPlaybackPause(0);
-        for (int i = 0; i < 1000 && dsp::GetPlaybackOK() != 0; ++i)  // bounded: a fault fails instead of hanging
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_EQ(dsp::GetPlaybackOK(), 0) << "the run never ended";
+        EXPECT_TRUE(playbacktest::waitUntil([] { return dsp::GetPlaybackOK() == 0; })) << "the run never ended";
         EXPECT_EQ(dsp::readPlaybackReadFailure(), cuts[1].path.string());
         dsp::StopPlaybackFile();
     }

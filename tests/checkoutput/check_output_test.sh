@@ -2,8 +2,9 @@
 # The look at the program's output that every check of the real program makes
 # after each end of the program (check_program_output in
 # tools/virtualdisplay.sh): a report of AddressSanitizer, LeakSanitizer,
-# UndefinedBehaviorSanitizer or ThreadSanitizer fails it, with the output
-# printed; an output without one, and no output at all, pass.
+# UndefinedBehaviorSanitizer or ThreadSanitizer (a race, and also its report
+# of a deadly signal, a fatal error or a failed check) fails it, with the
+# output printed; an output without one, and no output at all, pass.
 #   sh tests/checkoutput/check_output_test.sh SOURCE-DIR
 set -e
 cd "$1"
@@ -19,6 +20,9 @@ CASES="asan|fails|==4242==ERROR: AddressSanitizer: heap-use-after-free on addres
 lsan|fails|==4242==ERROR: LeakSanitizer: detected memory leaks
 ubsan|fails|src/mainwindow/mainwindow.cpp:120:17: runtime error: signed integer overflow: 2147483647 + 1
 tsan|fails|WARNING: ThreadSanitizer: data race (pid=4242)
+tsan-signal|fails|==4242==ERROR: ThreadSanitizer: SEGV on unknown address 0x000000000000 (pc 0x562f9220e1b8 bp 0x7ffd3af05bb0 sp 0x7ffd3af05b80 T4242)
+tsan-fatal|fails|FATAL: ThreadSanitizer: unexpected memory mapping 0x7f5e2c000000-0x7f5e2c021000
+tsan-check|fails|ThreadSanitizer: CHECK failed: tsan_rtl.cpp:512 ((s)) != ((0)) (0x0, 0x0)
 plain|passes|"
 
 # judge FILE WANT WHAT: check_program_output run on FILE (or, with FILE

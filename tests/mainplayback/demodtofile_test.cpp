@@ -256,17 +256,19 @@ TEST_F(DemodWindow, ProgressWindowFollowsTheOutputAndClosesAtTheEnd)
                   {0, 1000000, dsp::FileOutcome::Complete}};
     QStringList seen;
     QString title;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (WindowDemodulatingToFile* p = WindowDemodulatingToFile::existing()) {
+    // What the window shows after each of its ticks: connected after the
+    // window's own handler, this runs once the tick has set the label, so
+    // every reading is seen however late a loaded machine runs the ticks.
+    rec.onFileStart = [&](const FileOutputRecorder::Start&) {
+        WindowDemodulatingToFile* p = WindowDemodulatingToFile::instance();
+        QObject::connect(&p->Timer1(), &QTimer::timeout, p, [&seen, &title, p] {
             title = p->windowTitle();
             if (seen.isEmpty() || seen.last() != p->Label1().text())
                 seen << p->Label1().text();
-        }
-    });
-    watch.start(20);
+        });
+    };
     w->DemodToFile("Demod.wav", false, QString());
-    watch.stop();
+    rec.onFileStart = nullptr;
     EXPECT_EQ(title, "Demodulating to File Demod.wav");
     EXPECT_TRUE(seen.contains("75% .8 of 1.0 Mbytes")) << seen.join("|").toStdString();
     EXPECT_EQ(WindowDemodulatingToFile::existing(), nullptr);

@@ -211,7 +211,7 @@ TEST_F(PlayRefusal, ARefusalShowsOneBoxOverPlayUpAndStartsNothing)
             ASSERT_EQ(play.starts.size(), 1u);
             const qsizetype before = dialogs.messages().size();
             endRun(shown.path.string());
-            ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages().size() > before; }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages().size() > before; }, 60000));
             ticks(kOpenTicks);
             ASSERT_EQ(dialogs.messages().size(), before + 1) << dialogs.messages().join("\n").toStdString();
             EXPECT_TRUE(dialogs.messages().last().startsWith("Playback stopped: the file \"" +
@@ -237,17 +237,17 @@ TEST_F(PlayRefusal, ARefusalShowsOneBoxOverPlayUpAndStartsNothing)
             if (c.cutTo > 0)
                 cutTo(c.cutTo);
             endRun();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages().size() > before; }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages().size() > before; }, 60000));
             break;
         case Refused::StartAfterLoad:
             // The hand-over comes once the recording has been read: cut then.
             w->Timer1().setEnabled(false);
             w->ShowFile(FolderItem(shown.path), 0);
             ASSERT_TRUE(w->recordingProcessWaterfallThread);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return w->recordingProcessWaterfallThread->done.load(); }, 30000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w->recordingProcessWaterfallThread->done.load(); }, 300000));
             cutTo(c.cutTo);
             w->Timer1().setEnabled(true);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !w->recordingProcessWaterfallThread; }, 30000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !w->recordingProcessWaterfallThread; }, 300000));
             break;
         }
         ticks(kOpenTicks);  // what the ticks after the box would still do

@@ -375,6 +375,33 @@ TEST_F(MultiWaterfallWindowTest, HeightLimitNoteDisablesProcess)
     EXPECT_FALSE(w.PushButtonProcess().isEnabled());
 }
 
+// The height note keeps the colour the note had: red right after a red note,
+// black after a list with no note.
+TEST_F(MultiWaterfallWindowTest, HeightLimitNoteKeepsTheNotesColour)
+{
+    MultiFileWaterfallWindow& w = open();
+    w.TextFieldSecondsPerLine().setText("1");
+    add(w, {recording("a.raw", k10h, 2), recording("b.raw", k10h + 32768 - 2, 2)});
+    const QString heightNote = "Image height will exceed 32767- files will not correctly process";
+    const QColor red(255, 0, 0), black(0, 0, 0);
+    struct Step {
+        const char* typed;
+        QString note;
+        QColor colour;
+    } steps[] = {
+        {"100000", "Image height will be 0 - lower the seconds per line", red},
+        {"1", heightNote, red},
+        {"2", QString(), black},
+        {"1", heightNote, black},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.typed);
+        w.TextFieldSecondsPerLine().setText(s.typed);
+        EXPECT_EQ(w.LabelNotes().text(), s.note);
+        EXPECT_EQ(w.LabelNotes().palette().color(QPalette::WindowText), s.colour);
+    }
+}
+
 // Seconds/Line typed over a listed run: a picture with no row disables
 // Process with a red note, a usable value enables it again; a value below 1
 // refuses nothing, as the list update takes it as 60. The field keeps what

@@ -36,10 +36,12 @@ protected:
         SettingsTest::TearDown();
     }
     // Lets the feeder run to its end, then hands the load over as the tick does.
+    // The deadline only keeps a feeder that never ends from hanging the suite.
     void finishLoad()
     {
-        for (int i = 0; i < 2000 && w->recordingProcessWaterfallThread && !w->recordingProcessWaterfallThread->done.load();
-             ++i)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        while (w->recordingProcessWaterfallThread && !w->recordingProcessWaterfallThread->done.load() &&
+               std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         lib.completions.push_back(1);
         w->Timer1_Action();

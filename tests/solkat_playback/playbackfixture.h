@@ -135,16 +135,25 @@ struct Demod {
     int64_t startSecond = 0, endSecond = 1000;
 };
 
+// Waits until `done` holds: false when it still does not after `patience`,
+// which only keeps a fault from hanging the suite (far beyond what a loaded
+// machine takes).
+inline bool waitUntil(const std::function<bool()>& done, std::chrono::seconds patience = std::chrono::minutes(5))
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 // Waits (bounded, so a fault fails instead of hanging) for the file output to finish.
 inline bool waitForFileOutput()
 {
     uint8_t status[8];
-    for (int i = 0; i < 6000; ++i) {
-        if (GetOstrelFileOutputStatus(status) <= 0)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return waitUntil([&] { return GetOstrelFileOutputStatus(status) <= 0; });
 }
 
 // Waits (bounded) until the playback clock reaches `second` or the run ends.
@@ -152,8 +161,13 @@ inline bool waitForFileOutput()
 // rather than sleep a fixed time.
 inline void waitForPlaybackSecond(int64_t second)
 {
-    for (int i = 0; i < 2000 && GetPlaybackSeconds() < second && GetPlaybackOK() != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitUntil([&] { return GetPlaybackSeconds() >= second || GetPlaybackOK() == 0; });
+}
+
+// Waits (bounded) until the playback run has ended; false if it has not.
+inline bool waitForPlaybackEnd()
+{
+    return waitUntil([] { return GetPlaybackOK() == 0; });
 }
 
 // The whole seconds that begin in the recording: the most a caller may ask
@@ -181,6 +195,45 @@ inline Wav demodToFile(const Recording& rec, const Demod& d, const std::string& 
 // Tone measurement is the one kavlor-wavtone uses on demodulated WAVs.
 using wavtone::measureTone;
 using wavtone::Tone;
+
+// A stretch [from, to) of captured sound.
+struct Stretch {
+    size_t from = 0, to = 0;
+    size_t size() const { return to - from; }
+};
+
+// The longest stretch of heard[from, to) the sound output played without a
+// gap. The null output takes samples by the clock: where a loaded machine
+// kept the playback late it took silence instead, a run of exact zeros that
+// no tone holds (as it does after the run's end).
+inline Stretch longestUnbroken(const std::vector<float>& heard, size_t from, size_t to)
+{
+    constexpr size_t kGap = 8;
+    to = std::min(to, heard.size());
+    Stretch best{from, from};
+    size_t start = from, zeros = 0;
+    for (size_t i = from; i < to; ++i) {
+        if (heard[i] != 0.0f) {
+            if (zeros >= kGap)
+                start = i;
+            zeros = 0;
+        } else if (++zeros == kGap && i + 1 - kGap > start && i + 1 - kGap - start > best.size()) {
+            best = {start, i + 1 - kGap};
+        }
+    }
+    if (zeros < kGap && to > start && to - start > best.size())
+        best = {start, to};
+    return best;
+}
+
+// One past the last sample of heard that is not zero.
+inline size_t endOfSound(const std::vector<float>& heard)
+{
+    size_t end = heard.size();
+    while (end > 0 && heard[end - 1] == 0.0f)
+        --end;
+    return end;
+}
 
 inline double rms(const std::vector<float>& x, size_t from, size_t to)
 {

@@ -35,10 +35,13 @@ TEST(Readouts, CarrierSpectrumIsCentredOnTheCarrier)
     GetPlaybackCarrierSpectrumBuf(kBins, levels.data(), &t1, &t2, &span);
     EXPECT_GT(span, 0.0) << "a usable span also when nothing plays";
 
-    const Recording rec = carrierRecording(3.0);
+    // Read once two seconds have played, by the clock rather than a pause: the
+    // run goes on well past them, so it is still going when read.
+    const Recording rec = carrierRecording(10.0);
     StopSoundOutput();
-    startAm(rec, 0, 3);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    startAm(rec, 0, 10);
+    waitForPlaybackSecond(2);
+    ASSERT_GE(GetPlaybackSeconds(), 2) << "the run never played two seconds";
     GetPlaybackCarrierSpectrumBuf(kBins, levels.data(), &t1, &t2, &span);
     EXPECT_DOUBLE_EQ(t1 + t2, kCentreHz + kCarrier);
     EXPECT_NEAR(GetPlaybackCarrierFreq(), (kCentreHz + kCarrier) / 1000, 1e-9);
@@ -69,20 +72,20 @@ TEST(Readouts, CarrierSpectrumIsCentredOnTheCarrier)
 
 TEST(Readouts, SeekMovesTheClockAndPastTheSpanPlaysOn)
 {
-    const Recording rec = carrierRecording(4.0);
+    const Recording rec = carrierRecording(8.0);
     StopSoundOutput();
     SetPlaybackTimeIntoFile(2); // no run: nothing to move
     EXPECT_EQ(GetPlaybackOK(), 0);
     startAm(rec, 0, 1);
     SetPlaybackTimeIntoFile(3);
     EXPECT_EQ(GetPlaybackSeconds(), 3);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_NE(GetPlaybackOK(), 0) << "a seek past the span's end plays on to the recording's end";
+    // The clock reaches the next second, which a run ended at the span's end
+    // would never show; the recording goes on for four more.
+    waitForPlaybackSecond(4);
+    EXPECT_GE(GetPlaybackSeconds(), 4) << "a seek past the span's end plays on to the recording's end";
     SetPlaybackTimeIntoFile(100); // beyond the recording: clamped to its end
-    EXPECT_EQ(GetPlaybackSeconds(), 4);
-    for (int i = 0; i < 300 && GetPlaybackOK() != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(GetPlaybackOK(), 0);
+    EXPECT_EQ(GetPlaybackSeconds(), 8);
+    EXPECT_TRUE(waitForPlaybackEnd());
 }
 
 TEST(Readouts, StopClearsPauseAndAPauseWithoutARunHoldsTheNextOne)

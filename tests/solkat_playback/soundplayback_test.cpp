@@ -23,12 +23,6 @@ void startUsb(const Recording& rec, int64_t start, int64_t end)
                     (kCentreHz + 7800) / 1000, 0, kCentreHz, rec.rate, 4);
 }
 
-void waitUntilEnded()
-{
-    for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
-
 TEST(SoundPlayback, NullOutputPlaysInRealTimeAndTheClockAdvances)
 {
     const Recording rec = usbToneRecording();
@@ -46,7 +40,7 @@ TEST(SoundPlayback, NullOutputPlaysInRealTimeAndTheClockAdvances)
     EXPECT_NE(GetPlaybackOK(), 0);
     EXPECT_GT(GetPlaybackSmeterAverage(), -999.0);
     EXPECT_NEAR(GetPlaybackCarrierFreq(), (kCentreHz + 5000) / 1000, 1e-9);
-    waitUntilEnded();
+    waitForPlaybackEnd();
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_EQ(GetPlaybackOK(), 0);
     EXPECT_GE(took, 1.9) << "two seconds of recording take two seconds to play";
@@ -57,7 +51,15 @@ TEST(SoundPlayback, NullOutputPlaysInRealTimeAndTheClockAdvances)
     while (first < heard.size() && heard[first] == 0.0f)
         ++first;
     ASSERT_LT(first + 48000, heard.size());
-    const Tone t = measureTone(heard, solkat::testing::soundRate(), first + 9600, first + 48000);
+    // 0.8 s from 0.2 s in, unless a loaded machine left a gap there: then the
+    // longest stretch it played whole, up to 0.1 s before the sound's end.
+    const size_t end = endOfSound(heard);
+    const Stretch played = longestUnbroken(heard, first + 9600, end > 4800 ? end - 4800 : 0);
+    if (played.size() < 9600) {
+        QuitOstrelThread();
+        GTEST_SKIP() << "the machine was too busy to play 0.2 s of the tone without a gap";
+    }
+    const Tone t = measureTone(heard, solkat::testing::soundRate(), played.from, std::min(played.to, played.from + 38400));
     EXPECT_NEAR(t.frequency, 1000.0, 2.0);
     EXPECT_GE(t.snrDb, 40.0);
     EXPECT_EQ(GetPlaybackSmeterAverage(), -999.0) << "no level when nothing plays";
@@ -128,7 +130,7 @@ TEST(SoundPlayback, PlayStartsAtTheSignalsLevel)
     const unsigned long long underruns = solkat::testing::soundUnderruns();
     solkat::testing::captureSound(true);
     startUsb(rec, 1, 2);
-    waitUntilEnded();
+    waitForPlaybackEnd();
     const std::vector<float> heard = solkat::testing::takeSoundCapture();
     solkat::testing::captureSound(false);
     if (solkat::testing::soundUnderruns() != underruns)

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -163,7 +164,9 @@ TEST_F(Completion, TwoFeedersAndTheGuiThreadAtOnce)
     int reports = 0;
     std::vector<float> db(static_cast<size_t>(rows) * kWidth);
     std::vector<uint32_t> counts(512);
-    for (int i = 0; reports < 2 && i < 60000; ++i) {
+    // The deadline only keeps a lost report from hanging the test.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    for (int i = 0; reports < 2 && std::chrono::steady_clock::now() < deadline; ++i) {
         ReplotWaterfallFromData(-120 + i % 7, -20);
         set_color_mode(i % 2);
         CopyWaterfallDbBuffer(db.data(), counts.data(), kWidth, rows);

@@ -12,11 +12,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "fftwhooks.h"
 #include "iqblocks.h"
 #include "waterfall/fftworker.h"
 #include "waterfall/powerbins.h"
@@ -38,10 +40,15 @@ protected:
     std::string before;
     bool hadBefore = false;
 
+    // Lifts FFTW's time limit, so each measurement here ends measured however
+    // slow the machine is, and can hold one under way (fftwhooks.h).
+    std::optional<wftest::FftwHooks> fftw;
+
     void SetUp() override
     {
         // Measurements earlier tests queued read the environment changed here.
         solkat::fftPlanAwaitIdle();
+        fftw.emplace();
         if (const char* v = std::getenv("XDG_CACHE_HOME")) {
             before = v;
             hadBefore = true;
@@ -53,8 +60,10 @@ protected:
     }
     void TearDown() override
     {
+        fftw->open();
         solkat::fftPlanHoldMeasurements(false);
         solkat::fftPlanAwaitIdle();
+        fftw.reset();
         if (hadBefore)
             setenv("XDG_CACHE_HOME", before.c_str(), 1);
         else
@@ -230,20 +239,30 @@ TEST_F(FftWisdom, AMeasurementWaitsUntilNoRunIsBusy)
 
 // A run begun while FFTW measures its length does not wait for the
 // measurement: it paints with the estimate. A worker destroyed meanwhile
-// returns at once; the measurement ends by itself and is kept.
+// returns at once; the measurement ends by itself and is kept. The
+// measurement is held inside FFTW's planner (holding libsolkat's) until the
+// runs and the destroy are over, so they fall within it whatever the pace of
+// the machine; a run or a destroy that waited for it would be let through
+// only by the hooks' patience, and counted.
 TEST_F(FftWisdom, ARunAndADestroyDuringTheMeasurementDoNotWaitForIt)
 {
     constexpr int kLength = 5 << 12;
     solkat_wfview view = solkat_wfview_create(); // no bitmap: rows are transformed, then dropped
     solkat_fftworker worker = solkat_fftworker_create(view, 2);
     const std::vector<uint8_t> block = toneBlock(kLength);
+    // The first run plans the length (on the worker's threads) and queues its
+    // measurement, which starts once the gate holds other threads' planning.
+    solkat::fftPlanHoldMeasurements(true);
     solkat_fftworker_run_begin(worker);
     ASSERT_EQ(solkat_fftworker_process(worker, kLength, block.data(), 0, 16, false), 0);
     solkat_fftworker_run_end(worker);
     ASSERT_TRUE(awaitCompletion(worker));
-    while (solkat::fftPlanState(kLength) == solkat::FftPlanState::Pending)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    // Measuring now, as a rule (or just measured): a second run goes through.
+    EXPECT_EQ(solkat::fftPlanState(kLength), solkat::FftPlanState::Pending);
+    fftw->close();
+    solkat::fftPlanHoldMeasurements(false);
+    ASSERT_TRUE(fftw->awaitHeldCall()) << "the measurement never reached FFTW's planner";
+    EXPECT_EQ(solkat::fftPlanState(kLength), solkat::FftPlanState::Measuring);
+
     solkat_fftworker_run_begin(worker);
     ASSERT_EQ(solkat_fftworker_process(worker, kLength, block.data(), 1, 16, false), 0);
     solkat_fftworker_run_end(worker);
@@ -253,6 +272,10 @@ TEST_F(FftWisdom, ARunAndADestroyDuringTheMeasurementDoNotWaitForIt)
     solkat_fftworker_destroy(worker);
     solkat_wfview_destroy(view);
     EXPECT_EQ(solkat::fftPlanBusyRuns(), 0);
+    EXPECT_EQ(solkat::fftPlanState(kLength), solkat::FftPlanState::Measuring);
+    EXPECT_EQ(fftw->callsLetThroughByPatience(), 0) << "a run or the destroy waited for the measurement";
+
+    fftw->open();
     ASSERT_EQ(solkat::fftPlanAwaitMeasurement(kLength), solkat::FftPlanState::Measured);
     EXPECT_EQ(firstLine(wisdom()).rfind("(fftw-", 0), 0u) << firstLine(wisdom());
 }

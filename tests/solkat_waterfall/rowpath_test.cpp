@@ -374,7 +374,9 @@ TEST(WorkerBatches, FedBlocksAreWaitingOrPaintedAndTheRunsEndHandsOverTheRest)
     other.join();
     for (int i = 0; i < 200; ++i)
         EXPECT_GE(waitingOrPainted(), rows);
-    for (int i = 0; i < 10000 && paintedRows(view, width, rows) < 3; ++i)
+    // The deadline only keeps blocks held until the run's end from hanging the test.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (paintedRows(view, width, rows) < 3 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_GE(paintedRows(view, width, rows), 3) << "the other thread's blocks waited for this run's end";
     EXPECT_EQ(solkat_fftworker_take_completion(worker), 0);
