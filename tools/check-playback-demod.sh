@@ -400,11 +400,12 @@ read_300k_since_from() {
     [ "$GOT" -ge 300000 ]
 }
 wait_until 60 read_300k_since_from || fail "only $GOT bytes read in 60 s of playing: the count misses a run"
-# Raised: once Play shows up the run has stopped, however late the click was
-# taken; only then is nothing more to be read.
+# Raised: once the clock stands still the click has been taken and the run
+# stopped, however late a loaded machine took it; only then is nothing more
+# to be read.
 click_at 642 21
 at 700 600
-wait_until 60 play_up_as_in before || fail "Play did not come up when raised"
+wait_until 60 clock_still || fail "the clock ran on after Play was raised"
 read_nothing_for "after Play was raised"
 echo "ok: a refused Play showed one message, started nothing and stayed up; the next Play played"
 
