@@ -171,6 +171,25 @@ double firstSoundAfter(std::chrono::steady_clock::time_point t0)
     return -1.0;
 }
 
+// Runs `act` (a start or a seek) with the null output's capture on and
+// records the time to its first sample as the iteration's; false (the
+// benchmark marked failed) when no sound came within the deadline.
+template <typename Act> bool timeFirstSample(benchmark::State& state, Act act)
+{
+    solkat::testing::captureSound(true);
+    const auto t0 = std::chrono::steady_clock::now();
+    act();
+    const double first = firstSoundAfter(t0);
+    StopPlaybackFile();
+    solkat::testing::captureSound(false);
+    if (first < 0.0) {
+        state.SkipWithError("no sound within the deadline");
+        return false;
+    }
+    state.SetIterationTime(first);
+    return true;
+}
+
 // Play from second kFrom: the time to its first sample.
 void playFirstSample(benchmark::State& state)
 {
@@ -179,17 +198,8 @@ void playFirstSample(benchmark::State& state)
     recording(r.rate);
     prepareSound();
     for (auto _ : state) {
-        solkat::testing::captureSound(true);
-        const auto t0 = std::chrono::steady_clock::now();
-        start(r, "", kFrom, kFrom + 1);
-        const double first = firstSoundAfter(t0);
-        StopPlaybackFile();
-        solkat::testing::captureSound(false);
-        if (first < 0.0) {
-            state.SkipWithError("no sound within the deadline");
+        if (!timeFirstSample(state, [&] { start(r, "", kFrom, kFrom + 1); }))
             break;
-        }
-        state.SetIterationTime(first);
     }
     setLabel(state);
 }
@@ -208,17 +218,8 @@ void seekFirstSample(benchmark::State& state)
         const auto w0 = std::chrono::steady_clock::now();
         while (GetPlaybackSeconds() < 1 && GetPlaybackOK() != 0 && since(w0) < 30.0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        solkat::testing::captureSound(true);
-        const auto t0 = std::chrono::steady_clock::now();
-        SetPlaybackTimeIntoFile(kFrom);
-        const double first = firstSoundAfter(t0);
-        StopPlaybackFile();
-        solkat::testing::captureSound(false);
-        if (first < 0.0) {
-            state.SkipWithError("no sound within the deadline");
+        if (!timeFirstSample(state, [] { SetPlaybackTimeIntoFile(kFrom); }))
             break;
-        }
-        state.SetIterationTime(first);
     }
     setLabel(state);
 }
