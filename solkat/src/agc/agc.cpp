@@ -65,8 +65,15 @@ void solkat_agc_destroy(solkat_agc q)
 
 void solkat_agc_set(solkat_agc q, const AgcParams& p)
 {
-    if (q)
-        q->p = p;
+    if (!q)
+        return;
+    if (p.on && !q->p.on) {
+        // takes over from the gain the audio has: from there it moves as for
+        // a change of level, never from a gain the audio did not have
+        q->gainDb = 20.0 * std::log10(std::max(q->gainTo, kTiny)) - q->headroomDb;
+        q->hangLeftMs = 0.0;
+    }
+    q->p = p;
 }
 
 double solkat_agc_settle_ms(solkat_agc q)

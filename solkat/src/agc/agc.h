@@ -9,7 +9,9 @@
 //  - A falling gain follows at once (attack of 2 ms); a rising gain waits
 //    for the hang time when hang is on, then recovers with `decay`: within
 //    decay ms it is within 2 % (in dB) of its new value.
-//  - AGC off: the manual gain only.
+//  - AGC off: the manual gain only. Switched off, the manual gain applies
+//    from the next step; switched on, it takes over from the gain the
+//    audio has (the manual gain), moving as for any change of level.
 //  - After a start (solkat_agc_start) the gain takes the level of the first
 //    window at once instead of moving from where it was: a run starts at its
 //    signal's gain, not with a fade from 0 dB.
@@ -24,6 +26,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "solkat.h"
 
 namespace solkat {
 
@@ -40,20 +44,22 @@ struct AgcParams {
 inline constexpr double kAgcTargetDbfs = -6.0;
 
 typedef struct solkat_agc_s* solkat_agc;
+// SOLKAT_API: exported for the tests, which switch it at a known sample.
 
 // rate : audio samples per second, > 0. Returns NULL for a bad rate.
-solkat_agc solkat_agc_create(int rate, const AgcParams& p);
-void solkat_agc_destroy(solkat_agc q);
-// New settings; take effect from the next sample (no reset of the level).
-void solkat_agc_set(solkat_agc q, const AgcParams& p);
+SOLKAT_API solkat_agc solkat_agc_create(int rate, const AgcParams& p);
+SOLKAT_API void solkat_agc_destroy(solkat_agc q);
+// New settings; take effect from the next sample (no reset of the level;
+// switched on, the gain starts from the one the audio has).
+SOLKAT_API void solkat_agc_set(solkat_agc q, const AgcParams& p);
 // Restarts: the delay emptied (zeros come out first), and the gain set from
 // the first window's level at once; the settings stay.
-void solkat_agc_start(solkat_agc q);
+SOLKAT_API void solkat_agc_start(solkat_agc q);
 // In place, n samples; output clipped to [-1, 1].
-void solkat_agc_execute(solkat_agc q, float* x, size_t n);
+SOLKAT_API void solkat_agc_execute(solkat_agc q, float* x, size_t n);
 // As solkat_agc_execute, the detector reading max(|key[i]|, |x[i]|) (key:
 // a level beside sample i, [size: n]) in place of |x[i]|.
-void solkat_agc_execute_keyed(solkat_agc q, float* x, const float* key, size_t n);
+SOLKAT_API void solkat_agc_execute_keyed(solkat_agc q, float* x, const float* key, size_t n);
 // The audio's delay through the AGC [samples]: output sample k is input
 // sample k - delay (zeros before the first).
 size_t solkat_agc_delay(solkat_agc q);
@@ -68,7 +74,7 @@ double solkat_agc_gain_db(solkat_agc q);
 // much higher and the gain lifts it back, so threshold, slope and output
 // level are as for audio at that level; with it off the manual gain alone
 // applies. 0 until set; kept over solkat_agc_set and solkat_agc_start.
-void solkat_agc_set_headroom(solkat_agc q, double db);
+SOLKAT_API void solkat_agc_set_headroom(solkat_agc q, double db);
 
 // Clamps the parameters to their ranges (values from outside the program).
 AgcParams agcParamsFrom(int32_t on, int32_t hang, int64_t thresholdDb, int64_t manualDb, int64_t slopeDb,

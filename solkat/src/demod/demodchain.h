@@ -43,7 +43,8 @@ struct DemodConfig {
 };
 
 typedef struct solkat_demod_s* solkat_demod;
-// SOLKAT_API: exported for the start benchmark (bench/recordingstart_bench.cpp).
+// SOLKAT_API: exported for the start benchmark (bench/recordingstart_bench.cpp)
+// and the tests that run a chain and an AGC at known samples.
 
 // Largest input block accepted by one execute call [complex samples].
 inline constexpr size_t kDemodMaxBlock = 1 << 16;
@@ -125,13 +126,13 @@ double solkat_demod_carrier_hz(solkat_demod q);
 // How far below the level it is judged at the audio comes [dB]: NFM and
 // WFM play their rated deviation (5 kHz, 75 kHz) that much below full scale,
 // the other modes 0. The AGC, when on, lifts it back (solkat_agc_set_headroom).
-double solkat_demod_headroom_db(solkat_demod q);
+SOLKAT_API double solkat_demod_headroom_db(solkat_demod q);
 // AM and SAM: the carrier's level beside each audio sample of the last
 // execute call, for the AGC to take its gain from: the carrier smoothed
 // below the audio band, following a step up at once (see demod/carrier.h);
 // in SAM that of the channel's magnitude, which stays when the carrier loop
 // slips. NULL in the other modes.
-const float* solkat_demod_carrier_levels(solkat_demod q);
+SOLKAT_API const float* solkat_demod_carrier_levels(solkat_demod q);
 // Mean channel power of the last execute call, relative to full scale.
 double solkat_demod_channel_power(solkat_demod q);
 // Channel samples of the last execute call with the carrier reference at 0 Hz.
