@@ -2,13 +2,16 @@
 // (its tone's sidebands cut by the range's edge) keeps its tone the strongest
 // line, its harmonics about as far down as an ideal receiver of that range
 // gives (2 kHz 21 dB, 3 kHz 7 dB below), at any recording rate and with the
-// AGC off or on; with the AGC off, FM at a usual deviation leaves headroom at
-// every manual gain up to the default 20 dB; with the AGC on, the output
-// level of a signal is what it has always been.
+// AGC off or on; with the AGC off, FM leaves headroom at every manual gain
+// up to the default 20 dB: its full deviation peaks 3 to 9 dB below full
+// scale there, and a carrier mistuned anywhere within the range plays
+// neither a sample at full scale nor a DC; with the AGC on, the output level
+// of a signal is what it has always been.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 #include "playbackfixture.h"
 
@@ -48,6 +51,7 @@ struct Case {
 struct Heard {
     size_t atFullScale = 0;
     double toneHz = 0.0, toneDb = -999.0, second = 0.0, third = 0.0; // harmonics relative to the tone [dB]
+    double dcDbfs = 0.0, peakDb = 0.0; // the mean of the whole output, its peak once settled
 };
 
 double lineDb(const std::vector<float>& x, size_t from, size_t n, int rate, double hz)
@@ -73,6 +77,12 @@ Heard listen(const Case& c)
                                                       [](float v) { return std::fabs(v) >= 32767.0f / 32768.0f; }));
     // whole cycles of the tone, the AGC settled
     const size_t from = 12000, n = static_cast<size_t>(w.rate);
+    const double mean = std::accumulate(w.samples.begin(), w.samples.end(), 0.0) / static_cast<double>(w.samples.size());
+    h.dcDbfs = 20.0 * std::log10(std::max(std::fabs(mean), 1e-12));
+    float peak = 0.0f;
+    for (size_t i = from; i < w.samples.size(); ++i)
+        peak = std::max(peak, std::fabs(w.samples[i]));
+    h.peakDb = 20.0 * std::log10(std::max(peak, 1e-9f));
     h.toneHz = measureTone(w.samples, w.rate, from, from + n).frequency;
     h.toneDb = lineDb(w.samples, from, n, w.rate, kTone);
     h.second = lineDb(w.samples, from, n, w.rate, 2 * kTone) - h.toneDb;
@@ -129,5 +139,58 @@ TEST_P(FmLevel, PlaysWithinFullScaleAtItsLevelAndWithoutHarmonics)
 
 INSTANTIATE_TEST_SUITE_P(Cases, FmLevel, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// With the AGC off, at every manual gain up to the default: a carrier
+// mistuned anywhere within the range (the clicks of one whose sidebands the
+// range's edge cuts the loudest, 5 dB above a tuned tone's peak) plays no
+// sample at full scale and no DC, and at the default gain a signal of full
+// deviation peaks 3 to 9 dB below full scale, so 1.4 times it plays unclipped.
+struct ManualCase {
+    const char* name;
+    int64_t mode;
+    double rate, rangeHz, deviationHz, offsetHz;
+    double peakLowDb, peakHighDb; // at the default manual gain [dBFS], or kNotChecked
+};
+
+const ManualCase kManualCases[] = {
+    {"NFM48kUp2k", 2, 48000, 12000, 3000, 2000, kNotChecked, kNotChecked},
+    {"NFM48kDown5k", 2, 48000, 12000, 3000, -5000, kNotChecked, kNotChecked},
+    {"NFM48kUp5k1", 2, 48000, 12000, 3000, 5100, kNotChecked, kNotChecked},
+    {"NFM48kAtEdge", 2, 48000, 12000, 3000, 6000, kNotChecked, kNotChecked},
+    {"NFM250kUp5k", 2, 250000, 12000, 3000, 5000, kNotChecked, kNotChecked},
+    {"NFM250kDown5k1", 2, 250000, 12000, 3000, -5100, kNotChecked, kNotChecked},
+    {"NFM250kAtEdge", 2, 250000, 12000, 3000, -6000, kNotChecked, kNotChecked},
+    {"WFM250kUp50k", 3, 250000, 180000, 50000, 50000, kNotChecked, kNotChecked},
+    {"WFM250kUp89k", 3, 250000, 180000, 50000, 89000, kNotChecked, kNotChecked},
+    {"WFM250kAtEdge", 3, 250000, 180000, 50000, -90000, kNotChecked, kNotChecked},
+    {"NFM48kFullDeviation", 2, 48000, 12000, 5000, 0, -9.0, -3.0},
+    {"NFM250kFullDeviation", 2, 250000, 12000, 5000, 0, -9.0, -3.0},
+    {"WFM250kFullDeviation", 3, 250000, 180000, 75000, 0, -9.0, -3.0},
+    {"NFM48kOverDeviated", 2, 48000, 12000, 7000, 0, kNotChecked, kNotChecked},
+    {"WFM250kOverDeviated", 3, 250000, 180000, 105000, 0, kNotChecked, kNotChecked},
+};
+
+class FmManualGain : public ::testing::TestWithParam<ManualCase> {};
+
+TEST_P(FmManualGain, PlaysWithinFullScaleWithoutDc)
+{
+    const ManualCase& m = GetParam();
+    for (const Agc agc : {kManual0, kManual10, kManual20}) {
+        const std::string name = std::string(m.name) + "Manual" + std::to_string(agc.manualDb);
+        const Case c{name.c_str(), m.mode, m.rate, m.rangeHz, m.deviationHz, m.offsetHz, agc, false, kNotChecked};
+        const Heard h = listen(c);
+        std::printf("%s: %zu at full scale, DC %.1f dBFS, peak %.2f dBFS\n", name.c_str(), h.atFullScale, h.dcDbfs,
+                    h.peakDb);
+        EXPECT_EQ(h.atFullScale, 0u) << name;
+        EXPECT_LE(h.dcDbfs, -40.0) << name;
+        if (agc.manualDb == kManual20.manualDb && !std::isnan(m.peakLowDb)) {
+            EXPECT_GE(h.peakDb, m.peakLowDb) << name;
+            EXPECT_LE(h.peakDb, m.peakHighDb) << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FmManualGain, ::testing::ValuesIn(kManualCases),
+                         [](const ::testing::TestParamInfo<ManualCase>& i) { return std::string(i.param.name); });
 
 }

@@ -1,6 +1,6 @@
 // The FM discriminator's sign: a carrier that moves from the tuned frequency
 // to above it comes out as a positive step, one that moves below as a
-// negative step, in proportion to the offset (with a manual gain of 20 dB,
+// negative step, in proportion to the offset (with a manual gain of 28 dB,
 // NFM: 5 kHz is full scale, WFM: 75 kHz), which the DC removal then takes
 // back out as a mistuned carrier's level; and a carrier swept upward with a
 // sawtooth comes out as a rising sawtooth (a flipped sign gives a falling
@@ -41,8 +41,8 @@ Demod tunedOn(const HeldCase& c)
 
 class FmPolarity : public ::testing::Test {
 protected:
-    // AGC off; a manual gain of 20 dB makes up FM's headroom: levels as sent
-    void SetUp() override { SetAgcParameters(0, 0, -100, 20, 0, 100); }
+    // AGC off; a manual gain of 28 dB makes up FM's headroom: levels as sent
+    void SetUp() override { SetAgcParameters(0, 0, -100, 28, 0, 100); }
 };
 
 // The audio's DC removal: one pole at 30 Hz on the 48 kHz output.

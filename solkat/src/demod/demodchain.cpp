@@ -39,12 +39,15 @@ constexpr double kMinHalfWidth = 50.0;     // narrowest channel half-width [Hz]
 constexpr double kMinSidebandHalfWidth = 25.0;
 constexpr double kMinSidebandTransition = 60.0;
 constexpr double kMaxSidebandTransition = 360.0;
-// FM plays kFmHeadroomDb below full scale at these deviations [Hz], so that
-// with the AGC off a manual gain up to that much leaves them unclipped; the
+// FM plays kFmHeadroomDb below full scale at these deviations [Hz]: with the
+// AGC off, the default manual gain of 20 dB puts them 8 dB below it, so 1.4
+// times the deviation still plays unclipped, and so do the clicks of a
+// carrier mistuned as far as the range's edge (some 5 dB above these
+// deviations' peak: clipped, their one-sided swing would leave a DC). The
 // AGC lifts it back (solkat_demod_headroom_db).
 constexpr double kNfmDeviation = 5000.0;
 constexpr double kWfmDeviation = 75000.0;
-constexpr double kFmHeadroomDb = 20.0;
+constexpr double kFmHeadroomDb = 28.0;
 // The discriminator reads each phase step modulo a turn. A carrier whose
 // sidebands the range cuts (one tuned off the range's middle) passes close
 // to zero once per cycle of its tone, turning by half a turn there within
