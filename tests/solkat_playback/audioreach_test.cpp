@@ -97,7 +97,8 @@ Signal signalFor(const ReachCase& c)
     case NFM:
         return [=](double t) { return std::polar(0.3, 2 * M_PI * offset * t + 3000.0 / kModulationHz * std::sin(w * t)); };
     case WFM:
-        return [=](double t) { return std::polar(0.3, 2 * M_PI * offset * t + 15000.0 / kModulationHz * std::sin(w * t)); };
+        // 40 kHz: as loud as NFM's 3 kHz within 3 dB, and inside a 96 kHz band
+        return [=](double t) { return std::polar(0.3, 2 * M_PI * offset * t + 40000.0 / kModulationHz * std::sin(w * t)); };
     default:
         return [=](double t) { return std::polar(0.3, 2 * M_PI * offset * t); };
     }
