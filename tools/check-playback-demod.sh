@@ -43,8 +43,10 @@
 #      and 2 to 50 s plays, and a second click stops.
 #   10. The AGC panel's triangle hides and shows the panel; "Use Hang", the
 #       Decay, Threshold and Slope sliders, the volume slider and "Play Next
-#       File" clicked; a quit ends with status 0 and the preferences file then
-#       holds the two folders, USB, PBT 0 and the clicked values.
+#       File" clicked, each until the window shows it taken (the box checked,
+#       the slider's value or thumb moved); a quit ends with status 0 and the
+#       preferences file then holds the two folders, USB, PBT 0 and the
+#       clicked values.
 #   sh tools/check-playback-demod.sh [build-dir]      (default: build)
 set -e
 cd "$(dirname "$0")/.."
@@ -417,12 +419,37 @@ shoot closed
 click_at 29 308
 wait_until 60 differs closed 20 321 352 152 || fail "the triangle did not show the AGC panel again"
 echo "ok: the AGC panel's triangle hides and shows the panel"
-click_at 199 331
-click_at 295 356
-click_at 295 391
-click_at 295 426
-click_at 260 249
-click_at 268 883
+# The quit request is a signal, not ordered with the clicks sent before it:
+# each click is waited for until the window shows it taken, so a program
+# still busy with the clicks does not quit before it has read them.
+# box_checked LEFT TOP: the check box at design place LEFT, TOP shows its
+# mark (black pixels in its indicator, its first 14 columns), which no
+# unchecked box, pressed or not, has.
+box_checked() {
+    shoot box
+    black=$("$BUILD/bin/kavlor-xgrab" rows "$WORK/box.png" "$1" $((BAR + $2)) 14 20 | awk '{ n += $4 } END { print n + 0 }')
+    [ "$black" -gt 0 ]
+}
+# check_box LEFT TOP: a click on the indicator of the unchecked box there,
+# until it shows checked.
+check_box() {
+    box_checked "$1" "$2" && fail "the box at $1,$2 was checked before its click"
+    click_at $(($1 + 10)) $(($2 + 10))
+    wait_until 120 box_checked "$1" "$2" || fail "the box at $1,$2 was not shown checked after its click"
+}
+# click_changes X Y LEFT TOP WIDTH HEIGHT: a click at X, Y, until the window
+# shows the rectangle changed (the slider's value beside it, or its thumb).
+click_changes() {
+    shoot unclicked
+    click_at "$1" "$2"
+    wait_until 120 differs unclicked "$3" "$4" "$5" "$6" || fail "the click at $1,$2 did not change $3,$4 ${5}x$6"
+}
+check_box 189 321
+click_changes 295 356 312 345 60 20
+click_changes 295 391 312 380 60 20
+click_changes 295 426 312 415 60 20
+click_changes 260 249 75 238 192 23
+check_box 258 873
 quit_kavlor_cleanly
 echo "ok: the quit ended with status 0"
 STORED=$(cd "$RUN" && "$BUILD/bin/kavlor-prefs" --show) || fail "no usable preferences file after the quit"

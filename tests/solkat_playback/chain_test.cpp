@@ -726,29 +726,41 @@ TEST(Chain, AFileOutputsLeadInReadsNothingOfAReplacedMember)
     QuitOstrelThread();
 }
 
+// Waits until the sound runs have put `frames` samples or more into the
+// sound output's queue since their start number `start` (from 1); false
+// after a bound that only a fault reaches, or when the run ended first.
+bool queuedSince(size_t start, size_t frames)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    for (;;) {
+        const std::vector<std::vector<float>> q = solkat::testing::queuedSound();
+        if (q.size() >= start && q[start - 1].size() >= frames)
+            return true;
+        if (GetPlaybackOK() == 0 || std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 // The sound playback the same: Play of a second from 0.1, 1.1 and 5.1 s
-// after the replaced member sounds as the intact chain's.
+// after the replaced member sounds as the intact chain's (what the run put
+// into the sound output's queue, not what a real-time output took in time).
 TEST(Chain, PlaysLeadInReadsNothingOfAReplacedMember)
 {
     setReplacedMembersAgc();
     StopSoundOutput();
     setSoundOutputVolume(1.0);
-    const auto play = [](const ReplacedMember& chain, int64_t start) {
-        solkat::testing::captureSound(true);
+    const size_t rate = static_cast<size_t>(solkat::testing::soundRate());
+    const auto play = [rate](const ReplacedMember& chain, int64_t start) {
+        solkat::testing::captureQueuedSound(true);
         SetPlaybackChainFile(chain.block.data(), "", 16, 0, start, start + 1, (kCentreHz + 4500) / 1000,
                              (kCentreHz + 7300) / 1000, 0, kCentreHz, kRate, 4);
-        for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)  // bounded: a fault fails instead of hanging
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::vector<float> heard = solkat::testing::takeSoundCapture();
-        solkat::testing::captureSound(false);
-        size_t first = 0;
-        while (first < heard.size() && heard[first] == 0.0f)
-            ++first;
-        heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(first));
-        return heard;
+        EXPECT_TRUE(queuedSince(1, 3 * rate / 4)) << "Play from " << start << " s gave too little";
+        StopPlaybackFile();
+        const std::vector<std::vector<float>> starts = solkat::testing::queuedSound();
+        solkat::testing::captureQueuedSound(false);
+        return starts.empty() ? std::vector<float>() : starts[0];
     };
-    const unsigned long long underruns = solkat::testing::soundUnderruns();
-    const size_t rate = static_cast<size_t>(solkat::testing::soundRate());
     std::vector<std::vector<double>> intact;
     {
         const ReplacedMember chain(nullptr);
@@ -767,9 +779,6 @@ TEST(Chain, PlaysLeadInReadsNothingOfAReplacedMember)
                              quarterLevels(play(chain, kSpanStarts[i]), 0, rate, 3), intact[i]});
     }
     QuitOstrelThread();
-    // An underrun puts silence into what is heard: no measure then.
-    if (solkat::testing::soundUnderruns() != underruns)
-        GTEST_SKIP() << "the machine was too busy to keep the sound output fed";
     for (const Heard& h : heard) {
         SCOPED_TRACE(h.what);
         std::printf("%s: levels %s (intact %s)\n", h.what.c_str(), joined(h.levels).c_str(), joined(h.intact).c_str());
@@ -782,52 +791,48 @@ TEST(Chain, PlaysLeadInReadsNothingOfAReplacedMember)
 
 
 // A seek starts a lead-in of its own, maybe long after the run started:
-// the members are looked at then. Play of chain seconds 7 to 8, paused; the
-// first member replaced (or not, for the intact sound); a seek to 7: what
-// plays is the intact chain's.
+// the members are looked at then, not once per run. Play of chain seconds
+// 7 to 15 starts a lead-in on the intact chain; once it plays, the first
+// member is replaced (or not, for the intact sound) and a seek to 7 starts
+// a second one. Both play as the intact chain's first. What the run put
+// into the sound output's queue is measured, not what a real-time output
+// took of it in time.
 TEST(Chain, ASeeksLeadInLooksAtTheMembersWhenItStarts)
 {
     setReplacedMembersAgc();
     StopSoundOutput();
     setSoundOutputVolume(1.0);
-    const unsigned long long underruns = solkat::testing::soundUnderruns();
+    SetPlaybackPause(0);
     const size_t rate = static_cast<size_t>(solkat::testing::soundRate());
     std::vector<Replacement> cases{{"intact", nullptr}};
     cases.insert(cases.end(), std::begin(kReplacements), std::end(kReplacements));
-    std::vector<std::vector<double>> heard;  // per case
+    std::vector<double> want;  // the intact chain's start
     for (const Replacement& r : cases) {
         SCOPED_TRACE(r.name);
         const ReplacedMember chain(nullptr);
-        SetPlaybackPause(1);
-        SetPlaybackChainFile(chain.block.data(), "", 16, 0, 7, 8, (kCentreHz + 4500) / 1000, (kCentreHz + 7300) / 1000,
+        solkat::testing::captureQueuedSound(true);
+        SetPlaybackChainFile(chain.block.data(), "", 16, 0, 7, 15, (kCentreHz + 4500) / 1000, (kCentreHz + 7300) / 1000,
                              0, kCentreHz, kRate, 4);
-        ASSERT_NE(GetPlaybackOK(), 0);
+        ASSERT_TRUE(queuedSince(1, 3 * rate / 4)) << "the start gave too little";
         if (r.write)
             std::filesystem::rename(r.write(std::filesystem::file_size(chain.members[0].path)), chain.members[0].path);
-        solkat::testing::captureSound(true);
         SetPlaybackTimeIntoFile(7);
-        SetPlaybackPause(0);
-        for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)  // bounded: a fault fails instead of hanging
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        const std::vector<float> sound = solkat::testing::takeSoundCapture();
-        solkat::testing::captureSound(false);
-        size_t first = 0;
-        while (first < sound.size() && sound[first] == 0.0f)
-            ++first;
-        heard.push_back(quarterLevels(sound, first, rate, 3));
+        ASSERT_TRUE(queuedSince(2, 3 * rate / 4)) << "the seek gave too little";
+        StopPlaybackFile();
+        const std::vector<std::vector<float>> starts = solkat::testing::queuedSound();
+        solkat::testing::captureQueuedSound(false);
+        if (want.empty())
+            want = quarterLevels(starts[0], 0, rate, 3);
+        ASSERT_EQ(want.size(), 3u);
+        for (size_t s = 0; s < 2; ++s) {
+            const std::vector<double> got = quarterLevels(starts[s], 0, rate, 3);
+            std::printf("%s, %s: levels %s\n", r.name, s == 0 ? "the start" : "a seek to 7 s then", joined(got).c_str());
+            ASSERT_EQ(got.size(), 3u);
+            for (size_t q = 0; q < got.size(); ++q)
+                EXPECT_NEAR(got[q], want[q], 0.2) << (s == 0 ? "the start" : "the seek") << ", quarter " << q;
+        }
     }
     QuitOstrelThread();
-    // An underrun puts silence into what is heard: no measure then.
-    if (solkat::testing::soundUnderruns() != underruns)
-        GTEST_SKIP() << "the machine was too busy to keep the sound output fed";
-    ASSERT_EQ(heard[0].size(), 3u);
-    for (size_t c = 0; c < cases.size(); ++c) {
-        SCOPED_TRACE(cases[c].name);
-        std::printf("%s, then a seek to 7 s: levels %s\n", cases[c].name, joined(heard[c]).c_str());
-        ASSERT_EQ(heard[c].size(), 3u);
-        for (size_t q = 0; q < heard[c].size(); ++q)
-            EXPECT_NEAR(heard[c][q], heard[0][q], 0.2) << "quarter " << q;
-    }
 }
 
 }

@@ -179,4 +179,35 @@ std::vector<float> SoundOutput::takeCapture()
     return out;
 }
 
+void SoundOutput::setQueuedCapture(bool on)
+{
+    std::lock_guard<std::mutex> lock(captureMutex_);
+    queued_.clear();
+    capturingQueued_.store(on);
+}
+
+std::vector<std::vector<float>> SoundOutput::queuedCapture()
+{
+    std::lock_guard<std::mutex> lock(captureMutex_);
+    return queued_;
+}
+
+void SoundOutput::noteSoundStart()
+{
+    if (!capturingQueued_.load(std::memory_order_relaxed))
+        return;
+    std::lock_guard<std::mutex> lock(captureMutex_);
+    queued_.emplace_back();
+}
+
+void SoundOutput::noteQueued(const float* x, size_t n)
+{
+    if (n == 0 || !capturingQueued_.load(std::memory_order_relaxed))
+        return;
+    std::lock_guard<std::mutex> lock(captureMutex_);
+    if (queued_.empty())
+        queued_.emplace_back();
+    queued_.back().insert(queued_.back().end(), x, x + n);
+}
+
 }

@@ -46,6 +46,14 @@ public:
     // has seen the ring emptied, takeCapture holds all the ring gave.
     void setCapture(bool on);
     std::vector<float> takeCapture();
+    // Tests: keep every sample sound runs put into the ring, one list per
+    // start of a run's sound (its start or a seek's), taken in time or not.
+    void setQueuedCapture(bool on);
+    std::vector<std::vector<float>> queuedCapture();
+    // The producer: its sound starts (a run's span, or a seek's); n samples
+    // of x were put into the ring.
+    void noteSoundStart();
+    void noteQueued(const float* x, size_t n);
 
     // PortAudio callback body: no lock, no allocation, no log, no file.
     void fill(float* out, unsigned long frames);
@@ -72,6 +80,8 @@ private:
     std::mutex captureMutex_;
     std::atomic<bool> capturing_{false};
     std::vector<float> capture_;
+    std::atomic<bool> capturingQueued_{false};
+    std::vector<std::vector<float>> queued_; // under captureMutex_
 };
 
 }

@@ -255,6 +255,7 @@ bool PlaybackRun::deliver(const float* audio, size_t n)
     size_t done = 0;
     while (done < n && !stop_.load() && seekTo_.load() < 0) {
         const size_t put = ring.write(audio + done, n - done);
+        sound_->noteQueued(audio + done, put);
         done += put;
         framesOut_ += put;
         if (done < n)
@@ -545,6 +546,7 @@ void PlaybackRun::soundLoop()
             sound_->setProducerActive(false);
         if (!paused && !started && !failed) {
             started = true;
+            sound_->noteSoundStart();
             clockFrom_ = startAt;
             framesOut_ = 0;
             if (!startSpan(startAt, 0)) {

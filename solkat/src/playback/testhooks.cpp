@@ -17,6 +17,18 @@ std::vector<float> takeSoundCapture()
     return out;
 }
 
+void captureQueuedSound(bool on)
+{
+    PlaybackEngine::instance().withSound([on](SoundOutput& s) { s.setQueuedCapture(on); });
+}
+
+std::vector<std::vector<float>> queuedSound()
+{
+    std::vector<std::vector<float>> out;
+    PlaybackEngine::instance().withSound([&out](SoundOutput& s) { out = s.queuedCapture(); });
+    return out;
+}
+
 int soundRate()
 {
     int r = 0;

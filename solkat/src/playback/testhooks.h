@@ -1,6 +1,7 @@
 #pragma once
 // What tests may see of the sound output and the runs beyond the C
-// entries: the samples the null output would have played, what a run read.
+// entries: the samples the null output would have played, the samples the
+// runs gave it, what a run read.
 #include <vector>
 
 #define SOLKAT_TEST_API __attribute__((visibility("default")))
@@ -12,6 +13,12 @@ SOLKAT_TEST_API void captureSound(bool on);
 // Everything kept since the last call, at soundRate() samples per second.
 SOLKAT_TEST_API std::vector<float> takeSoundCapture();
 SOLKAT_TEST_API int soundRate();
+// Start (clearing) or stop keeping every sample sound runs put into the
+// sound output's queue, whether or not the output took it in time.
+SOLKAT_TEST_API void captureQueuedSound(bool on);
+// What was kept since the start, one list per start of a run's sound (the
+// run's start, or a seek's), in order, at soundRate() samples per second.
+SOLKAT_TEST_API std::vector<std::vector<float>> queuedSound();
 // Times the sound output ran short while a playback was feeding it.
 SOLKAT_TEST_API unsigned long long soundUnderruns();
 // Recording samples read so far by the sound playback last started (or,
