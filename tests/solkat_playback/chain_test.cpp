@@ -590,24 +590,29 @@ TEST(Chain, AFileOutputsLeadInDoesWithoutAGoneMember)
 }
 
 
-// The identity of a member's file now, written into its record as the chain
-// builder records it (+532 the mark, then device, inode, size, modification
-// and status-change times).
-void recordIdentity(std::vector<uint8_t>& b, size_t index, const std::string& path)
+// The members' files as they are now, handed to libsolkat beside the block
+// as the chain builder hands them (SetChainFileIdentities): per member 48
+// bytes, +0 1, then device, inode, size, modification and status-change times.
+void handFilesOver(const std::vector<uint8_t>& block, const std::vector<Member>& members)
 {
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
-    const size_t r = 10000 + 1000 * index;
-    const auto put64 = [&](size_t at, uint64_t v) {
-        putU32(b, r + at, static_cast<uint32_t>(v));
-        putU32(b, r + at + 4, static_cast<uint32_t>(v >> 32));
-    };
-    putU32(b, r + 532, 1);
-    put64(536, st.st_dev);
-    put64(544, st.st_ino);
-    put64(552, static_cast<uint64_t>(st.st_size));
-    put64(560, static_cast<uint64_t>(st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec));
-    put64(568, static_cast<uint64_t>(st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec));
+    std::vector<uint8_t> records(48 * members.size(), 0);
+    for (size_t i = 0; i < members.size(); ++i) {
+        struct stat st {};
+        ASSERT_EQ(::stat(members[i].path.c_str(), &st), 0) << members[i].path;
+        const auto put64 = [&](size_t at, uint64_t v) {
+            putU32(records, 48 * i + at, static_cast<uint32_t>(v));
+            putU32(records, 48 * i + at + 4, static_cast<uint32_t>(v >> 32));
+        };
+        put64(0, 1);
+        put64(8, st.st_dev);
+        put64(16, st.st_ino);
+        put64(24, static_cast<uint64_t>(st.st_size));
+        put64(32, static_cast<uint64_t>(st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec));
+        put64(40, static_cast<uint64_t>(st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec));
+    }
+    EXPECT_EQ(SetChainFileIdentities(block.data(), records.data(), static_cast<int64_t>(members.size())),
+              static_cast<int64_t>(members.size()))
+        << "every member fingerprinted";
 }
 
 // Levels [dBFS] of consecutive quarter seconds of `x` at `rate`.
@@ -643,8 +648,7 @@ struct ReplacedMember {
                                                [](double t) { return std::polar(0.01, 2 * M_PI * 5500.0 * t); }, 0);
         members = splitInto(whole, {static_cast<size_t>(kBoundary * kRate)}, {0, 0});
         block = chainBlock(members);
-        recordIdentity(block, 0, members[0].path);
-        recordIdentity(block, 1, members[1].path);
+        handFilesOver(block, members);
         if (replacement)
             std::filesystem::rename(replacement(std::filesystem::file_size(members[0].path)), members[0].path);
     }
@@ -724,6 +728,28 @@ TEST(Chain, AFileOutputsLeadInReadsNothingOfAReplacedMember)
         }
     }
     QuitOstrelThread();
+}
+
+// What was handed over beside a block stands for that block's records
+// only: the same address holding other records (a block rewritten there, or
+// a new one where a released one was) is another chain, whose lead-in reads
+// its members as they are, as a hand-made block's does. Here the chain whose
+// first member was replaced by a loud recording, its block then changed in
+// place in a field the lead-in does not use (member 0's whole seconds): the
+// lead-in reads the loud replacement, and the span's first quarter drops.
+TEST(Chain, FilesHandedOverBesideABlockStandForItsRecordsOnly)
+{
+    setReplacedMembersAgc();
+    ReplacedMember chain(kReplacements[1].write);
+    const std::vector<double> handedOver = quarterLevels(replacedMemberOutput(chain, 8), 0, 48000, 8);
+    putU32(chain.block, 10000 + 528, 99);
+    const std::vector<double> another = quarterLevels(replacedMemberOutput(chain, 8), 0, 48000, 8);
+    QuitOstrelThread();
+    std::printf("files handed over: levels %s; the block changed since: %s\n", joined(handedOver).c_str(),
+                joined(another).c_str());
+    ASSERT_EQ(handedOver.size(), 8u);
+    ASSERT_EQ(another.size(), 8u);
+    EXPECT_LT(another[0], handedOver[0] - 6.0) << "the changed block kept the old block's files";
 }
 
 // The sound playback the same: Play of a second from 0.1, 1.1 and 5.1 s
