@@ -18,7 +18,9 @@
 #include <functional>
 #include <iterator>
 
+#include "common/contentfingerprint.h"
 #include "playback/testhooks.h"
+#include "support/writerlessfifo.h"
 #include "dsp/solkattext.h"
 #include "playbackfixture.h"
 
@@ -592,13 +594,14 @@ TEST(Chain, AFileOutputsLeadInDoesWithoutAGoneMember)
 
 // The members' files as they are now, handed to libsolkat beside the block
 // as the chain builder hands them (SetChainFileIdentities): per member 48
-// bytes, +0 1, then device, inode, size, modification and status-change times.
-void handFilesOver(const std::vector<uint8_t>& block, const std::vector<Member>& members)
+// bytes, +0 1, then device, inode, size, modification and status-change
+// times. Returns the members libsolkat fingerprinted.
+int64_t handFilesOver(const std::vector<uint8_t>& block, const std::vector<Member>& members)
 {
     std::vector<uint8_t> records(48 * members.size(), 0);
     for (size_t i = 0; i < members.size(); ++i) {
         struct stat st {};
-        ASSERT_EQ(::stat(members[i].path.c_str(), &st), 0) << members[i].path;
+        EXPECT_EQ(::stat(members[i].path.c_str(), &st), 0) << members[i].path;
         const auto put64 = [&](size_t at, uint64_t v) {
             putU32(records, 48 * i + at, static_cast<uint32_t>(v));
             putU32(records, 48 * i + at + 4, static_cast<uint32_t>(v >> 32));
@@ -610,9 +613,48 @@ void handFilesOver(const std::vector<uint8_t>& block, const std::vector<Member>&
         put64(32, static_cast<uint64_t>(st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec));
         put64(40, static_cast<uint64_t>(st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec));
     }
-    EXPECT_EQ(SetChainFileIdentities(block.data(), records.data(), static_cast<int64_t>(members.size())),
-              static_cast<int64_t>(members.size()))
-        << "every member fingerprinted";
+    return SetChainFileIdentities(block.data(), records.data(), static_cast<int64_t>(members.size()));
+}
+
+// Bytes this process has read from files so far (the kernel's count).
+uint64_t bytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return 0;
+}
+
+// Handing a chain's files over reads only the fingerprint's few small
+// regions of each member, whatever its size (here 8 GiB, sparse), and never
+// waits on a named pipe put where a member was: that one is not
+// fingerprinted, so only its very status would stand for it.
+TEST(Chain, HandingFilesOverReadsAFewRegionsOfEachMemberAndNeverWaits)
+{
+    const std::string big = tempPath("handover-big.iq");
+    std::ofstream(big, std::ios::binary).close();
+    std::filesystem::resize_file(big, uint64_t{8} << 30);
+    const std::string pipePath = tempPath("handover-pipe.iq");
+    std::filesystem::remove(pipePath);
+    std::vector<uint8_t> block;
+    {
+        WriterlessFifo pipe(pipePath);
+        ASSERT_TRUE(pipe.made());
+        const std::vector<Member> members = {{big, 44, 1.0}, {pipePath, 44, 1.0}};
+        block = chainBlock(members);
+        const uint64_t before = bytesReadSoFar();
+        EXPECT_EQ(handFilesOver(block, members), 1);
+        const uint64_t read = bytesReadSoFar() - before;
+        std::printf("bytes read to hand over an 8 GiB member and a pipe: %llu\n", static_cast<unsigned long long>(read));
+        EXPECT_GE(read, solkat::kFingerprintReadBytes);
+        EXPECT_LE(read, solkat::kFingerprintReadBytes + 4096) << "the proc file's own text aside";
+        EXPECT_EQ(pipe.releasedReaders(), 0) << "the hand-over waited on the pipe";
+    }
+    std::filesystem::remove(big);
+    std::filesystem::remove(pipePath);
 }
 
 // Levels [dBFS] of consecutive quarter seconds of `x` at `rate`.
@@ -648,7 +690,7 @@ struct ReplacedMember {
                                                [](double t) { return std::polar(0.01, 2 * M_PI * 5500.0 * t); }, 0);
         members = splitInto(whole, {static_cast<size_t>(kBoundary * kRate)}, {0, 0});
         block = chainBlock(members);
-        handFilesOver(block, members);
+        EXPECT_EQ(handFilesOver(block, members), 2) << "every member fingerprinted";
         if (replacement)
             std::filesystem::rename(replacement(std::filesystem::file_size(members[0].path)), members[0].path);
     }
