@@ -773,25 +773,51 @@ TEST(Chain, AFileOutputsLeadInReadsNothingOfAReplacedMember)
 }
 
 // What was handed over beside a block stands for that block's records
-// only: the same address holding other records (a block rewritten there, or
-// a new one where a released one was) is another chain, whose lead-in reads
-// its members as they are, as a hand-made block's does. Here the chain whose
-// first member was replaced by a loud recording, its block then changed in
-// place in a field the lead-in does not use (member 0's whole seconds): the
-// lead-in reads the loud replacement, and the span's first quarter drops.
+// only, and only the chains handed over or played last are kept: the same
+// address holding other records (a block rewritten there, or a new one where
+// a released one was) is another chain, and one handed over before the last
+// 16 is forgotten; either then plays as a hand-made block, its members read
+// as they are. Here the chain whose first member was replaced by a loud
+// recording: where its files are known, a span's lead-in reads nothing of
+// the replacement (the intact chain's levels); where not, it reads it, and
+// the span's first quarter drops.
 TEST(Chain, FilesHandedOverBesideABlockStandForItsRecordsOnly)
 {
+    // Blocks of the same members handed over after the chain's, each at an
+    // address of its own.
+    const auto handOverOthers = [](const ReplacedMember& chain, size_t n, std::vector<std::vector<uint8_t>>& others) {
+        for (size_t k = 0; k < n; ++k) {
+            others.push_back(chainBlock(chain.members));
+            handFilesOver(others.back(), chain.members);
+        }
+    };
+    struct Since {
+        const char* name;
+        std::function<void(ReplacedMember&, std::vector<std::vector<uint8_t>>&)> apply;
+        bool filesKnown;
+    } const cases[] = {
+        {"nothing", [](ReplacedMember&, std::vector<std::vector<uint8_t>>&) {}, true},
+        // member 0's whole seconds, a field the lead-in does not use
+        {"its records changed in place",
+         [](ReplacedMember& c, std::vector<std::vector<uint8_t>>&) { putU32(c.block, 10000 + 528, 99); }, false},
+        {"15 other chains handed over", [&](ReplacedMember& c, auto& others) { handOverOthers(c, 15, others); }, true},
+        {"16 other chains handed over", [&](ReplacedMember& c, auto& others) { handOverOthers(c, 16, others); }, false},
+    };
     setReplacedMembersAgc();
-    ReplacedMember chain(kReplacements[1].write);
-    const std::vector<double> handedOver = quarterLevels(replacedMemberOutput(chain, 8), 0, 48000, 8);
-    putU32(chain.block, 10000 + 528, 99);
-    const std::vector<double> another = quarterLevels(replacedMemberOutput(chain, 8), 0, 48000, 8);
+    for (const Since& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplacedMember chain(kReplacements[1].write);
+        std::vector<std::vector<uint8_t>> others;
+        c.apply(chain, others);
+        const std::vector<double> levels = quarterLevels(replacedMemberOutput(chain, 8), 0, 48000, 8);
+        std::printf("%s since the files were handed over: levels %s\n", c.name, joined(levels).c_str());
+        ASSERT_EQ(levels.size(), 8u);
+        if (c.filesKnown)
+            EXPECT_NEAR(levels[0], -9.0, 0.2) << "the lead-in read the replaced member";
+        else
+            EXPECT_LT(levels[0], -15.0) << "the block kept files handed over for another";
+    }
     QuitOstrelThread();
-    std::printf("files handed over: levels %s; the block changed since: %s\n", joined(handedOver).c_str(),
-                joined(another).c_str());
-    ASSERT_EQ(handedOver.size(), 8u);
-    ASSERT_EQ(another.size(), 8u);
-    EXPECT_LT(another[0], handedOver[0] - 6.0) << "the changed block kept the old block's files";
 }
 
 // The sound playback the same: Play of a second from 0.1, 1.1 and 5.1 s
