@@ -1,6 +1,7 @@
 // Building a chain of 600 one-minute recordings (a night split by the
 // recorder), chosen in shuffled order, warm cache: every file opened once,
-// ordered, checked and described in the block. Target: at most 1 s.
+// ordered, checked and described in the block, then handed to libsolkat,
+// which opens it again to fingerprint 36 kB of it. Target: at most 1 s.
 // And the check a start of the whole night makes (Play, Demod, a loop
 // restart) with no member changed since the last start: on the GUI thread.
 #include <benchmark/benchmark.h>

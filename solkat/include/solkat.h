@@ -107,15 +107,21 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * reaches samples a member no longer holds ends there, as a cut recording
  * does (GetPlaybackReadFailure).
  *
- * A member's record may also hold its file's identity as the chain was
- * built (device, inode, size, modification and status-change times). Then
- * each lead-in (below: a start's, a seek's) looks at the files of the
- * members before the span's own as it begins, one status call each, and
- * starts after the nearest one that no longer has it (another file renamed
- * over it, or one written, grown, cut or touched since): no lead-in reads a
- * byte of such a member, not even within a file output's reach, where the
- * filters then start as at the recording's start. The span's own member is
- * read as it is. A member without a recorded identity is read as below.
+ * When the program handed the library its members' files beside the block
+ * (SetChainFileIdentities, below), each lead-in (below: a start's, a
+ * seek's) looks at the files of the members before the span's own as it
+ * begins and starts after the nearest one that is no longer the file the
+ * chain was built from: another file renamed over it, or one rewritten, cut
+ * or grown since. One status call each tells a file untouched since; where
+ * the status changed but not the content (a chmod, a new hard link, a touch,
+ * a file system such as FAT or exFAT that numbers a file anew when it is
+ * read again), the size and a fingerprint of the content (a few small
+ * regions, 36 kB read whatever the file's size) tell it is the same
+ * file, and it is read. No lead-in reads a byte of a member that is another
+ * file now, not even within a file output's reach, where the filters then
+ * start as at the recording's start. The span's own member is read as it
+ * is. A block whose files were not handed over (a hand-made one) is read as
+ * below, its members as they are.
  *
  * A run (a start, a seek of the sound playback) begins as if the
  * demodulator had been running: before its first sample it reads a lead-in,
@@ -158,6 +164,28 @@ SOLKAT_API int64_t SetPlaybackChainFile(const void* chainBlock /* 1,000,000 byte
                                         int64_t bitsPerSample, int64_t dataStart, int64_t startSecond,
                                         int64_t endSecond, double lowKHz, double highKHz, double pbtKHz,
                                         double centreHz, double sampleRate, int64_t mode);
+/* The files of a chain's members as the program read them when it built the
+ * chain, handed over beside its descriptor block when the block is written
+ * (the block holds nothing of them). chainBlock: the block, as later given
+ * to SetPlaybackChainFile (1,000,000 bytes, read during the call only).
+ * files48: count records of 48 bytes (caller's, read during the call only),
+ * record i for the block's record i, little-endian:
+ *   +0  uint64  1: the rest holds the identity; anything else: not known
+ *   +8  uint64  device, +16 uint64 inode, +24 uint64 size [bytes]
+ *   +32 int64   modification time, +40 int64 status-change time
+ *               [ns since the Unix epoch], as a status call gave them on
+ *               the descriptor the member's header was read through
+ * Each member's file is opened (never waiting: only a regular file is read)
+ * and fingerprinted now, while its status is still that one; a member that
+ * has changed since, or cannot be read, counts as another file from then on
+ * unless its status is exactly that one. What is handed over is kept for
+ * this block at this address while the records the block holds stay as they
+ * are: a new block at the address of a released one, or a block rewritten
+ * there, is another chain and finds none of it. The 16 chains handed over or
+ * played last are kept; a call for the same address replaces what was kept
+ * for it. Returns the members whose content was fingerprinted (0 when the
+ * arguments are unusable). */
+SOLKAT_API int64_t SetChainFileIdentities(const void* chainBlock, const void* files48, int64_t count);
 SOLKAT_API void StopPlaybackFile(void);
 SOLKAT_API int64_t SetPlaybackPause(int64_t paused);
 SOLKAT_API int64_t SetPlaybackTimeIntoFile(int64_t second);

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "agc/agc.h"
 #include "chain/chainblock.h"
+#include "chain/chainfileregistry.h"
 #include "common/log.h"
 #include "common/samples.h"
 #include "playback/engine.h"
@@ -21,6 +24,13 @@ PlaybackEngine& engine()
     return PlaybackEngine::instance();
 }
 
+// The files of the chains the program built, kept beside their blocks.
+solkat::ChainFileRegistry& chainFiles()
+{
+    static solkat::ChainFileRegistry registry;
+    return registry;
+}
+
 void logFailure(const char* entry)
 {
     try {
@@ -33,6 +43,24 @@ void putU32(uint8_t* p, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+uint64_t u64(const uint8_t* p)
+{
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i)
+        v |= static_cast<uint64_t>(p[i]) << (8 * i);
+    return v;
+}
+
+// Record `i` of SetChainFileIdentities' block of 48-byte records; unset when it says none.
+std::optional<solkat::FileIdentity> identityRecord(const uint8_t* records, size_t i)
+{
+    const uint8_t* r = records + 48 * i;
+    if (u64(r) != 1)
+        return std::nullopt;
+    return solkat::FileIdentity{u64(r + 8), u64(r + 16), u64(r + 24), static_cast<int64_t>(u64(r + 32)),
+                                static_cast<int64_t>(u64(r + 40))};
 }
 
 // As snprintf: `t` cut to fit `bytes` with its NUL (none when to is NULL or
@@ -181,6 +209,33 @@ int64_t SetPlaybackFile(const char* inPath, const char* outPath, int64_t bitsPer
     }
 }
 
+int64_t SetChainFileIdentities(const void* chainBlock, const void* files48, int64_t count)
+{
+    try {
+        if (!chainBlock || !files48 || count <= 0)
+            return 0;
+        const auto* block = static_cast<const uint8_t*>(chainBlock);
+        const auto* records = static_cast<const uint8_t*>(files48);
+        solkat::ChainFiles files;
+        int64_t fingerprinted = 0;
+        for (const solkat::ChainMember& m : solkat::parseChainBlock(block)) {
+            if (m.record >= static_cast<uint64_t>(count))
+                break;
+            const std::optional<solkat::FileIdentity> asRead = identityRecord(records, m.record);
+            if (!asRead)
+                continue;
+            files.resize(m.record + 1);
+            files[m.record] = solkat::builtFileAt(m.path, m.dataStart, *asRead);
+            fingerprinted += files[m.record]->fingerprint ? 1 : 0;
+        }
+        chainFiles().add(block, std::move(files));
+        return fingerprinted;
+    } catch (...) {
+        logFailure("SetChainFileIdentities");
+        return 0;
+    }
+}
+
 int64_t SetPlaybackChainFile(const void* chainBlock, const char* outPath, int64_t bitsPerSample, int64_t dataStart,
                              int64_t startSecond, int64_t endSecond, double lowKHz, double highKHz, double pbtKHz,
                              double centreHz, double sampleRate, int64_t mode)
@@ -189,8 +244,11 @@ int64_t SetPlaybackChainFile(const void* chainBlock, const char* outPath, int64_
     try {
         solkat::RunRequest r = requestFrom(outPath, bitsPerSample, startSecond, endSecond, lowKHz, highKHz, pbtKHz,
                                            centreHz, sampleRate, mode);
-        for (const solkat::ChainMember& m : solkat::parseChainBlock(static_cast<const uint8_t*>(chainBlock)))
-            r.files.push_back({m.path, m.dataStart, solkat::memberSamples(m, sampleRate), m.identity});
+        const auto* block = static_cast<const uint8_t*>(chainBlock);
+        const std::shared_ptr<const solkat::ChainFiles> built = chainFiles().find(block);
+        for (const solkat::ChainMember& m : solkat::parseChainBlock(block))
+            r.files.push_back({m.path, m.dataStart, solkat::memberSamples(m, sampleRate),
+                               built && m.record < built->size() ? (*built)[m.record] : std::nullopt});
         engine().start(r);
         return 1;
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "chain/chainbuilder.h"
 
 #include "chain/chaindescriptorblock.h"
+#include "chain/chainfileidentities.h"
 #include "chain/chainmemberlength.h"
 #include "chain/filechainclass.h"
 #include "platform/values/numbers.h"
@@ -78,12 +79,12 @@ std::optional<Candidate> openCandidate(const fs::path& path)
     c.formatName = r.formatName;
     c.layout = sampleLayoutOf(r);
     c.headerSettings = r.headerSettings;
-    // Taken on the descriptor the header was then read through, at its open:
-    // a file put under the name since has another inode, so libsolkat never
-    // takes it for this one. A write after the open (a recorder appending)
-    // gives another size or time, so the lead-ins of libsolkat merely stop
-    // before the member; only a write in the same clock tick that keeps the
-    // size would go unseen.
+    // Taken on the descriptor the header was then read through, at its open,
+    // and handed to libsolkat with the block: it fingerprints the content
+    // while the file still has this status, so a file put under the name or
+    // written since (a recorder appending) is never taken for this one, and
+    // the lead-ins merely stop before the member. Only a write in the same
+    // clock tick that keeps the size would go unseen.
     c.identity = r.ReadStream->identity();
     return c;
 }
@@ -219,6 +220,7 @@ ChainBuilder::Result ChainBuilder::build(const std::vector<fs::path>& paths)
         running += members[i].floatSeconds;
         chain.files.push_back(std::make_shared<ChainFilesClass>(members[i]));
     }
+    chainfiles::handToSolkat(chain);
     out.recording->numberSeconds = static_cast<uint64_t>(std::floor(running));
     out.labels = chaintexts::labels(*out.recording);
     return out;

@@ -64,15 +64,6 @@ void writeRecord(FileChainClass::Block& block, size_t index, const ChainFilesCla
     storeLow32(block, b + 520, member.startTimestamp);
     storeLow32(block, b + 524, member.endTimeStamp);
     storeLow32(block, b + 528, member.seconds);
-    if (member.identity) {
-        const FileIdentity& id = *member.identity;
-        storeLE(block, b + 532, 1, 4);
-        storeLE(block, b + 536, id.device, 8);
-        storeLE(block, b + 544, id.inode, 8);
-        storeLE(block, b + 552, id.bytes, 8);
-        storeLE(block, b + 560, static_cast<uint64_t>(id.modifiedNs), 8);
-        storeLE(block, b + 568, static_cast<uint64_t>(id.changedNs), 8);
-    }
 }
 
 }  // namespace chainblock

@@ -1,6 +1,9 @@
 #pragma once
 // The chain descriptor block handed to libsolkat's SetPlaybackChainFile:
-// 1,000,000 bytes, little-endian, zero where nothing is written.
+// 1,000,000 bytes, little-endian. Only the fields below are ever written;
+// every other byte keeps what the new block held, 0: bytes 4 to 9,999, the
+// rest of each path field after its NUL, +532 to +999 of every record, and
+// every record slot from the count on.
 //   offset 0               uint32  number of records (members)
 //   10000 + 1000 i         record of member i, in chain order:
 //     +0    500 bytes      native path bytes (at most 499), then a NUL
@@ -8,14 +11,10 @@
 //     +508  double         exact length [s]
 //     +516  uint32         byte offset of the first sample in the file
 //     +520  uint32         start time, +524 end time [Unix s], +528 whole seconds
-//     +532  uint32         1 when +536 to +575 hold the identity of the
-//                          member's file as the chain was built, else 0
-//     +536  uint64         device, +544 uint64 inode, +552 uint64 size [bytes]
-//     +560  int64          modification time, +568 int64 status-change time
-//                          [ns since the Unix epoch]
+//     +532  468 bytes      never written
 // The uint32 fields at +516 to +528 hold the low 32 bits of the member's
-// values. libsolkat reads a member's samples into the lead-in before a span
-// only while its file still has that identity.
+// values. The members' files as the chain was built travel beside the
+// block (chain/chainfileidentities.h), not in it.
 #include "chain/filechainclass.h"
 
 #include <cstddef>

@@ -31,7 +31,8 @@ public:
     SampleLayout layout;
     RecordingFileClass::HeaderSettings headerSettings;
     // Its file as the chain was built: the status of the descriptor its
-    // header was read through, taken at the open. Unset: not known.
+    // header was read through, taken at the open, and handed to libsolkat
+    // beside the block (chain/chainfileidentities.h). Unset: not known.
     std::optional<FileIdentity> identity;
     // What the last start check found of the file; null until a start read it.
     mutable std::shared_ptr<StartCheckMemo> startCheckMemo;

@@ -114,6 +114,11 @@ int64_t SetPlaybackChainFile(const void* chainBlock, const char* outPath, int64_
                                               lowKHz, highKHz, pbtKHz, centreHz, sampleRate, mode);
 }
 
+int64_t SetChainFileIdentities(const void* chainBlock, const void* files48, int64_t count)
+{
+    return SOLKAT_ENTRY(SetChainFileIdentities)(chainBlock, files48, count);
+}
+
 void StopPlaybackFile() { SOLKAT_ENTRY(StopPlaybackFile)(); }
 int64_t SetPlaybackPause(int64_t paused) { return SOLKAT_ENTRY(SetPlaybackPause)(paused); }
 int64_t SetPlaybackTimeIntoFile(int64_t second) { return SOLKAT_ENTRY(SetPlaybackTimeIntoFile)(second); }

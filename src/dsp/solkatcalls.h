@@ -56,6 +56,7 @@ int64_t SetPlaybackFile(const char* inPath, const char* outPath, int64_t bitsPer
 int64_t SetPlaybackChainFile(const void* chainBlock, const char* outPath, int64_t bitsPerSample, int64_t dataStart,
                              int64_t startSecond, int64_t endSecond, double lowKHz, double highKHz, double pbtKHz,
                              double centreHz, double sampleRate, int64_t mode);
+int64_t SetChainFileIdentities(const void* chainBlock, const void* files48, int64_t count);
 void StopPlaybackFile();
 int64_t SetPlaybackPause(int64_t paused);
 int64_t SetPlaybackTimeIntoFile(int64_t second);

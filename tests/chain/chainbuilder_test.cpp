@@ -3,6 +3,7 @@
 // which messages come out.
 #include "chain/chainbuilder.h"
 #include "chain/chaindescriptorblock.h"
+#include "chain/chainfileidentities.h"
 #include "chain/chainmemberlength.h"
 #include "chain/filechainclass.h"
 #include "chain/chainblock.h"
@@ -66,6 +67,31 @@ protected:
         return out;
     }
 };
+
+// Where a block holds anything but 0 outside the fields its layout names:
+// bytes 4 to 9,999, each counted record's path field after its NUL and its
+// bytes 532 to 999, every record slot from the count on. At most the first
+// ten places are given.
+std::vector<size_t> bytesOutsideTheFields(const FileChainClass::Block& b)
+{
+    std::vector<size_t> stray;
+    const auto look = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to && stray.size() < 10; ++i)
+            if (b[i] != 0)
+                stray.push_back(i);
+    };
+    const size_t count = std::min<size_t>(b[0] | b[1] << 8 | b[2] << 16 | size_t{b[3]} << 24, 990);
+    look(4, 10000);
+    for (size_t r = 0; r < count; ++r) {
+        const size_t at = 10000 + 1000 * r;
+        const auto nul = std::find(b.begin() + static_cast<std::ptrdiff_t>(at),
+                                   b.begin() + static_cast<std::ptrdiff_t>(at + 500), uint8_t{0});
+        look(static_cast<size_t>(nul - b.begin()) + 1, at + 500);
+        look(at + 532, at + 1000);
+    }
+    look(10000 + 1000 * count, b.size());
+    return stray;
+}
 
 TEST_F(ChainBuild, FilesChosenInAnyOrderJoinInStartOrder)
 {
@@ -354,6 +380,7 @@ TEST_F(ChainBuild, MoreThan990FilesEndAtTheBlocksCapacity)
     EXPECT_TRUE(r.messages[0].contains("990"));
     const auto members = solkat::parseChainBlock(r.recording->chain->mb->data());
     EXPECT_EQ(members.size(), 990u);
+    EXPECT_EQ(bytesOutsideTheFields(*r.recording->chain->mb), std::vector<size_t>{});
 }
 
 TEST_F(ChainBuild, PathsOf499BytesFitAndLongerOnesEndTheChain)
@@ -428,11 +455,7 @@ TEST_F(ChainBuild, BlockHoldsCountRecordsAndRunningStarts)
               (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0xE0, 0x3F}));
     EXPECT_EQ(std::vector<uint8_t>(b.begin() + 12500, b.begin() + 12508),
               (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));  // 1.0
-    // Nothing else is written.
-    size_t nonZero = 0;
-    for (size_t i = 13000; i < b.size(); ++i)
-        nonZero += b[i] != 0;
-    EXPECT_EQ(nonZero, 0u);
+    EXPECT_EQ(bytesOutsideTheFields(b), std::vector<size_t>{});
 
     const auto members = solkat::parseChainBlock(b.data());
     ASSERT_EQ(members.size(), 3u);
@@ -507,12 +530,12 @@ TEST(ChainDescriptorBlock, StoresStayInTheirFields)
     EXPECT_EQ((*block)[999000 + 521], 0);
 }
 
-// Each member's record carries its file's identity as the chain was built
-// (the status of the descriptor its header was read through), byte for
-// byte as the block's header comment gives it, and libsolkat's parser gives
-// it back; a record without one (a member not built from a file, a block
-// made by hand or by older code) gives none.
-TEST_F(ChainBuild, RecordsCarryTheirFilesIdentity)
+// The members' files as the chain was built (the status of the descriptor
+// each header was read through) travel beside the block, not in it: the
+// records handed to libsolkat hold them byte for byte as
+// SetChainFileIdentities reads them, and libsolkat fingerprints each member;
+// a member not built from a file is handed over as unknown.
+TEST_F(ChainBuild, MembersFilesAreHandedOverBesideTheBlock)
 {
     testgen::RecordingParams p = params(kT0, 0);
     p.fileName = "cut.wav";
@@ -522,46 +545,33 @@ TEST_F(ChainBuild, RecordsCarryTheirFilesIdentity)
         before.push_back(*fileIdentity(c.path));
     const auto r = ChainBuilder::build({cuts[0].path, cuts[1].path});
     ASSERT_TRUE(r.recording);
-    const auto& b = *r.recording->chain->mb;
-    const auto le = [&](size_t at, int bytes) {
+    const FileChainClass& chain = *r.recording->chain;
+    EXPECT_EQ(bytesOutsideTheFields(*chain.mb), std::vector<size_t>{});
+    const std::vector<uint8_t> records = chainfiles::identityRecords(chain);
+    ASSERT_EQ(records.size(), 96u);
+    const auto le = [&](size_t at) {
         uint64_t v = 0;
-        for (int i = 0; i < bytes; ++i)
-            v |= uint64_t{b[at + static_cast<size_t>(i)]} << (8 * i);
+        for (size_t i = 0; i < 8; ++i)
+            v |= uint64_t{records[at + i]} << (8 * i);
         return v;
     };
-    const auto members = solkat::parseChainBlock(b.data());
-    ASSERT_EQ(members.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         const FileIdentity& id = before[i];
-        ASSERT_EQ(r.recording->chain->files[i]->identity, id);
-        const size_t at = 10000 + 1000 * i;
-        EXPECT_EQ(le(at + 532, 4), 1u);
-        EXPECT_EQ(le(at + 536, 8), id.device);
-        EXPECT_EQ(le(at + 544, 8), id.inode);
-        EXPECT_EQ(le(at + 552, 8), id.bytes);
-        EXPECT_EQ(le(at + 560, 8), static_cast<uint64_t>(id.modifiedNs));
-        EXPECT_EQ(le(at + 568, 8), static_cast<uint64_t>(id.changedNs));
-        EXPECT_EQ(std::count(b.begin() + static_cast<std::ptrdiff_t>(at + 576),
-                             b.begin() + static_cast<std::ptrdiff_t>(at + 1000), 0),
-                  424);
-        ASSERT_TRUE(members[i].identity);
-        EXPECT_EQ(members[i].identity->device, id.device);
-        EXPECT_EQ(members[i].identity->inode, id.inode);
-        EXPECT_EQ(members[i].identity->bytes, id.bytes);
-        EXPECT_EQ(members[i].identity->modifiedNs, id.modifiedNs);
-        EXPECT_EQ(members[i].identity->changedNs, id.changedNs);
+        ASSERT_EQ(chain.files[i]->identity, id);
+        const size_t at = 48 * i;
+        EXPECT_EQ(le(at), 1u);
+        EXPECT_EQ(le(at + 8), id.device);
+        EXPECT_EQ(le(at + 16), id.inode);
+        EXPECT_EQ(le(at + 24), id.bytes);
+        EXPECT_EQ(le(at + 32), static_cast<uint64_t>(id.modifiedNs));
+        EXPECT_EQ(le(at + 40), static_cast<uint64_t>(id.changedNs));
     }
+    EXPECT_EQ(chainfiles::handToSolkat(chain), 2);
 
-    auto block = chainblock::newBlock();
-    chainblock::writeCount(*block, 2);
-    ChainFilesClass plain;
-    plain.file = fs::path("/x.wav");
-    chainblock::writeRecord(*block, 0, plain, 0.0);
-    chainblock::writeRecord(*block, 1, plain, 0.0);
-    std::fill(block->begin() + 11532, block->begin() + 11576, uint8_t{0xEE});  // a mark other than 1
-    for (const solkat::ChainMember& m : solkat::parseChainBlock(block->data()))
-        EXPECT_FALSE(m.identity);
+    FileChainClass plain;
+    plain.files.push_back(std::make_shared<ChainFilesClass>());
+    EXPECT_EQ(chainfiles::identityRecords(plain), std::vector<uint8_t>(48, 0));
 }
 
 }  // namespace

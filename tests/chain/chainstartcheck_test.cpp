@@ -136,7 +136,9 @@ TEST_F(ChainStartCheck, AChangedOrMissingMemberIsNamed)
 }
 
 // Before a start: a member that grew or was touched is read as built and
-// may start; one that lost whole samples, is gone or cannot be opened may not.
+// may start, as may one whose bytes are as built under another status (its
+// mode, a link, a copy renamed over it: libsolkat reads those too); one that
+// lost whole samples, is gone or cannot be opened may not.
 TEST_F(ChainStartCheck, AStartNeedsEveryMembersSamplesAsBuilt)
 {
     struct Case {
@@ -147,6 +149,15 @@ TEST_F(ChainStartCheck, AStartNeedsEveryMembersSamplesAsBuilt)
         {"untouched", [](const fs::path&) {}, std::nullopt},
         {"grown", [](const fs::path& p) { std::ofstream(p, std::ios::app) << std::string(4000, 'x'); }, std::nullopt},
         {"touched", [](const fs::path& p) { fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(5)); },
+         std::nullopt},
+        {"its mode changed", [](const fs::path& p) { fs::permissions(p, fs::perms::group_write, fs::perm_options::add); },
+         std::nullopt},
+        {"hard-linked", [](const fs::path& p) { fs::create_hard_link(p, p.string() + ".link"); }, std::nullopt},
+        {"copied and the copy renamed over it",
+         [](const fs::path& p) {
+             fs::copy_file(p, p.string() + ".copy");
+             fs::rename(p.string() + ".copy", p);
+         },
          std::nullopt},
         {"cut by one sample", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) - 4); },
          "was cut short since the chain was built. Select the files again."},

@@ -3,8 +3,9 @@
 // Play, a loop restart and both demodulation buttons on the real main window
 // show the message naming the member and send nothing to libsolkat. An
 // untouched chain starts, and so does one whose member grew or was touched
-// (libsolkat reads it as built), and a span that reads nothing of the
-// changed member.
+// (libsolkat reads it as built) or holds its bytes as built under another
+// status (its mode, a link, a copy renamed over it), and a span that reads
+// nothing of the changed member.
 #include "chain/chainbuilder.h"
 #include "chain/filechainclass.h"
 #include "mainplayback/startpaths.h"
@@ -90,6 +91,16 @@ TEST_F(ChainStartRefusal, AMemberThatLostItsPartStopsEveryStartAndIsNamed)
         {"grown", [](const fs::path& p) { std::ofstream(p, std::ios::app) << std::string(400, 'x'); }, nullptr},
         {"touched",
          [](const fs::path& p) { fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(5)); },
+         nullptr},
+        // its bytes as built under another status
+        {"its mode changed",
+         [](const fs::path& p) { fs::permissions(p, fs::perms::group_write, fs::perm_options::add); }, nullptr},
+        {"hard-linked", [](const fs::path& p) { fs::create_hard_link(p, p.string() + ".link"); }, nullptr},
+        {"copied and the copy renamed over it",
+         [](const fs::path& p) {
+             fs::copy_file(p, p.string() + ".copy");
+             fs::rename(p.string() + ".copy", p);
+         },
          nullptr},
         {"cut short", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) - 400); },
          "was cut short since the chain was built. Select the files again."},

@@ -18,7 +18,9 @@
 #include <functional>
 #include <iterator>
 
+#include "common/contentfingerprint.h"
 #include "playback/testhooks.h"
+#include "support/writerlessfifo.h"
 #include "dsp/solkattext.h"
 #include "playbackfixture.h"
 
@@ -590,24 +592,69 @@ TEST(Chain, AFileOutputsLeadInDoesWithoutAGoneMember)
 }
 
 
-// The identity of a member's file now, written into its record as the chain
-// builder records it (+532 the mark, then device, inode, size, modification
-// and status-change times).
-void recordIdentity(std::vector<uint8_t>& b, size_t index, const std::string& path)
+// The members' files as they are now, handed to libsolkat beside the block
+// as the chain builder hands them (SetChainFileIdentities): per member 48
+// bytes, +0 1, then device, inode, size, modification and status-change
+// times. Returns the members libsolkat fingerprinted.
+int64_t handFilesOver(const std::vector<uint8_t>& block, const std::vector<Member>& members)
 {
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
-    const size_t r = 10000 + 1000 * index;
-    const auto put64 = [&](size_t at, uint64_t v) {
-        putU32(b, r + at, static_cast<uint32_t>(v));
-        putU32(b, r + at + 4, static_cast<uint32_t>(v >> 32));
-    };
-    putU32(b, r + 532, 1);
-    put64(536, st.st_dev);
-    put64(544, st.st_ino);
-    put64(552, static_cast<uint64_t>(st.st_size));
-    put64(560, static_cast<uint64_t>(st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec));
-    put64(568, static_cast<uint64_t>(st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec));
+    std::vector<uint8_t> records(48 * members.size(), 0);
+    for (size_t i = 0; i < members.size(); ++i) {
+        struct stat st {};
+        EXPECT_EQ(::stat(members[i].path.c_str(), &st), 0) << members[i].path;
+        const auto put64 = [&](size_t at, uint64_t v) {
+            putU32(records, 48 * i + at, static_cast<uint32_t>(v));
+            putU32(records, 48 * i + at + 4, static_cast<uint32_t>(v >> 32));
+        };
+        put64(0, 1);
+        put64(8, st.st_dev);
+        put64(16, st.st_ino);
+        put64(24, static_cast<uint64_t>(st.st_size));
+        put64(32, static_cast<uint64_t>(st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec));
+        put64(40, static_cast<uint64_t>(st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec));
+    }
+    return SetChainFileIdentities(block.data(), records.data(), static_cast<int64_t>(members.size()));
+}
+
+// Bytes this process has read from files so far (the kernel's count).
+uint64_t bytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return 0;
+}
+
+// Handing a chain's files over reads only the fingerprint's few small
+// regions of each member, whatever its size (here 8 GiB, sparse), and never
+// waits on a named pipe put where a member was: that one is not
+// fingerprinted, so only its very status would stand for it.
+TEST(Chain, HandingFilesOverReadsAFewRegionsOfEachMemberAndNeverWaits)
+{
+    const std::string big = tempPath("handover-big.iq");
+    std::ofstream(big, std::ios::binary).close();
+    std::filesystem::resize_file(big, uint64_t{8} << 30);
+    const std::string pipePath = tempPath("handover-pipe.iq");
+    std::filesystem::remove(pipePath);
+    std::vector<uint8_t> block;
+    {
+        WriterlessFifo pipe(pipePath);
+        ASSERT_TRUE(pipe.made());
+        const std::vector<Member> members = {{big, 44, 1.0}, {pipePath, 44, 1.0}};
+        block = chainBlock(members);
+        const uint64_t before = bytesReadSoFar();
+        EXPECT_EQ(handFilesOver(block, members), 1);
+        const uint64_t read = bytesReadSoFar() - before;
+        std::printf("bytes read to hand over an 8 GiB member and a pipe: %llu\n", static_cast<unsigned long long>(read));
+        EXPECT_GE(read, solkat::kFingerprintReadBytes);
+        EXPECT_LE(read, solkat::kFingerprintReadBytes + 4096) << "the proc file's own text aside";
+        EXPECT_EQ(pipe.releasedReaders(), 0) << "the hand-over waited on the pipe";
+    }
+    std::filesystem::remove(big);
+    std::filesystem::remove(pipePath);
 }
 
 // Levels [dBFS] of consecutive quarter seconds of `x` at `rate`.
@@ -643,8 +690,7 @@ struct ReplacedMember {
                                                [](double t) { return std::polar(0.01, 2 * M_PI * 5500.0 * t); }, 0);
         members = splitInto(whole, {static_cast<size_t>(kBoundary * kRate)}, {0, 0});
         block = chainBlock(members);
-        recordIdentity(block, 0, members[0].path);
-        recordIdentity(block, 1, members[1].path);
+        EXPECT_EQ(handFilesOver(block, members), 2) << "every member fingerprinted";
         if (replacement)
             std::filesystem::rename(replacement(std::filesystem::file_size(members[0].path)), members[0].path);
     }
@@ -740,6 +786,54 @@ bool queuedSince(size_t start, size_t frames)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+// What was handed over beside a block stands for that block's records
+// only, and only the chains handed over or played last are kept: the same
+// address holding other records (a block rewritten there, or a new one where
+// a released one was) is another chain, and one handed over before the last
+// 16 is forgotten; either then plays as a hand-made block, its members read
+// as they are. Here the chain whose first member was replaced by a loud
+// recording: where its files are known, a span's lead-in reads nothing of
+// the replacement (the intact chain's levels); where not, it reads it, and
+// the span's first quarter drops.
+TEST(Chain, FilesHandedOverBesideABlockStandForItsRecordsOnly)
+{
+    // Blocks of the same members handed over after the chain's, each at an
+    // address of its own.
+    const auto handOverOthers = [](const ReplacedMember& chain, size_t n, std::vector<std::vector<uint8_t>>& others) {
+        for (size_t k = 0; k < n; ++k) {
+            others.push_back(chainBlock(chain.members));
+            handFilesOver(others.back(), chain.members);
+        }
+    };
+    struct Since {
+        const char* name;
+        std::function<void(ReplacedMember&, std::vector<std::vector<uint8_t>>&)> apply;
+        bool filesKnown;
+    } const cases[] = {
+        {"nothing", [](ReplacedMember&, std::vector<std::vector<uint8_t>>&) {}, true},
+        // member 0's whole seconds, a field the lead-in does not use
+        {"its records changed in place",
+         [](ReplacedMember& c, std::vector<std::vector<uint8_t>>&) { putU32(c.block, 10000 + 528, 99); }, false},
+        {"15 other chains handed over", [&](ReplacedMember& c, auto& others) { handOverOthers(c, 15, others); }, true},
+        {"16 other chains handed over", [&](ReplacedMember& c, auto& others) { handOverOthers(c, 16, others); }, false},
+    };
+    setReplacedMembersAgc();
+    for (const Since& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplacedMember chain(kReplacements[1].write);
+        std::vector<std::vector<uint8_t>> others;
+        c.apply(chain, others);
+        const std::vector<double> levels = quarterLevels(replacedMemberOutput(chain, 8), 0, 48000, 8);
+        std::printf("%s since the files were handed over: levels %s\n", c.name, joined(levels).c_str());
+        ASSERT_EQ(levels.size(), 8u);
+        if (c.filesKnown)
+            EXPECT_NEAR(levels[0], -9.0, 0.2) << "the lead-in read the replaced member";
+        else
+            EXPECT_LT(levels[0], -15.0) << "the block kept files handed over for another";
+    }
+    QuitOstrelThread();
 }
 
 // The sound playback the same: Play of a second from 0.1, 1.1 and 5.1 s

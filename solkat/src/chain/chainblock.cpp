@@ -1,7 +1,10 @@
 #include "chain/chainblock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "common/fnv1a.h"
 
 namespace solkat {
 
@@ -10,17 +13,11 @@ namespace {
 constexpr size_t kFirstRecord = 10000;
 constexpr size_t kRecordBytes = 1000;
 constexpr size_t kPathField = 500;
-constexpr uint32_t kIdentityRecorded = 1;
 
 uint32_t u32(const uint8_t* p)
 {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16)
         | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-uint64_t u64(const uint8_t* p)
-{
-    return static_cast<uint64_t>(u32(p)) | (static_cast<uint64_t>(u32(p + 4)) << 32);
 }
 
 double f64(const uint8_t* p)
@@ -51,12 +48,21 @@ std::vector<ChainMember> parseChainBlock(const uint8_t* block)
         m.startSeconds = f64(r + 500);
         m.lengthSeconds = f64(r + 508);
         m.dataStart = u32(r + 516);
-        if (u32(r + 532) == kIdentityRecorded)
-            m.identity = FileIdentity{u64(r + 536), u64(r + 544), u64(r + 552), static_cast<int64_t>(u64(r + 560)),
-                                      static_cast<int64_t>(u64(r + 568))};
+        m.record = i;
         out.push_back(std::move(m));
     }
     return out;
+}
+
+uint64_t chainBlockRecordsHash(const uint8_t* block)
+{
+    Fnv1a hash;
+    if (!block)
+        return hash.h;
+    const uint32_t count = u32(block);
+    hash.add(block, 4);
+    hash.add(block + kFirstRecord, kRecordBytes * std::min<size_t>(count, kChainMaxMembers));
+    return hash.h;
 }
 
 std::optional<uint64_t> memberSamples(const ChainMember& m, double sampleRate)

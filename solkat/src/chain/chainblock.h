@@ -8,18 +8,13 @@
 //     +508 double     exact length [s]
 //     +516 uint32     byte offset of the first sample in the member file
 //     +520 uint32     start time, +524 end time [Unix s], +528 whole seconds
-//     +532 uint32     1 when +536 to +575 hold the identity of the member's
-//                     file as the chain was built; any other value: none
-//                     recorded (blocks written before it was, hand-made ones)
-//     +536 uint64     device, +544 uint64 inode, +552 uint64 size [bytes]
-//     +560 int64      modification time, +568 int64 status-change time
-//                     [ns since the Unix epoch]
+//     +532 468 bytes  not read (the program never writes them)
+// What the members' files were as the chain was built travels beside the
+// block (chain/chainfileregistry.h), not in it.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "common/fileidentity.h"
 
 namespace solkat {
 
@@ -31,13 +26,17 @@ struct ChainMember {
     uint64_t dataStart = 0; // bytes
     double startSeconds = 0.0;
     double lengthSeconds = 0.0;
-    // Its file as the chain was built; unset when the block records none.
-    std::optional<FileIdentity> identity;
+    uint32_t record = 0; // index of its record in the block
 };
 
 // Copies the members out of a block of kChainBlockBytes bytes. A path field
 // without its NUL is cut at 499 bytes; empty paths are skipped.
 std::vector<ChainMember> parseChainBlock(const uint8_t* block);
+
+// A hash of what a block of kChainBlockBytes bytes describes: its count
+// word and the records it counts (at most kChainMaxMembers), the bytes the
+// program writes. Two blocks that describe different chains differ here.
+uint64_t chainBlockRecordsHash(const uint8_t* block);
 
 // The complex samples a member's exact length stands for at `sampleRate`
 // [Hz]: the whole samples its data held when the chain was built (the

@@ -2,10 +2,14 @@
 // Which file a name stands for, and in what state: the device and inode, the
 // size and the modification and status-change times of one status call. A
 // file renamed over the name, a write, a truncation or a touch each give
-// another value.
+// another value; so do a chmod, a new hard link and, on some file systems
+// (FAT, exFAT), a read of the file after its inode was dropped from the
+// cache: common/builtfile.h tells those apart from a change of content.
 #include <cstdint>
 #include <optional>
 #include <string>
+
+struct stat;
 
 namespace solkat {
 
@@ -23,5 +27,8 @@ struct FileIdentity {
 // and never opens it (so a pipe is never waited on); unset when nothing can
 // be examined there.
 std::optional<FileIdentity> fileIdentityAt(const std::string& path);
+
+// The identity a status call gave (stat, or fstat on an open descriptor).
+FileIdentity fileIdentityOf(const struct stat& st);
 
 }

@@ -40,7 +40,9 @@ struct solkat_source_s {
         uint64_t first = 0; // index of its first sample in the run
         uint64_t count = 0; // its samples
         bool held = false;  // opened at the start, holding all of them
-        std::optional<FileIdentity> identity; // its file as the chain was built
+        std::optional<BuiltFile> built; // its file as the chain was built
+        // A status of its file found to hold the same content (stillBuiltFile).
+        std::optional<FileIdentity> sameBefore;
     };
     std::vector<Member> members;
     SampleWord word = SampleWord::Invalid;
@@ -79,7 +81,7 @@ solkat_source solkat_source_create(const std::vector<SourceFile>& files, SampleW
         solkat_source_s::Member m;
         m.path = f.path;
         m.dataStart = f.dataStart;
-        m.identity = f.identity;
+        m.built = f.built;
         m.first = q->length;
         const uint64_t room = q->length < kMaxMemberSamples ? kMaxMemberSamples - q->length : 0;
         m.count = std::min(room, f.samples ? *f.samples : (f.dataStart < size ? (size - f.dataStart) / bytes : 0));
@@ -178,9 +180,9 @@ namespace {
 
 // Whether member m's file is still the one the chain was built from, as far
 // as is known: taken at each use, since a run may seek minutes after its start.
-bool unchangedSinceBuilt(const solkat_source_s::Member& m)
+bool unchangedSinceBuilt(solkat_source_s::Member& m)
 {
-    return !m.identity || fileIdentityAt(m.path) == m.identity;
+    return !m.built || stillBuiltFile(m.path, *m.built, m.sameBefore);
 }
 
 }
@@ -196,7 +198,7 @@ uint64_t solkat_source_lead_from(solkat_source q, uint64_t first, uint64_t must,
     while (s > low) {
         auto it = std::upper_bound(q->members.begin(), q->members.end(), s - 1,
                                    [](uint64_t p, const solkat_source_s::Member& m) { return p < m.first; });
-        const auto& m = *(it - 1);
+        auto& m = *(it - 1);
         // The span's own member is the start check's to vouch for: the
         // span reads it whatever the lead-in does.
         const bool spans = m.first + m.count > first;

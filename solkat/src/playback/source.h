@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/fileidentity.h"
+#include "common/builtfile.h"
 #include "common/samples.h"
 
 namespace solkat {
@@ -20,7 +20,7 @@ struct SourceFile {
     // unset: all the file holds after dataStart when the run starts.
     std::optional<uint64_t> samples;
     // Its file as the chain was built; unset: not known.
-    std::optional<FileIdentity> identity;
+    std::optional<BuiltFile> built;
 };
 
 typedef struct solkat_source_s* solkat_source;
@@ -46,9 +46,11 @@ size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words
 // Where a lead-in before sample `first` may begin: the earliest sample s,
 // min(earliest, must) <= s <= first, such that every member holding samples
 // of [s, first) may be read now. A member before the one holding `first`
-// whose identity is known must still have it, as one stat at this call
-// finds (a file renamed over it, rewritten, grown or touched stops the
-// lead-in at its end), also within [must, first). Before `must`, besides,
+// whose file as built is known must still be that file at this call
+// (stillBuiltFile: one stat, or its size and content where the status
+// changed): a file renamed over it, rewritten, cut or grown stops the
+// lead-in at its end, also within [must, first); a chmod, a link or a
+// touch does not. Before `must`, besides,
 // only members that opened at the start and held all their samples count;
 // from `must` on, the others too (a start check vouched for them).
 uint64_t solkat_source_lead_from(solkat_source q, uint64_t first, uint64_t must, uint64_t earliest);

@@ -1,0 +1,26 @@
+#pragma once
+// FNV-1a, 64 bits: a plain byte loop, cheap on the few kB it is given here
+// (a chain block's records, a file's fingerprint regions). Not for anything
+// an adversary chooses.
+#include <cstddef>
+#include <cstdint>
+
+namespace solkat {
+
+struct Fnv1a {
+    uint64_t h = 0xcbf29ce484222325ull;
+
+    void add(const uint8_t* p, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ p[i]) * 0x100000001b3ull;
+    }
+    // v as 8 bytes, little-endian
+    void add(uint64_t v)
+    {
+        for (int i = 0; i < 8; ++i)
+            h = (h ^ static_cast<uint8_t>(v >> (8 * i))) * 0x100000001b3ull;
+    }
+};
+
+}
