@@ -137,20 +137,21 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * is not in the range sounds there. The AGC takes the level of its first
  * 10 ms at once.
  *
- * Of that lead-in, sound playback needs nothing and a file output up to
- * SOLKAT_FILE_OUTPUT_REACH_SECONDS before the span's first sample (its
- * filters); farther back a run reads only members that opened at its start
- * and held all their samples, and starts the lead-in after one that did
- * not. Both deliver the whole span: they read up to
+ * A run delivers the whole span: it reads up to
  * SOLKAT_FILE_OUTPUT_REACH_SECONDS after the span's last sample, where the
  * recording (or chain) has samples, so that its last output sample is
- * whole, and past the recording's end go on with mirror images of its last
- * samples, turned in the same way, so the AGC reads no fall of the level
- * there and nothing steps; nothing after the
- * span's last sample is delivered. That is what a run needs of the members
- * either side of the span, for every mode, range width, passband tuning and
- * sample rate: its filters read at most some 0.13 s either side, the AGC
- * 11 ms more after. The sound playback ends once the span's last
+ * whole, and past the recording's end goes on with mirror images of its
+ * last samples, turned in the same way, so the AGC reads no fall of the
+ * level there and nothing steps; nothing after the span's last sample is
+ * delivered. Its filters read at most some 0.13 s either side, the AGC
+ * 11 ms more after, for every mode, range width, passband tuning and
+ * sample rate. Around the span (the lead-in before it, the samples after
+ * it) a run reads only members that opened at its start holding those
+ * samples and that are still the files the chain was built from (as far as
+ * the block tells): the first member that is not is the recording's start
+ * or end for it, with the mirror images there, and the output is what a
+ * recording that really starts or ends there gives. Only the members
+ * holding samples of the span itself are read whatever. The sound playback ends once the span's last
  * sample has been heard; a seek past the span's end plays on to the
  * recording's end.
  *

@@ -69,18 +69,13 @@ struct SampleRange {
     uint64_t begin = 0, end = 0;  // [begin, end) of the chain's samples
 };
 
-// The chain samples a start of seconds [startSecond, endSecond) reads: the
-// span held to the chain's length, widened by `reachSeconds` on either side
-// within it. An empty span reads nothing.
-SampleRange readRange(int64_t startSecond, int64_t endSecond, double reachSeconds, double rate, uint64_t length)
+// The chain samples of seconds [startSecond, endSecond), held to the
+// chain's length. An empty span reads nothing.
+SampleRange spanRange(int64_t startSecond, int64_t endSecond, double rate, uint64_t length)
 {
     const uint64_t first = std::min(sampleAt(startSecond, rate), length);
     const uint64_t end = std::max(first, std::min(sampleAt(endSecond, rate), length));
-    if (end == first)
-        return {};
-    const double reachSamples = std::ceil(std::max(reachSeconds, 0.0) * rate);
-    const uint64_t reach = reachSamples >= 1.8e19 ? UINT64_MAX : static_cast<uint64_t>(reachSamples);
-    return {first - std::min(first, reach), end + std::min(reach, length - end)};
+    return end == first ? SampleRange{} : SampleRange{first, end};
 }
 
 // Why `m` cannot give its first `samplesRead` samples as built; empty when it can.
@@ -116,8 +111,7 @@ QString chainChangeProblem(const RecordingFileClass& chainRecording, const QStri
     return {};
 }
 
-QString chainStartProblem(const RecordingFileClass& chainRecording, int64_t startSecond, int64_t endSecond,
-                          double reachSeconds)
+QString chainStartProblem(const RecordingFileClass& chainRecording, int64_t startSecond, int64_t endSecond)
 {
     if (!chainRecording.chain)
         return {};
@@ -132,7 +126,7 @@ QString chainStartProblem(const RecordingFileClass& chainRecording, int64_t star
         members.push_back({member.get(), length, samples});
         length += samples;
     }
-    const SampleRange read = readRange(startSecond, endSecond, reachSeconds, rate, length);
+    const SampleRange read = spanRange(startSecond, endSecond, rate, length);
     for (const MemberSpan& m : members) {
         if (read.end <= m.first || m.first + m.samples <= read.begin)
             continue;

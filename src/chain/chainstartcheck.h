@@ -17,21 +17,16 @@ class RecordingFileClass;
 // be done ("The chain cannot be shown: its file ...").
 QString chainChangeProblem(const RecordingFileClass& chainRecording, const QString& refused);
 
-// Empty when every member whose samples a start of chain seconds
-// [startSecond, endSecond) reads is there, readable, its header read again
-// giving what it gave when the chain was built, and still holding the
-// samples of it that the start reads. `reachSeconds` is how far before and
-// after the span the start reads: Play and a file output read up to
-// fileOutputReachSeconds() on either side, where the chain has samples (the
-// filters, and past the span's end what its last output sample needs); 0
-// is the span alone. (Farther back, the lead-in on
-// which a start lets its AGC settle reads only members that libsolkat finds
-// there, whole and still the very files the chain was built from, and does
-// without the others; before the span's own member it does without one
-// that is no longer that file also within the reach.) Members the start does not
-// need are not looked at, nor is a member's growth or a touch: it is read as
+// Empty when every member holding samples of chain seconds [startSecond,
+// endSecond) is there, readable, its header read again giving what it gave
+// when the chain was built, and still holding the samples of the span.
+// Only the span's own samples are checked: around it (the filters' reach
+// before it, the lead-in on which the AGC settles, the samples after it
+// that play its last moments) libsolkat reads only members it finds there,
+// holding those samples and still the very files the chain was built from,
+// and does without the others as at the recording's first and last
+// samples. Nor is a member's growth or a touch looked at: it is read as
 // built. Otherwise the message naming the first member that fails ("The
 // chain cannot be started: its file ... is missing."). Empty also for a
 // recording with no chain.
-QString chainStartProblem(const RecordingFileClass& chainRecording, int64_t startSecond, int64_t endSecond,
-                          double reachSeconds);
+QString chainStartProblem(const RecordingFileClass& chainRecording, int64_t startSecond, int64_t endSecond);

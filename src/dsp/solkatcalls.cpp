@@ -131,7 +131,6 @@ int64_t GetOstrelFileOutputStatus(void* status8) { return SOLKAT_ENTRY(GetOstrel
 void StopFileOutput() { SOLKAT_ENTRY(StopFileOutput)(); }
 int64_t SetFileOutputAppend(int64_t append) { return SOLKAT_ENTRY(SetFileOutputAppend)(append); }
 int64_t GetFileOutputFailureText(char* text, int64_t bytes) { return SOLKAT_ENTRY(GetFileOutputFailureText)(text, bytes); }
-double fileOutputReachSeconds() { return SOLKAT_FILE_OUTPUT_REACH_SECONDS; }
 
 int64_t GetPlaybackSeconds() { return SOLKAT_ENTRY(GetPlaybackSeconds)(); }
 double GetPlaybackCarrierFreq() { return SOLKAT_ENTRY(GetPlaybackCarrierFreq)(); }

@@ -66,9 +66,6 @@ int64_t GetOstrelFileOutputStatus(void* status8);
 void StopFileOutput();
 int64_t SetFileOutputAppend(int64_t append);
 int64_t GetFileOutputFailureText(char* text, int64_t bytes);
-// How far a file output reads before and after its span, at most [s]:
-// SOLKAT_FILE_OUTPUT_REACH_SECONDS of solkat.h, a constant, not an entry.
-double fileOutputReachSeconds();
 
 // readouts
 int64_t GetPlaybackSeconds();

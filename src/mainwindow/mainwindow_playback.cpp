@@ -139,8 +139,7 @@ void MainWindow::sendPlaySpan(const RecordingFileClass& rec, const char* outPath
 
 bool MainWindow::RecordingTestBeforeStart(const RecordingFileClass& rec, const PlaySpan& span)
 {
-    const QString problem =
-        recordingStartProblem(rec, span.startSecond, span.endSecond, dsp::fileOutputReachSeconds());
+    const QString problem = recordingStartProblem(rec, span.startSecond, span.endSecond);
     if (problem.isEmpty())
         return true;
     Dialogs::current().message(problem);
@@ -158,11 +157,9 @@ void MainWindow::StartPlayback()
     // start) or early, and with no message saying why.
     const PlaySpan span = rec ? playSpanFor(*rec) : PlaySpan();
     const bool hasSource = rec && hasSourceToStart(*rec);
-    // Play reads what a file output does around the span: to play the
-    // span's last moments it reads on past its end.
-    const QString problem =
-        hasSource ? recordingStartProblem(*rec, span.startSecond, span.endSecond, dsp::fileOutputReachSeconds())
-                  : QString();
+    // Only the span's own samples: around it libsolkat does without what it
+    // cannot read, as at the recording's edges.
+    const QString problem = hasSource ? recordingStartProblem(*rec, span.startSecond, span.endSecond) : QString();
     if (hasSource && problem.isEmpty()) {
         sendPlaySpan(*rec, "", span);
         return;

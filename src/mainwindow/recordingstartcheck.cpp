@@ -57,11 +57,10 @@ QString singleProblem(const RecordingFileClass& r, int64_t startSecond, int64_t 
 
 }  // namespace
 
-QString recordingStartProblem(const RecordingFileClass& recording, int64_t startSecond, int64_t endSecond,
-                              double reachSeconds)
+QString recordingStartProblem(const RecordingFileClass& recording, int64_t startSecond, int64_t endSecond)
 {
     if (recording.chain)
-        return chainStartProblem(recording, startSecond, endSecond, reachSeconds);
+        return chainStartProblem(recording, startSecond, endSecond);
     if (!recording.file)
         return {};
     return singleProblem(recording, startSecond, endSecond);

@@ -16,16 +16,15 @@ class RecordingFileClass;
 
 // Empty when `recording` can give seconds [startSecond, endSecond) (the
 // seconds the start sends): a chain's members as chainStartProblem checks
-// them, `reachSeconds` being how far before and after the span the start
-// reads (fileOutputReachSeconds() for Play and a file output alike); a single recording's file there, readable,
+// them, for the span's own samples alone; a single recording's file there, readable,
 // its header read again giving what it gave at the load, and holding its
 // data start plus those seconds' bytes, at most what it held when it was
-// loaded (a short last second stays the recording's own end). Empty also
+// loaded (a short last second stays the recording's own end; libsolkat
+// takes the file's end as it finds it for what it reads after the span). Empty also
 // for a recording with nothing to start. Otherwise the message naming the
 // file, the cause and what to do ("The recording cannot be started: its
 // file ... is missing.").
-QString recordingStartProblem(const RecordingFileClass& recording, int64_t startSecond, int64_t endSecond,
-                              double reachSeconds);
+QString recordingStartProblem(const RecordingFileClass& recording, int64_t startSecond, int64_t endSecond);
 
 // Whether there is anything of `recording` to hand to libsolkat: its
 // chain's descriptor block, or (without a chain) its file.

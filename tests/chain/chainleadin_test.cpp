@@ -4,12 +4,11 @@
 // weak tone, built by the builder; its first member then replaced, renamed
 // over, by a loud recording of another rate cut to the same size, or of the
 // same rate with another signal. Spans starting 0.1 s, 1.1 s and 5.1 s after
-// it, demodulated to file through the real libsolkat, give the intact
-// chain's output, unless the start check refuses them: only the span 0.1 s
-// after the member, whose filters read its last 0.15 s, and only the
-// replacement whose header says another rate. The other one's header is as
-// built, so the check lets it start; libsolkat's lead-in then stops at the
-// member's end and settles there, as at a recording's start.
+// it, demodulated to file through the real libsolkat, start (the check
+// looks only at the span's own member) and give the intact chain's output:
+// libsolkat's lead-in stops at the member's end and settles there, as at a
+// recording's start, also 0.1 s after it, where the filters would read its
+// last 0.15 s.
 //
 // What decides is the member's bytes, not its file's status: a chmod, a
 // hard link, a touch or a copy renamed over it with the same content (a new
@@ -59,7 +58,6 @@ struct Replacement {
     const char* name;
     // The loud recording put over the first member, given its size; null keeps it.
     std::function<fs::path(const fs::path& folder, uintmax_t bytes)> write;
-    const char* refusedAt0_1;  // what the start check says of the span 0.1 s after; nullptr: it starts
 };
 
 fs::path loud(const fs::path& folder, uintmax_t bytes, uint32_t rate, double audioHz)
@@ -74,10 +72,9 @@ fs::path loud(const fs::path& folder, uintmax_t bytes, uint32_t rate, double aud
 
 const Replacement kReplacements[] = {
     {"a recording of twice the rate cut to the same size",
-     [](const fs::path& folder, uintmax_t bytes) { return loud(folder, bytes, 2 * kRate, 1000); },
-     "has changed since the chain was built: its sample rate is now 16000 Hz, not 8000 Hz"},
+     [](const fs::path& folder, uintmax_t bytes) { return loud(folder, bytes, 2 * kRate, 1000); }},
     {"a recording of the same rate with another signal",
-     [](const fs::path& folder, uintmax_t bytes) { return loud(folder, bytes, kRate, 1500); }, nullptr},
+     [](const fs::path& folder, uintmax_t bytes) { return loud(folder, bytes, kRate, 1500); }},
 };
 
 constexpr int64_t kSpanStarts[] = {6, 7, 11};  // 0.1 s, 1.1 s and 5.1 s after the first member
@@ -252,7 +249,7 @@ TEST_F(ChainLeadIn, ReadsAMemberWhoseBytesAreAsBuiltAndNoOtherOne)
     for (const MemberChange& change : kMemberChanges) {
         SCOPED_TRACE(change.name);
         buildLoudFirst(&change);
-        ASSERT_EQ(chainStartProblem(*chain, kStart, kStart + 2, dsp::fileOutputReachSeconds()), QString());
+        ASSERT_EQ(chainStartProblem(*chain, kStart, kStart + 2), QString());
         const std::vector<float> out = demodulate(kStart);
         const Apart a = apart(out, change.keptInTheLeadIn ? read : without);
         std::printf("%s: first quarter %.2f dBFS, %s %.2f, largest difference %.4f\n", change.name, a.got[0],
@@ -264,10 +261,10 @@ TEST_F(ChainLeadIn, ReadsAMemberWhoseBytesAreAsBuiltAndNoOtherOne)
 
 TEST_F(ChainLeadIn, ReadsNothingOfAMemberReplacedSinceTheChainWasBuilt)
 {
-    build({"intact", nullptr, nullptr});
+    build({"intact", nullptr});
     std::vector<std::vector<float>> intact;
     for (const int64_t start : kSpanStarts) {
-        ASSERT_EQ(chainStartProblem(*chain, start, start + 2, dsp::fileOutputReachSeconds()), QString());
+        ASSERT_EQ(chainStartProblem(*chain, start, start + 2), QString());
         intact.push_back(demodulate(start));
         ASSERT_EQ(intact.back().size(), 96000u);
     }
@@ -276,12 +273,7 @@ TEST_F(ChainLeadIn, ReadsNothingOfAMemberReplacedSinceTheChainWasBuilt)
         for (size_t i = 0; i < std::size(kSpanStarts); ++i) {
             const int64_t start = kSpanStarts[i];
             SCOPED_TRACE(std::string(r.name) + ", span from " + std::to_string(start) + " s");
-            const QString why = chainStartProblem(*chain, start, start + 2, dsp::fileOutputReachSeconds());
-            if (i == 0 && r.refusedAt0_1) {
-                EXPECT_TRUE(why.contains(r.refusedAt0_1)) << why.toStdString();
-                continue;
-            }
-            ASSERT_EQ(why, QString());
+            ASSERT_EQ(chainStartProblem(*chain, start, start + 2), QString());
             const std::vector<float> out = demodulate(start);
             ASSERT_EQ(out.size(), intact[i].size());
             const std::vector<double> got = quarterLevels(out), want = quarterLevels(intact[i]);

@@ -1,12 +1,11 @@
 // The checks of a chain's members: before its waterfall is shown, every
 // member still there, readable and of the length the chain was built with;
-// before a start, every member the start reads still there, readable, its
-// header as built and holding the samples of it the start reads. What the
-// check refuses is what libsolkat itself would fail to read: the same
-// chains, started anyway through the real library, end with a read failure
-// naming the member exactly where the check refused, except where only the
-// filters' reach before the span reads it: libsolkat's lead-in does without
-// a member that is no longer the file the chain was built from.
+// before a start, every member holding samples of its span still there,
+// readable, its header as built and holding those samples. What the check
+// refuses is what libsolkat itself would fail to read: the same chains,
+// started anyway through the real library, end with a read failure naming
+// the member exactly where the check refused; around the span libsolkat
+// does without a member it may not read, as at a recording's edges.
 #include "chain/chainbuilder.h"
 #include "chain/chainstartcheck.h"
 #include "chain/filechainclass.h"
@@ -170,7 +169,7 @@ TEST_F(ChainStartCheck, AStartNeedsEveryMembersSamplesAsBuilt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rebuildAndChangeMiddle(c.change);
-        const QString why = chainStartProblem(*chain, 0, 4, 0.0);
+        const QString why = chainStartProblem(*chain, 0, 4);
         if (!c.says) {
             EXPECT_EQ(why, QString());
             continue;
@@ -189,14 +188,14 @@ TEST_F(ChainStartCheck, AStartWritesNothingToTheSystemLog)
     ASSERT_TRUE(ChainBuilder::build({cuts[0].path, cuts[1].path, cuts[2].path}).recording);
     EXPECT_FALSE(logged.empty()) << "building the chain logs its members";
     logged.clear();
-    EXPECT_EQ(chainStartProblem(*chain, 0, 4, 0.0), QString());
+    EXPECT_EQ(chainStartProblem(*chain, 0, 4), QString());
     std::vector<uint8_t> unknown(4000, 0);
     const std::string riffList("RIFF\xa0\x0f\0\0WAVEfmt \x10\0\0\0", 20);
     std::copy(riffList.begin(), riffList.end(), unknown.begin());
     std::copy_n("LIST", 4, unknown.begin() + 36);
     std::ofstream(cuts[1].path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(unknown.data()), static_cast<std::streamsize>(unknown.size()));
-    EXPECT_TRUE(chainStartProblem(*chain, 0, 4, 0.0).contains("it is no longer a recording that can be read"));
+    EXPECT_TRUE(chainStartProblem(*chain, 0, 4).contains("it is no longer a recording that can be read"));
     systemlog::setSink(nullptr);
     EXPECT_TRUE(logged.empty()) << logged.size() << " lines, the first: " << logged.front();
 }
@@ -205,10 +204,10 @@ TEST_F(ChainStartCheck, RecordingsWithoutMembersHaveNothingToCheck)
 {
     RecordingFileClass single;
     EXPECT_EQ(chainChangeProblem(single, "shown"), QString());
-    EXPECT_EQ(chainStartProblem(single, 0, 4, 0.0), QString());
+    EXPECT_EQ(chainStartProblem(single, 0, 4), QString());
     single.chain = std::make_shared<FileChainClass>();
     EXPECT_EQ(chainChangeProblem(single, "shown"), QString());
-    EXPECT_EQ(chainStartProblem(single, 0, 4, 0.0), QString());
+    EXPECT_EQ(chainStartProblem(single, 0, 4), QString());
 }
 
 }  // namespace
@@ -254,25 +253,24 @@ const Loss kLosses[] = {
 };
 
 // Spans in chain seconds, and what becomes of their start: one mark per
-// loss, in the order of kLosses, 'R' refused, '-' started.
+// loss, in the order of kLosses, 'R' refused, '-' started. What a start
+// reads around its span (the filters' reach, the lead-in, the samples that
+// play its last moments) is never checked.
 struct SpanCase {
     const char* name;
     int64_t start, end;
-    const char* spanAlone;   // reach 0
-    const char* fileOutput;  // Play and a file output read a little on either side too
-    // A file output reads of the member only its filters' reach before the
-    // span: part of the lead-in, which libsolkat stops at the end of a member
-    // that is no longer the file the chain was built from.
-    bool onlyInTheLeadIn = false;
+    const char* refused;
 };
 const SpanCase kSpans[] = {
-    {"only before it", 1, 5, "---", "---"},
-    {"ending where it begins", 5, 10, "---", "-RR"},
-    {"across it", 5, 25, "RRR", "RRR"},
-    {"only the part still held", 11, 13, "-RR", "-RR"},
-    {"ending where the part held ends", 11, 14, "-RR", "RRR"},
-    {"beginning where it ends", 20, 25, "---", "RRR", true},
-    {"only after it", 22, 28, "---", "---"},
+    {"only before it", 1, 5, "---"},
+    {"ending where it begins", 5, 10, "---"},
+    {"into the part still held", 8, 12, "-RR"},
+    {"across it", 5, 25, "RRR"},
+    {"only the part still held", 11, 13, "-RR"},
+    {"ending where the part held ends", 11, 14, "-RR"},
+    {"from the part held on past it", 12, 15, "RRR"},
+    {"beginning where it ends", 20, 25, "---"},
+    {"only after it", 22, 28, "---"},
 };
 
 class ChainSpans : public ::testing::Test {
@@ -319,9 +317,7 @@ protected:
     }
 };
 
-// Only a span that reads samples the member lost is refused: with no reach
-// the span alone, with a file output's (as Play and Demod start) also the
-// little its filters read either side.
+// Only a span whose own samples the member lost is refused.
 TEST_F(ChainSpans, OnlyASpanThatReadsWhatTheMemberLostIsRefused)
 {
     for (size_t l = 0; l < std::size(kLosses); ++l) {
@@ -329,24 +325,19 @@ TEST_F(ChainSpans, OnlyASpanThatReadsWhatTheMemberLostIsRefused)
         buildAndLose(loss);
         const PermissionsHold hold;  // mode 000 refuses root too
         for (const SpanCase& span : kSpans) {
-            for (const bool toFile : {false, true}) {
-                SCOPED_TRACE(std::string(loss.name) + ", " + span.name + (toFile ? ", file output's reach" : ", no reach"));
-                const bool refused = (toFile ? span.fileOutput : span.spanAlone)[l] == 'R';
-                const QString why = chainStartProblem(*chain, span.start, span.end,
-                                                      toFile ? dsp::fileOutputReachSeconds() : 0.0);
-                EXPECT_EQ(why.toStdString(), refused ? refusal(loss).toStdString() : std::string());
-            }
+            SCOPED_TRACE(std::string(loss.name) + ", " + span.name);
+            const bool refused = span.refused[l] == 'R';
+            const QString why = chainStartProblem(*chain, span.start, span.end);
+            EXPECT_EQ(why.toStdString(), refused ? refusal(loss).toStdString() : std::string());
         }
     }
 }
 
 // The check and libsolkat agree: each span of the table, demodulated to a
 // file through the real library without the check, completes with the tone
-// where the check lets it start, and ends with a read failure naming the
-// member where the check refuses it. Where the check refuses a file output
-// for the filters' reach before the span alone, libsolkat does without the
-// member (its identity is not the one the chain was built with) and
-// completes with the tone: the check is the stricter there.
+// where the check lets it start (beside the lost member too: libsolkat does
+// without it as at a recording's edge), and ends with a read failure naming
+// the member where the check refuses it.
 TEST_F(ChainSpans, WhatTheCheckRefusesLibsolkatCannotRead)
 {
     for (const Loss& loss : kLosses) {
@@ -356,10 +347,10 @@ TEST_F(ChainSpans, WhatTheCheckRefusesLibsolkatCannotRead)
             const fs::path out = root / "out.wav";
             fs::remove(out);
             const PermissionsHold hold;  // also for the library's run, whose thread starts here
-            const bool refused = !chainStartProblem(*chain, span.start, span.end, dsp::fileOutputReachSeconds()).isEmpty();
+            const bool refused = !chainStartProblem(*chain, span.start, span.end).isEmpty();
             const dsp::FileOutputStatus status = demodulate(span.start, span.end, out);
             ASSERT_TRUE(status.ended()) << "the output never ended";
-            if (refused && !span.onlyInTheLeadIn) {
+            if (refused) {
                 EXPECT_EQ(status.outcome, dsp::FileOutcome::RecordingUnreadable);
                 EXPECT_NE(dsp::readFileOutputFailureReason().find(cuts[1].path.string()), std::string::npos)
                     << dsp::readFileOutputFailureReason();
@@ -389,7 +380,7 @@ TEST_F(ChainSpans, APlaybackThatReachesTheLostMemberEndsWithAReadFailure)
         SCOPED_TRACE(loss.name);
         buildAndLose(loss);
         const PermissionsHold hold;
-        ASSERT_EQ(chainStartProblem(*chain, 1, 5, 0.0), QString());
+        ASSERT_EQ(chainStartProblem(*chain, 1, 5), QString());
         dsp::SetPlaybackPause(1);
         dsp::SetSampleEncoding(0);
         dsp::SetPlaybackChainFile(chain->chain->mb->data(), "", 16, 0, 1, 5, 7101.0, 7103.5, 0.0,
@@ -405,17 +396,17 @@ TEST_F(ChainSpans, APlaybackThatReachesTheLostMemberEndsWithAReadFailure)
 
 }  // namespace
 
-// ---- how far around its span a file output reads ----
+// ---- what a file output reads around its span ----
 
 namespace {
 
 constexpr uint32_t kReachRate = 48000;
 constexpr double kReachMargin = 0.005;  // [s] either side of the reach
 
-// A chain's neighbour of the span at either side of the reach, as the
-// chain start check counts it: libsolkat reads no farther, so a member
-// lost just past the reach never stops a file output, and one lost inside
-// it is refused by the check before libsolkat could fail on it.
+// A chain's neighbour of the span lost just past or inside the reach of its
+// filters (SOLKAT_FILE_OUTPUT_REACH_SECONDS): the check looks only at the
+// span's own samples, and libsolkat does without a member it may not read
+// around them, so neither stops a file output.
 class ChainReach : public ::testing::Test {
 protected:
     QTemporaryDir tmp;
@@ -443,9 +434,9 @@ protected:
 // passband tuning (100 Hz, 80 Hz below it: a channel that was once
 // decimated to 188 Hz, where libsolkat read 0.355 s either side), seconds 1
 // to 2 of the chain, next to a member lost as each case says.
-TEST_F(ChainReach, AMemberLostJustPastTheReachIsNotReadAndOneLostInsideItIsRefused)
+TEST_F(ChainReach, AMemberLostPastOrInsideTheReachNeverStopsAFileOutput)
 {
-    const double reach = dsp::fileOutputReachSeconds();
+    constexpr double reach = SOLKAT_FILE_OUTPUT_REACH_SECONDS;
     const auto cutTo = [](double seconds) {
         return [seconds](const testgen::GeneratedRecording& m) {
             const uint64_t frame = m.bytesPerSecond / kReachRate;
@@ -458,27 +449,19 @@ TEST_F(ChainReach, AMemberLostJustPastTheReachIsNotReadAndOneLostInsideItIsRefus
         std::vector<double> seconds;  // of the members
         size_t lost;                  // the member lost
         std::function<void(const testgen::GeneratedRecording&)> apply;
-        const char* says;  // nullptr: it starts and completes
     } const cases[] = {
-        {"the member after the span cut just past the reach", {2.0, 1.0}, 1, cutTo(reach + kReachMargin), nullptr},
-        {"the member after the span cut inside the reach", {2.0, 1.0}, 1, cutTo(reach - kReachMargin),
-         "was cut short since the chain was built. Select the files again."},
+        {"the member after the span cut just past the reach", {2.0, 1.0}, 1, cutTo(reach + kReachMargin)},
+        {"the member after the span cut inside the reach", {2.0, 1.0}, 1, cutTo(reach - kReachMargin)},
         {"the member before the span gone, ending just past the reach",
-         {1.0 - reach - kReachMargin, 2.0 + reach + kReachMargin}, 0, remove, nullptr},
+         {1.0 - reach - kReachMargin, 2.0 + reach + kReachMargin}, 0, remove},
         {"the member before the span gone, ending inside the reach",
-         {1.0 - reach + kReachMargin, 2.0 + reach - kReachMargin}, 0, remove, "is missing."},
+         {1.0 - reach + kReachMargin, 2.0 + reach - kReachMargin}, 0, remove},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         build(c.seconds);
         c.apply(cuts[c.lost]);
-        const QString why = chainStartProblem(*chain, 1, 2, reach);
-        if (c.says) {
-            EXPECT_EQ(why.toStdString(), "The chain cannot be started: its file \"" + cuts[c.lost].path.string() +
-                                             "\" " + c.says);
-            continue;
-        }
-        ASSERT_EQ(why, QString());
+        ASSERT_EQ(chainStartProblem(*chain, 1, 2), QString());
         const fs::path out = root / "out.wav";
         dsp::SetAgcParameters(1, 0, -130, 0, 0, 100);
         dsp::SetSampleEncoding(0);

@@ -108,7 +108,7 @@ protected:
     // The start of the whole recording, or of the whole chain.
     QString start() const
     {
-        return ofChain() ? chainStartProblem(*chain, 0, 4, 0.0) : recordingStartProblem(*single, 0, 2, 0.0);
+        return ofChain() ? chainStartProblem(*chain, 0, 4) : recordingStartProblem(*single, 0, 2);
     }
 
     // Times the first recording's header was read again by a start.

@@ -131,9 +131,10 @@ TEST_F(ChainStartRefusal, AMemberThatLostItsPartStopsEveryStartAndIsNamed)
 }
 
 // A chain of three 10 s recordings, its middle member lost: a start is
-// refused only where it reads what the member lost. Play, a loop restart,
-// Demod and Timestamped all read a little either side of the span too (Play
-// past its end to play its last moments).
+// refused only where its span's own samples are what the member lost, for
+// Play, a loop restart, Demod and Timestamped alike. What they read around
+// the span (the filters' reach, and past its end what plays its last
+// moments) libsolkat does without, as at a recording's edges.
 TEST_F(ChainStartRefusal, OnlyASpanThatReadsWhatTheMemberLostIsRefused)
 {
     struct Loss {
@@ -152,16 +153,17 @@ TEST_F(ChainStartRefusal, OnlyASpanThatReadsWhatTheMemberLostIsRefused)
     struct Span {
         const char* start;
         const char* end;
-        const char* played;       // Play, loop restart
-        const char* demodulated;  // Demod, Timestamped
+        const char* refused;
     } const spans[] = {
-        {"1", "5", "---", "---"},    // only before it
-        {"5", "10", "-RR", "-RR"},   // ending where it begins
-        {"5", "25", "RRR", "RRR"},   // across it
-        {"11", "13", "-RR", "-RR"},  // only the part still held
-        {"11", "14", "RRR", "RRR"},  // ending where the part held ends
-        {"20", "25", "RRR", "RRR"},  // beginning where it ends
-        {"22", "28", "---", "---"},  // only after it
+        {"1", "5", "---"},    // only before it
+        {"5", "10", "---"},   // ending where it begins
+        {"8", "12", "-RR"},   // into the part still held
+        {"5", "25", "RRR"},   // across it
+        {"11", "13", "-RR"},  // only the part still held
+        {"11", "14", "-RR"},  // ending where the part held ends
+        {"12", "15", "RRR"},  // from the part held on past it
+        {"20", "25", "---"},  // beginning where it ends
+        {"22", "28", "---"},  // only after it
     };
     for (size_t l = 0; l < std::size(losses); ++l) {
         installChain(cutParams(), {10.0, 10.0, 10.0});
@@ -172,8 +174,7 @@ TEST_F(ChainStartRefusal, OnlyASpanThatReadsWhatTheMemberLostIsRefused)
                  {StartPath::PlayClick, StartPath::LoopRestart, StartPath::Demod, StartPath::Timestamped}) {
                 SCOPED_TRACE(std::string(losses[l].name) + ", seconds " + span.start + " to " + span.end + ", " +
                              startPathName(how));
-                const bool toFile = how == StartPath::Demod || how == StartPath::Timestamped;
-                const bool refused = (toFile ? span.demodulated : span.played)[l] == 'R';
+                const bool refused = span.refused[l] == 'R';
                 w->TextFieldSecStart().setText(span.start);
                 w->TextFieldSecEnd().setText(span.end);
                 const qsizetype before = dialogs.messages().size();

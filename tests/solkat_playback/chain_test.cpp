@@ -4,9 +4,10 @@
 // boundary. Members keep the places the block gives them. The chain block
 // is read at the call and within its bounds. A
 // member that is cut short or removed while the chain plays ends the run and
-// is named; a run holds only the member it reads open. A file output needs
-// no more around its span than SOLKAT_FILE_OUTPUT_REACH_SECONDS, which the
-// program's start check counts on.
+// is named; a run holds only the member it reads open. Around its span
+// (the filters' reach, the lead-in, the samples that play its last moments)
+// a run does without a member it may not read, as at a recording's edges,
+// so the program's start check looks only at the span's own samples.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -17,12 +18,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 #include "common/contentfingerprint.h"
 #include "playback/testhooks.h"
 #include "support/writerlessfifo.h"
 #include "dsp/solkattext.h"
 #include "playbackfixture.h"
+#include "support/permissionshold.h"
 
 using namespace playbacktest;
 
@@ -373,23 +376,36 @@ uint32_t fileOutcome()
            static_cast<uint32_t>(status[6]) << 16 | static_cast<uint32_t>(status[7]) << 24;
 }
 
-// The members either side of a span's reach are gone: a file output that
-// read more than SOLKAT_FILE_OUTPUT_REACH_SECONDS before or after its span
-// would fail on them (its AGC's lead-in does without them). Every mode at
-// rates from 8 kS/s to 2.5 MS/s; the narrowest ranges (the lowest channel
-// rates, whose audio resampler is longest in time), voice-wide and the
-// widest ones; passband tunings that move the range across its carrier
-// reference, and far past it (a long channel filter by fast convolution).
-// Each side is measured on its own: with a tenth of a millisecond of room
-// before the span, or after it, the output fails on that side's member (a
-// broadcast FM channel reads less than a millisecond before it), so the
-// test can tell a read past the reach on either side.
+// The error of the first n samples of `got` against `want` [dB under want's power].
+double errorDb(const std::vector<float>& got, const std::vector<float>& want, size_t n)
+{
+    double err = 0.0, power = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const double e = static_cast<double>(got[i]) - want[i];
+        err += e * e;
+        power += static_cast<double>(want[i]) * want[i];
+    }
+    return 10.0 * std::log10(std::max(err, 1e-30) / std::max(power, 1e-30));
+}
+
+// The members beside a span are gone, as the chain builder's block gives
+// no identity: a file output does without them as at a recording's edges.
+// Every mode at rates from 8 kS/s to 2.5 MS/s; the narrowest ranges (the
+// lowest channel rates, whose audio resampler is longest in time),
+// voice-wide and the widest ones; passband tunings that move the range
+// across its carrier reference, and far past it (a long channel filter by
+// fast convolution). With the filters' reach (SOLKAT_FILE_OUTPUT_REACH_SECONDS)
+// held either side it completes; with a gone member right at the span's
+// start or end it completes too, and at the end gives sample for sample
+// what a recording that really ends there (the chain without the member
+// after) gives. (A start beside a gone member against the held member
+// alone, whose samples lie at other recording samples, is measured on one
+// range in AMemberLostBesideTheSpanIsTheRecordingsEdge.)
 class ChainAtRate : public ::testing::TestWithParam<double> {};
 
-TEST_P(ChainAtRate, AFileOutputReadsNoFurtherThanItsReachAroundTheSpan)
+TEST_P(ChainAtRate, AFileOutputDoesWithoutTheMembersGoneBesideItsSpan)
 {
     constexpr double kReach = SOLKAT_FILE_OUTPUT_REACH_SECONDS;
-    constexpr double kTight = 0.0001;
     struct Case {
         const char* name;
         int64_t mode;          // libsolkat's mode number
@@ -426,49 +442,48 @@ TEST_P(ChainAtRate, AFileOutputReadsNoFurtherThanItsReachAroundTheSpan)
     SetAgcParameters(1, 0, -120, 20, 5, 100);
     const auto tone = [](double t) { return std::polar(0.3, 2 * M_PI * 1500.0 * t); };
     const double rate = GetParam();
-    // room before and after the span: the chain's seconds [0, 1 - before)
-    // gone, [1 - before, 2 + after) held, [2 + after, 3) gone; the span is 1 to 2
-    struct Room {
-        double before, after;
-        const char* failsOn;  // the member it must fail on; nullptr: it completes
-    } const rooms[] = {{kReach, kReach, nullptr}, {kTight, kReach, "reach-gone-before.iq"},
-                       {kReach, kTight, "reach-gone-after.iq"}};
-    for (const Room& room : rooms) {
-        const Recording held = writeRecording("reach-held.iq", rate, 1.0 + room.before + room.after, tone, 0);
-        const std::vector<Member> members = {
-            {tempPath("reach-gone-before.iq"), 0, 1.0 - room.before},
-            {held.path, 0, 1.0 + room.before + room.after},
-            {tempPath("reach-gone-after.iq"), 0, 1.0 - room.after},
-        };
-        const std::vector<uint8_t> block = chainBlock(members);
+    // room before and after the span: the chain's seconds [0, 2 - before)
+    // gone, [2 - before, 3 + after) held, [3 + after, 4) gone; the span is 2 to 3
+    const double rooms[][2] = {{kReach, kReach}, {0.0, kReach}, {kReach, 0.0}};
+    for (const auto& [before, after] : rooms) {
+        const Recording held = writeRecording("reach-held.iq", rate, 1.0 + before + after, tone, 0);
+        const Member goneBefore{tempPath("reach-gone-before.iq"), 0, 2.0 - before};
+        const Member heldMember{held.path, 0, 1.0 + before + after};
+        const Member goneAfter{tempPath("reach-gone-after.iq"), 0, 1.0 - after};
+        const std::vector<uint8_t> block = chainBlock({goneBefore, heldMember, goneAfter});
+        const std::vector<uint8_t> endingThere = chainBlock({goneBefore, heldMember});
         for (const Case& c : cases) {
             if (rate < c.minRate)
                 continue;
-            SCOPED_TRACE(std::string(c.name) + ", room " + std::to_string(room.before) + " s before, " +
-                         std::to_string(room.after) + " s after");
-            const std::string out = tempPath("reach.wav");
-            SetPlaybackChainFile(block.data(), out.c_str(), 16, 0, 1, 2, (kCentreHz + c.lowHz) / 1000,
-                                 (kCentreHz + c.highHz) / 1000, c.pbtHz / 1000, kCentreHz, rate, c.mode);
-            ASSERT_TRUE(waitForFileOutput());
-            const std::string why = dsp::readWholeText(GetFileOutputFailureText);
-            if (!room.failsOn) {
-                EXPECT_EQ(fileOutcome(), 0u) << "not complete: " << why;
-                EXPECT_EQ(readWav(out).samples.size(), 48000u);
-            } else {
-                EXPECT_EQ(fileOutcome(), 3u) << "a read " << kTight << " s past the span went unseen";
-                EXPECT_NE(why.find(room.failsOn), std::string::npos) << why;
-            }
+            SCOPED_TRACE(std::string(c.name) + ", room " + std::to_string(before) + " s before, " +
+                         std::to_string(after) + " s after");
+            const Demod d{(kCentreHz + c.lowHz) / 1000, (kCentreHz + c.highHz) / 1000, c.pbtHz / 1000, c.mode,
+                          kCentreHz};
+            const auto chained = [&](const std::vector<uint8_t>& b, const char* name) {
+                const std::string out = tempPath(name);
+                SetPlaybackChainFile(b.data(), out.c_str(), 16, 0, 2, 3, d.lowKHz, d.highKHz, d.pbtKHz, kCentreHz, rate,
+                                     c.mode);
+                EXPECT_TRUE(waitForFileOutput());
+                EXPECT_EQ(fileOutcome(), 0u) << "not complete: " << dsp::readWholeText(GetFileOutputFailureText);
+                return readWav(out).samples;
+            };
+            const std::vector<float> got = chained(block, "reach.wav");
+            ASSERT_EQ(got.size(), 48000u);
+            if (after > 0.0)
+                continue;
+            const std::vector<float> want = chained(endingThere, "reach-ending.wav");
+            ASSERT_EQ(want.size(), got.size());
+            EXPECT_LE(errorDb(got, want, want.size()), -80.0);
         }
     }
     QuitOstrelThread();
 }
 
-// Play reads past the span's end what its last sample needs, no further than
-// a file output: with the members beyond SOLKAT_FILE_OUTPUT_REACH_SECONDS
-// either side gone it plays the span and ends with no read failure; with
-// only a millisecond of room it reaches the member after and names it. The
+// Play does without the members gone beside its span as a file output does:
+// with SOLKAT_FILE_OUTPUT_REACH_SECONDS held either side, and with only a
+// millisecond, it plays the span and ends with no read failure. The
 // narrowest USB range, at the lowest and a high rate.
-TEST(Chain, PlayReadsNoFurtherThanTheFileOutputsReachAroundTheSpan)
+TEST(Chain, PlayDoesWithoutTheMembersGoneBesideItsSpan)
 {
     constexpr double kReach = SOLKAT_FILE_OUTPUT_REACH_SECONDS;
     SetAgcParameters(1, 0, -120, 20, 5, 100);
@@ -489,10 +504,7 @@ TEST(Chain, PlayReadsNoFurtherThanTheFileOutputsReachAroundTheSpan)
             for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             ASSERT_EQ(GetPlaybackOK(), 0) << "the run never ended";
-            if (room == kReach)
-                EXPECT_EQ(dsp::readPlaybackReadFailure(), "");
-            else
-                EXPECT_EQ(dsp::readPlaybackReadFailure(), members[2].path) << "a read past a millisecond went unseen";
+            EXPECT_EQ(dsp::readPlaybackReadFailure(), "");
             StopPlaybackFile();
         }
     }
@@ -925,6 +937,121 @@ TEST(Chain, ASeeksLeadInLooksAtTheMembersWhenItStarts)
             for (size_t q = 0; q < got.size(); ++q)
                 EXPECT_NEAR(got[q], want[q], 0.2) << (s == 0 ? "the start" : "the seek") << ", quarter " << q;
         }
+    }
+    QuitOstrelThread();
+}
+
+
+// ---- a member lost beside the span ----
+
+// What the sound playback of the span plays, from its first sample on, and
+// the member it failed to read ("" when none).
+std::pair<std::vector<float>, std::string> playSpan(const std::vector<uint8_t>& block, int64_t start, int64_t end,
+                                                    const Demod& d)
+{
+    solkat::testing::captureSound(true);
+    SetPlaybackChainFile(block.data(), "", 16, 0, start, end, d.lowKHz, d.highKHz, d.pbtKHz, d.centreHz, kRate, d.mode);
+    for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)  // bounded: a fault fails instead of hanging
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::vector<float> heard = solkat::testing::takeSoundCapture();
+    solkat::testing::captureSound(false);
+    const std::string failed = dsp::readPlaybackReadFailure();
+    StopPlaybackFile();
+    const auto first = std::find_if(heard.begin(), heard.end(), [](float x) { return x != 0.0f; });
+    heard.erase(heard.begin(), first);
+    return {heard, failed};
+}
+
+// A chain of three 10 s recordings whose middle one is lost as each case
+// says, the members' identities in the block as the chain builder records
+// them: Demod of seconds 20 to 25 (from where the lost member ended) and 5
+// to 10 (to where it began), and Play of a second there, complete, and give
+// what the surviving member alone gives, where the recording really begins
+// or ends: no member is read past one that may not be read.
+TEST(Chain, AMemberLostBesideTheSpanIsTheRecordingsEdge)
+{
+    namespace fs = std::filesystem;
+    SetAgcParameters(1, 0, -120, 20, 5, 100);
+    StopSoundOutput();
+    setSoundOutputVolume(1.0);
+    // USB 7001 to 7003.5 kHz: a tone 1 kHz above its lower edge, and one above the range
+    const Demod d{7001.0, 7003.5, 0.0, 4, kCentreHz};
+    const auto tones = [](double from) {
+        return [from](double t) {
+            return std::polar(0.3, 2 * M_PI * 2000.0 * (t + from)) + std::polar(0.2, 2 * M_PI * 4200.0 * (t + from));
+        };
+    };
+    struct Loss {
+        const char* name;
+        std::function<void(const std::string&)> apply;
+    } const losses[] = {
+        {"removed", [](const std::string& p) { fs::remove(p); }},
+        {"cut to 4 s", [](const std::string& p) { fs::resize_file(p, static_cast<uintmax_t>(4 * kRate) * 4); }},
+        {"unreadable", [](const std::string& p) { fs::permissions(p, fs::perms::none); }},
+        {"replaced by another recording",
+         [](const std::string& p) {
+             const auto other = [](double t) { return std::polar(0.9, 2 * M_PI * 2500.0 * t); };
+             fs::rename(writeRecording("edge-other.iq", kRate, 10.0, other, 0).path, p);
+         }},
+    };
+    // The span, the member that survives beside it, and the same span in that member alone.
+    struct Span {
+        const char* name;
+        int64_t start, end;
+        size_t survivor;
+        int64_t aloneStart;
+        bool played;  // Play of its second at the lost member, not Demod of it
+    } const spans[] = {
+        {"Demod from where it ended", 20, 25, 2, 0, false},
+        {"Demod to where it began", 5, 10, 0, 5, false},
+        {"Play from where it ended", 20, 21, 2, 0, true},
+        {"Play to where it began", 9, 10, 0, 9, true},
+    };
+    for (const Loss& loss : losses) {
+        std::vector<Recording> members;
+        std::vector<Member> placed;
+        for (int i = 0; i < 3; ++i) {
+            members.push_back(writeRecording("edge-" + std::to_string(i) + ".iq", kRate, 10.0, tones(10.0 * i), 0));
+            placed.push_back({members.back().path, 0, 10.0});
+        }
+        std::vector<uint8_t> block = chainBlock(placed);
+        for (size_t i = 0; i < 3; ++i)
+            recordIdentity(block, i, members[i].path);
+        loss.apply(members[1].path);
+        for (const Span& span : spans) {
+            SCOPED_TRACE(std::string(loss.name) + ", " + span.name);
+            Demod alone = d;
+            alone.startSecond = span.aloneStart;
+            alone.endSecond = span.aloneStart + span.end - span.start;
+            const Wav want = demodToFile(members[span.survivor], alone, "edge-alone.wav");
+            ASSERT_EQ(want.samples.size(), static_cast<size_t>(48000 * (span.end - span.start)));
+            const PermissionsHold hold;  // mode 000 refuses root too; the run opens its members here
+            std::vector<float> got;
+            const unsigned long long underruns = solkat::testing::soundUnderruns();
+            if (span.played) {
+                auto [heard, failed] = playSpan(block, span.start, span.end, d);
+                EXPECT_EQ(failed, "");
+                got = std::move(heard);
+            } else {
+                const std::string out = tempPath("edge-chain.wav");
+                fs::remove(out);
+                SetPlaybackChainFile(block.data(), out.c_str(), 16, 0, span.start, span.end, d.lowKHz, d.highKHz,
+                                     d.pbtKHz, d.centreHz, kRate, d.mode);
+                ASSERT_TRUE(waitForFileOutput());
+                EXPECT_EQ(fileOutcome(), 0u) << "not complete: " << dsp::readWholeText(GetFileOutputFailureText);
+                got = readWav(out).samples;
+            }
+            // Play's last samples, left in the ring at its end, may not all be heard
+            const size_t n = span.played ? want.samples.size() - 480 : want.samples.size();
+            ASSERT_GE(got.size(), n);
+            const double error = errorDb(got, want.samples, n);
+            // an underrun puts silence into what is heard: no measure then
+            const bool measured = solkat::testing::soundUnderruns() == underruns;
+            std::printf("%s, %s: %.1f dB%s\n", loss.name, span.name, error, measured ? "" : " (an underrun)");
+            if (measured)
+                EXPECT_LE(error, span.played ? -70.0 : -80.0);
+        }
+        fs::remove(members[1].path);
     }
     QuitOstrelThread();
 }

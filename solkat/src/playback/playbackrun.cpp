@@ -323,27 +323,36 @@ bool PlaybackRun::readWords(size_t n, const uint8_t** words, size_t& got)
 bool PlaybackRun::mirror(uint64_t centre, uint64_t lo, uint64_t hi)
 {
     const SampleWord word = solkat_source_word(source_);
-    const uint64_t length = solkat_source_length(source_);
-    const MirrorSpan span = solkat_demod_mirror_at(demod_, centre, centre < lo, hi + 1 - lo, length);
+    const bool before = centre < lo;
+    const MirrorSpan span = solkat_demod_mirror_at(demod_, centre, before, hi + 1 - lo, solkat_source_length(source_));
+    // The edge's side of the recording ends where it ends or where a member
+    // may not be read: past that, as past a recording's end, zeros.
+    const auto clip = [](int64_t s) { return static_cast<uint64_t>(std::max<int64_t>(s, 0)); };
+    const uint64_t begin =
+        before ? centre : solkat_source_lead_from(source_, centre + 1, std::min(span.blockFrom, clip(span.sourceLo)));
+    const uint64_t stop =
+        before ? solkat_source_read_to(source_, centre, std::max(span.blockTo, clip(span.sourceHi + 1))) : centre + 1;
     const uint8_t* words = nullptr;
     size_t got = 0;
-    for (uint64_t at = span.blockFrom; at < span.blockTo; at += got) {
+    const uint64_t blockTo = std::min(span.blockTo, stop);
+    for (uint64_t at = std::max(span.blockFrom, begin); at < blockTo; at += got) {
         solkat_source_seek(source_, at);
-        if (!readWords(static_cast<size_t>(std::min<uint64_t>(span.blockTo - at, kDemodMaxBlock)), &words, got))
+        if (!readWords(static_cast<size_t>(std::min<uint64_t>(blockTo - at, kDemodMaxBlock)), &words, got))
             return false;
         solkat_demod_mirror_block(demod_, word, words, got, at);
     }
-    const auto end = static_cast<int64_t>(std::min<uint64_t>(length, INT64_MAX / 4));
+    const auto first = static_cast<int64_t>(std::min<uint64_t>(begin, INT64_MAX / 4));
+    const auto end = static_cast<int64_t>(std::min<uint64_t>(stop, INT64_MAX / 4));
     for (int64_t top = span.sourceHi; top >= span.sourceLo;) {
         int64_t at = std::max(span.sourceLo, top + 1 - static_cast<int64_t>(kMirrorBlock));
         size_t na = 0;
-        if (top >= end || top < 0) {
+        if (top >= end || top < first) {
             // past either end of the recording: zeros
             at = top >= end ? std::max(at, end) : at;
             const auto zeros = static_cast<size_t>(top + 1 - at);
             na = solkat_demod_execute_mirrored(demod_, word, nullptr, zeros, 0, audio_.data());
         } else {
-            at = std::max<int64_t>(at, 0);
+            at = std::max<int64_t>(at, first);
             // a member's end inside the block: its later part first
             for (;;) {
                 solkat_source_seek(source_, static_cast<uint64_t>(at));
@@ -373,27 +382,27 @@ uint64_t PlaybackRun::framesOf(uint64_t samples) const
 // endSample_, whole: the chain reads on past its end until the span's last
 // output sample is out of the AGC (up to the recording's end, then on mirror
 // images of its last samples, then zeros), and nothing after that sample is
-// delivered.
-bool PlaybackRun::startSpan(uint64_t first, uint64_t mandatory)
+// delivered. A member after the span that may not be read is that end.
+bool PlaybackRun::startSpan(uint64_t first)
 {
-    const uint64_t length = solkat_source_length(source_);
     const auto agcSamples = static_cast<uint64_t>(std::ceil(static_cast<double>(solkat_agc_delay(agc_)) * rate_ / audioRate_));
     tailSamples_ = solkat_demod_reach(demod_) + agcSamples;
-    readEnd_ = endSample_ + std::min(tailSamples_, length - endSample_);
-    mirroredEnd_ = readEnd_ < length || length < 2;
+    solkat_source_set_span(source_, first, endSample_);
+    edgeEnd_ = solkat_source_read_to(source_, endSample_, endSample_ + tailSamples_ + 1);
+    readEnd_ = std::min(edgeEnd_, endSample_ + tailSamples_);
+    mirroredEnd_ = readEnd_ < edgeEnd_ || edgeEnd_ < 2;
     zeros_ = 0;
     framesLeft_ = framesOf(endSample_ - std::min(first, endSample_));
-    return startChain(first, mandatory);
+    return startChain(first);
 }
 
 // Sets the chain up to play from recording sample `first` as if it had been
 // running: it starts a lead-in before it, long enough for the filters, the
 // demodulators and, when on, the AGC to settle, where the recording has the
-// samples (those within `mandatory` of first are read whatever; farther
-// back, only members held whole; never a member whose file is no longer the
-// one the chain was built from), and where it has too few (its start), on
-// mirror images of the samples after. The lead-in's audio is dropped.
-bool PlaybackRun::startChain(uint64_t first, uint64_t mandatory)
+// samples (a member it may not read, solkat_source_lead_from, counts as the
+// recording's start), and where it has too few, on mirror images of the
+// samples after. The lead-in's audio is dropped.
+bool PlaybackRun::startChain(uint64_t first)
 {
     const double ratio = audioRate_ / rate_;
     const uint64_t reach = solkat_demod_reach(demod_);
@@ -402,8 +411,7 @@ bool PlaybackRun::startChain(uint64_t first, uint64_t mandatory)
     takeAgcSettings();
     const double agcSeconds = agcParams_.on ? std::min(kMaxLeadSeconds, solkat_agc_settle_ms(agc_) / 1000.0) : 0.0;
     const uint64_t want = reach + settle + static_cast<uint64_t>(std::ceil(agcSeconds * rate_));
-    const uint64_t must = first - std::min(first, mandatory);
-    const uint64_t from = solkat_source_lead_from(source_, first, must, first - std::min(first, want));
+    const uint64_t from = solkat_source_lead_from(source_, first, first - std::min(first, want));
     const uint64_t length = solkat_source_length(source_);
     const uint64_t have = first - from, clean = reach + settle;
     const uint64_t mirrored = have < clean && length > from + 1 ? std::min(clean - have, length - from - 1) : 0;
@@ -464,7 +472,7 @@ bool PlaybackRun::feed(size_t n, bool& more)
         return pump(static_cast<size_t>(std::min<uint64_t>(n, readEnd_ - pos)));
     if (!mirroredEnd_) {
         mirroredEnd_ = true;
-        const uint64_t last = solkat_source_length(source_) - 1;
+        const uint64_t last = edgeEnd_ - 1;
         return mirror(last, last - std::min(last, tailSamples_), last - 1);
     }
     // that many zeros (and the channel filter's block, which a fast
@@ -484,7 +492,7 @@ bool PlaybackRun::feed(size_t n, bool& more)
 // output stands for the span's start plus k, and consecutive spans join.
 FileOutcome PlaybackRun::fileLoop()
 {
-    if (!startSpan(solkat_source_position(source_), solkat_demod_reach(demod_)))
+    if (!startSpan(solkat_source_position(source_)))
         return failure_;
     for (;;) {
         if (stop_.load())
@@ -549,7 +557,7 @@ void PlaybackRun::soundLoop()
             sound_->noteSoundStart();
             clockFrom_ = startAt;
             framesOut_ = 0;
-            if (!startSpan(startAt, 0)) {
+            if (!startSpan(startAt)) {
                 failed = true;
                 framesLeft_ = 0;
             }

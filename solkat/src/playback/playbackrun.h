@@ -97,8 +97,8 @@ private:
     void soundLoop();
     void takeAgcSettings();
     uint64_t framesOf(uint64_t samples) const;
-    bool startSpan(uint64_t first, uint64_t mandatory);
-    bool startChain(uint64_t first, uint64_t mandatory);
+    bool startSpan(uint64_t first);
+    bool startChain(uint64_t first);
     bool feed(size_t n, bool& more);
     void showClock();
     bool readWords(size_t n, const uint8_t** words, size_t& got);
@@ -127,10 +127,12 @@ private:
     uint64_t spanFrames_ = 0; // file output: audio samples of the span
     // The worker's, from each start (or seek) on: the audio samples of the
     // span not yet delivered; after the span, the recording samples its last
-    // output needs; up to where the recording is read, then whether its end
-    // has been mirrored and how many zeros followed.
+    // output needs; where the recording ends for the run (its end, or a
+    // member after the span it may not read) and up to where it is read,
+    // then whether its end has been mirrored and how many zeros followed.
     uint64_t framesLeft_ = 0;
     uint64_t tailSamples_ = 0;
+    uint64_t edgeEnd_ = 0;
     uint64_t readEnd_ = 0;
     bool mirroredEnd_ = false;
     uint64_t zeros_ = 0;

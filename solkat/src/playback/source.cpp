@@ -39,7 +39,7 @@ struct solkat_source_s {
         uint64_t dataStart = 0;
         uint64_t first = 0; // index of its first sample in the run
         uint64_t count = 0; // its samples
-        bool held = false;  // opened at the start, holding all of them
+        uint64_t held = 0;  // of them, from its first, that its file held when the run started
         std::optional<BuiltFile> built; // its file as the chain was built
         // A status of its file found to hold the same content (stillBuiltFile).
         std::optional<FileIdentity> sameBefore;
@@ -49,6 +49,7 @@ struct solkat_source_s {
     size_t sampleBytes = 0;
     uint64_t length = 0;
     uint64_t pos = 0;
+    uint64_t spanFirst = 0, spanEnd = 0; // of the span a run delivers
     // Only the member being read is open: a chain of hundreds of files
     // holds one descriptor, not one per member.
     int fd = -1;
@@ -85,7 +86,7 @@ solkat_source solkat_source_create(const std::vector<SourceFile>& files, SampleW
         m.first = q->length;
         const uint64_t room = q->length < kMaxMemberSamples ? kMaxMemberSamples - q->length : 0;
         m.count = std::min(room, f.samples ? *f.samples : (f.dataStart < size ? (size - f.dataStart) / bytes : 0));
-        m.held = opened && f.dataStart <= size && (size - f.dataStart) / bytes >= m.count;
+        m.held = opened && f.dataStart <= size ? std::min(m.count, (size - f.dataStart) / bytes) : 0;
         q->length += m.count;
         q->members.push_back(std::move(m));
     }
@@ -130,6 +131,14 @@ uint64_t solkat_source_position(solkat_source q)
 
 namespace {
 
+// The index of the member holding sample s (s < the source's length).
+size_t memberAt(solkat_source q, uint64_t s)
+{
+    auto it = std::upper_bound(q->members.begin(), q->members.end(), s,
+                               [](uint64_t p, const solkat_source_s::Member& m) { return p < m.first; });
+    return static_cast<size_t>(it - q->members.begin()) - 1;
+}
+
 // Makes member i the open one; false when it can no longer be opened.
 bool openMember(solkat_source q, size_t i)
 {
@@ -153,9 +162,7 @@ size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words
     size_t done = 0;
     n = std::min(n, kMaxRead);
     while (done < n && q->pos < q->length && q->failedMember == kNone) {
-        auto it = std::upper_bound(q->members.begin(), q->members.end(), q->pos,
-                                   [](uint64_t p, const solkat_source_s::Member& m) { return p < m.first; });
-        const size_t i = static_cast<size_t>(it - q->members.begin()) - 1;
+        const size_t i = memberAt(q, q->pos);
         const auto& m = q->members[i];
         const uint64_t within = q->pos - m.first;
         const size_t want = static_cast<size_t>(std::min<uint64_t>(n - done, m.count - within));
@@ -178,40 +185,57 @@ size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words
 
 namespace {
 
-// Whether member m's file is still the one the chain was built from, as far
-// as is known: taken at each use, since a run may seek minutes after its start.
-bool unchangedSinceBuilt(solkat_source_s::Member& m)
+// Whether the run may read member m now: a member of the span is the start
+// check's to vouch for; any other must still be the file the chain was
+// built from, as far as is known, taken at each use, since a run may seek
+// minutes after its start.
+bool mayRead(solkat_source q, solkat_source_s::Member& m)
 {
-    return !m.built || stillBuiltFile(m.path, *m.built, m.sameBefore);
+    const bool spans = m.first < q->spanEnd && q->spanFirst < m.first + m.count;
+    return spans || !m.built || stillBuiltFile(m.path, *m.built, m.sameBefore);
 }
 
 }
 
-uint64_t solkat_source_lead_from(solkat_source q, uint64_t first, uint64_t must, uint64_t earliest)
+void solkat_source_set_span(solkat_source q, uint64_t first, uint64_t end)
+{
+    if (!q)
+        return;
+    q->spanFirst = std::min(first, q->length);
+    q->spanEnd = std::clamp(end, q->spanFirst, q->length);
+}
+
+uint64_t solkat_source_lead_from(solkat_source q, uint64_t first, uint64_t earliest)
 {
     if (!q)
         return first;
     first = std::min(first, q->length);
-    must = std::min(must, first);
-    const uint64_t low = std::min(earliest, must);
+    const uint64_t low = std::min(earliest, first);
     uint64_t s = first;
     while (s > low) {
-        auto it = std::upper_bound(q->members.begin(), q->members.end(), s - 1,
-                                   [](uint64_t p, const solkat_source_s::Member& m) { return p < m.first; });
-        auto& m = *(it - 1);
-        // The span's own member is the start check's to vouch for: the
-        // span reads it whatever the lead-in does.
-        const bool spans = m.first + m.count > first;
-        if (!spans && !unchangedSinceBuilt(m))
+        auto& m = q->members[memberAt(q, s - 1)];
+        // [m.first, s) is what the lead-in would read of it
+        if (m.first + m.held < s || !mayRead(q, m))
             break;
-        if (m.held) {
-            s = std::max(low, m.first);
-            continue;
-        }
-        // Gone or short since the start: read only where a start check vouched for it.
-        if (s <= must)
+        s = std::max(low, m.first);
+    }
+    return s;
+}
+
+uint64_t solkat_source_read_to(solkat_source q, uint64_t from, uint64_t limit)
+{
+    if (!q)
+        return from;
+    const uint64_t high = std::max(from, std::min(limit, q->length));
+    uint64_t s = std::min(from, high);
+    while (s < high) {
+        auto& m = q->members[memberAt(q, s)];
+        if (m.first + m.held <= s || !mayRead(q, m))
             break;
-        s = std::max(must, m.first);
+        s = std::min(high, m.first + m.held);
+        // a member cut short ends what may be read
+        if (m.held < m.count)
+            break;
     }
     return s;
 }

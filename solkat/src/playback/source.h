@@ -43,17 +43,24 @@ uint64_t solkat_source_position(solkat_source q);
 // interleaved), left at *words until the next read; returns how many (0 at
 // the end, and after a failed read). The demodulator converts them on its way.
 size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words);
+// The samples [first, end) of the span a run is to deliver: the members
+// holding them are the start check's to vouch for (the run reads them
+// whatever), so the walks below never stop at them for a changed file.
+void solkat_source_set_span(solkat_source q, uint64_t first, uint64_t end);
 // Where a lead-in before sample `first` may begin: the earliest sample s,
-// min(earliest, must) <= s <= first, such that every member holding samples
-// of [s, first) may be read now. A member before the one holding `first`
-// whose file as built is known must still be that file at this call
-// (stillBuiltFile: one stat, or its size and content where the status
-// changed): a file renamed over it, rewritten, cut or grown stops the
-// lead-in at its end, also within [must, first); a chmod, a link or a
-// touch does not. Before `must`, besides,
-// only members that opened at the start and held all their samples count;
-// from `must` on, the others too (a start check vouched for them).
-uint64_t solkat_source_lead_from(solkat_source q, uint64_t first, uint64_t must, uint64_t earliest);
+// min(earliest, first) <= s <= first, such that every member holding
+// samples of [s, first) may be read now: it opened at the start holding
+// them, and one outside the span whose file as built is known is still that
+// file at this call (stillBuiltFile: one stat, or its size and content where
+// the status changed): a file renamed over it, rewritten, cut or grown is
+// done without, as if the recording began after it; a chmod, a link or a
+// touch is not.
+uint64_t solkat_source_lead_from(solkat_source q, uint64_t first, uint64_t earliest);
+// The other way: the end e, from <= e <= max(from, min(limit, length)), of
+// the samples from `from` on that may be read now, by the same rule. A
+// member that may not be read is done without, as if the recording ended
+// before it.
+uint64_t solkat_source_read_to(solkat_source q, uint64_t from, uint64_t limit);
 SampleWord solkat_source_word(solkat_source q);
 // Whether a member could not be read where its samples should be (it was
 // removed, shrank, or gave a read error such as a vanished drive): the read
