@@ -74,7 +74,14 @@ const Case kCases[] = {
      0, {}, {}},
     {"40 dB step up", 2.0,
      [](double t) { return (t < 1.0 ? 0.01 : 1.0) * kCarrierAmp * (1.0 + 0.3 * cosine(1000, t)); }, 0, {}, 1.0, false},
+    {"20 dB step up, depth 0.3", 2.0,
+     [](double t) { return (t < 1.0 ? 0.1 : 1.0) * kCarrierAmp * (1.0 + 0.3 * cosine(1000, t)); }, 0, {}, 1.0, false},
+    {"20 dB step up, depth 0.8", 2.0,
+     [](double t) { return (t < 1.0 ? 0.1 : 1.0) * kCarrierAmp * (1.0 + 0.8 * cosine(1000, t)); }, 0, {}, 1.0, false},
+    {"20 dB step up, depth 0.95", 2.0,
+     [](double t) { return (t < 1.0 ? 0.1 : 1.0) * kCarrierAmp * (1.0 + 0.95 * cosine(1000, t)); }, 0, {}, 1.0, false},
     {"bass 50 Hz, 30 %", 2.0, [](double t) { return kCarrierAmp * (1.0 + 0.3 * cosine(50, t)); }, 0, {}, {}, true},
+    {"bass 50 Hz, 80 %", 2.0, [](double t) { return kCarrierAmp * (1.0 + 0.8 * cosine(50, t)); }, 0, {}, {}, true},
     {"overmodulated m = 2", 2.0, [](double t) { return kCarrierAmp * (1.0 + 2.0 * cosine(1000, t)); }, 10, {}, {}},
 };
 
@@ -213,6 +220,7 @@ enum class Reads {
     Step,       // after a step at `from`: ms until each 5 ms is within 1 dB of settled, and what passes it
     Return,     // peak in 0.3 s from `from` over the steady peak in 0.4 s from `to` [dB]
     SilentPast, // onset at `from`: its peak over the steady one, against the same after 1 s more of silence
+    Unclipped,  // no sample at full scale
 };
 
 struct FadeCase {
@@ -283,6 +291,11 @@ std::vector<FadeCase> fadeCases()
     cases.push_back({"two paths 1 ms apart at 0.9, 1 Hz", 3.0,
                      [](double t) { return station(t) + 0.9 * station(t - 0.001) * std::polar(1.0, 2 * M_PI * t); },
                      Reads::Ripple, 0.5, 2.9, 5.0});
+    // two paths 0.5 ms apart: the tone's sidebands fade apart from the carrier
+    for (const int hz : {1, 5})
+        cases.push_back({"two paths 0.5 ms apart at 0.9, " + std::to_string(hz) + " Hz", 3.0,
+                         [=](double t) { return station(t) + 0.9 * station(t - 0.0005) * std::polar(1.0, 2 * M_PI * hz * t); },
+                         Reads::Unclipped, 0.0, 0.0});
     cases.push_back({"40 dB step down", 2.0, [](double t) { return (t < 1.0 ? 1.0 : 0.01) * station(t); }, Reads::Step,
                      1.0, 0.0});
     for (const int ms : {10, 40, 200, 500}) {
@@ -350,6 +363,11 @@ bool readCase(const FadeCase& c, const Recording& rec, int64_t mode, std::string
         std::snprintf(buf, sizeof buf, "peak %+.1f dB over the steady peak", over);
         line = buf;
         return over <= 3.0;
+    }
+    case Reads::Unclipped: {
+        const int clipped = fullScale(w.samples);
+        line = std::to_string(clipped) + " at full scale";
+        return clipped == 0;
     }
     case Reads::SilentPast: {
         const double over = peakOverSteady(w, c.from, 0.5);

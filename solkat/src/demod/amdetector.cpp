@@ -22,9 +22,11 @@ constexpr double kPllBandwidthHz = 40.0;
 constexpr double kEnvelopeBandHz = 100.0;
 constexpr float kEnvelopeStopDb = 70.0f;
 // A carrier keys on: the magnitude's mean over a millisecond passes its
-// mean over 50 ms this many times.
+// mean over 50 ms this many times; that mean falls within 5 ms, so a
+// carrier back after a short gap keys on too.
 constexpr double kKeyFastMs = 1.0;
 constexpr double kKeySlowMs = 50.0;
+constexpr double kKeyFallMs = 5.0;
 constexpr float kKeyRise = 4.0f;
 constexpr double kLockMs = 3.0; // how long the loop takes the carrier's phase as it is
 }
@@ -40,7 +42,7 @@ struct solkat_amdet_s {
     size_t envelopeLead = 0; // how far its resampler reads less than the audio's [channel samples]
     std::vector<float> envelope, envelopeOut;
     size_t envelopeCount = 0;
-    float aFast = 0.0f, aSlow = 0.0f;
+    float aFast = 0.0f, aSlow = 0.0f, aFall = 0.0f;
     float fast = 0.0f, slow = 0.0f;
     size_t lockLength = 1;
     size_t lockLeft = 0;     // samples the loop still takes the phase as it is
@@ -73,6 +75,7 @@ solkat_amdet solkat_amdet_create(bool sync, double channelRate, int audioRate, s
         }
         q->aFast = static_cast<float>(1.0 - std::exp(-1000.0 / (kKeyFastMs * channelRate)));
         q->aSlow = static_cast<float>(1.0 - std::exp(-1000.0 / (kKeySlowMs * channelRate)));
+        q->aFall = static_cast<float>(1.0 - std::exp(-1000.0 / (kKeyFallMs * channelRate)));
         q->lockLength = std::max<size_t>(2, static_cast<size_t>(kLockMs * channelRate / 1000.0));
     }
     if (!ok) {
@@ -150,7 +153,7 @@ void detectSync(solkat_amdet q, const cf* x, size_t n, float* y)
     for (size_t i = 0; i < n; ++i) {
         const float m = std::abs(x[i]);
         q->fast += q->aFast * (m - q->fast);
-        q->slow += q->aSlow * (m - q->slow);
+        q->slow += (m > q->slow ? q->aSlow : q->aFall) * (m - q->slow);
         if (q->lockLeft == 0 && q->fast > kKeyRise * q->slow) {
             q->lockLeft = q->lockLength;
         }
