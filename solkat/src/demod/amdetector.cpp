@@ -151,7 +151,7 @@ void lockTo(solkat_amdet q, cf x)
 void detectSync(solkat_amdet q, const cf* x, size_t n, float* y)
 {
     for (size_t i = 0; i < n; ++i) {
-        const float m = std::abs(x[i]);
+        const float m = std::sqrt(std::norm(x[i]));
         q->fast += q->aFast * (m - q->fast);
         q->slow += (m > q->slow ? q->aSlow : q->aFall) * (m - q->slow);
         if (q->lockLeft == 0 && q->fast > kKeyRise * q->slow) {
@@ -165,11 +165,10 @@ void detectSync(solkat_amdet q, const cf* x, size_t n, float* y)
         }
         cf v;
         nco_crcf_mix_down(q->pll, x[i], &v);
-        const float mag = std::abs(v);
-        nco_crcf_pll_step(q->pll, mag > 0.0f ? std::arg(v) : 0.0f);
+        nco_crcf_pll_step(q->pll, m > 0.0f ? std::arg(v) : 0.0f);
         nco_crcf_step(q->pll);
         y[i] = v.real();
-        q->envelope[i] = mag;
+        q->envelope[i] = m;
     }
     q->envelopeCount = n;
 }
@@ -185,7 +184,7 @@ void solkat_amdet_detect(solkat_amdet q, const cf* x, size_t n, float* y)
         return;
     }
     for (size_t i = 0; i < n; ++i)
-        y[i] = std::abs(x[i]);
+        y[i] = std::sqrt(std::norm(x[i]));
 }
 
 void solkat_amdet_level(solkat_amdet q, float* audio, size_t na)

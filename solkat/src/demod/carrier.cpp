@@ -17,9 +17,9 @@ constexpr float kStepHeld = 0.5f;       // ... which at least this part of the w
 constexpr float kFallUnder = 0.25f;     // a fall under this part of the carrier may be a step down
 constexpr float kFallBelow = 0.5f;      // ... which nearly all the watch keeps under this part
 constexpr float kFallHeld = 0.9f;
-// a shorter stretch was a gap if half of it lay under this part (a trough of
-// full-depth modulation spends a third of its time under half the carrier
-// under it)
+// a shorter stretch was a gap if half of it lay under this part (a trough
+// of full-depth modulation spends a third of its time under half the
+// carrier there)
 constexpr float kGapUnder = 1.0f / 16.0f;
 // After a step up the level is the envelope's own where that is higher,
 // for this long: the channel filter's ringing rides on the new carrier.
@@ -262,41 +262,71 @@ void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n)
         startAt(q, x[0]);
     solkat_carrier_s& c = *q;
     const uint32_t ring = c.ahead + 1;
+    // no store to the audio or the rings touches the state, which can then
+    // stay in registers
+    float* __restrict audio = x;
+    float* __restrict levels = level;
+    float* __restrict env = c.env.data();
+    float* __restrict lv = c.level.data();
+    float* __restrict gapDc = c.gapDc.data();
+    // the state a sample touches in locals; the rest goes through c, and
+    // the locals with it around what is done at a step
+    Smooth sm = c.s;
+    float peak = c.peak;
+    int64_t at = c.n;
+    uint32_t pos = c.pos;
+    auto store = [&] {
+        c.s = sm;
+        c.peak = peak;
+        c.n = at;
+        c.pos = pos;
+    };
+    auto load = [&] {
+        sm = c.s;
+        peak = c.peak;
+    };
     for (size_t i = 0; i < n; ++i) {
-        const float in = x[i];
-        ++c.n;
-        c.pos = c.pos + 1 == ring ? 0 : c.pos + 1;
-        c.env[c.pos] = in;
+        const float in = audio[i];
+        ++at;
+        pos = pos + 1 == ring ? 0 : pos + 1;
+        env[pos] = in;
         // a rise ends a watch for a fall (the channel filter's ringing dips
         // the envelope before a step up), whose crests stay as they were
-        if (c.watch != Watch::Rise && in > kStepOverPeak * c.peak) {
+        if (c.watch != Watch::Rise && in > kStepOverPeak * peak) {
+            store();
             if (c.watch == Watch::Fall)
                 dismiss(c);
             startWatch(c, Watch::Rise, kStepOverPeak * c.peak);
-        } else if (c.watch == Watch::None && in < kFallUnder * c.s.value) {
-            startWatch(c, Watch::Fall, static_cast<float>(kFallBelow * c.s.value));
+            load();
+        } else if (c.watch == Watch::None && in < kFallUnder * sm.value) {
+            store();
+            startWatch(c, Watch::Fall, static_cast<float>(kFallBelow * sm.value));
         }
-        smooth(c, c.s, in);
+        smooth(c, sm, in);
         if (c.watch != Watch::Fall)
-            c.peak = in > c.peak ? c.peak + c.aPeak * (in - c.peak) : c.peak * c.peakRelease;
-        if (c.watch != Watch::None)
+            peak = in > peak ? peak + c.aPeak * (in - peak) : peak * c.peakRelease;
+        if (c.watch != Watch::None) {
+            store();
             watchSample(c, in);
+            load();
+        }
         // the sample going out now: its level is the carrier smoothed up
         // to here, unless a step or a watch lies between
-        const int64_t m = c.n - c.ahead;
-        const uint32_t out = c.pos + 1 == ring ? 0 : c.pos + 1;
+        const int64_t m = at - c.ahead;
+        const uint32_t out = pos + 1 == ring ? 0 : pos + 1;
         if (m >= c.segStart)
-            c.level[out] = c.watch != Watch::None ? c.frozen : static_cast<float>(c.s.value);
-        float dc = std::isnan(c.gapDc[out]) ? c.level[out] : c.gapDc[out];
+            lv[out] = c.watch != Watch::None ? c.frozen : static_cast<float>(sm.value);
+        float dc = std::isnan(gapDc[out]) ? lv[out] : gapDc[out];
         if (m < c.ringEnd && m >= c.segStart) {
-            dc = c.level[out];
-            c.level[out] = std::max(c.level[out], c.env[out]);
+            dc = lv[out];
+            lv[out] = std::max(lv[out], env[out]);
         }
-        c.gapDc[out] = kNone;
-        x[i] = c.env[out] - dc;
-        if (level)
-            level[i] = c.level[out];
+        gapDc[out] = kNone;
+        audio[i] = env[out] - dc;
+        if (levels)
+            levels[i] = lv[out];
     }
+    store();
 }
 
 }
