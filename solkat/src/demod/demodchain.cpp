@@ -1,11 +1,8 @@
 #include "demod/demodchain.h"
 
-#include <complex>
-// liquid uses std::complex<float> when <complex> comes first
-#include <liquid/liquid.h>
-
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstring>
 #include <vector>
 
