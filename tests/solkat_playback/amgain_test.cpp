@@ -74,7 +74,14 @@ const Case kCases[] = {
      0, {}, {}},
     {"40 dB step up", 2.0,
      [](double t) { return (t < 1.0 ? 0.01 : 1.0) * kCarrierAmp * (1.0 + 0.3 * cosine(1000, t)); }, 0, {}, 1.0, false},
+    {"20 dB step up, depth 0.3", 2.0,
+     [](double t) { return (t < 1.0 ? 0.1 : 1.0) * kCarrierAmp * (1.0 + 0.3 * cosine(1000, t)); }, 0, {}, 1.0, false},
+    {"20 dB step up, depth 0.8", 2.0,
+     [](double t) { return (t < 1.0 ? 0.1 : 1.0) * kCarrierAmp * (1.0 + 0.8 * cosine(1000, t)); }, 0, {}, 1.0, false},
+    {"20 dB step up, depth 0.95", 2.0,
+     [](double t) { return (t < 1.0 ? 0.1 : 1.0) * kCarrierAmp * (1.0 + 0.95 * cosine(1000, t)); }, 0, {}, 1.0, false},
     {"bass 50 Hz, 30 %", 2.0, [](double t) { return kCarrierAmp * (1.0 + 0.3 * cosine(50, t)); }, 0, {}, {}, true},
+    {"bass 50 Hz, 80 %", 2.0, [](double t) { return kCarrierAmp * (1.0 + 0.8 * cosine(50, t)); }, 0, {}, {}, true},
     {"overmodulated m = 2", 2.0, [](double t) { return kCarrierAmp * (1.0 + 2.0 * cosine(1000, t)); }, 10, {}, {}},
 };
 
@@ -176,6 +183,7 @@ TEST(AmGain, TheCarriersGainFollowsWhatIsLeftWithoutBlastsOrThumps)
             }
             if (c.stepAt) {
                 const auto at = static_cast<size_t>(*c.stepAt * w.rate);
+
                 const auto second = static_cast<size_t>(w.rate);
                 overshoot = db(peak(w.samples, at, at + second / 4) / peak(w.samples, at + second / 2, at + second * 9 / 10));
                 std::snprintf(buf, sizeof buf, ", overshoot %.1f dB", overshoot);
@@ -191,6 +199,208 @@ TEST(AmGain, TheCarriersGainFollowsWhatIsLeftWithoutBlastsOrThumps)
             EXPECT_TRUE(!c.dropout || db(level / usbDropout) <= 3.0) << line << ": louder than USB's dropout";
             EXPECT_TRUE(!c.stepAt || overshoot <= 2.0) << line << ": overshoot";
             EXPECT_TRUE(!c.againstKHz || std::fabs(shift) <= 0.5) << line << ": bass";
+        }
+    }
+}
+
+}
+
+namespace {
+
+// The station as sent, at baseband about its carrier: kCarrierAmp, 1 kHz
+// at 50 %.
+std::complex<double> station(double t)
+{
+    return kCarrierAmp * (1.0 + 0.5 * cosine(1000, t));
+}
+
+// What a case reads of the output, and its limit.
+enum class Reads {
+    Ripple,     // the 1 kHz level's peak to peak over 50 ms windows in [from, to) [dB]
+    Step,       // after a step at `from`: ms until each 5 ms is within 1 dB of settled, and what passes it
+    Return,     // peak in 0.3 s from `from` over the steady peak in 0.4 s from `to` [dB]
+    SilentPast, // onset at `from`: its peak over the steady one, against the same after 1 s more of silence
+    Unclipped,  // no sample at full scale
+};
+
+struct FadeCase {
+    std::string name;
+    double seconds;
+    std::function<std::complex<double>(double t)> baseband; // about the carrier
+    Reads reads;
+    double from, to;
+    double ripple = 0.0; // Ripple's limit [dB p-p]
+    bool agcOn = true;
+    std::vector<int64_t> modes = {0, 1};
+};
+
+// The level of each `win` samples from `from` on (rms: the noise a weak
+// carrier leaves moves it little).
+std::vector<double> windowLevels(const std::vector<float>& x, size_t from, size_t to, size_t win)
+{
+    std::vector<double> out;
+    for (size_t i = from; i + win <= std::min(to, x.size()); i += win)
+        out.push_back(rms(x, i, i + win));
+    return out;
+}
+
+// The 1 kHz level of each 50 ms window in [from, to) [dB].
+std::vector<double> toneLevels(const Wav& w, double from, double to)
+{
+    const auto win = static_cast<size_t>(0.05 * w.rate);
+    std::vector<double> out;
+    for (auto i = static_cast<size_t>(from * w.rate); i + win <= static_cast<size_t>(to * w.rate); i += win)
+        out.push_back(10.0 * std::log10(std::max(wavtone::fitSine(w.samples, i, win, 1000.0 / w.rate).power(), 1e-24)));
+    return out;
+}
+
+Recording writeStation(const std::string& name, double seconds, const std::function<std::complex<double>(double)>& b)
+{
+    const std::vector<std::complex<double>> n = noise(seconds);
+    return writeRecording(name, kRate, seconds, [&](double t) {
+        const auto i = static_cast<size_t>(std::llround(t * kRate));
+        return b(t) * std::polar(1.0, 2 * M_PI * kCarrier * t) + n[i];
+    });
+}
+
+void agcFor(bool on)
+{
+    if (on)
+        SetAgcParameters(1, 0, -100, 20, 5, 100); // the program's start-up settings
+    else
+        SetAgcParameters(0, 0, -100, 20, 5, 100);
+}
+
+// The output's peak in [at, at + 0.3 s) over its steady peak in [steadyFrom, steadyFrom + 0.4 s) [dB].
+double peakOverSteady(const Wav& w, double at, double steadyFrom)
+{
+    const auto r = static_cast<double>(w.rate);
+    const float steady = peak(w.samples, static_cast<size_t>(steadyFrom * r), static_cast<size_t>((steadyFrom + 0.4) * r));
+    return db(peak(w.samples, static_cast<size_t>(at * r), static_cast<size_t>((at + 0.3) * r)) / steady);
+}
+
+std::vector<FadeCase> fadeCases()
+{
+    std::vector<FadeCase> cases;
+    const double fade10 = 10.0;
+    cases.push_back({"flat fade 10 dB at 1 Hz", 3.0,
+                     [=](double t) { return std::pow(10.0, -fade10 / 20.0 * (1.0 - cosine(1, t)) / 2.0) * station(t); },
+                     Reads::Ripple, 0.5, 2.9, 1.5});
+    // a second path 1 ms late (whole cycles of the carrier and the tone) at
+    // 0.9, turning once a second: the station fades 25.6 dB, flat
+    cases.push_back({"two paths 1 ms apart at 0.9, 1 Hz", 3.0,
+                     [](double t) { return station(t) + 0.9 * station(t - 0.001) * std::polar(1.0, 2 * M_PI * t); },
+                     Reads::Ripple, 0.5, 2.9, 5.0});
+    // two paths 0.5 ms apart: the tone's sidebands fade apart from the carrier
+    for (const int hz : {1, 5})
+        cases.push_back({"two paths 0.5 ms apart at 0.9, " + std::to_string(hz) + " Hz", 3.0,
+                         [=](double t) { return station(t) + 0.9 * station(t - 0.0005) * std::polar(1.0, 2 * M_PI * hz * t); },
+                         Reads::Unclipped, 0.0, 0.0});
+    cases.push_back({"40 dB step down", 2.0, [](double t) { return (t < 1.0 ? 1.0 : 0.01) * station(t); }, Reads::Step,
+                     1.0, 0.0});
+    for (const int ms : {10, 40, 200, 500}) {
+        const double back = 1.0 + ms / 1000.0;
+        cases.push_back({"carrier back after a " + std::to_string(ms) + " ms dropout", 2.0,
+                         [=](double t) { return t >= 1.0 && t < back ? std::complex<double>{} : station(t); },
+                         Reads::Return, back, 0.5});
+    }
+    for (const int ms : {20, 50})
+        for (const bool on : {false, true}) {
+            const double at = ms / 1000.0;
+            cases.push_back({"carrier from " + std::to_string(ms) + " ms, AGC " + (on ? "on" : "off"), 1.0,
+                             [=](double t) { return t < at ? std::complex<double>{} : station(t); },
+                             Reads::SilentPast, at, 0.0, 0.0, on});
+        }
+    for (int phase = 0; phase < 360; phase += 45)
+        for (const bool on : {false, true})
+            cases.push_back({"SAM keyed on after 2 s of silence at " + std::to_string(phase) + " degrees, AGC "
+                                 + (on ? "on" : "off"),
+                             3.0,
+                             [=](double t) {
+                                 return t < 2.0 ? std::complex<double>{} : station(t) * std::polar(1.0, phase * M_PI / 180.0);
+                             },
+                             Reads::Return, 2.0, 2.5, 0.0, on, {1}});
+    return cases;
+}
+
+// What one mode makes of a case: its line, and whether it holds.
+bool readCase(const FadeCase& c, const Recording& rec, int64_t mode, std::string& line)
+{
+    agcFor(c.agcOn);
+    const Wav w = demodToFile(rec, rangeFor(mode), "amgain-fade.wav");
+    if (!w.ok)
+        return false;
+    char buf[160];
+    const auto r = static_cast<double>(w.rate);
+    switch (c.reads) {
+    case Reads::Ripple: {
+        const std::vector<double> l = toneLevels(w, c.from, c.to);
+        const double pp = *std::max_element(l.begin(), l.end()) - *std::min_element(l.begin(), l.end());
+        std::snprintf(buf, sizeof buf, "1 kHz %.1f dB p-p", pp);
+        line = buf;
+        return pp <= c.ripple;
+    }
+    case Reads::Step: {
+        const size_t win = static_cast<size_t>(r / 200);
+        const auto at = static_cast<size_t>(c.from * r);
+        const std::vector<double> p = windowLevels(w.samples, at, w.samples.size(), win);
+        const double settled = rms(w.samples, at + static_cast<size_t>(0.5 * r), at + static_cast<size_t>(0.9 * r));
+        size_t last = 0;
+        double over = -100.0;
+        for (size_t k = 0; k < p.size() && k * win < static_cast<size_t>(0.5 * r); ++k) {
+            const double d = db(p[k] / settled);
+            over = std::max(over, d);
+            if (std::fabs(d) > 1.0)
+                last = k + 1;
+        }
+        const double ms = 1000.0 * static_cast<double>(last * win) / r;
+        std::snprintf(buf, sizeof buf, "within 1 dB after %.0f ms, peaks up to %+.1f dB", ms, over);
+        line = buf;
+        return ms <= 150.0 && over <= 3.0;
+    }
+    case Reads::Return: {
+        const double over = peakOverSteady(w, c.from, c.to);
+        std::snprintf(buf, sizeof buf, "peak %+.1f dB over the steady peak", over);
+        line = buf;
+        return over <= 3.0;
+    }
+    case Reads::Unclipped: {
+        const int clipped = fullScale(w.samples);
+        line = std::to_string(clipped) + " at full scale";
+        return clipped == 0;
+    }
+    case Reads::SilentPast: {
+        const double over = peakOverSteady(w, c.from, 0.5);
+        const Recording later = writeStation("amgain-later.iq", c.seconds + 1.0,
+                                             [&](double t) { return c.baseband(t - 1.0) * (t < 1.0 ? 0.0 : 1.0); });
+        agcFor(c.agcOn);
+        const Wav lw = demodToFile(later, rangeFor(mode), "amgain-later.wav");
+        if (!lw.ok)
+            return false;
+        const double silentPast = peakOverSteady(lw, c.from + 1.0, 1.5);
+        std::snprintf(buf, sizeof buf, "onset peak %+.1f dB, after a silent past %+.1f dB", over, silentPast);
+        line = buf;
+        return std::fabs(over - silentPast) <= 2.0;
+    }
+    }
+    return false;
+}
+
+// A flat fade (the whole station fading, as two paths turning against each
+// other make it) plays at an even level; a step down settles within 150 ms
+// with no thump; a carrier that comes back after a dropout, that starts
+// near the recording's first sample, or that a synchronous detector keys on
+// after silence, plays no louder than it then goes on.
+TEST(AmGain, TheGainFollowsFadesStepsAndDropoutsWithoutOvershoot)
+{
+    for (const FadeCase& c : fadeCases()) {
+        const Recording rec = writeStation("amgain-fade.iq", c.seconds, c.baseband);
+        for (const int64_t mode : c.modes) {
+            std::string line;
+            const bool holds = readCase(c, rec, mode, line);
+            line = c.name + ", " + (mode == 0 ? "AM" : "SAM") + ": " + line;
+            std::printf("%s\n", line.c_str());
+            EXPECT_TRUE(holds) << line;
         }
     }
 }

@@ -385,6 +385,8 @@ double errorDb(const std::vector<float>& got, const std::vector<float>& want, si
         err += e * e;
         power += static_cast<double>(want[i]) * want[i];
     }
+    if (err == 0.0)
+        return -300.0;  // the same samples, also where both are silent
     return 10.0 * std::log10(std::max(err, 1e-30) / std::max(power, 1e-30));
 }
 
@@ -1015,8 +1017,7 @@ TEST(Chain, AMemberLostBesideTheSpanIsTheRecordingsEdge)
             placed.push_back({members.back().path, 0, 10.0});
         }
         std::vector<uint8_t> block = chainBlock(placed);
-        for (size_t i = 0; i < 3; ++i)
-            recordIdentity(block, i, members[i].path);
+        ASSERT_EQ(handFilesOver(block, placed), 3);
         loss.apply(members[1].path);
         for (const Span& span : spans) {
             SCOPED_TRACE(std::string(loss.name) + ", " + span.name);

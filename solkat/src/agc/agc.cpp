@@ -24,6 +24,9 @@ struct solkat_agc_s {
     float stepPeak = 0.0f;
     size_t stepFill = 0;
     float peaks[kWindowSteps] = {};
+    // keyed: the key's own peaks, and the key's of the step
+    float keyPeaks[kWindowSteps] = {};
+    float stepKeyPeak = 0.0f;
     int peakPos = 0;
     double gainDb = 0.0;
     float gainFrom = 1.0f, gainTo = 1.0f;
@@ -109,8 +112,9 @@ double wantedGainDb(const AgcParams& p, double levelDbm)
 void updateGain(solkat_agc q)
 {
     q->peaks[q->peakPos] = q->stepPeak;
+    q->keyPeaks[q->peakPos] = q->stepKeyPeak;
     q->peakPos = (q->peakPos + 1) % kWindowSteps;
-    q->stepPeak = 0.0f;
+    q->stepPeak = q->stepKeyPeak = 0.0f;
     const AgcParams& p = q->p;
     const bool instant = q->startSteps > 0;
     if (instant)
@@ -131,6 +135,11 @@ void updateGain(solkat_agc q)
             q->hangLeftMs = p.hang ? kHangMs : 0.0;
         } else if (q->hangLeftMs > 0.0) {
             q->hangLeftMs -= kStepMs;
+        } else if (const float key = *std::max_element(std::begin(q->keyPeaks), std::end(q->keyPeaks));
+                   key > 0.0f && key >= peak) {
+            // keyed, the carrier's level rules the window: smoothed below
+            // the audio, it is followed as it falls as well as it rises
+            g = want;
         } else {
             const double tau = p.decayMs / kDecaySettle;
             g += (want - g) * (1.0 - std::exp(-kStepMs / tau));
@@ -151,9 +160,10 @@ void solkat_agc_start(solkat_agc q)
         return;
     std::fill(q->delay.begin(), q->delay.end(), 0.0f);
     q->delayPos = 0;
-    q->stepPeak = 0.0f;
+    q->stepPeak = q->stepKeyPeak = 0.0f;
     q->stepFill = 0;
     std::fill(std::begin(q->peaks), std::end(q->peaks), 0.0f);
+    std::fill(std::begin(q->keyPeaks), std::end(q->keyPeaks), 0.0f);
     q->peakPos = 0;
     q->hangLeftMs = 0.0;
     q->startSteps = kWindowSteps;
@@ -179,6 +189,8 @@ void run(solkat_agc q, float* x, const float* key, size_t n)
         // level while it is there, what is left when it fades, drops out or
         // is overmodulated
         q->stepPeak = std::max(q->stepPeak, Keyed ? std::max(std::fabs(key[i]), std::fabs(in)) : std::fabs(in));
+        if (Keyed)
+            q->stepKeyPeak = std::max(q->stepKeyPeak, std::fabs(key[i]));
         const float out = q->delay[q->delayPos];
         q->delay[q->delayPos] = in;
         if (++q->delayPos == len)

@@ -20,7 +20,10 @@
 //    follows the carrier and leaves the modulation, and the noise in its
 //    pauses, as they are; where the carrier has faded, dropped out or is
 //    overmodulated, the audio's peak is the higher and the gain follows it
-//    as in the other modes, so nothing is lifted into full scale.
+//    as in the other modes, so nothing is lifted into full scale. While the
+//    level is the higher over the window, a rising gain follows it at once
+//    (hang aside): the level is smooth already, and a gain that rose with
+//    the decay would lag behind a fading carrier.
 // Levels are dBm: the audio's dBFS plus the library's calibration offset, so
 // the threshold compares with what the S-meter shows.
 #include <cstddef>

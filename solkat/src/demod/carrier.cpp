@@ -3,42 +3,66 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
 namespace solkat {
 
 namespace {
-constexpr double kDcCornerHz = 30.0;
-constexpr double kLevelCornerHz = 3.0;
+constexpr double kConfirmMs = 20.0;     // how long a step is watched before it counts (< kCarrierAheadMs)
 constexpr double kPeakAttackMs = 1.0;
 constexpr double kPeakReleaseMs = 500.0;
-constexpr double kStepMs = 20.0;       // how long a step's carrier is the middle of its envelope
-constexpr float kStepOverPeak = 2.0f;  // a rise past this many times the peaks is a step
-// Under this part of the level the carrier has fallen (modulation takes the
-// DC that low only at full depth in the lowest bass): the level then falls
-// as fast as the DC removal.
-constexpr float kFallUnderLevel = 0.25f;
-// The envelope's lowest counts from its highest on: a sample that passes
-// the highest by this part is still rising (the step's edge, and the
-// ringing of the channel filter before it), and the lowest starts again
-// from it.
-constexpr float kEdgeRise = 0.02f;
+constexpr float kStepOverPeak = 2.0f;   // a rise past this many times the crests may be a step up
+constexpr float kStepHeld = 0.5f;       // ... which at least this part of the watch keeps
+constexpr float kFallUnder = 0.25f;     // a fall under this part of the carrier may be a step down
+constexpr float kFallBelow = 0.5f;      // ... which nearly all the watch keeps under this part
+constexpr float kFallHeld = 0.9f;
+// a shorter stretch was a gap if half of it lay under this part (a trough
+// of full-depth modulation spends a third of its time under half the
+// carrier there)
+constexpr float kGapUnder = 1.0f / 16.0f;
+// After a step up the level is the envelope's own where that is higher,
+// for this long: the channel filter's ringing rides on the new carrier.
+constexpr double kRingMs = 5.0;
+constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+
+enum class Watch : uint8_t { None, Rise, Fall };
+
+// The smoother's state: a two-pole state-variable low-pass, or the plain
+// mean of the envelope while it starts.
+struct Smooth {
+    double ic1 = 0.0, ic2 = 0.0;
+    double sum = 0.0;
+    uint32_t count = 0;
+    bool warm = true;
+    double value = 0.0;
+};
 }
 
 struct solkat_carrier_s {
-    float aDc = 0.0f, aLevel = 0.0f, aPeak = 0.0f, peakRelease = 0.0f;
-    uint32_t levelSpan = 1; // samples of a plain mean after a start: 1 / aLevel
-    uint32_t stepLength = 1;
+    uint32_t ahead = 1, watchLength = 1, ringLength = 1;
+    double a1 = 0.0, a2 = 0.0, a3 = 0.0; // the low-pass at its corner
+    float aPeak = 0.0f, peakRelease = 0.0f;
+    // rings of ahead + 1 samples, by the input's index: the envelope, the
+    // carrier's level, and a carrier of its own where a gap has one (NaN
+    // elsewhere)
+    std::vector<float> env, level, gapDc;
 
     bool prime = true;
-    float dc = 0.0f;        // the carrier the audio loses
-    float level = 0.0f;     // the carrier smoothed again
-    float peak = 0.0f;      // the envelope's peaks
-    uint32_t levelCount = 0;
-    // a step: samples left, the envelope's range since it, and what it
-    // falls back to when the envelope does (a click, not a step)
-    uint32_t stepLeft = 0;
-    float stepMax = 0.0f, stepMin = 0.0f;
-    float stepFloor = 0.0f, dcBefore = 0.0f, levelBefore = 0.0f;
+    uint32_t pos = 0;     // ring slot of input n
+    int64_t n = -1;       // index of the last input
+    Smooth s;
+    float peak = 0.0f;    // the envelope's crests
+    int64_t segStart = 0; // the first sample of the carrier since the last step
+    int64_t ringEnd = 0;  // a step up's ringing ends before this sample
+    // a watch: the carrier before it and the smoother as it was, the
+    // level it compares with, and what it has seen
+    Watch watch = Watch::None;
+    Smooth before;
+    float frozen = 0.0f, threshold = 0.0f;
+    int64_t watchStart = 0;
+    uint32_t age = 0, held = 0, gapCount = 0, gapLow = 0;
+    double watchSum = 0.0, gapSum = 0.0;
 };
 
 solkat_carrier solkat_carrier_create(double rate)
@@ -46,12 +70,21 @@ solkat_carrier solkat_carrier_create(double rate)
     if (!(rate > 0.0) || !std::isfinite(rate))
         return nullptr;
     auto* q = new solkat_carrier_s;
-    q->aDc = static_cast<float>(2.0 * M_PI * kDcCornerHz / rate);
-    q->aLevel = static_cast<float>(1.0 - std::exp(-2.0 * M_PI * kLevelCornerHz / rate));
-    q->levelSpan = std::max<uint32_t>(1, static_cast<uint32_t>(1.0 / q->aLevel));
+    q->ahead = std::max<uint32_t>(2, static_cast<uint32_t>(std::lround(kCarrierAheadMs * rate / 1000.0)));
+    q->ringLength = std::max<uint32_t>(1, static_cast<uint32_t>(std::lround(kRingMs * rate / 1000.0)));
+    q->watchLength = std::clamp<uint32_t>(static_cast<uint32_t>(std::lround(kConfirmMs * rate / 1000.0)), 1, q->ahead - 1);
+    // a Butterworth low-pass whose delay at 0 Hz, sqrt(2) / (2 pi fc), is the reading ahead
+    const double corner = std::sqrt(2.0) / (2.0 * M_PI * q->ahead / rate);
+    const double g = std::tan(M_PI * std::min(corner / rate, 0.25));
+    const double k = std::sqrt(2.0);
+    q->a1 = 1.0 / (1.0 + g * (g + k));
+    q->a2 = g * q->a1;
+    q->a3 = g * q->a2;
     q->aPeak = static_cast<float>(1.0 - std::exp(-1000.0 / (kPeakAttackMs * rate)));
     q->peakRelease = static_cast<float>(std::exp(-1000.0 / (kPeakReleaseMs * rate)));
-    q->stepLength = std::max<uint32_t>(1, static_cast<uint32_t>(kStepMs * rate / 1000.0));
+    q->env.assign(q->ahead + 1, 0.0f);
+    q->level.assign(q->ahead + 1, 0.0f);
+    q->gapDc.assign(q->ahead + 1, kNone);
     return q;
 }
 
@@ -62,10 +95,13 @@ void solkat_carrier_destroy(solkat_carrier q)
 
 void solkat_carrier_reset(solkat_carrier q)
 {
-    if (!q)
-        return;
-    q->prime = true;
-    q->stepLeft = 0;
+    if (q)
+        q->prime = true;
+}
+
+size_t solkat_carrier_delay(solkat_carrier q)
+{
+    return q ? q->ahead : 0;
 }
 
 namespace {
@@ -73,50 +109,147 @@ namespace {
 void startAt(solkat_carrier q, float in)
 {
     q->prime = false;
-    q->dc = q->level = in;
+    std::fill(q->env.begin(), q->env.end(), in);
+    std::fill(q->level.begin(), q->level.end(), in);
+    std::fill(q->gapDc.begin(), q->gapDc.end(), kNone);
+    q->pos = 0;
+    q->n = -1;
+    q->s = Smooth{};
+    q->s.value = in;
     q->peak = std::max(in, 0.0f);
-    q->levelCount = 1;
+    q->segStart = q->ringEnd = 0;
+    q->watch = Watch::None;
 }
 
-void startStep(solkat_carrier q, float in)
+// The ring slot of input m (within the ring of input n).
+uint32_t slotOf(const solkat_carrier_s& c, int64_t m)
 {
-    q->stepLeft = q->stepLength;
-    q->stepMax = q->stepMin = in;
-    q->stepFloor = kStepOverPeak * q->peak;
-    q->dcBefore = q->dc;
-    q->levelBefore = q->level;
+    const auto back = static_cast<uint32_t>(c.n - m);
+    return back > c.pos ? c.pos + c.ahead + 1 - back : c.pos - back;
 }
 
-// After a step the carrier is the middle of the envelope's range since it:
-// the audio then swings no further than the modulation does, from the
-// first sample on, and once the range holds the modulation's crest and
-// trough it is the carrier itself.
-float stepCarrier(solkat_carrier q, float in)
+void smooth(const solkat_carrier_s& c, Smooth& s, float in)
 {
-    if (in > (1.0f + kEdgeRise) * q->stepMax)
-        q->stepMin = in;
-    q->stepMax = std::max(q->stepMax, in);
-    q->stepMin = std::min(q->stepMin, in);
-    if (--q->stepLeft == 0)
-        q->peak = q->stepMax;
-    return 0.5f * (q->stepMax + q->stepMin);
-}
-
-// The plain DC removal and the level after it.
-float follow(solkat_carrier q, float in)
-{
-    const float y = in - q->dc;
-    q->dc += q->aDc * (in - q->dc);
-    if (q->levelCount < q->levelSpan) {
-        // after a start, the mean of the envelope so far: the DC removal's
-        // own start would linger in a mean of it
-        q->level += (in - q->level) / static_cast<float>(++q->levelCount);
-    } else {
-        const float a = q->dc < kFallUnderLevel * q->level ? q->aDc : q->aLevel;
-        q->level += a * (q->dc - q->level);
+    if (s.warm) {
+        s.sum += in;
+        s.value = s.sum / ++s.count;
+        if (s.count >= c.ahead) {
+            s.warm = false;
+            s.ic1 = 0.0;
+            s.ic2 = s.value;
+        }
+        return;
     }
-    q->peak = in > q->peak ? q->peak + q->aPeak * (in - q->peak) : q->peak * q->peakRelease;
-    return y;
+    const double v3 = in - s.ic2;
+    const double v1 = c.a1 * s.ic1 + c.a2 * v3;
+    const double v2 = s.ic2 + c.a2 * s.ic1 + c.a3 * v3;
+    s.ic1 = 2.0 * v1 - s.ic1;
+    s.ic2 = 2.0 * v2 - s.ic2;
+    s.value = v2;
+}
+
+void startWatch(solkat_carrier_s& c, Watch w, float threshold)
+{
+    c.watch = w;
+    c.before = c.s;
+    c.frozen = static_cast<float>(c.s.value);
+    c.threshold = threshold;
+    c.watchStart = c.n;
+    c.age = c.held = c.gapCount = c.gapLow = 0;
+    c.watchSum = c.gapSum = 0.0;
+}
+
+// A step: the carrier starts again from its edge (where the envelope
+// crosses the middle between the old carrier and the new for good: the
+// watch may start on the channel filter's ringing before a rise, or under
+// way down a fall), and what is not yet out before it keeps the carrier it
+// had (before an earlier step not yet out, that step's).
+void confirm(solkat_carrier_s& c)
+{
+    const bool rise = c.watch == Watch::Rise;
+    const float mid = 0.5f * (c.frozen + static_cast<float>(c.watchSum / c.age));
+    auto past = [&](int64_t m) {
+        const float v = c.env[slotOf(c, m)];
+        return rise ? v > mid : v < mid;
+    };
+    const int64_t first = std::max(c.n - c.ahead + 1, c.segStart);
+    int64_t edge = c.watchStart;
+    while (edge > first && past(edge - 1))
+        --edge;
+    while (edge < c.n && !past(edge))
+        ++edge;
+    for (int64_t m = std::max(c.n - c.ahead, c.segStart); m < edge; ++m)
+        c.level[slotOf(c, m)] = c.frozen;
+    // the edge itself, between both carriers' envelopes, plays as silence:
+    // against either carrier it would be a click of half the step
+    const float lo = 2.0f * std::min(c.frozen, mid), hi = 0.75f * std::max(c.frozen, 2.0f * mid - c.frozen);
+    auto between = [&](int64_t m) {
+        const float v = c.env[slotOf(c, m)];
+        return v > lo && v < hi;
+    };
+    for (int64_t m = edge - 1; m >= std::max(c.n - c.ahead, c.segStart) && between(m); --m)
+        c.gapDc[slotOf(c, m)] = c.env[slotOf(c, m)];
+    for (int64_t m = edge; m <= c.n && between(m); ++m)
+        c.gapDc[slotOf(c, m)] = c.env[slotOf(c, m)];
+    c.segStart = edge;
+    c.ringEnd = rise ? edge + c.ringLength : c.ringEnd;
+    c.s = Smooth{};
+    c.peak = 0.0f;
+    for (int64_t m = edge; m <= c.n; ++m) {
+        const float v = c.env[slotOf(c, m)];
+        c.s.sum += v;
+        c.peak = std::max(c.peak, v);
+    }
+    c.s.count = static_cast<uint32_t>(c.n - edge + 1);
+    c.s.value = c.s.sum / c.s.count;
+    c.watch = Watch::None;
+}
+
+// Not a step. A click, or a gap the carrier came back from, leaves the
+// carrier as it was; a gap (with its edges, down to half the carrier)
+// plays at its own mean.
+void dismiss(solkat_carrier_s& c)
+{
+    const bool gap = c.watch == Watch::Fall && c.gapCount > 0 && 2 * c.gapLow >= c.gapCount;
+    if (gap) {
+        int64_t from = c.watchStart;
+        double sum = c.gapSum;
+        while (from > std::max(c.n - c.ahead, c.segStart) && c.env[slotOf(c, from - 1)] < c.threshold)
+            sum += c.env[slotOf(c, --from)];
+        const int64_t to = c.watchStart + c.gapCount;
+        const auto mean = static_cast<float>(sum / static_cast<double>(to - from));
+        for (int64_t m = from; m < to; ++m)
+            c.gapDc[slotOf(c, m)] = mean;
+    }
+    if (gap || c.watch == Watch::Rise)
+        c.s = c.before;
+    c.watch = Watch::None;
+}
+
+void watchSample(solkat_carrier_s& c, float in)
+{
+    ++c.age;
+    c.watchSum += in;
+    float keep;
+    if (c.watch == Watch::Rise) {
+        c.held += in > c.threshold;
+        keep = kStepHeld;
+    } else {
+        // the gap: the run under the threshold from the watch's start
+        if (in < c.threshold) {
+            ++c.held;
+            if (c.gapCount + 1 == c.age) {
+                c.gapCount = c.age;
+                c.gapSum += in;
+                c.gapLow += in < kGapUnder * c.frozen;
+            }
+        }
+        keep = kFallHeld;
+    }
+    if (static_cast<float>(c.age - c.held) > (1.0f - keep) * static_cast<float>(c.watchLength))
+        dismiss(c);
+    else if (c.age == c.watchLength)
+        confirm(c);
 }
 
 }
@@ -125,32 +258,75 @@ void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n)
 {
     if (!q || n == 0)
         return;
-    // the state in a local copy, which no store to x or level can touch,
-    // so it stays in registers across the loop
-    solkat_carrier_s c = *q;
-    if (c.prime)
-        startAt(&c, x[0]);
+    if (q->prime)
+        startAt(q, x[0]);
+    solkat_carrier_s& c = *q;
+    const uint32_t ring = c.ahead + 1;
+    // no store to the audio or the rings touches the state, which can then
+    // stay in registers
+    float* __restrict audio = x;
+    float* __restrict levels = level;
+    float* __restrict env = c.env.data();
+    float* __restrict lv = c.level.data();
+    float* __restrict gapDc = c.gapDc.data();
+    // the state a sample touches in locals; the rest goes through c, and
+    // the locals with it around what is done at a step
+    Smooth sm = c.s;
+    float peak = c.peak;
+    int64_t at = c.n;
+    uint32_t pos = c.pos;
+    auto store = [&] {
+        c.s = sm;
+        c.peak = peak;
+        c.n = at;
+        c.pos = pos;
+    };
+    auto load = [&] {
+        sm = c.s;
+        peak = c.peak;
+    };
     for (size_t i = 0; i < n; ++i) {
-        const float in = x[i];
-        if (c.stepLeft == 0 && in > kStepOverPeak * c.peak) {
-            startStep(&c, in);
-        } else if (c.stepLeft > 0 && in < c.stepFloor) {
-            // back under the level that started it: a click, which the
-            // carrier need not follow
-            c.stepLeft = 0;
-            c.dc = c.dcBefore;
-            c.level = c.levelBefore;
+        const float in = audio[i];
+        ++at;
+        pos = pos + 1 == ring ? 0 : pos + 1;
+        env[pos] = in;
+        // a rise ends a watch for a fall (the channel filter's ringing dips
+        // the envelope before a step up), whose crests stay as they were
+        if (c.watch != Watch::Rise && in > kStepOverPeak * peak) {
+            store();
+            if (c.watch == Watch::Fall)
+                dismiss(c);
+            startWatch(c, Watch::Rise, kStepOverPeak * c.peak);
+            load();
+        } else if (c.watch == Watch::None && in < kFallUnder * sm.value) {
+            store();
+            startWatch(c, Watch::Fall, static_cast<float>(kFallBelow * sm.value));
         }
-        if (c.stepLeft > 0) {
-            c.dc = c.level = stepCarrier(&c, in);
-            x[i] = in - c.dc;
-        } else {
-            x[i] = follow(&c, in);
+        smooth(c, sm, in);
+        if (c.watch != Watch::Fall)
+            peak = in > peak ? peak + c.aPeak * (in - peak) : peak * c.peakRelease;
+        if (c.watch != Watch::None) {
+            store();
+            watchSample(c, in);
+            load();
         }
-        if (level)
-            level[i] = c.level;
+        // the sample going out now: its level is the carrier smoothed up
+        // to here, unless a step or a watch lies between
+        const int64_t m = at - c.ahead;
+        const uint32_t out = pos + 1 == ring ? 0 : pos + 1;
+        if (m >= c.segStart)
+            lv[out] = c.watch != Watch::None ? c.frozen : static_cast<float>(sm.value);
+        float dc = std::isnan(gapDc[out]) ? lv[out] : gapDc[out];
+        if (m < c.ringEnd && m >= c.segStart) {
+            dc = lv[out];
+            lv[out] = std::max(lv[out], env[out]);
+        }
+        gapDc[out] = kNone;
+        audio[i] = env[out] - dc;
+        if (levels)
+            levels[i] = lv[out];
     }
-    *q = c;
+    store();
 }
 
 }

@@ -1,15 +1,12 @@
 #include "demod/demodchain.h"
 
-#include <complex>
-// liquid uses std::complex<float> when <complex> comes first
-#include <liquid/liquid.h>
-
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstring>
 #include <vector>
 
-#include "demod/carrier.h"
+#include "demod/amdetector.h"
 #include "demod/decimator.h"
 #include "demod/fastfir.h"
 #include "demod/firfilter.h"
@@ -61,10 +58,6 @@ constexpr double kNfmOversampling = 2.5;
 constexpr double kWfmDeemphasis = 50e-6;   // [s]
 constexpr double kWfmAudioHz = 15000.0;
 constexpr double kDcCornerHz = 30.0;
-constexpr double kPllBandwidthHz = 40.0;
-// What SAM's level needs of the envelope: its slow part and the steps of
-// its carrier; a filter this narrow is a short one.
-constexpr double kEnvelopeBandHz = 100.0;
 constexpr size_t kMaxChannelTaps = 8191;
 // Lowest channel rate [Hz]. The audio resampler's filter is some 100 channel
 // samples long where it must stop at the channel's Nyquist, and a file
@@ -104,17 +97,11 @@ struct solkat_demod_s {
     solkat_fir channel = nullptr;
     solkat_ffir fastChannel = nullptr; // in place of channel when that is long
     solkat_mixer shifter = nullptr; // filter centre to carrier reference; NULL when equal
-    nco_crcf pll = nullptr;         // SAM carrier
-    solkat_carrier amCarrier = nullptr;  // AM, SAM: the carrier under the audio, its DC
-    solkat_carrier samCarrier = nullptr; // SAM: the carrier under the envelope, for the level
+    solkat_amdet am = nullptr;      // AM, SAM: the detector, its carrier and level
     solkat_resamp audio = nullptr;  // channel rate to audio rate, audio band limit
-    solkat_resamp envelopeAudio = nullptr; // SAM: the envelope to the audio rate, beside the audio
-    size_t envelopeLead = 0;                // SAM: how far the envelope's resampler reads less [channel samples]
 
     std::vector<cf> mixed, chan;
     std::vector<float> demod;
-    std::vector<float> level; // AM, SAM: the carrier's level beside each audio sample
-    std::vector<float> envelope, envelopeOut; // SAM: |channel|, at the channel and the audio rate
     size_t maxChan = 0, maxOut = 0;
     size_t chanCount = 0;
     double power = 0.0;
@@ -123,8 +110,7 @@ struct solkat_demod_s {
     cf prev{1.0f, 0.0f};
     float deemph = 0.0f, deemphA = 0.0f;
     float fmScale = 0.0f;
-    size_t pllFill = 0;       // SAM: channel samples whose phase the carrier loop takes as is
-    // DC removal on the audio (NFM, WFM; AM and SAM have amCarrier): a
+    // DC removal on the audio (NFM, WFM; AM and SAM have their carrier): a
     // discriminator's offset of a mistuned carrier. Its state starts from the
     // first output after a start, so nothing steps in from zero.
     bool dcOn = false;
@@ -224,30 +210,10 @@ void dcBlock(solkat_demod q, float* x, size_t n)
     q->dcY = y1;
 }
 
-void demodAm(solkat_demod q, size_t n)
+// AM and SAM (demod/amdetector.h).
+void demodCarrier(solkat_demod q, size_t n)
 {
-    for (size_t i = 0; i < n; ++i)
-        q->demod[i] = std::abs(q->chan[i]);
-}
-
-void demodSam(solkat_demod q, size_t n)
-{
-    for (size_t i = 0; i < n; ++i) {
-        // until the filters hold only read samples the loop follows the
-        // carrier's phase as it is, so it is locked once they do
-        if (q->pllFill > 0) {
-            --q->pllFill;
-            nco_crcf_set_phase(q->pll, std::arg(q->chan[i]));
-        }
-        cf y;
-        nco_crcf_mix_down(q->pll, q->chan[i], &y);
-        const float mag = std::abs(y);
-        const float err = mag > 0.0f ? std::arg(y) : 0.0f;
-        nco_crcf_pll_step(q->pll, err);
-        nco_crcf_step(q->pll);
-        q->demod[i] = y.real();
-        q->envelope[i] = mag;
-    }
+    solkat_amdet_detect(q->am, q->chan.data(), n, q->demod.data());
 }
 
 void demodFm(solkat_demod q, size_t n)
@@ -296,8 +262,8 @@ struct ModeRow {
 };
 
 constexpr ModeRow kModeRows[] = {
-    {DemodMode::AM, demodAm, false, false, false, Reach::Envelope},
-    {DemodMode::SAM, demodSam, false, false, false, Reach::Audio},
+    {DemodMode::AM, demodCarrier, false, false, false, Reach::Envelope},
+    {DemodMode::SAM, demodCarrier, false, false, false, Reach::Audio},
     {DemodMode::NFM, demodFm, false, false, false, Reach::Channel},
     {DemodMode::WFM, demodWfm, false, false, true, Reach::Channel},
     {DemodMode::USB, demodSsb, true, false, false, Reach::Audio},
@@ -321,12 +287,8 @@ void destroyParts(solkat_demod q)
     solkat_fir_destroy(q->channel);
     solkat_ffir_destroy(q->fastChannel);
     solkat_mixer_destroy(q->shifter);
-    if (q->pll)
-        nco_crcf_destroy(q->pll);
-    solkat_carrier_destroy(q->amCarrier);
-    solkat_carrier_destroy(q->samCarrier);
+    solkat_amdet_destroy(q->am);
     solkat_resamp_destroy(q->audio);
-    solkat_resamp_destroy(q->envelopeAudio);
     solkat_mirror_destroy(q->mirror);
 }
 
@@ -369,14 +331,6 @@ solkat_resamp audioResampler(double channelRate, int audioRate, double bandHz, s
         stop = std::min(stop, stopAtHz / channelRate);
     return solkat_resamp_create(channelRate, audioRate, pass, std::max(stop, pass + 0.005),
                                 bandFolds ? kAudioFoldStopDb : kAudioStopDb, maxBlock);
-}
-
-// SAM's envelope, channel rate to audio rate: only its low part counts.
-solkat_resamp envelopeResampler(double channelRate, int audioRate, size_t maxBlock)
-{
-    const double nyquist = 0.5 * std::min(channelRate, static_cast<double>(audioRate));
-    return solkat_resamp_create(channelRate, audioRate, std::min(kEnvelopeBandHz, 0.5 * nyquist) / channelRate,
-                                nyquist / channelRate, kAudioStopDb, maxBlock);
 }
 
 // The channel filter and carrier reference for a passband [lo, hi] moved by
@@ -511,14 +465,7 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     }
     if (std::fabs(shift) > 1e-6)
         q->shifter = solkat_mixer_create(-shift, q->channelRate);
-    if (q->mode == DemodMode::SAM) {
-        q->pll = nco_crcf_create(LIQUID_VCO);
-        nco_crcf_pll_set_bandwidth(q->pll, static_cast<float>(kPllBandwidthHz / q->channelRate));
-        q->samCarrier = solkat_carrier_create(cfg.audioRate);
-    }
-    const bool am = q->mode == DemodMode::AM || q->mode == DemodMode::SAM;
-    if (am)
-        q->amCarrier = solkat_carrier_create(cfg.audioRate);
+    const bool am = q->run == demodCarrier;
     // the audio runs from the carrier reference to the filter's far edge;
     // NFM's up to the highest tone whose first sidebands the filter holds
     // (its far edge from the carrier), stopped at half as far again: above
@@ -532,32 +479,25 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
                                                        : std::max(2.0 * halfWidth + std::fabs(pbt), farEdge);
     q->audio = audioResampler(q->channelRate, cfg.audioRate, audioBand, q->maxChan, nfm ? 1.5 * farEdge : 0.0);
     q->mirrorLength = mirrorLengthFor(cfg.inRate, transition);
-    if (q->pll) {
-        q->envelopeAudio = envelopeResampler(q->channelRate, cfg.audioRate, q->maxChan);
-        q->envelopeLead = solkat_resamp_reach(q->audio) - std::min(solkat_resamp_reach(q->audio), solkat_resamp_reach(q->envelopeAudio));
-    }
-    if (!q->mixer || !q->front || (!q->channel && !q->fastChannel && !wide) || !q->audio || (am && !q->amCarrier)
-        || (q->pll && (!q->samCarrier || !q->envelopeAudio))) {
+    q->maxOut = solkat_resamp_max_output(q->audio);
+    if (am && q->audio)
+        q->am = solkat_amdet_create(q->mode == DemodMode::SAM, q->channelRate, cfg.audioRate, q->maxChan, q->maxOut,
+                                    solkat_resamp_reach(q->audio));
+    if (!q->mixer || !q->front || (!q->channel && !q->fastChannel && !wide) || !q->audio || (am && !q->am)) {
         *why = "filter design failed";
         solkat_demod_destroy(q);
         return nullptr;
     }
-    // the discriminator's output stands between its two samples
+    // the discriminator's output stands between its two samples; AM's and
+    // SAM's audio comes as much later as their carrier reads ahead
     const bool fm = q->mode == DemodMode::NFM || q->mode == DemodMode::WFM;
-    q->demodDelay = fm ? 0.5 : 0.0;
+    q->demodDelay = fm ? 0.5 : static_cast<double>(solkat_amdet_delay(q->am)) * q->channelRate / cfg.audioRate;
     q->dcOn = fm;
     q->dcR = static_cast<float>(1.0 - 2.0 * M_PI * kDcCornerHz / cfg.audioRate);
     q->deemphA = static_cast<float>(1.0 - std::exp(-1.0 / (q->channelRate * kWfmDeemphasis)));
     const double deviation = q->mode == DemodMode::WFM ? kWfmDeviation : kNfmDeviation;
     q->fmScale = static_cast<float>(q->channelRate / (2.0 * M_PI * deviation) * std::pow(10.0, -kFmHeadroomDb / 20.0));
 
-    q->maxOut = solkat_resamp_max_output(q->audio);
-    if (am)
-        q->level.resize(q->maxOut);
-    if (q->pll) {
-        q->envelope.resize(q->maxChan);
-        q->envelopeOut.resize(std::max(q->maxOut, solkat_resamp_max_output(q->envelopeAudio)));
-    }
     q->mixed.resize(kFrontChunk);
     q->chan.resize(q->maxChan);
     q->demod.resize(q->maxChan);
@@ -580,16 +520,11 @@ void solkat_demod_reset(solkat_demod q)
     solkat_fir_reset(q->channel);
     solkat_ffir_reset(q->fastChannel);
     solkat_resamp_reset(q->audio);
-    solkat_resamp_reset(q->envelopeAudio);
-    if (q->pll)
-        nco_crcf_reset(q->pll);
-    solkat_carrier_reset(q->amCarrier);
-    solkat_carrier_reset(q->samCarrier);
+    solkat_amdet_reset(q->am);
     q->prev = {1.0f, 0.0f};
     q->deemph = 0.0f;
     q->dcX = q->dcY = 0.0f;
     q->dcPrime = true;
-    q->pllFill = 0;
     q->nextPos = 0.0;
 }
 
@@ -617,12 +552,8 @@ size_t runChannel(solkat_demod q, size_t nc, float* y)
     q->chanCount = nc;
     q->run(q, nc);
     const size_t na = solkat_resamp_execute(q->audio, q->demod.data(), nc, y);
-    if (q->amCarrier) {
-        solkat_carrier_execute(q->amCarrier, y, q->level.data(), na);
-        // SAM's level from the carrier's magnitude, which stays while the
-        // loop slips or loses a carrier gone under the noise
-        if (q->run == demodSam && solkat_resamp_execute(q->envelopeAudio, q->envelope.data(), nc, q->envelopeOut.data()) == na)
-            solkat_carrier_execute(q->samCarrier, q->envelopeOut.data(), q->level.data(), na);
+    if (q->am) {
+        solkat_amdet_level(q->am, y, na);
     } else if (q->dcOn) {
         dcBlock(q, y, na);
     }
@@ -725,10 +656,9 @@ void solkat_demod_start(solkat_demod q, uint64_t from, uint64_t mirrored, uint64
     const double early = static_cast<double>(before) * q->channelRate / q->cfg.audioRate;
     const double at = std::max(0.0, lead - early) + static_cast<double>(q->firDelay) + q->demodDelay;
     solkat_resamp_start_at(q->audio, at);
-    // the shorter filter reads as far ahead when started that much later:
-    // its outputs come with the audio's, each the envelope a little later
-    solkat_resamp_start_at(q->envelopeAudio, at + static_cast<double>(q->envelopeLead));
-    q->pllFill = static_cast<size_t>(std::ceil(static_cast<double>(solkat_decim_reach(q->front)) / factor)) + 2 * q->firDelay;
+    // until the filters hold only read samples SAM's loop follows the
+    // carrier's phase as it is, so it is locked once they do
+    solkat_amdet_start(q->am, at, static_cast<size_t>(std::ceil(static_cast<double>(solkat_decim_reach(q->front)) / factor)) + 2 * q->firDelay);
 }
 
 MirrorSpan solkat_demod_mirror_at(solkat_demod q, uint64_t centre, bool before, uint64_t count, uint64_t length)
@@ -810,7 +740,7 @@ size_t solkat_demod_execute_mirrored(solkat_demod q, SampleWord word, const uint
 
 const float* solkat_demod_carrier_levels(solkat_demod q)
 {
-    return q && !q->level.empty() ? q->level.data() : nullptr;
+    return q ? solkat_amdet_levels(q->am) : nullptr;
 }
 
 double solkat_demod_channel_rate(solkat_demod q)

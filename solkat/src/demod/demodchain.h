@@ -129,9 +129,10 @@ double solkat_demod_carrier_hz(solkat_demod q);
 SOLKAT_API double solkat_demod_headroom_db(solkat_demod q);
 // AM and SAM: the carrier's level beside each audio sample of the last
 // execute call, for the AGC to take its gain from: the carrier smoothed
-// below the audio band, following a step up at once (see demod/carrier.h);
+// below the audio band, following a step at once (see demod/carrier.h);
 // in SAM that of the channel's magnitude, which stays when the carrier loop
-// slips. NULL in the other modes.
+// slips. NULL in the other modes. The carrier is read kCarrierAheadMs ahead
+// of the audio; solkat_demod_reach and solkat_demod_start count it.
 SOLKAT_API const float* solkat_demod_carrier_levels(solkat_demod q);
 // Mean channel power of the last execute call, relative to full scale.
 double solkat_demod_channel_power(solkat_demod q);

@@ -1,0 +1,48 @@
+#pragma once
+// AM's and SAM's detectors and the carrier level the AGC takes their gain
+// from (see demod/carrier.h).
+//  - AM: the channel's magnitude.
+//  - SAM: the in-phase output of a carrier loop (40 Hz). Until the
+//    filters hold only read samples, and where a carrier keys on (the
+//    channel's magnitude comes up 12 dB over its mean of the last 50 ms),
+//    the loop takes the carrier's phase as it is for 3 ms and then its
+//    frequency from them: it is locked from the carrier's first
+//    milliseconds instead of pulling in through a thump.
+//  - The audio is the detector's output at the audio rate less its
+//    carrier; the level is AM's carrier, SAM's that of the channel's
+//    magnitude, which stays while the loop slips or loses a carrier gone
+//    under the noise, brought to the audio rate by a short resampler of
+//    its own beside the audio's.
+#include <complex>
+#include <cstddef>
+
+namespace solkat {
+
+typedef struct solkat_amdet_s* solkat_amdet;
+
+// sync : SAM (else AM); channelRate, audioRate : samples/s, > 0; maxChan :
+// largest n of solkat_amdet_detect; maxAudio : largest na of
+// solkat_amdet_level; audioReach : how far the audio's resampler reads
+// either side [channel samples]. NULL on bad arguments.
+solkat_amdet solkat_amdet_create(bool sync, double channelRate, int audioRate, size_t maxChan, size_t maxAudio,
+                                 size_t audioReach);
+void solkat_amdet_destroy(solkat_amdet q);
+// Forgets the carrier.
+void solkat_amdet_reset(solkat_amdet q);
+// After a reset, the audio's resampler started at channel sample `at`:
+// SAM's envelope resampler starts so that its outputs come with the
+// audio's, and its loop takes the carrier's phase as it is for the first
+// `lock` channel samples.
+void solkat_amdet_start(solkat_amdet q, double at, size_t lock);
+// x : n channel samples (carrier at 0 Hz), n <= maxChan; y : n outputs.
+void solkat_amdet_detect(solkat_amdet q, const std::complex<float>* x, size_t n, float* y);
+// audio : the na samples the audio's resampler made of the last detect's
+// outputs, in place to the audio (delayed by solkat_amdet_delay); the
+// carrier's level beside each then in solkat_amdet_levels.
+void solkat_amdet_level(solkat_amdet q, float* audio, size_t na);
+// [size: the last na]
+const float* solkat_amdet_levels(solkat_amdet q);
+// The audio's delay behind the resampler's output [audio samples].
+size_t solkat_amdet_delay(solkat_amdet q);
+
+}
