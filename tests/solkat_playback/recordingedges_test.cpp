@@ -235,10 +235,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, StrongNeighbour, ::testing::ValuesIn(strongCases
 // images of the last samples, then on zeros, which bring a fast
 // convolution's last block out; never on those last samples again, which
 // would follow their own images as a jump back in time: past what the same
-// span inside reads, it reads only what its images are made of (a block
-// beside the end and the samples they reflect, some 20 ms here). A 3 s recording,
-// a USB range of 20 kHz at 2 MS/s (its channel filter runs by fast
-// convolution), AGC off.
+// span inside reads, it reads only what its images are made of: a block
+// beside the end and the samples they reflect. A 3 s recording, a USB range
+// of 20 kHz at 2 MS/s (its channel filter runs by fast convolution), AGC
+// off.
 TEST(RecordingEdges, AreReadOnlyForTheirImages)
 {
     constexpr double kRate = 2000000.0;

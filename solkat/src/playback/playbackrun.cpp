@@ -465,7 +465,11 @@ bool PlaybackRun::feed(size_t n, bool& more)
     if (!mirroredEnd_) {
         mirroredEnd_ = true;
         const uint64_t last = solkat_source_length(source_) - 1;
-        const bool fed = mirror(last, last - std::min(last, tailSamples_), last - 1);
+        // With the AGC off its gain reads nothing ahead: past what the
+        // span's last output reads, the chain's input only pushes that
+        // output through the AGC's delay, which zeros do as well.
+        const uint64_t images = agcParams_.on ? tailSamples_ : solkat_demod_reach(demod_);
+        const bool fed = mirror(last, last - std::min(last, images), last - 1);
         // the images read the last samples again: the source goes on from
         // its end, so zeros follow them, not those samples once more
         solkat_source_seek(source_, readEnd_);
