@@ -113,17 +113,14 @@ constexpr size_t kMaxSpares = 4;
 struct Spares {
     std::mutex mutex;
     std::vector<solkat_mirror> kept; // the latest last
-    ~Spares()
-    {
-        for (solkat_mirror q : kept)
-            solkat_mirror_destroy(q);
-    }
 };
 
+// Never destroyed: a run's chain may still give its mirror back while the
+// process exits.
 Spares& spares()
 {
-    static Spares s;
-    return s;
+    static Spares* const s = new Spares;
+    return *s;
 }
 
 }
