@@ -17,10 +17,6 @@
 #include "offscreenbenchmain.h"
 #include "recording/recordingfileclass.h"
 
-#include <QTemporaryDir>
-
-#include <time.h>
-
 #include <chrono>
 #include <cmath>
 #include <complex>
@@ -33,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "benchrun.h"
 #include "solkat.h"
 
 namespace {
@@ -40,15 +37,6 @@ namespace {
 constexpr double kRate = 2000000.0;
 constexpr double kSeconds = 20.0;
 constexpr double kCentreHz = 7000000.0;
-
-// This run's own folder in the temporary folder, removed at exit with what
-// the run made in it (a folder of a fixed name would be shared by runs at
-// the same time, and stay behind).
-std::string benchDir()
-{
-    static const QTemporaryDir dir;
-    return dir.path().toStdString();
-}
 
 // A few AM carriers, an FM carrier and noise, 16-bit I/Q; made once per run.
 const std::string& recording()
@@ -92,13 +80,6 @@ const ModeSetup kSetups[] = {
     {"WFM", 3, 6900.0, 7100.0, 0.0},  {"USB", 4, 7600.5, 7603.3, 0.0}, {"LSB", 5, 7598.7, 7601.5, 0.0},
     {"CWU", 4, 7600.3, 7600.8, 0.7},   {"CWL", 5, 7601.2, 7601.7, -0.7}, {"USB20k", 4, 7600.5, 7620.5, 0.0},
 };
-
-double cpuSeconds(clockid_t clock)
-{
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
 
 void demodToFile(benchmark::State& state)
 {

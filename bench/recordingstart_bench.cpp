@@ -8,15 +8,31 @@
 // machines. Once with one chain started again and again (the images'
 // work), once with the chain made for each start as a run makes it (its
 // filters designed, its buffers new). One line per rate and range.
+//
+// And whole file outputs through the C entries, as the program asks for
+// them (2 MS/s, USB 2.8 kHz, AGC off), 100 one after another, in CPU time
+// (the library's threads, not this thread's polling) with the page faults
+// they take: of the whole of a 0.2 s recording (both edges imaged) and of
+// the last 0.2 s of a 10.2 s one (its end imaged); and, alternating in one
+// run so that the ratio holds on a busy machine, of a whole 1 s recording
+// against a second inside the 10.2 s one.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "benchrun.h"
 #include "demod/demodchain.h"
+#include "solkat.h"
 
 namespace {
 
@@ -195,8 +211,122 @@ void firstSampleInsideRecording(benchmark::State& state)
     firstSample(state, false);
 }
 
+constexpr double kOutputRate = 2000000.0;
+constexpr double kCentreHz = 7000000.0;
+constexpr int kOutputs = 100;
+
+// `seconds` of the recording's signals at 2 MS/s, 16-bit I/Q, in a file;
+// made once per length.
+std::string recordingFile(double seconds)
+{
+    const std::string path = benchDir() + "/edge-" + std::to_string(std::lround(seconds * 10)) + ".iq";
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fclose(f);
+        return path;
+    }
+    const std::vector<int16_t>& r = recordingAt(kOutputRate);
+    const auto n = static_cast<size_t>(seconds * kOutputRate);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    for (size_t at = 0; at < n; at += r.size() / 2)
+        std::fwrite(r.data(), 2 * sizeof(int16_t), std::min(r.size() / 2, n - at), f);
+    std::fclose(f);
+    return path;
 }
 
+long pageFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
+
+struct Cost {
+    double cpu = 0.0;
+    long faults = 0;
+};
+
+// One file output of seconds [from, to) of `path`, USB 2.8 kHz about the
+// recording's 9 kHz carrier, to its end.
+Cost fileOutput(const std::string& path, int64_t from, int64_t to)
+{
+    const std::string out = benchDir() + "/edge-out.wav";
+    const double c0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const long f0 = pageFaults();
+    SetPlaybackFile(path.c_str(), out.c_str(), 16, 0, from, to, (kCentreHz + 9000.0) / 1000.0,
+                    (kCentreHz + 11800.0) / 1000.0, 0.0, kCentreHz, kOutputRate, 4);
+    const double p0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    uint8_t status[8];
+    while (GetOstrelFileOutputStatus(status) > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    const double polling = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - p0;
+    return {cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - c0 - polling, pageFaults() - f0};
+}
+
+struct EdgeOutput {
+    const char* name;
+    double seconds; // of the recording
+    int64_t from, to;
+};
+const EdgeOutput kEdgeOutputs[] = {
+    {"whole 0.2 s recording", 0.2, 0, 1},
+    {"last 0.2 s of a 10.2 s recording", 10.2, 10, 11},
+};
+
+// 100 outputs one after another, the first of them (the library's first
+// run: its plans, its first buffers) done before.
+void hundredEdgeOutputs(benchmark::State& state)
+{
+    const EdgeOutput& e = kEdgeOutputs[state.range(0)];
+    const std::string path = recordingFile(e.seconds);
+    SetAgcParameters(0, 0, -100, 20, 5, 100);
+    fileOutput(path, e.from, e.to);
+    Cost sum;
+    for (auto _ : state) {
+        Cost c;
+        for (int i = 0; i < kOutputs; ++i) {
+            const Cost one = fileOutput(path, e.from, e.to);
+            c.cpu += one.cpu;
+            c.faults += one.faults;
+        }
+        state.SetIterationTime(c.cpu);
+        sum.cpu += c.cpu;
+        sum.faults += c.faults;
+    }
+    const double outputs = kOutputs * static_cast<double>(state.iterations());
+    state.counters["cpu_ms_per_output"] = 1000.0 * sum.cpu / outputs;
+    state.counters["faults_per_output"] = static_cast<double>(sum.faults) / outputs;
+    state.SetLabel(e.name);
+}
+
+// A whole 1 s recording (both edges imaged) against second 5 of the 10.2 s
+// one (a lead-in read), alternating: the ratio of their CPU times.
+void wholeSecondAgainstInside(benchmark::State& state)
+{
+    const std::string whole = recordingFile(1.0), inside = recordingFile(10.2);
+    SetAgcParameters(0, 0, -100, 20, 5, 100);
+    fileOutput(whole, 0, 1);
+    fileOutput(inside, 5, 6);
+    Cost edge, mid;
+    for (auto _ : state) {
+        const Cost a = fileOutput(whole, 0, 1), b = fileOutput(inside, 5, 6);
+        edge.cpu += a.cpu;
+        edge.faults += a.faults;
+        mid.cpu += b.cpu;
+        mid.faults += b.faults;
+        state.SetIterationTime(a.cpu + b.cpu);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["whole_cpu_ms"] = 1000.0 * edge.cpu / n;
+    state.counters["inside_cpu_ms"] = 1000.0 * mid.cpu / n;
+    state.counters["whole_over_inside"] = edge.cpu / mid.cpu;
+    state.counters["whole_faults"] = static_cast<double>(edge.faults) / n;
+    state.counters["inside_faults"] = static_cast<double>(mid.faults) / n;
+}
+
+}
+
+BENCHMARK(hundredEdgeOutputs)->DenseRange(0, std::size(kEdgeOutputs) - 1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(wholeSecondAgainstInside)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(restartOnImages)->DenseRange(0, std::size(kSetups) - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(restartOnReadSamples)->DenseRange(0, std::size(kSetups) - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(firstSampleAtRecordingsStart)->DenseRange(0, std::size(kSetups) - 1)->Unit(benchmark::kMillisecond);

@@ -13,10 +13,6 @@
 // with decay 100 ms; the median of the repetitions is the figure to read.
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
-
-#include <time.h>
-
 #include <chrono>
 #include <cmath>
 #include <complex>
@@ -27,6 +23,7 @@
 #include <vector>
 
 #include "playback/testhooks.h"
+#include "benchrun.h"
 #include "solkat.h"
 
 namespace {
@@ -65,12 +62,6 @@ struct AgcSetup {
 };
 const AgcSetup kAgcs[] = {{"AGC off", 0, 0, 5000}, {"decay 5000 + hang", 1, 1, 5000}, {"decay 100", 1, 0, 100}};
 
-std::string benchDir()
-{
-    static const QTemporaryDir dir;
-    return dir.path().toStdString();
-}
-
 // Silence, then a carrier with a little noise, 16-bit I/Q; made once per
 // rate.
 const std::string& recording(size_t rateIndex)
@@ -108,13 +99,6 @@ void start(const RangeSetup& r, const char* outPath, int64_t from, int64_t to)
 void setAgc(const AgcSetup& a)
 {
     SetAgcParameters(a.on, a.hang, -130, 20, 0, a.decayMs);
-}
-
-double cpuSeconds(clockid_t clock)
-{
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
 }
 
 double since(std::chrono::steady_clock::time_point t0)

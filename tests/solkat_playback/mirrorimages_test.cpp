@@ -2,7 +2,8 @@
 // a longer signal, the images before c are that signal's own samples there,
 // for steady components of any frequency and level side by side (a strong
 // station and a weak tone 70 dB under it, between bins), and noise comes
-// out at its level; whatever the lengths of the calls.
+// out at its level; whatever the lengths of the calls. A mirror given back
+// and taken again by the next run makes what a new one makes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -124,5 +125,42 @@ TEST_P(MirrorImages, ContinueTheSignalBeforeThePoint)
 
 INSTANTIATE_TEST_SUITE_P(Cases, MirrorImages, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ImageCase>& i) { return i.param.name; });
+
+// A mirror given back keeps its buffers as its last set left them. Taken
+// again, it makes from a block given only in part (a recording shorter than
+// the block) exactly the images a new mirror makes.
+TEST(MirrorImagesTakenAgain, MakeWhatANewOneMakes)
+{
+    const ImageCase& c = kCases[2];
+    constexpr uint64_t kCount = 3000;
+    const std::vector<cf> x = signal(c, 20000);
+    auto images = [&](solkat::solkat_mirror q, size_t blockFrom, size_t given, size_t offset) {
+        solkat::solkat_mirror_begin(q, kCount);
+        solkat::solkat_mirror_block(q, x.data() + blockFrom, given, offset);
+        std::vector<cf> y;
+        const size_t input = static_cast<size_t>(solkat::solkat_mirror_input(q, kCount));
+        for (size_t at = 0; at < input; at += c.call) {
+            size_t made = 0;
+            const size_t m = std::min(c.call, input - at);
+            const cf* out = solkat::solkat_mirror_execute(q, x.data() + 10000 + at, m, &made);
+            y.insert(y.end(), out, out + made);
+        }
+        return y;
+    };
+    solkat::solkat_mirror fresh = solkat::solkat_mirror_create(c.length);
+    ASSERT_NE(fresh, nullptr);
+    const std::vector<cf> want = images(fresh, 3000, 700, 500);
+    solkat::solkat_mirror_destroy(fresh);
+    solkat::solkat_mirror used = solkat::solkat_mirror_take(c.length);
+    ASSERT_NE(used, nullptr);
+    images(used, 6000, c.length, 0); // a whole block of other samples
+    solkat::solkat_mirror_keep(used);
+    solkat::solkat_mirror again = solkat::solkat_mirror_take(c.length);
+    EXPECT_EQ(again, used) << "not the mirror given back";
+    const std::vector<cf> got = images(again, 3000, 700, 500);
+    solkat::solkat_mirror_keep(again);
+    ASSERT_EQ(got.size(), kCount);
+    EXPECT_TRUE(got == want) << "the images differ from a new mirror's";
+}
 
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "dsp/demodtuning.h"
+#include "playback/testhooks.h"
 #include "playbackfixture.h"
 
 using namespace playbacktest;
@@ -225,5 +226,45 @@ TEST_P(StrongNeighbour, LeavesTheRecordingsEdgesAtTheirLevel)
 
 INSTANTIATE_TEST_SUITE_P(Modes, StrongNeighbour, ::testing::ValuesIn(strongCases()),
                          [](const ::testing::TestParamInfo<StrongCase>& i) { return i.param.name(); });
+
+// A run makes the mirror images at a recording's edge of what it reads
+// beside the edge, and reads no more there than it needs. At the start, a
+// demodulator that keeps no state (USB) needs only the images its filters
+// read, so the run reads no more than a start inside the recording, which
+// reads the lead-in in their place. Past the end the chain runs on mirror
+// images of the last samples, then on zeros, which bring a fast
+// convolution's last block out; never on those last samples again, which
+// would follow their own images as a jump back in time: past what the same
+// span inside reads, it reads only what its images are made of: a block
+// beside the end and the samples they reflect. A 3 s recording, a USB range
+// of 20 kHz at 2 MS/s (its channel filter runs by fast convolution), AGC
+// off.
+TEST(RecordingEdges, AreReadOnlyForTheirImages)
+{
+    constexpr double kRate = 2000000.0;
+    const Recording rec = writeRecording("edges-reads.iq", kRate, 3.0, toneAt(kMarkHz + kTone, kWeak));
+    Demod d = rangeOf(4, kMarkHz, kMarkHz + 20000);
+    SetAgcParameters(0, 0, -100, 20, 0, 100);
+    auto secondsRead = [&](int64_t from) {
+        d.startSecond = from;
+        d.endSecond = from + 1;
+        const Wav w = demodToFile(rec, d, "edges-reads.wav");
+        EXPECT_TRUE(w.ok);
+        return static_cast<double>(solkat::testing::samplesRead(true)) / kRate;
+    };
+    struct Case {
+        const char* name;
+        int64_t from;       // the 1 s span at the edge
+        double mostMoreMs;  // read past what second 1 to 2 reads
+    };
+    const Case cases[] = {{"the recording's first second", 0, 0.0}, {"its last second", 2, 25.0}};
+    const double inside = secondsRead(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double more = 1000.0 * (secondsRead(c.from) - inside);
+        std::printf("%s: %+.1f ms read past what the second inside reads (%.4f s)\n", c.name, more, inside);
+        EXPECT_LE(more, c.mostMoreMs);
+    }
+}
 
 }

@@ -118,8 +118,9 @@ struct solkat_demod_s {
     float dcX = 0.0f, dcY = 0.0f, dcR = 0.0f;
 
     // mirror images: the recording's edge continued in time (see
-    // solkat_demod_mirror_at); made at the first start that needs them, as
-    // most runs start inside the recording
+    // solkat_demod_mirror_at); taken at the first start that needs them, as
+    // most runs start inside the recording, from those an earlier chain
+    // gave back (solkat_mirror_take)
     size_t mirrorLength = 0;
     solkat_mirror mirror = nullptr;
     int64_t mirrorBlockFrom = 0; // recording sample of the block's first (may lie before the recording)
@@ -289,7 +290,7 @@ void destroyParts(solkat_demod q)
     solkat_mixer_destroy(q->shifter);
     solkat_amdet_destroy(q->am);
     solkat_resamp_destroy(q->audio);
-    solkat_mirror_destroy(q->mirror);
+    solkat_mirror_keep(q->mirror);
 }
 
 // Length of the mirror images' block (a power of two) at a rate, for a
@@ -668,7 +669,7 @@ MirrorSpan solkat_demod_mirror_at(solkat_demod q, uint64_t centre, bool before, 
         return s;
     const auto images = static_cast<int64_t>(std::min<uint64_t>(count, INT64_MAX / 4));
     if (!q->mirror)
-        q->mirror = solkat_mirror_create(q->mirrorLength);
+        q->mirror = solkat_mirror_take(q->mirrorLength);
     if (!q->mirror) {
         // no room for the images: zeros in their place
         s.sourceLo = -images;
@@ -691,6 +692,16 @@ MirrorSpan solkat_demod_mirror_at(solkat_demod q, uint64_t centre, bool before, 
     s.blockFrom = static_cast<uint64_t>(std::clamp<int64_t>(q->mirrorBlockFrom, 0, last));
     s.blockTo = static_cast<uint64_t>(std::clamp<int64_t>(q->mirrorBlockFrom + n, 0, last));
     return s;
+}
+
+uint64_t solkat_demod_mirror_needed(solkat_demod q, uint64_t count, uint64_t least)
+{
+    if (!q || least >= count || q->am || q->dcOn)
+        return count;
+    // the images' frames lie half their length apart (demod/mirrorimages.h),
+    // counted from the first image; both are powers of two
+    const uint64_t step = std::max<uint64_t>(q->mirrorLength / 2, factorOf(q));
+    return count - (count - least) / step * step;
 }
 
 void solkat_demod_mirror_block(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, uint64_t pos)

@@ -93,6 +93,14 @@ struct MirrorSpan {
 // the phases there.
 SOLKAT_API MirrorSpan solkat_demod_mirror_at(solkat_demod q, uint64_t centre, bool before, uint64_t count,
                                              uint64_t length);
+// How many of `count` mirror images before a start the chain needs, at
+// least `least` (those the filters read before the span): a demodulator
+// that keeps no state of its own (USB, LSB, None) needs no more, and
+// leaving out whole frames of the images (and of the decimation) keeps the
+// rest as they were, so its output is that of all `count`. `count` where
+// the demodulator settles on what comes before (DC removal, carrier loop,
+// AM's carrier).
+SOLKAT_API uint64_t solkat_demod_mirror_needed(solkat_demod q, uint64_t count, uint64_t least);
 // x : n samples (words of `word`) of the span's block from recording
 // sample pos on; call it for each part of [blockFrom, blockTo) before the
 // first solkat_demod_execute_mirrored.

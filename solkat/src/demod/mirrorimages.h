@@ -33,6 +33,13 @@ typedef struct solkat_mirror_s* solkat_mirror;
 // measurement). NULL when it cannot be planned or allocated.
 SOLKAT_API solkat_mirror solkat_mirror_create(size_t n);
 SOLKAT_API void solkat_mirror_destroy(solkat_mirror q);
+// As create, but a mirror of length n that a run gave back is taken again,
+// its buffers and window as they were: a run, whose chain is made anew,
+// then starts at an edge on memory the last one had. Give it back with
+// keep (which keeps a few, destroying the oldest) instead of destroy.
+// Both lock: call them outside a run's loop.
+SOLKAT_API solkat_mirror solkat_mirror_take(size_t n);
+SOLKAT_API void solkat_mirror_keep(solkat_mirror q);
 SOLKAT_API size_t solkat_mirror_length(solkat_mirror q);
 // Reflected samples that go in before the first image: image k stands in
 // for reflected sample k + lead, turned, and is made of the reflected
@@ -45,7 +52,8 @@ SOLKAT_API uint64_t solkat_mirror_input(solkat_mirror q, uint64_t count);
 // solkat_mirror_block fills it, the frames are empty.
 SOLKAT_API void solkat_mirror_begin(solkat_mirror q, uint64_t count);
 // x : n samples of the block from block sample `offset` on (offset + n <=
-// the length); what is never given stays zero.
+// the length); the parts given make one stretch, and what lies outside it
+// counts as zero.
 SOLKAT_API void solkat_mirror_block(solkat_mirror q, const std::complex<float>* x, size_t n, size_t offset);
 // x : n samples in the recording's order (NULL: n zeros), n <= length / 2,
 // whose reflections, the last one first, continue the reflected stream.

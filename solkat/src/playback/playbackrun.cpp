@@ -414,7 +414,8 @@ bool PlaybackRun::startChain(uint64_t first)
     const uint64_t from = solkat_source_lead_from(source_, first, first - std::min(first, want));
     const uint64_t length = solkat_source_length(source_);
     const uint64_t have = first - from, clean = reach + settle;
-    const uint64_t mirrored = have < clean && length > from + 1 ? std::min(clean - have, length - from - 1) : 0;
+    const uint64_t images = have < clean && length > from + 1 ? std::min(clean - have, length - from - 1) : 0;
+    const uint64_t mirrored = solkat_demod_mirror_needed(demod_, images, reach - std::min(reach, have));
     // output 0 is the first that reads only the chain's input
     const uint64_t lead = have + mirrored;
     const auto before = lead > reach ? static_cast<uint64_t>(std::floor(static_cast<double>(lead - reach) * ratio)) : 0;
@@ -473,7 +474,16 @@ bool PlaybackRun::feed(size_t n, bool& more)
     if (!mirroredEnd_) {
         mirroredEnd_ = true;
         const uint64_t last = edgeEnd_ - 1;
-        return mirror(last, last - std::min(last, tailSamples_), last - 1);
+        // With the AGC off its gain reads nothing ahead: past what the
+        // span's last output reads, the chain's input only pushes that
+        // output through the AGC's delay, which zeros do as well.
+        const uint64_t images = agcParams_.on ? tailSamples_ : solkat_demod_reach(demod_);
+        const bool fed = mirror(last, last - std::min(last, images), last - 1);
+        // the images read the last samples again: the source goes on from
+        // where the span's reading ended, so zeros follow them, not those
+        // samples once more
+        solkat_source_seek(source_, readEnd_);
+        return fed;
     }
     // that many zeros (and the channel filter's block, which a fast
     // convolution brings out late) give the last sample; the bound is for safety
