@@ -192,10 +192,13 @@ void solkat_amdet_level(solkat_amdet q, float* audio, size_t na)
     if (!q)
         return;
     na = std::min(na, q->levels.size());
-    solkat_carrier_execute(q->audioCarrier, audio, q->levels.data(), na);
     // SAM's level from the carrier's magnitude, which stays while the
-    // loop slips or loses a carrier gone under the noise
-    if (q->sync && solkat_resamp_execute(q->envelopeAudio, q->envelope.data(), q->envelopeCount, q->envelopeOut.data()) == na)
+    // loop slips or loses a carrier gone under the noise (the audio's own
+    // carrier then need give no level)
+    const bool fromEnvelope =
+        q->sync && solkat_resamp_execute(q->envelopeAudio, q->envelope.data(), q->envelopeCount, q->envelopeOut.data()) == na;
+    solkat_carrier_execute(q->audioCarrier, audio, fromEnvelope ? nullptr : q->levels.data(), na);
+    if (fromEnvelope)
         solkat_carrier_execute(q->levelCarrier, q->envelopeOut.data(), q->levels.data(), na);
     q->envelopeCount = 0;
 }

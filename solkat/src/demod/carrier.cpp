@@ -128,6 +128,17 @@ uint32_t slotOf(const solkat_carrier_s& c, int64_t m)
     return back > c.pos ? c.pos + c.ahead + 1 - back : c.pos - back;
 }
 
+// One step of the low-pass once it has started.
+inline void lowPass(double a1, double a2, double a3, Smooth& s, float in)
+{
+    const double v3 = in - s.ic2;
+    const double v1 = a1 * s.ic1 + a2 * v3;
+    const double v2 = s.ic2 + a2 * s.ic1 + a3 * v3;
+    s.ic1 = 2.0 * v1 - s.ic1;
+    s.ic2 = 2.0 * v2 - s.ic2;
+    s.value = v2;
+}
+
 void smooth(const solkat_carrier_s& c, Smooth& s, float in)
 {
     if (s.warm) {
@@ -140,12 +151,7 @@ void smooth(const solkat_carrier_s& c, Smooth& s, float in)
         }
         return;
     }
-    const double v3 = in - s.ic2;
-    const double v1 = c.a1 * s.ic1 + c.a2 * v3;
-    const double v2 = s.ic2 + c.a2 * s.ic1 + c.a3 * v3;
-    s.ic1 = 2.0 * v1 - s.ic1;
-    s.ic2 = 2.0 * v2 - s.ic2;
-    s.value = v2;
+    lowPass(c.a1, c.a2, c.a3, s, in);
 }
 
 void startWatch(solkat_carrier_s& c, Watch w, float threshold)
@@ -254,6 +260,24 @@ void watchSample(solkat_carrier_s& c, float in)
 
 }
 
+namespace {
+
+// The sample of ring slot `out` goes out: the envelope less its carrier
+// (a gap's own where it has one); while a step up rings, its level is the
+// envelope's where that is higher.
+inline float leave(const float* __restrict env, float* __restrict lv, float* __restrict gapDc, uint32_t out, bool ringing)
+{
+    float dc = std::isnan(gapDc[out]) ? lv[out] : gapDc[out];
+    if (ringing) {
+        dc = lv[out];
+        lv[out] = std::max(lv[out], env[out]);
+    }
+    gapDc[out] = kNone;
+    return env[out] - dc;
+}
+
+}
+
 void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n)
 {
     if (!q || n == 0)
@@ -285,7 +309,36 @@ void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n)
         sm = c.s;
         peak = c.peak;
     };
-    for (size_t i = 0; i < n; ++i) {
+    const double a1 = c.a1, a2 = c.a2, a3 = c.a3;
+    const float aPeak = c.aPeak, peakRelease = c.peakRelease;
+    size_t i = 0;
+    while (i < n) {
+        // Most samples start no watch with none running and the smoother
+        // past its start: what is left of the loop below, with nothing
+        // else to test, until one does.
+        if (c.watch == Watch::None && !sm.warm) {
+            const int64_t ahead = c.ahead, segStart = c.segStart, ringEnd = c.ringEnd;
+            for (; i < n; ++i) {
+                const float in = audio[i];
+                if (in > kStepOverPeak * peak || in < kFallUnder * sm.value)
+                    break;
+                ++at;
+                pos = pos + 1 == ring ? 0 : pos + 1;
+                env[pos] = in;
+                lowPass(a1, a2, a3, sm, in);
+                peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
+                const int64_t m = at - ahead;
+                const uint32_t out = pos + 1 == ring ? 0 : pos + 1;
+                const bool inSeg = m >= segStart;
+                if (inSeg)
+                    lv[out] = static_cast<float>(sm.value);
+                audio[i] = leave(env, lv, gapDc, out, m < ringEnd && inSeg);
+                if (levels)
+                    levels[i] = lv[out];
+            }
+            if (i == n)
+                break;
+        }
         const float in = audio[i];
         ++at;
         pos = pos + 1 == ring ? 0 : pos + 1;
@@ -316,15 +369,10 @@ void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n)
         const uint32_t out = pos + 1 == ring ? 0 : pos + 1;
         if (m >= c.segStart)
             lv[out] = c.watch != Watch::None ? c.frozen : static_cast<float>(sm.value);
-        float dc = std::isnan(gapDc[out]) ? lv[out] : gapDc[out];
-        if (m < c.ringEnd && m >= c.segStart) {
-            dc = lv[out];
-            lv[out] = std::max(lv[out], env[out]);
-        }
-        gapDc[out] = kNone;
-        audio[i] = env[out] - dc;
+        audio[i] = leave(env, lv, gapDc, out, m < c.ringEnd && m >= c.segStart);
         if (levels)
             levels[i] = lv[out];
+        ++i;
     }
     store();
 }
