@@ -55,6 +55,7 @@ struct solkat_carrier_s {
     float peak = 0.0f;    // the envelope's crests
     int64_t segStart = 0; // the first sample of the carrier since the last step
     int64_t ringEnd = 0;  // a step up's ringing ends before this sample
+    int64_t gapEnd = 0;   // no sample from this one on has a gap's carrier
     // a watch: the carrier before it and the smoother as it was, the
     // level it compares with, and what it has seen
     Watch watch = Watch::None;
@@ -117,7 +118,7 @@ void startAt(solkat_carrier q, float in)
     q->s = Smooth{};
     q->s.value = in;
     q->peak = std::max(in, 0.0f);
-    q->segStart = q->ringEnd = 0;
+    q->segStart = q->ringEnd = q->gapEnd = 0;
     q->watch = Watch::None;
 }
 
@@ -128,15 +129,22 @@ uint32_t slotOf(const solkat_carrier_s& c, int64_t m)
     return back > c.pos ? c.pos + c.ahead + 1 - back : c.pos - back;
 }
 
-// One step of the low-pass once it has started.
-inline void lowPass(double a1, double a2, double a3, Smooth& s, float in)
+// Input m plays at a carrier of its own, dc.
+void setGap(solkat_carrier_s& c, int64_t m, float dc)
 {
-    const double v3 = in - s.ic2;
-    const double v1 = a1 * s.ic1 + a2 * v3;
-    const double v2 = s.ic2 + a2 * s.ic1 + a3 * v3;
-    s.ic1 = 2.0 * v1 - s.ic1;
-    s.ic2 = 2.0 * v2 - s.ic2;
-    s.value = v2;
+    c.gapDc[slotOf(c, m)] = dc;
+    c.gapEnd = std::max(c.gapEnd, m + 1);
+}
+
+// One step of the low-pass once it has started.
+inline void lowPass(double a1, double a2, double a3, double& ic1, double& ic2, double& value, float in)
+{
+    const double v3 = in - ic2;
+    const double v1 = a1 * ic1 + a2 * v3;
+    const double v2 = ic2 + a2 * ic1 + a3 * v3;
+    ic1 = 2.0 * v1 - ic1;
+    ic2 = 2.0 * v2 - ic2;
+    value = v2;
 }
 
 void smooth(const solkat_carrier_s& c, Smooth& s, float in)
@@ -151,7 +159,7 @@ void smooth(const solkat_carrier_s& c, Smooth& s, float in)
         }
         return;
     }
-    lowPass(c.a1, c.a2, c.a3, s, in);
+    lowPass(c.a1, c.a2, c.a3, s.ic1, s.ic2, s.value, in);
 }
 
 void startWatch(solkat_carrier_s& c, Watch w, float threshold)
@@ -194,9 +202,9 @@ void confirm(solkat_carrier_s& c)
         return v > lo && v < hi;
     };
     for (int64_t m = edge - 1; m >= std::max(c.n - c.ahead, c.segStart) && between(m); --m)
-        c.gapDc[slotOf(c, m)] = c.env[slotOf(c, m)];
+        setGap(c, m, c.env[slotOf(c, m)]);
     for (int64_t m = edge; m <= c.n && between(m); ++m)
-        c.gapDc[slotOf(c, m)] = c.env[slotOf(c, m)];
+        setGap(c, m, c.env[slotOf(c, m)]);
     c.segStart = edge;
     c.ringEnd = rise ? edge + c.ringLength : c.ringEnd;
     c.s = Smooth{};
@@ -225,7 +233,7 @@ void dismiss(solkat_carrier_s& c)
         const int64_t to = c.watchStart + c.gapCount;
         const auto mean = static_cast<float>(sum / static_cast<double>(to - from));
         for (int64_t m = from; m < to; ++m)
-            c.gapDc[slotOf(c, m)] = mean;
+            setGap(c, m, mean);
     }
     if (gap || c.watch == Watch::Rise)
         c.s = c.before;
@@ -276,16 +284,11 @@ inline float leave(const float* __restrict env, float* __restrict lv, float* __r
     return env[out] - dc;
 }
 
-}
-
-void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n)
+template <bool kLevels>
+void run(solkat_carrier_s& c, float* x, float* level, size_t n)
 {
-    if (!q || n == 0)
-        return;
-    if (q->prime)
-        startAt(q, x[0]);
-    solkat_carrier_s& c = *q;
     const uint32_t ring = c.ahead + 1;
+    const int64_t ahead = c.ahead;
     // no store to the audio or the rings touches the state, which can then
     // stay in registers
     float* __restrict audio = x;
@@ -314,18 +317,24 @@ void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n)
     size_t i = 0;
     while (i < n) {
         // Most samples start no watch with none running and the smoother
-        // past its start: what is left of the loop below, with nothing
-        // else to test, until one does.
+        // past its start: they take the loops below, with nothing else to
+        // test, until one does.
         if (c.watch == Watch::None && !sm.warm) {
-            const int64_t ahead = c.ahead, segStart = c.segStart, ringEnd = c.ringEnd;
-            for (; i < n; ++i) {
+            const int64_t segStart = c.segStart, ringEnd = c.ringEnd;
+            // the outputs before cleanFrom may have a step's carrier, a
+            // step's ringing or a gap's carrier
+            const int64_t cleanFrom = std::max({segStart, ringEnd, c.gapEnd});
+            const int64_t toClean = std::clamp<int64_t>(cleanFrom - (at + 1 - ahead), 0, static_cast<int64_t>(n - i));
+            const size_t nearEnd = i + static_cast<size_t>(toClean);
+            // sample i, unless it starts a watch
+            auto quiet = [&] {
                 const float in = audio[i];
                 if (in > kStepOverPeak * peak || in < kFallUnder * sm.value)
-                    break;
+                    return false;
                 ++at;
                 pos = pos + 1 == ring ? 0 : pos + 1;
                 env[pos] = in;
-                lowPass(a1, a2, a3, sm, in);
+                lowPass(a1, a2, a3, sm.ic1, sm.ic2, sm.value, in);
                 peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
                 const int64_t m = at - ahead;
                 const uint32_t out = pos + 1 == ring ? 0 : pos + 1;
@@ -333,8 +342,49 @@ void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n)
                 if (inSeg)
                     lv[out] = static_cast<float>(sm.value);
                 audio[i] = leave(env, lv, gapDc, out, m < ringEnd && inSeg);
-                if (levels)
+                if constexpr (kLevels)
                     levels[i] = lv[out];
+                return true;
+            };
+            for (; i < nearEnd; ++i)
+                if (!quiet())
+                    break;
+            // Past them a sample's carrier is the smoothed one, kept in no
+            // ring: only the envelope's is read and written, straight on
+            // between its wraps.
+            bool clean = i == nearEnd;
+            while (clean && i < n) {
+                if (pos + 2 >= ring) {
+                    if (!quiet())
+                        break;
+                    ++i;
+                    continue;
+                }
+                float* __restrict slot = env + pos + 1; // slot[k]: input i + k; slot[k + 1]: its output
+                float* __restrict y = audio + i;
+                float* __restrict yl = kLevels ? levels + i : nullptr;
+                const size_t span = std::min<size_t>(n - i, ring - 2 - pos);
+                double ic1 = sm.ic1, ic2 = sm.ic2, value = sm.value;
+                size_t k = 0;
+                for (; k < span; ++k) {
+                    const float in = y[k];
+                    if (in > kStepOverPeak * peak || in < kFallUnder * value)
+                        break;
+                    slot[k] = in;
+                    lowPass(a1, a2, a3, ic1, ic2, value, in);
+                    peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
+                    const auto dc = static_cast<float>(value);
+                    y[k] = slot[k + 1] - dc;
+                    if constexpr (kLevels)
+                        yl[k] = dc;
+                }
+                sm.ic1 = ic1;
+                sm.ic2 = ic2;
+                sm.value = value;
+                i += k;
+                at += static_cast<int64_t>(k);
+                pos += static_cast<uint32_t>(k);
+                clean = k == span;
             }
             if (i == n)
                 break;
@@ -357,7 +407,7 @@ void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n)
         }
         smooth(c, sm, in);
         if (c.watch != Watch::Fall)
-            peak = in > peak ? peak + c.aPeak * (in - peak) : peak * c.peakRelease;
+            peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
         if (c.watch != Watch::None) {
             store();
             watchSample(c, in);
@@ -365,16 +415,30 @@ void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n)
         }
         // the sample going out now: its level is the carrier smoothed up
         // to here, unless a step or a watch lies between
-        const int64_t m = at - c.ahead;
+        const int64_t m = at - ahead;
         const uint32_t out = pos + 1 == ring ? 0 : pos + 1;
         if (m >= c.segStart)
             lv[out] = c.watch != Watch::None ? c.frozen : static_cast<float>(sm.value);
         audio[i] = leave(env, lv, gapDc, out, m < c.ringEnd && m >= c.segStart);
-        if (levels)
+        if constexpr (kLevels)
             levels[i] = lv[out];
         ++i;
     }
     store();
+}
+
+}
+
+void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n)
+{
+    if (!q || n == 0)
+        return;
+    if (q->prime)
+        startAt(q, x[0]);
+    if (level)
+        run<true>(*q, x, level, n);
+    else
+        run<false>(*q, x, nullptr, n);
 }
 
 }

@@ -21,6 +21,8 @@
 //    its own mean (quiet) and the level holds over it.
 #include <cstddef>
 
+#include "solkat.h"
+
 namespace solkat {
 
 // How far the tracker reads ahead of its output [ms].
@@ -29,17 +31,17 @@ inline constexpr double kCarrierAheadMs = 25.0;
 typedef struct solkat_carrier_s* solkat_carrier;
 
 // rate : samples/s, > 0. Returns NULL for a bad rate.
-solkat_carrier solkat_carrier_create(double rate);
-void solkat_carrier_destroy(solkat_carrier q);
+SOLKAT_API solkat_carrier solkat_carrier_create(double rate);
+SOLKAT_API void solkat_carrier_destroy(solkat_carrier q);
 // Forgets the carrier: the next sample is the first, and the delay gives
 // silence (at the first sample's level) before it.
-void solkat_carrier_reset(solkat_carrier q);
+SOLKAT_API void solkat_carrier_reset(solkat_carrier q);
 // The output's delay behind the input [samples]: round(kCarrierAheadMs).
-size_t solkat_carrier_delay(solkat_carrier q);
+SOLKAT_API size_t solkat_carrier_delay(solkat_carrier q);
 // x : n envelope samples, in place, to the envelope less its carrier,
 // delayed by solkat_carrier_delay; level : NULL or room for n, the
 // carrier's level beside each output sample (>= 0 for an envelope; an
 // in-phase output's may be negative).
-void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n);
+SOLKAT_API void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n);
 
 }

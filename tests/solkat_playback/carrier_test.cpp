@@ -1,0 +1,432 @@
+// The carrier tracker on its own: its audio and levels are, bit for bit,
+// those of the plain tracker below, which takes one sample at a time through
+// every test the tracker makes. The library's runs the common samples
+// through loops of their own; whatever the envelope (fades, steps, dropouts,
+// clicks, noise, an in-phase output below zero), the lengths of the calls and
+// the resets, they must give what the plain one gives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <vector>
+
+#include "demod/carrier.h"
+
+namespace {
+
+constexpr double kRate = 48000.0;
+
+// The tracker as first written, kept plain: same constants, same arithmetic
+// in the same order, one sample at a time.
+class PlainCarrier {
+public:
+    explicit PlainCarrier(double rate)
+    {
+        ahead = std::max<uint32_t>(2, static_cast<uint32_t>(std::lround(solkat::kCarrierAheadMs * rate / 1000.0)));
+        ringLength = std::max<uint32_t>(1, static_cast<uint32_t>(std::lround(5.0 * rate / 1000.0)));
+        watchLength = std::clamp<uint32_t>(static_cast<uint32_t>(std::lround(20.0 * rate / 1000.0)), 1, ahead - 1);
+        const double corner = std::sqrt(2.0) / (2.0 * M_PI * ahead / rate);
+        const double g = std::tan(M_PI * std::min(corner / rate, 0.25));
+        const double k = std::sqrt(2.0);
+        a1 = 1.0 / (1.0 + g * (g + k));
+        a2 = g * a1;
+        a3 = g * a2;
+        aPeak = static_cast<float>(1.0 - std::exp(-1000.0 / (1.0 * rate)));
+        peakRelease = static_cast<float>(std::exp(-1000.0 / (500.0 * rate)));
+        env.assign(ahead + 1, 0.0f);
+        level.assign(ahead + 1, 0.0f);
+        gapDc.assign(ahead + 1, kNone);
+    }
+
+    void reset() { prime = true; }
+
+    void execute(float* x, float* levels, size_t count)
+    {
+        if (count == 0)
+            return;
+        if (prime)
+            start(x[0]);
+        for (size_t i = 0; i < count; ++i) {
+            float lv;
+            x[i] = step(x[i], lv);
+            if (levels)
+                levels[i] = lv;
+        }
+    }
+
+private:
+    static constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+    enum class Watch { None, Rise, Fall };
+    struct Smooth {
+        double ic1 = 0.0, ic2 = 0.0, sum = 0.0;
+        uint32_t count = 0;
+        bool warm = true;
+        double value = 0.0;
+    };
+
+    uint32_t ahead, watchLength, ringLength;
+    double a1, a2, a3;
+    float aPeak, peakRelease;
+    std::vector<float> env, level, gapDc;
+    bool prime = true;
+    int64_t n = -1;
+    Smooth s, before;
+    float peak = 0.0f, frozen = 0.0f, threshold = 0.0f;
+    int64_t segStart = 0, ringEnd = 0, watchStart = 0;
+    Watch watch = Watch::None;
+    uint32_t age = 0, held = 0, gapCount = 0, gapLow = 0;
+    double watchSum = 0.0, gapSum = 0.0;
+
+    size_t slot(int64_t m) const { return static_cast<size_t>(((m + 1) % (ahead + 1) + (ahead + 1)) % (ahead + 1)); }
+
+    void start(float in)
+    {
+        prime = false;
+        std::fill(env.begin(), env.end(), in);
+        std::fill(level.begin(), level.end(), in);
+        std::fill(gapDc.begin(), gapDc.end(), kNone);
+        n = -1;
+        s = Smooth{};
+        s.value = in;
+        peak = std::max(in, 0.0f);
+        segStart = ringEnd = 0;
+        watch = Watch::None;
+    }
+
+    void smooth(float in)
+    {
+        if (s.warm) {
+            s.sum += in;
+            s.value = s.sum / ++s.count;
+            if (s.count >= ahead) {
+                s.warm = false;
+                s.ic1 = 0.0;
+                s.ic2 = s.value;
+            }
+            return;
+        }
+        const double v3 = in - s.ic2;
+        const double v1 = a1 * s.ic1 + a2 * v3;
+        const double v2 = s.ic2 + a2 * s.ic1 + a3 * v3;
+        s.ic1 = 2.0 * v1 - s.ic1;
+        s.ic2 = 2.0 * v2 - s.ic2;
+        s.value = v2;
+    }
+
+    void startWatch(Watch w, float limit)
+    {
+        watch = w;
+        before = s;
+        frozen = static_cast<float>(s.value);
+        threshold = limit;
+        watchStart = n;
+        age = held = gapCount = gapLow = 0;
+        watchSum = gapSum = 0.0;
+    }
+
+    void confirm()
+    {
+        const bool rise = watch == Watch::Rise;
+        const float mid = 0.5f * (frozen + static_cast<float>(watchSum / age));
+        auto past = [&](int64_t m) { return rise ? env[slot(m)] > mid : env[slot(m)] < mid; };
+        int64_t edge = watchStart;
+        while (edge > std::max(n - ahead + 1, segStart) && past(edge - 1))
+            --edge;
+        while (edge < n && !past(edge))
+            ++edge;
+        for (int64_t m = std::max(n - ahead, segStart); m < edge; ++m)
+            level[slot(m)] = frozen;
+        const float lo = 2.0f * std::min(frozen, mid), hi = 0.75f * std::max(frozen, 2.0f * mid - frozen);
+        auto between = [&](int64_t m) { return env[slot(m)] > lo && env[slot(m)] < hi; };
+        for (int64_t m = edge - 1; m >= std::max(n - ahead, segStart) && between(m); --m)
+            gapDc[slot(m)] = env[slot(m)];
+        for (int64_t m = edge; m <= n && between(m); ++m)
+            gapDc[slot(m)] = env[slot(m)];
+        segStart = edge;
+        ringEnd = rise ? edge + ringLength : ringEnd;
+        s = Smooth{};
+        peak = 0.0f;
+        for (int64_t m = edge; m <= n; ++m) {
+            s.sum += env[slot(m)];
+            peak = std::max(peak, env[slot(m)]);
+        }
+        s.count = static_cast<uint32_t>(n - edge + 1);
+        s.value = s.sum / s.count;
+        watch = Watch::None;
+    }
+
+    void dismiss()
+    {
+        const bool gap = watch == Watch::Fall && gapCount > 0 && 2 * gapLow >= gapCount;
+        if (gap) {
+            int64_t from = watchStart;
+            double sum = gapSum;
+            while (from > std::max(n - ahead, segStart) && env[slot(from - 1)] < threshold)
+                sum += env[slot(--from)];
+            const int64_t to = watchStart + gapCount;
+            const auto mean = static_cast<float>(sum / static_cast<double>(to - from));
+            for (int64_t m = from; m < to; ++m)
+                gapDc[slot(m)] = mean;
+        }
+        if (gap || watch == Watch::Rise)
+            s = before;
+        watch = Watch::None;
+    }
+
+    void watchSample(float in)
+    {
+        ++age;
+        watchSum += in;
+        float keep;
+        if (watch == Watch::Rise) {
+            held += in > threshold;
+            keep = 0.5f;
+        } else {
+            if (in < threshold) {
+                ++held;
+                if (gapCount + 1 == age) {
+                    gapCount = age;
+                    gapSum += in;
+                    gapLow += in < (1.0f / 16.0f) * frozen;
+                }
+            }
+            keep = 0.9f;
+        }
+        if (static_cast<float>(age - held) > (1.0f - keep) * static_cast<float>(watchLength))
+            dismiss();
+        else if (age == watchLength)
+            confirm();
+    }
+
+    float step(float in, float& lv)
+    {
+        ++n;
+        env[slot(n)] = in;
+        if (watch != Watch::Rise && in > 2.0f * peak) {
+            if (watch == Watch::Fall)
+                dismiss();
+            startWatch(Watch::Rise, 2.0f * peak);
+        } else if (watch == Watch::None && in < 0.25f * s.value) {
+            startWatch(Watch::Fall, static_cast<float>(0.5f * s.value));
+        }
+        smooth(in);
+        if (watch != Watch::Fall)
+            peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
+        if (watch != Watch::None)
+            watchSample(in);
+        const int64_t m = n - ahead;
+        const size_t out = slot(m);
+        if (m >= segStart)
+            level[out] = watch != Watch::None ? frozen : static_cast<float>(s.value);
+        float dc = std::isnan(gapDc[out]) ? level[out] : gapDc[out];
+        if (m < ringEnd && m >= segStart) {
+            dc = level[out];
+            level[out] = std::max(level[out], env[out]);
+        }
+        gapDc[out] = kNone;
+        lv = level[out];
+        return env[out] - dc;
+    }
+};
+
+// Deterministic noise: uniform in [-0.5, 0.5), and a Gaussian from it.
+struct Noise {
+    uint32_t seed;
+    float uniform()
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+    }
+    float gauss() { return (uniform() + uniform() + uniform() + uniform()) * 1.7320508f; }
+};
+
+double at(size_t i)
+{
+    return static_cast<double>(i) / kRate;
+}
+
+size_t samples(double seconds)
+{
+    return static_cast<size_t>(seconds * kRate);
+}
+
+// A carrier of `level` with `depth` of tone and bass, and a little noise.
+float am(size_t i, double level, double depth, Noise& r)
+{
+    const double mod = 0.75 * std::sin(2 * M_PI * 1000.0 * at(i)) + 0.25 * std::sin(2 * M_PI * 45.0 * at(i));
+    return static_cast<float>(level * (1.0 + depth * mod) + 0.002 * std::fabs(r.gauss()));
+}
+
+std::vector<float> fadingAm()
+{
+    Noise r{1};
+    std::vector<float> x(samples(3.0));
+    for (size_t i = 0; i < x.size(); ++i) // 20 dB deep, twice a second, down to nearly nothing once
+        x[i] = am(i, std::pow(10.0, -(0.5 - 0.5 * std::cos(2 * M_PI * 0.7 * at(i)))) * (i > samples(2.0) ? 0.01 : 1.0), 0.9, r);
+    return x;
+}
+
+// Carriers of the given levels, each for `seconds`, modulated.
+std::vector<float> steps(std::vector<double> levels, double seconds)
+{
+    Noise r{2};
+    std::vector<float> x;
+    for (double level : levels)
+        for (size_t i = 0; i < samples(seconds); ++i)
+            x.push_back(am(x.size(), level, 0.5, r));
+    return x;
+}
+
+std::vector<float> stepsUpAndDown20dB()
+{
+    return steps({0.1, 1.0, 0.1, 1.0}, 0.7);
+}
+
+std::vector<float> stepsUpAndDown40dB()
+{
+    return steps({1.0, 0.01, 1.0, 0.01, 0.01}, 0.6);
+}
+
+// Dropouts of 10, 50, 200 and 500 ms to the noise, and one down by half.
+std::vector<float> dropouts()
+{
+    Noise r{3};
+    std::vector<float> x;
+    for (double ms : {10.0, 50.0, 200.0, 500.0, 120.0}) {
+        for (size_t i = 0; i < samples(0.3); ++i)
+            x.push_back(am(x.size(), 1.0, 0.7, r));
+        const double depth = ms == 120.0 ? 0.5 : 0.001;
+        for (size_t i = 0; i < samples(ms / 1000.0); ++i)
+            x.push_back(am(x.size(), depth, 0.7, r));
+    }
+    return x;
+}
+
+// Clicks of one sample and bursts of 3 ms, ten and thirty times the carrier.
+std::vector<float> clicks()
+{
+    Noise r{4};
+    std::vector<float> x(samples(2.5));
+    for (size_t i = 0; i < x.size(); ++i) {
+        x[i] = am(i, 0.5, 0.8, r);
+        if (i % samples(0.1) == 17)
+            x[i] *= 10.0f;
+        if (i % samples(0.37) < samples(0.003))
+            x[i] *= 30.0f;
+    }
+    return x;
+}
+
+// The magnitude of Gaussian noise: watches start and end all the time.
+std::vector<float> noise()
+{
+    Noise r{5};
+    std::vector<float> x(samples(2.0));
+    for (float& v : x)
+        v = std::hypot(r.gauss(), r.gauss()) * 0.3f;
+    return x;
+}
+
+// A synchronous detector's in-phase output: noisy enough to go below zero,
+// with stretches where the loop holds the carrier upside down, and digital
+// silence.
+std::vector<float> inPhase()
+{
+    Noise r{6};
+    std::vector<float> x(samples(3.0));
+    for (size_t i = 0; i < x.size(); ++i) {
+        const float sign = (i / samples(0.45)) % 3 == 2 ? -1.0f : 1.0f;
+        x[i] = sign * am(i, 0.2, 0.95, r) + 0.15f * r.gauss();
+        if (i > samples(2.2) && i < samples(2.6))
+            x[i] = 0.0f;
+    }
+    return x;
+}
+
+struct EnvelopeCase {
+    const char* name;
+    std::vector<float> (*make)();
+    std::vector<size_t> calls;  // lengths of the execute calls, repeated to the end
+    std::vector<size_t> resets; // the tracker is reset before these samples
+};
+
+const EnvelopeCase kCases[] = {
+    {"FadingAmMixedBlocks", fadingAm, {480, 1, 4096, 7}, {}},
+    {"FadingAmOneByOne", fadingAm, {1}, {}},
+    {"Steps20dBBlocks4096", stepsUpAndDown20dB, {4096}, {}},
+    {"Steps20dBBlocks7", stepsUpAndDown20dB, {7}, {}},
+    {"Steps40dBMixedBlocks", stepsUpAndDown40dB, {4096, 7, 480, 1}, {}},
+    {"DropoutsBlocks480", dropouts, {480}, {}},
+    {"DropoutsMixedBlocks", dropouts, {7, 4096, 1, 480}, {}},
+    {"ClicksMixedBlocks", clicks, {1, 480, 7, 4096}, {}},
+    {"NoiseMixedBlocks", noise, {4096, 480, 7, 1}, {}},
+    {"InPhaseMixedBlocks", inPhase, {480, 4096, 1, 7}, {}},
+    {"InPhaseResets", inPhase, {4096, 7}, {1, 100, 5000, 70000, 70001, 100000}},
+    {"StepsResets", stepsUpAndDown40dB, {480, 1}, {33600, 36000, 37000, 60000}},
+    {"DropoutsResets", dropouts, {1, 4096}, {15000, 15400, 40000}},
+};
+
+void PrintTo(const EnvelopeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CarrierTracker : public ::testing::TestWithParam<EnvelopeCase> {};
+
+// The audio and levels of `x` through a tracker, in calls of the case's lengths.
+template <typename Tracker, typename Reset, typename Execute>
+void track(const EnvelopeCase& c, std::vector<float>& x, std::vector<float>* levels, Tracker q, Reset reset, Execute execute)
+{
+    size_t nextReset = 0;
+    for (size_t i = 0, k = 0; i < x.size(); ++k) {
+        while (nextReset < c.resets.size() && c.resets[nextReset] <= i) {
+            reset(q);
+            ++nextReset;
+        }
+        size_t len = std::min(c.calls[k % c.calls.size()], x.size() - i);
+        if (nextReset < c.resets.size())
+            len = std::min(len, c.resets[nextReset] - i);
+        execute(q, x.data() + i, levels ? levels->data() + i : nullptr, len);
+        i += len;
+    }
+}
+
+size_t firstDifference(const std::vector<float>& a, const std::vector<float>& b)
+{
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i]))
+            return i;
+    return a.size();
+}
+
+TEST_P(CarrierTracker, GivesThePlainTrackersSamplesBitForBit)
+{
+    const EnvelopeCase& c = GetParam();
+    const std::vector<float> envelope = c.make();
+    for (bool withLevels : {true, false}) {
+        std::vector<float> plain = envelope, fast = envelope;
+        std::vector<float> plainLevels(envelope.size()), fastLevels(envelope.size());
+        PlainCarrier reference(kRate);
+        track(c, plain, withLevels ? &plainLevels : nullptr, &reference, [](PlainCarrier* p) { p->reset(); },
+              [](PlainCarrier* p, float* x, float* l, size_t n) { p->execute(x, l, n); });
+        solkat::solkat_carrier q = solkat::solkat_carrier_create(kRate);
+        ASSERT_NE(q, nullptr);
+        track(c, fast, withLevels ? &fastLevels : nullptr, q, solkat::solkat_carrier_reset, solkat::solkat_carrier_execute);
+        solkat::solkat_carrier_destroy(q);
+        const size_t audioAt = firstDifference(plain, fast), levelAt = firstDifference(plainLevels, fastLevels);
+        EXPECT_EQ(audioAt, envelope.size()) << "audio differs, levels " << (withLevels ? "asked" : "not asked") << ": "
+                                            << plain[std::min(audioAt, plain.size() - 1)] << " against "
+                                            << fast[std::min(audioAt, fast.size() - 1)];
+        EXPECT_EQ(levelAt, envelope.size()) << "level differs: " << plainLevels[std::min(levelAt, plain.size() - 1)]
+                                            << " against " << fastLevels[std::min(levelAt, fast.size() - 1)];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Envelopes, CarrierTracker, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<EnvelopeCase>& info) { return std::string(info.param.name); });
+
+}
