@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "common/lanes.h"
+
 namespace solkat {
 
 namespace {
@@ -284,8 +286,11 @@ inline float leave(const float* __restrict env, float* __restrict lv, float* __r
     return env[out] - dc;
 }
 
+// Cloned for AVX2 for its three-operand forms, which spare the copies
+// between registers; AVX2 alone brings no fused multiply-add, so both
+// clones round as each other.
 template <bool kLevels>
-void run(solkat_carrier_s& c, float* x, float* level, size_t n)
+SOLKAT_AVX2_CLONE void run(solkat_carrier_s& c, float* x, float* level, size_t n)
 {
     const uint32_t ring = c.ahead + 1;
     const int64_t ahead = c.ahead;
