@@ -630,12 +630,23 @@ size_t factorOf(solkat_demod q)
 }
 }
 
+namespace {
+size_t reachOver(solkat_demod q, double demodSamples)
+{
+    const double channelSamples = static_cast<double>(q->firReach + solkat_resamp_reach(q->audio)) + demodSamples;
+    return solkat_decim_reach(q->front) + static_cast<size_t>(std::ceil(channelSamples)) * factorOf(q);
+}
+}
+
 size_t solkat_demod_reach(solkat_demod q)
 {
-    if (!q)
-        return 0;
-    const double channelSamples = static_cast<double>(q->firReach + solkat_resamp_reach(q->audio)) + q->demodDelay;
-    return solkat_decim_reach(q->front) + static_cast<size_t>(std::ceil(channelSamples)) * factorOf(q);
+    return q ? reachOver(q, q->demodDelay) : 0;
+}
+
+size_t solkat_demod_reach_behind(solkat_demod q)
+{
+    // AM's and SAM's delay is their carrier's reading ahead
+    return q ? reachOver(q, q->am ? 0.0 : q->demodDelay) : 0;
 }
 
 size_t solkat_demod_latency(solkat_demod q)
