@@ -231,21 +231,21 @@ INSTANTIATE_TEST_SUITE_P(Modes, StrongNeighbour, ::testing::ValuesIn(strongCases
 // beside the edge, and reads no more there than it needs. At the start, a
 // demodulator that keeps no state (USB) needs only the images its filters
 // read, so the run reads no more than a start inside the recording, which
-// reads the lead-in in their place. Past the end the chain runs on mirror
-// images of the last samples, then on zeros, which bring a fast
-// convolution's last block out; never on those last samples again, which
-// would follow their own images as a jump back in time: past what the same
-// span inside reads, it reads only what its images are made of: a block
-// beside the end and the samples they reflect. A 3 s recording, a USB range
-// of 20 kHz at 2 MS/s (its channel filter runs by fast convolution), AGC
-// off.
+// reads the lead-in in their place; nor does AM, whose carrier reads ahead
+// of the audio: ahead of the recording's first sample lies the recording,
+// not its images. Past the end the chain runs on mirror images of the last
+// samples, then on zeros, which bring a fast convolution's last block out;
+// never on those last samples again, which would follow their own images as
+// a jump back in time: past what the same span inside reads, it reads only
+// what its images are made of: a block beside the end and the samples they
+// reflect. A 3 s recording at 2 MS/s, AGC off: a USB range of 20 kHz (its
+// channel filter runs by fast convolution), an AM range of 10 kHz.
 TEST(RecordingEdges, AreReadOnlyForTheirImages)
 {
     constexpr double kRate = 2000000.0;
     const Recording rec = writeRecording("edges-reads.iq", kRate, 3.0, toneAt(kMarkHz + kTone, kWeak));
-    Demod d = rangeOf(4, kMarkHz, kMarkHz + 20000);
     SetAgcParameters(0, 0, -100, 20, 0, 100);
-    auto secondsRead = [&](int64_t from) {
+    auto secondsRead = [&](Demod d, int64_t from) {
         d.startSecond = from;
         d.endSecond = from + 1;
         const Wav w = demodToFile(rec, d, "edges-reads.wav");
@@ -254,14 +254,18 @@ TEST(RecordingEdges, AreReadOnlyForTheirImages)
     };
     struct Case {
         const char* name;
+        Demod demod;
         int64_t from;       // the 1 s span at the edge
         double mostMoreMs;  // read past what second 1 to 2 reads
     };
-    const Case cases[] = {{"the recording's first second", 0, 0.0}, {"its last second", 2, 25.0}};
-    const double inside = secondsRead(1);
+    const Demod usb = rangeOf(4, kMarkHz, kMarkHz + 20000), am = rangeOf(0, kMarkHz - 5000, kMarkHz + 5000);
+    const Case cases[] = {{"USB, the recording's first second", usb, 0, 0.0},
+                          {"USB, its last second", usb, 2, 25.0},
+                          {"AM, the recording's first second", am, 0, 0.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const double more = 1000.0 * (secondsRead(c.from) - inside);
+        const double inside = secondsRead(c.demod, 1);
+        const double more = 1000.0 * (secondsRead(c.demod, c.from) - inside);
         std::printf("%s: %+.1f ms read past what the second inside reads (%.4f s)\n", c.name, more, inside);
         EXPECT_LE(more, c.mostMoreMs);
     }

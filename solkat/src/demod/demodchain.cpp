@@ -567,6 +567,18 @@ size_t decimateMixed(solkat_demod q, size_t m, size_t nc)
     return solkat_decim_execute(q->front, q->mixed.data(), m, q->chan.data() + nc);
 }
 
+// Converts n <= kFrontChunk samples x to q->mixed, shifted to baseband
+// from the mixer's position on; 16-bit words in one pass.
+void mixWords(solkat_demod q, SampleWord word, const uint8_t* x, size_t n)
+{
+    if (word == SampleWord::S16) {
+        solkat_mixer_execute_s16(q->mixer, reinterpret_cast<const int16_t*>(x), 1.0f / 32768.0f, q->mixed.data(), n);
+    } else {
+        convertSamples(word, x, n, q->mixed.data());
+        solkat_mixer_execute(q->mixer, q->mixed.data(), q->mixed.data(), n);
+    }
+}
+
 // Converts n samples x (NULL: zeros) from recording sample pos on to
 // q->mixed, shifted as the recording's own at that place would be.
 void mixAt(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, uint64_t pos)
@@ -575,9 +587,8 @@ void mixAt(solkat_demod q, SampleWord word, const uint8_t* x, size_t n, uint64_t
         std::fill(q->mixed.begin(), q->mixed.begin() + static_cast<long>(n), cf{});
         return;
     }
-    convertSamples(word, x, n, q->mixed.data());
     solkat_mixer_set_position(q->mixer, static_cast<double>(pos));
-    solkat_mixer_execute(q->mixer, q->mixed.data(), q->mixed.data(), n);
+    mixWords(q, word, x, n);
 }
 
 }
@@ -590,17 +601,10 @@ size_t solkat_demod_execute_words(solkat_demod q, SampleWord word, const uint8_t
     n = std::min(n, kDemodMaxBlock);
     // The full-rate part a cache-sized chunk at a time: converted, mixed to
     // baseband, decimated to the channel rate.
-    cf* mixed = q->mixed.data();
     size_t nc = 0;
     for (size_t at = 0; at < n; at += kFrontChunk) {
         const size_t m = std::min(kFrontChunk, n - at);
-        const uint8_t* words = x + bytes * at;
-        if (word == SampleWord::S16) {
-            solkat_mixer_execute_s16(q->mixer, reinterpret_cast<const int16_t*>(words), 1.0f / 32768.0f, mixed, m);
-        } else {
-            convertSamples(word, words, m, mixed);
-            solkat_mixer_execute(q->mixer, mixed, mixed, m);
-        }
+        mixWords(q, word, x + bytes * at, m);
         nc += decimateMixed(q, m, nc);
     }
     q->nextPos += static_cast<double>(n);
@@ -626,12 +630,23 @@ size_t factorOf(solkat_demod q)
 }
 }
 
+namespace {
+size_t reachOver(solkat_demod q, double demodSamples)
+{
+    const double channelSamples = static_cast<double>(q->firReach + solkat_resamp_reach(q->audio)) + demodSamples;
+    return solkat_decim_reach(q->front) + static_cast<size_t>(std::ceil(channelSamples)) * factorOf(q);
+}
+}
+
 size_t solkat_demod_reach(solkat_demod q)
 {
-    if (!q)
-        return 0;
-    const double channelSamples = static_cast<double>(q->firReach + solkat_resamp_reach(q->audio)) + q->demodDelay;
-    return solkat_decim_reach(q->front) + static_cast<size_t>(std::ceil(channelSamples)) * factorOf(q);
+    return q ? reachOver(q, q->demodDelay) : 0;
+}
+
+size_t solkat_demod_reach_behind(solkat_demod q)
+{
+    // AM's and SAM's delay is their carrier's reading ahead
+    return q ? reachOver(q, q->am ? 0.0 : q->demodDelay) : 0;
 }
 
 size_t solkat_demod_latency(solkat_demod q)

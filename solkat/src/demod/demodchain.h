@@ -121,6 +121,9 @@ SOLKAT_API size_t solkat_demod_execute_mirrored(solkat_demod q, SampleWord word,
 // solkat_demod_latency has gone in; what goes in after s + reach (zeros,
 // say) changes nothing of it but how the sums of a fast convolution round.
 SOLKAT_API size_t solkat_demod_reach(solkat_demod q);
+// How far an output sample reads before it [recording samples]: the reach
+// less what AM's and SAM's carrier reads ahead of the audio.
+SOLKAT_API size_t solkat_demod_reach_behind(solkat_demod q);
 // How much later than its reach an output comes out [recording samples]:
 // the block of a channel filter run by fast convolution, 0 otherwise.
 size_t solkat_demod_latency(solkat_demod q);

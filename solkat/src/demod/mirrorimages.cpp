@@ -46,7 +46,10 @@ struct solkat_mirror_s {
     std::vector<float> window;
     std::vector<float> overlap;   // 1 / the sum of the windows over each sample of a hop
     std::vector<cf> turn;         // per bin, 1 / n for the transform back folded in
-    std::vector<cf> frame;        // the block, then the reflected samples of the next frame
+    // The block, then the reflected samples of the next frame, its halves
+    // taking turns: the frame's second half is the next one's first.
+    std::vector<cf> frame;
+    size_t head = 0;              // where the frame's first half starts: 0 or hop
     std::vector<cf> pending;      // the last frame's second half, waiting for the next frame
     size_t blockLo = 0, blockHi = 0; // the block's samples given, [blockLo, blockHi)
     size_t fill = 0;              // samples in frame
@@ -186,6 +189,7 @@ void solkat_mirror_begin(solkat_mirror q, uint64_t count)
     q->blockLo = q->n;
     q->blockHi = 0;
     q->fill = 0;
+    q->head = 0;
     q->frames = 0;
     q->left = count;
     q->turned = false;
@@ -264,11 +268,21 @@ void addBackwards(const float* __restrict a, const float* __restrict rev, const 
     }
 }
 
+// Sample i of the frame: its halves lie in either order. A stretch the
+// frames are filled with lies in one half (or, before the first frame, in
+// the block's place).
+cf* frameAt(solkat_mirror q, size_t i)
+{
+    return q->frame.data() + ((q->head + i) & (q->n - 1));
+}
+
 // The windowed samples of frame (the block, or a frame) to q->in, their
 // transform to q->out.
 void transformFrame(solkat_mirror q)
 {
-    windowFrame(reinterpret_cast<const float*>(q->frame.data()), q->window.data(), q->n, &q->in[0][0]);
+    for (size_t half = 0; half < q->n; half += q->hop)
+        windowFrame(reinterpret_cast<const float*>(frameAt(q, half)), q->window.data() + half, q->hop,
+                    &q->in[half][0]);
     fftwf_execute_dft(q->plan, q->in, q->out);
 }
 
@@ -357,7 +371,7 @@ size_t runFrame(solkat_mirror q)
         addBackwards(pending + 2, back + 2 * (n - 1), q->overlap.data() + 1, 1.0f, give - 1, images + 2);
     }
     addBackwards(nullptr, back + 2 * (n - hop), nullptr, 1.0f, hop, pending);
-    std::copy(q->frame.begin() + static_cast<long>(hop), q->frame.end(), q->frame.begin());
+    q->head = (q->head + hop) & (n - 1);
     q->fill = n - hop;
     ++q->frames;
     q->left -= give;
@@ -390,12 +404,12 @@ const cf* solkat_mirror_execute(solkat_mirror q, const cf* x, size_t n, size_t* 
         makeTurns(q);
     const size_t m = std::min(n, q->n - q->fill);
     // the last of x is the first reflected
-    reflect(x, n, 0, m, q->frame.data() + q->fill);
+    reflect(x, n, 0, m, frameAt(q, q->fill));
     q->fill += m;
     if (q->fill == q->n)
         *made = runFrame(q);
     if (m < n) {
-        reflect(x, n, m, n, q->frame.data() + q->fill);
+        reflect(x, n, m, n, frameAt(q, q->fill));
         q->fill += n - m;
     }
     return reinterpret_cast<const cf*>(q->out);

@@ -413,12 +413,16 @@ bool PlaybackRun::startChain(uint64_t first)
     const uint64_t want = reach + settle + static_cast<uint64_t>(std::ceil(agcSeconds * rate_));
     const uint64_t from = solkat_source_lead_from(source_, first, first - std::min(first, want));
     const uint64_t length = solkat_source_length(source_);
-    const uint64_t have = first - from, clean = reach + settle;
+    // Images stand only before the recording's start: what the chain reads
+    // ahead of an output (AM's and SAM's carrier) is the recording's own.
+    const uint64_t behind = solkat_demod_reach_behind(demod_);
+    const uint64_t have = first - from, clean = behind + settle;
     const uint64_t images = have < clean && length > from + 1 ? std::min(clean - have, length - from - 1) : 0;
-    const uint64_t mirrored = solkat_demod_mirror_needed(demod_, images, reach - std::min(reach, have));
+    const uint64_t mirrored = solkat_demod_mirror_needed(demod_, images, behind - std::min(behind, have));
     // output 0 is the first that reads only the chain's input
     const uint64_t lead = have + mirrored;
-    const auto before = lead > reach ? static_cast<uint64_t>(std::floor(static_cast<double>(lead - reach) * ratio)) : 0;
+    const uint64_t back = lead >= reach + settle ? reach : behind;
+    const auto before = lead > back ? static_cast<uint64_t>(std::floor(static_cast<double>(lead - back) * ratio)) : 0;
     solkat_demod_start(demod_, from, mirrored, first, before);
     solkat_agc_start(agc_);
     agcStartIn_ = std::min(before, static_cast<uint64_t>(std::floor(static_cast<double>(settle) * ratio)));
