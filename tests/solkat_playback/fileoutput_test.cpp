@@ -736,16 +736,21 @@ TEST(FileOutput, AKilledOutputLeavesTheOldFileAndTheNextOfTheSameNameRemovesItsP
     ASSERT_EQ(posix_spawn(&child, self.c_str(), &quiet, nullptr, argv, envp.data()), 0);
     posix_spawn_file_actions_destroy(&quiet);
 
-    // killed once its temporary holds some audio
+    // killed once its temporary holds some audio; a busy machine may take
+    // long to start it, so the wait ends with the child, or after minutes
     const std::string part = ".Demod.wav.";
     std::string found;
-    for (int i = 0; i < 6000 && found.empty(); ++i) {
+    bool childGone = false;
+    for (int i = 0; i < 30000 && found.empty() && !childGone; ++i) {
         for (const auto& e : std::filesystem::directory_iterator(here)) {
             const std::string name = e.path().filename().string();
             std::error_code ec;
             if (name.rfind(part, 0) == 0 && std::filesystem::file_size(e.path(), ec) > 100000)
                 found = name;
         }
+        int early = 0;
+        childGone = found.empty() && ::waitpid(child, &early, WNOHANG) == child;
+        ASSERT_FALSE(childGone) << "the child ended by itself, status " << early;
         if (found.empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
