@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string_view>
 
 #include "dsp/fileoutputstatus.h"
 #include "playback/testhooks.h"
@@ -718,8 +719,10 @@ TEST(FileOutput, AKilledOutputLeavesTheOldFileAndTheNextOfTheSameNameRemovesItsP
 
     // The same test program runs the child, so it holds the library as Kavlor does.
     std::vector<std::string> env;
+    // not a shard of a sharded run, where its one test may fall in another shard
     for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
+        if (std::string_view(*e).rfind("GTEST_SHARD_", 0) != 0 && std::string_view(*e).rfind("GTEST_TOTAL_SHARDS", 0) != 0)
+            env.emplace_back(*e);
     env.push_back(std::string(kKillChildIn) + "=" + in);
     env.push_back(std::string(kKillChildOut) + "=" + out);
     std::vector<char*> envp;
