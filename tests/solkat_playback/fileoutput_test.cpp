@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string_view>
 
 #include "dsp/fileoutputstatus.h"
 #include "playback/testhooks.h"
@@ -718,8 +719,10 @@ TEST(FileOutput, AKilledOutputLeavesTheOldFileAndTheNextOfTheSameNameRemovesItsP
 
     // The same test program runs the child, so it holds the library as Kavlor does.
     std::vector<std::string> env;
+    // not a shard of a sharded run, where its one test may fall in another shard
     for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
+        if (std::string_view(*e).rfind("GTEST_SHARD_", 0) != 0 && std::string_view(*e).rfind("GTEST_TOTAL_SHARDS", 0) != 0)
+            env.emplace_back(*e);
     env.push_back(std::string(kKillChildIn) + "=" + in);
     env.push_back(std::string(kKillChildOut) + "=" + out);
     std::vector<char*> envp;
@@ -736,16 +739,21 @@ TEST(FileOutput, AKilledOutputLeavesTheOldFileAndTheNextOfTheSameNameRemovesItsP
     ASSERT_EQ(posix_spawn(&child, self.c_str(), &quiet, nullptr, argv, envp.data()), 0);
     posix_spawn_file_actions_destroy(&quiet);
 
-    // killed once its temporary holds some audio
+    // killed once its temporary holds some audio; a busy machine may take
+    // long to start it, so the wait ends with the child, or after minutes
     const std::string part = ".Demod.wav.";
     std::string found;
-    for (int i = 0; i < 6000 && found.empty(); ++i) {
+    bool childGone = false;
+    for (int i = 0; i < 30000 && found.empty() && !childGone; ++i) {
         for (const auto& e : std::filesystem::directory_iterator(here)) {
             const std::string name = e.path().filename().string();
             std::error_code ec;
             if (name.rfind(part, 0) == 0 && std::filesystem::file_size(e.path(), ec) > 100000)
                 found = name;
         }
+        int early = 0;
+        childGone = found.empty() && ::waitpid(child, &early, WNOHANG) == child;
+        ASSERT_FALSE(childGone) << "the child ended by itself, status " << early;
         if (found.empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -82,6 +82,45 @@ TEST(Resampler, BlocksOfAnySizeGiveTheSameSamples)
     }
 }
 
+// The linear resampler beside a bank, both started at the same fractional
+// sample: from every block they give as many outputs, and each stands for
+// the same time (a slow tone, which straight lines follow closely, agrees).
+TEST(Resampler, LinearOutputsComeWithTheBanksAndStandForTheSameTime)
+{
+    const std::vector<size_t> blocks{1, 7, 300, 4096, 2, 999};
+    for (const RateCase& c : kRates) {
+        SCOPED_TRACE(c.name);
+        solkat::solkat_resamp bank = solkat::solkat_resamp_create(c.inRate, c.outRate, c.pass, c.stop, 70, 4096);
+        const size_t reach = solkat::solkat_resamp_reach(bank);
+        solkat::solkat_resamp line = solkat::solkat_resamp_create_linear(c.inRate, c.outRate, reach, 4096);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(solkat::solkat_resamp_reach(line), reach);
+        solkat::solkat_resamp_start_at(bank, 3.7);
+        solkat::solkat_resamp_start_at(line, 3.7);
+        const double slowHz = c.inRate / 50.0;
+        const std::vector<float> x = toneSamples(c.inRate, slowHz, 20000);
+        std::vector<float> yb(solkat::solkat_resamp_max_output(bank)), yl(solkat::solkat_resamp_max_output(line));
+        double worst = 0.0;
+        size_t outputs = 0;
+        for (size_t at = 0, k = 0; at < x.size(); ++k) {
+            const size_t n = std::min(blocks[k % blocks.size()], x.size() - at);
+            const size_t nb = solkat::solkat_resamp_execute(bank, x.data() + at, n, yb.data());
+            const size_t nl = solkat::solkat_resamp_execute(line, x.data() + at, n, yl.data());
+            ASSERT_EQ(nb, nl) << "block " << k;
+            // past the bank's start, where it reads only zeros before the input
+            for (size_t i = 0; i < nb; ++i, ++outputs)
+                if (outputs * c.inRate / c.outRate > static_cast<double>(reach))
+                    worst = std::max(worst, std::fabs(static_cast<double>(yb[i]) - yl[i]));
+            at += n;
+        }
+        EXPECT_GT(outputs, 1000u);
+        // a straight line across 1/50 of a period errs by 0.5 (pi / 50)^2 / 2 at most
+        EXPECT_LT(worst, 1.2e-3);
+        solkat::solkat_resamp_destroy(bank);
+        solkat::solkat_resamp_destroy(line);
+    }
+}
+
 TEST(Resampler, RefusesWhatItCannotRun)
 {
     EXPECT_EQ(solkat::solkat_resamp_create(0, 48000, 0.2, 0.3, 70, 100), nullptr);      // no input rate
@@ -90,6 +129,7 @@ TEST(Resampler, RefusesWhatItCannotRun)
     EXPECT_EQ(solkat::solkat_resamp_create(48000, 48000, 0.2, 0.6, 70, 100), nullptr);  // stop above Nyquist
     EXPECT_EQ(solkat::solkat_resamp_create(48000, 48000, 0.2, 0.3, 70, 0), nullptr);    // no room for a block
     EXPECT_EQ(solkat::solkat_resamp_create(NAN, 48000, 0.2, 0.3, 70, 100), nullptr);    // rate not a number
+    EXPECT_EQ(solkat::solkat_resamp_create_linear(48000, 44100, 1, 100), nullptr);      // reads no sample after
     EXPECT_EQ(solkat::solkat_resamp_execute(nullptr, nullptr, 10, nullptr), 0u);
 }
 

@@ -17,10 +17,6 @@ namespace {
 using cf = std::complex<float>;
 
 constexpr double kPllBandwidthHz = 40.0;
-// What SAM's level needs of the envelope: its slow part and the steps of
-// its carrier; a filter this narrow is a short one.
-constexpr double kEnvelopeBandHz = 100.0;
-constexpr float kEnvelopeStopDb = 70.0f;
 // A carrier keys on: the magnitude's mean over a millisecond passes its
 // mean over 50 ms this many times; that mean falls within 5 ms, so a
 // carrier back after a short gap keys on too.
@@ -39,7 +35,6 @@ struct solkat_amdet_s {
     nco_crcf pll = nullptr;
     solkat_carrier levelCarrier = nullptr; // the carrier under the envelope
     solkat_resamp envelopeAudio = nullptr;
-    size_t envelopeLead = 0; // how far its resampler reads less than the audio's [channel samples]
     std::vector<float> envelope, envelopeOut;
     size_t envelopeCount = 0;
     float aFast = 0.0f, aSlow = 0.0f, aFall = 0.0f;
@@ -64,12 +59,11 @@ solkat_amdet solkat_amdet_create(bool sync, double channelRate, int audioRate, s
         q->pll = nco_crcf_create(LIQUID_VCO);
         nco_crcf_pll_set_bandwidth(q->pll, static_cast<float>(kPllBandwidthHz / channelRate));
         q->levelCarrier = solkat_carrier_create(audioRate);
-        const double nyquist = 0.5 * std::min(channelRate, static_cast<double>(audioRate));
-        q->envelopeAudio = solkat_resamp_create(channelRate, audioRate, std::min(kEnvelopeBandHz, 0.5 * nyquist) / channelRate,
-                                                nyquist / channelRate, kEnvelopeStopDb, maxChan);
+        // what the level needs of the envelope is its slow part and the
+        // steps of its carrier, which straight lines between its samples keep
+        q->envelopeAudio = solkat_resamp_create_linear(channelRate, audioRate, audioReach, maxChan);
         ok = ok && q->levelCarrier && q->envelopeAudio;
         if (ok) {
-            q->envelopeLead = audioReach - std::min(audioReach, solkat_resamp_reach(q->envelopeAudio));
             q->envelope.resize(maxChan);
             q->envelopeOut.resize(std::max(maxAudio, solkat_resamp_max_output(q->envelopeAudio)));
         }
@@ -118,8 +112,7 @@ void solkat_amdet_start(solkat_amdet q, double at, size_t lock)
 {
     if (!q)
         return;
-    // the shorter filter reads as far ahead when started that much later
-    solkat_resamp_start_at(q->envelopeAudio, at + static_cast<double>(q->envelopeLead));
+    solkat_resamp_start_at(q->envelopeAudio, at);
     q->lockLeft = q->sync ? lock : 0;
 }
 

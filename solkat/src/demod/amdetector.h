@@ -11,8 +11,8 @@
 //  - The audio is the detector's output at the audio rate less its
 //    carrier; the level is AM's carrier, SAM's that of the channel's
 //    magnitude, which stays while the loop slips or loses a carrier gone
-//    under the noise, brought to the audio rate by a short resampler of
-//    its own beside the audio's.
+//    under the noise, brought to the audio rate by linear interpolation
+//    beside the audio's resampler.
 #include <complex>
 #include <cstddef>
 

@@ -73,6 +73,22 @@ size_t resampleRun(const Bank& k, const float* __restrict buf, size_t fill, Posi
     return out;
 }
 
+// The same positions read by straight lines between the two samples
+// around each: no band limit, a few operations an output.
+size_t lerpRun(const float* __restrict buf, size_t fill, size_t half, Position& t, Position step, float* __restrict y)
+{
+    size_t out = 0;
+    Position pos = t;
+    while (pos.index + half < fill) {
+        const float a = static_cast<float>(pos.fraction >> 40) * 0x1p-24f;
+        const float x0 = buf[pos.index];
+        y[out++] = x0 + a * (buf[pos.index + 1] - x0);
+        pos.advance(step);
+    }
+    t = pos;
+    return out;
+}
+
 Position stepFor(double inRate, double outRate)
 {
     const double step = inRate / outRate;
@@ -90,6 +106,7 @@ struct solkat_resamp_s {
     std::vector<float> buf;  // samples not yet used up, oldest first
     size_t fill = 0;
     Position t;              // position of the next output in buf
+    bool linear = false;     // straight lines between samples, no bank
 };
 
 solkat_resamp solkat_resamp_create(double inRate, double outRate, double pass, double stop, double stopDb, size_t maxBlock)
@@ -113,6 +130,24 @@ solkat_resamp solkat_resamp_create(double inRate, double outRate, double pass, d
         for (size_t s = 0; s < taps; ++s)
             q->rows[b * taps + s] = static_cast<float>(h[b + (taps - 1 - s) * kPhases] * (kPhases / sum));
     q->bank = {q->rows.data(), taps, stepFor(inRate, outRate)};
+    q->maxBlock = maxBlock;
+    q->maxOut = static_cast<size_t>(std::ceil(static_cast<double>(maxBlock + taps) * outRate / inRate)) + 4;
+    q->buf.assign(maxBlock + 2 * taps, 0.0f);
+    solkat_resamp_reset(q);
+    return q;
+}
+
+solkat_resamp solkat_resamp_create_linear(double inRate, double outRate, size_t reach, size_t maxBlock)
+{
+    if (!(inRate > 0.0) || !(outRate > 0.0) || !std::isfinite(inRate / outRate) || maxBlock == 0
+        || inRate / outRate >= 1e6 || reach < 2 || reach > kMaxTaps / 2 + 1)
+        return nullptr;
+    // an output reads the sample at or before its position and the next,
+    // and waits for as many after it as a bank of this length would
+    const size_t taps = 2 * (reach - 1);
+    auto* q = new solkat_resamp_s;
+    q->linear = true;
+    q->bank = {nullptr, taps, stepFor(inRate, outRate)};
     q->maxBlock = maxBlock;
     q->maxOut = static_cast<size_t>(std::ceil(static_cast<double>(maxBlock + taps) * outRate / inRate)) + 4;
     q->buf.assign(maxBlock + 2 * taps, 0.0f);
@@ -165,7 +200,8 @@ size_t solkat_resamp_execute(solkat_resamp q, const float* x, size_t n, float* y
     n = std::min(n, q->maxBlock);
     std::memcpy(q->buf.data() + q->fill, x, n * sizeof(float));
     q->fill += n;
-    const size_t out = resampleRun(q->bank, q->buf.data(), q->fill, q->t, y);
+    const size_t out = q->linear ? lerpRun(q->buf.data(), q->fill, q->bank.taps / 2, q->t, q->bank.step, y)
+                                 : resampleRun(q->bank, q->buf.data(), q->fill, q->t, y);
     // keep from the oldest sample the next output reads
     const size_t half = q->bank.taps / 2;
     const size_t next = q->t.index;

@@ -19,6 +19,13 @@ typedef struct solkat_resamp_s* solkat_resamp;
 // n * outRate / inRate outputs (+-1).
 SOLKAT_API solkat_resamp solkat_resamp_create(double inRate, double outRate, double pass, double stop, double stopDb,
                                               size_t maxBlock);
+// The same positions by linear interpolation between the two input samples
+// around each (no band limit: for a signal whose band is far below both
+// rates, or whose aliases do not matter). Its outputs come when those of a
+// bank of the given reach (solkat_resamp_reach, 2 to 201) would, so the two
+// started at the same sample give the same count from every block, each
+// output standing for the same time. NULL on bad arguments.
+SOLKAT_API solkat_resamp solkat_resamp_create_linear(double inRate, double outRate, size_t reach, size_t maxBlock);
 SOLKAT_API void solkat_resamp_destroy(solkat_resamp q);
 SOLKAT_API void solkat_resamp_reset(solkat_resamp q);
 // Resets, then places output sample 0 at input sample `at` (counted from
