@@ -59,17 +59,6 @@ Heard listenToTheEnd()
     return h;
 }
 
-// The audio alone: the output's silence before, between (a machine too
-// busy to keep it fed) and after left out.
-std::vector<float> audioOf(const std::vector<float>& x)
-{
-    std::vector<float> out;
-    for (const float v : x)
-        if (v != 0.0f)
-            out.push_back(v);
-    return out;
-}
-
 double db(double ratio)
 {
     return 20.0 * std::log10(std::max(ratio, 1e-12));
@@ -104,11 +93,16 @@ TEST(SoundRun, PlayHearsTheWholeSpan)
         for (int pass = 0; pass < (c.loop ? 2 : 1); ++pass) {
             SCOPED_TRACE(std::string(c.name) + (pass > 0 ? ", played again" : ""));
             solkat::testing::captureSound(true);
+            solkat::testing::captureQueuedSound(true);
             play(rec, 1, 3, c.lowKHz, c.highKHz, c.pbtKHz);
             const Heard h = listenToTheEnd();
             solkat::testing::captureSound(false);
             ASSERT_TRUE(h.ended) << "the run never ended";
-            const std::vector<float> audio = audioOf(h.samples);
+            // the span's sound is what the run gave, whatever the machine's
+            // pace; the real-time output then played all of it, in order,
+            // before the run ended (only silence between, where it was late)
+            const std::vector<float> audio = takeQueuedStart();
+            EXPECT_TRUE(withoutSilence(h.samples) == withoutSilence(audio)) << "the output did not play what the run gave";
             ASSERT_GT(audio.size(), rate * 3 / 2);
             const double steady = rms(audio, rate / 2, rate * 3 / 2);
             const double last = rms(audio, audio.size() - rate / 50, audio.size());
