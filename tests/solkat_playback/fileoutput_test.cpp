@@ -439,21 +439,27 @@ TEST(FileOutput, RunsBesideTheSoundPlaybackWithoutCuttingIt)
 
 TEST(FileOutput, AStoppedAppendKeepsTheOldContent)
 {
-    // The append goes through a copy: a stop at any point leaves the old file whole.
+    // The append goes through a copy: a stop at any point leaves the old file
+    // whole. Stopped as its start returns, and once it has read 2 s: points
+    // on the output's way, not after a pause, since a span of 20 s takes a
+    // fast build about as long as a short pause. The span is an hour (the
+    // recording lengthened by a hole, read as zeros), which no output ends
+    // between the look and the stop.
     const Recording rec = usbRecording("fo-append-stop.iq", 20.0);
+    std::filesystem::resize_file(rec.path, static_cast<uintmax_t>(rec.dataStart) + 3600 * static_cast<uintmax_t>(kRate) * 4);
     const std::string out = tempPath("fo-append-stop.wav");
     std::filesystem::remove(out);
     startUsbFile(rec, out, 1);
     ASSERT_TRUE(waitForFileOutput());
     const std::string before = contentOf(out);
-    for (const int waitMs : {0, 30}) {
+    for (const unsigned long long readFirst : {0ull, 2ull * static_cast<unsigned long long>(kRate)}) {
         SetFileOutputAppend(1);
-        startUsbFile(rec, out, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        startUsbFile(rec, out, 3600);
+        EXPECT_TRUE(waitUntil([&] { return solkat::testing::samplesRead(true) >= readFirst || outputStatus().left <= 0; }));
         StopFileOutput();
-        EXPECT_EQ(outputStatus().outcome, kStopped) << waitMs;
-        EXPECT_TRUE(contentOf(out) == before) << waitMs;
-        EXPECT_TRUE(leftovers(out).empty()) << waitMs;
+        EXPECT_EQ(outputStatus().outcome, kStopped) << readFirst;
+        EXPECT_TRUE(contentOf(out) == before) << readFirst;
+        EXPECT_TRUE(leftovers(out).empty()) << readFirst;
     }
 }
 
