@@ -278,8 +278,7 @@ TEST(Chain, AFileCutShortOrRemovedWhilePlayingEndsTheRunAndIsNamed)
         EXPECT_EQ(GetPlaybackReadFailure(path, sizeof path), 0) << "nothing failed while the run goes";
         EXPECT_STREQ(path, "");
         SetPlaybackPause(0);
-        for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        waitForPlaybackEnd();
         EXPECT_EQ(GetPlaybackOK(), 0) << "the run never ended";
         // the samples end at 1.25 s (0.25 s): the clock stops there, not at 3 s
         EXPECT_LE(GetPlaybackSeconds(), 1) << "the clock ran on past the samples";
@@ -299,8 +298,7 @@ TEST(Chain, AFileCutShortOrRemovedWhilePlayingEndsTheRunAndIsNamed)
     // A run that ends at its span's end reports no failure.
     const Recording fine = writeRecording("cut-fine.iq", kRate, 0.5, amTone(), 0);
     SetPlaybackFile(fine.path.c_str(), "", 16, 0, 0, 1, 7004, 7014, 0, kCentreHz, kRate, 0);
-    for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitForPlaybackEnd();
     EXPECT_EQ(GetPlaybackOK(), 0);
     EXPECT_EQ(GetPlaybackReadFailure(nullptr, 0), 0);
     QuitOstrelThread();
@@ -496,8 +494,7 @@ TEST(Chain, PlayDoesWithoutTheMembersGoneBesideItsSpan)
             const std::vector<uint8_t> block = chainBlock(members);
             SetPlaybackChainFile(block.data(), "", 16, 0, 1, 2, (kCentreHz + 1000) / 1000, (kCentreHz + 1050) / 1000, 0,
                                  kCentreHz, rate, 4);
-            for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            waitForPlaybackEnd();
             ASSERT_EQ(GetPlaybackOK(), 0) << "the run never ended";
             EXPECT_EQ(dsp::readPlaybackReadFailure(), "");
             StopPlaybackFile();

@@ -187,8 +187,7 @@ TEST(SoundRun, AStartWithTheAgcOffReadsNoLeadInForIt)
         if (c.toFile)
             ASSERT_TRUE(waitForFileOutput());
         else
-            for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            waitForPlaybackEnd();
         ASSERT_EQ(GetPlaybackOK(), 0) << "the run never ended";
         const double read = static_cast<double>(solkat::testing::samplesRead(c.toFile)) / kRate;
         std::printf("%s: read %.3f s of the recording for a 1 s span\n", c.name, read);
@@ -225,14 +224,11 @@ TEST(SoundRun, ARunStartedPausedReadsNothingUntilItPlays)
         play(rec, c.from, 3, -1.0, 1.8, 0.0);
         if (c.seekTo >= 0)
             SetPlaybackTimeIntoFile(c.seekTo);
-        for (int i = 0; i < 1000 && !solkat::testing::playbackWaitsOnPause(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(solkat::testing::playbackWaitsOnPause());
+        ASSERT_TRUE(waitUntil([] { return solkat::testing::playbackWaitsOnPause(); }));
         EXPECT_EQ(solkat::testing::samplesRead(false), 0u);
         std::filesystem::remove(rec.path);
         SetPlaybackPause(0);
-        for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        waitForPlaybackEnd();
         EXPECT_EQ(GetPlaybackOK(), 0) << "the run never ended";
         char path[4096] = "";
         EXPECT_EQ(GetPlaybackReadFailure(path, sizeof path), static_cast<int64_t>(rec.path.size()));
