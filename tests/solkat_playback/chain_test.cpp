@@ -189,22 +189,15 @@ TEST(Chain, SoundPlaybackAcrossMembersIsOneContinuousTone)
     const std::vector<uint8_t> block = chainBlock(members);
     StopSoundOutput();
     setSoundOutputVolume(1.0);
-    solkat::testing::captureSound(true);
-    const unsigned long long underruns = solkat::testing::soundUnderruns();
+    solkat::testing::captureQueuedSound(true);
     SetPlaybackChainFile(block.data(), "", 16, 0, 0, 2, (kCentreHz + 4000) / 1000, (kCentreHz + 14000) / 1000, 0,
                          kCentreHz, kRate, 0);
-    for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const std::vector<float> heard = solkat::testing::takeSoundCapture();
-    solkat::testing::captureSound(false);
-    if (solkat::testing::soundUnderruns() != underruns)
-        GTEST_SKIP() << "the machine was too busy to keep the sound output fed";
-    size_t first = 0;
-    while (first < heard.size() && heard[first] == 0.0f)
-        ++first;
-    ASSERT_GT(heard.size(), first + 90000);
+    EXPECT_TRUE(waitForPlaybackEnd());
+    // what the run gave, not what a real-time output took of it in time
+    const std::vector<float> heard = takeQueuedStart();
+    ASSERT_GT(heard.size(), 90000u);
     // the member boundaries fall at 0.63 s, 1.25 s and 1.48 s: all inside the measured span
-    const Tone t = measureTone(heard, solkat::testing::soundRate(), first + 9600, first + 90000);
+    const Tone t = measureTone(heard, solkat::testing::soundRate(), 9600, 90000);
     EXPECT_NEAR(t.frequency, 1000.0, 0.5);
     EXPECT_GE(t.snrDb, 40.0);
 }
@@ -285,8 +278,7 @@ TEST(Chain, AFileCutShortOrRemovedWhilePlayingEndsTheRunAndIsNamed)
         EXPECT_EQ(GetPlaybackReadFailure(path, sizeof path), 0) << "nothing failed while the run goes";
         EXPECT_STREQ(path, "");
         SetPlaybackPause(0);
-        for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        waitForPlaybackEnd();
         EXPECT_EQ(GetPlaybackOK(), 0) << "the run never ended";
         // the samples end at 1.25 s (0.25 s): the clock stops there, not at 3 s
         EXPECT_LE(GetPlaybackSeconds(), 1) << "the clock ran on past the samples";
@@ -306,8 +298,7 @@ TEST(Chain, AFileCutShortOrRemovedWhilePlayingEndsTheRunAndIsNamed)
     // A run that ends at its span's end reports no failure.
     const Recording fine = writeRecording("cut-fine.iq", kRate, 0.5, amTone(), 0);
     SetPlaybackFile(fine.path.c_str(), "", 16, 0, 0, 1, 7004, 7014, 0, kCentreHz, kRate, 0);
-    for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitForPlaybackEnd();
     EXPECT_EQ(GetPlaybackOK(), 0);
     EXPECT_EQ(GetPlaybackReadFailure(nullptr, 0), 0);
     QuitOstrelThread();
@@ -503,8 +494,7 @@ TEST(Chain, PlayDoesWithoutTheMembersGoneBesideItsSpan)
             const std::vector<uint8_t> block = chainBlock(members);
             SetPlaybackChainFile(block.data(), "", 16, 0, 1, 2, (kCentreHz + 1000) / 1000, (kCentreHz + 1050) / 1000, 0,
                                  kCentreHz, rate, 4);
-            for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            waitForPlaybackEnd();
             ASSERT_EQ(GetPlaybackOK(), 0) << "the run never ended";
             EXPECT_EQ(dsp::readPlaybackReadFailure(), "");
             StopPlaybackFile();
@@ -865,9 +855,7 @@ TEST(Chain, PlaysLeadInReadsNothingOfAReplacedMember)
                              (kCentreHz + 7300) / 1000, 0, kCentreHz, kRate, 4);
         EXPECT_TRUE(queuedSince(1, 3 * rate / 4)) << "Play from " << start << " s gave too little";
         StopPlaybackFile();
-        const std::vector<std::vector<float>> starts = solkat::testing::queuedSound();
-        solkat::testing::captureQueuedSound(false);
-        return starts.empty() ? std::vector<float>() : starts[0];
+        return takeQueuedStart();
     };
     std::vector<std::vector<double>> intact;
     {
@@ -946,21 +934,18 @@ TEST(Chain, ASeeksLeadInLooksAtTheMembersWhenItStarts)
 
 // ---- a member lost beside the span ----
 
-// What the sound playback of the span plays, from its first sample on, and
-// the member it failed to read ("" when none).
+// What the sound playback of the span gave the sound output, from its
+// first sample on (not what a real-time output took of it in time), and the
+// member it failed to read ("" when none).
 std::pair<std::vector<float>, std::string> playSpan(const std::vector<uint8_t>& block, int64_t start, int64_t end,
                                                     const Demod& d)
 {
-    solkat::testing::captureSound(true);
+    solkat::testing::captureQueuedSound(true);
     SetPlaybackChainFile(block.data(), "", 16, 0, start, end, d.lowKHz, d.highKHz, d.pbtKHz, d.centreHz, kRate, d.mode);
-    for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)  // bounded: a fault fails instead of hanging
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::vector<float> heard = solkat::testing::takeSoundCapture();
-    solkat::testing::captureSound(false);
+    EXPECT_TRUE(waitForPlaybackEnd());
+    std::vector<float> heard = takeQueuedStart();
     const std::string failed = dsp::readPlaybackReadFailure();
     StopPlaybackFile();
-    const auto first = std::find_if(heard.begin(), heard.end(), [](float x) { return x != 0.0f; });
-    heard.erase(heard.begin(), first);
     return {heard, failed};
 }
 
@@ -1028,7 +1013,6 @@ TEST(Chain, AMemberLostBesideTheSpanIsTheRecordingsEdge)
             ASSERT_EQ(want.samples.size(), static_cast<size_t>(48000 * (span.end - span.start)));
             const PermissionsHold hold;  // mode 000 refuses root too; the run opens its members here
             std::vector<float> got;
-            const unsigned long long underruns = solkat::testing::soundUnderruns();
             if (span.played) {
                 auto [heard, failed] = playSpan(block, span.start, span.end, d);
                 EXPECT_EQ(failed, "");
@@ -1042,15 +1026,10 @@ TEST(Chain, AMemberLostBesideTheSpanIsTheRecordingsEdge)
                 EXPECT_EQ(fileOutcome(), 0u) << "not complete: " << dsp::readWholeText(GetFileOutputFailureText);
                 got = readWav(out).samples;
             }
-            // Play's last samples, left in the ring at its end, may not all be heard
-            const size_t n = span.played ? want.samples.size() - 480 : want.samples.size();
-            ASSERT_GE(got.size(), n);
-            const double error = errorDb(got, want.samples, n);
-            // an underrun puts silence into what is heard: no measure then
-            const bool measured = solkat::testing::soundUnderruns() == underruns;
-            std::printf("%s, %s: %.1f dB%s\n", loss.name, span.name, error, measured ? "" : " (an underrun)");
-            if (measured)
-                EXPECT_LE(error, span.played ? -70.0 : -80.0);
+            ASSERT_GE(got.size(), want.samples.size());
+            const double error = errorDb(got, want.samples, want.samples.size());
+            std::printf("%s, %s: %.1f dB\n", loss.name, span.name, error);
+            EXPECT_LE(error, span.played ? -70.0 : -80.0);
         }
         fs::remove(members[1].path);
     }

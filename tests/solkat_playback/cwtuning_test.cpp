@@ -109,25 +109,14 @@ TEST_F(CwTuning, PlaybackSoundsAsTheFileDoes)
     for (const CwCase& c : {CwCase{6, 0.3, 800.0, 75.0}, CwCase{7, 3.0, 400.0, -200.0}}) {
         const Recording rec = carrierRecording(c);
         const Wav file = demodToFile(rec, cwDemod(c), "cwplay-" + c.name() + ".wav");
-        solkat::testing::captureSound(true);
+        solkat::testing::captureQueuedSound(true);
         const Demod d = cwDemod(c);
         SetPlaybackFile(rec.path.c_str(), "", rec.bits, rec.dataStart, 0, 1000, d.lowKHz, d.highKHz, d.pbtKHz, d.centreHz,
                         rec.rate, d.mode);
         EXPECT_TRUE(waitForPlaybackEnd()) << c.name();
-        std::vector<float> heard = solkat::testing::takeSoundCapture();
-        solkat::testing::captureSound(false);
-        heard.erase(heard.begin(), std::find_if(heard.begin(), heard.end(), [](float v) { return v != 0.0f; }));
-        // As toneOf measures the file, but only where the sound output played
-        // without a gap (a loaded machine can leave one) and not on the
-        // silence after the run.
-        const size_t rate = static_cast<size_t>(solkat::testing::soundRate());
-        const size_t end = endOfSound(heard);
-        const Stretch played = longestUnbroken(heard, rate * 3 / 10, end > rate / 10 ? end - rate / 10 : 0);
-        if (played.size() < rate / 4) {
-            QuitOstrelThread();
-            GTEST_SKIP() << c.name() << ": the machine was too busy to play 0.25 s of the tone without a gap";
-        }
-        const Tone p = measureTone(heard, static_cast<int>(rate), played.from, played.to), f = toneOf(file.samples, file.rate);
+        // what the run gave, measured as the file is (not what a real-time
+        // output took of it in time)
+        const Tone p = toneOf(takeQueuedStart(), solkat::testing::soundRate()), f = toneOf(file.samples, file.rate);
         EXPECT_NEAR(p.frequency, expectedToneHz(c), 2.0) << c.name();
         EXPECT_NEAR(20.0 * std::log10(std::max(p.amplitude, 1e-12) / std::max(f.amplitude, 1e-12)), 0.0, 1.0) << c.name();
     }

@@ -44,6 +44,30 @@ void startUsbFile(const Recording& rec, const std::string& out, int64_t end)
                     (kCentreHz + 22800) / 1000, 0, kCentreHz, rec.rate, 4);
 }
 
+// An hour of recording: 20 s of the tone, then a hole read as zeros. Its
+// file output is acted on at a point on its way (once it has read
+// `readSeconds`), not after a pause: a fast build writes 20 s in about the
+// time of a short pause, and no build ends an hour's output between the
+// look and the act, however the machine's load paces the two threads.
+Recording hourRecording(const std::string& name)
+{
+    const Recording rec = usbRecording(name, 20.0);
+    std::filesystem::resize_file(rec.path, static_cast<uintmax_t>(rec.dataStart) + 3600 * static_cast<uintmax_t>(kRate) * 4);
+    return rec;
+}
+
+// Starts the file output of the hour and returns once it has read
+// readSeconds of it (or ended: a fault).
+void startHourFileAndRead(const Recording& rec, const std::string& out, double readSeconds)
+{
+    startUsbFile(rec, out, 3600);
+    const auto samples = static_cast<unsigned long long>(readSeconds * rec.rate);
+    uint8_t status[8];
+    EXPECT_TRUE(waitUntil([&] {
+        return solkat::testing::samplesRead(true) >= samples || GetOstrelFileOutputStatus(status) <= 0;
+    }));
+}
+
 uint32_t u32At(const uint8_t* s)
 {
     return static_cast<uint32_t>(s[0]) | (static_cast<uint32_t>(s[1]) << 8) | (static_cast<uint32_t>(s[2]) << 16)
@@ -161,11 +185,10 @@ TEST(FileOutput, StatusIsSetWhenTheStartReturnsAndZeroMeansComplete)
 TEST(FileOutput, AReplacedOutputIsAValidWavOfWhatWasWritten)
 {
     // A replaced output is not written: its final name keeps what it held.
-    const Recording rec = usbRecording("fo-replace.iq", 20.0);
+    const Recording rec = hourRecording("fo-replace.iq");
     const std::string first = tempPath("fo-first.wav"), second = tempPath("fo-second.wav");
     writeText(first, "the earlier file");
-    startUsbFile(rec, first, 20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    startHourFileAndRead(rec, first, 2.0);
     startUsbFile(rec, second, 1);
     ASSERT_TRUE(waitForFileOutput());
     EXPECT_EQ(contentOf(first), "the earlier file");
@@ -181,14 +204,13 @@ TEST(FileOutput, QuittingLeavesAValidWav)
 {
     // Quitting mid-output leaves no half file: the final name as it was
     // (absent, or the earlier file) and no temporary.
-    const Recording rec = usbRecording("fo-quit.iq", 20.0);
+    const Recording rec = hourRecording("fo-quit.iq");
     for (const bool earlier : {false, true}) {
         const std::string out = tempPath("fo-quit.wav");
         std::filesystem::remove(out);
         if (earlier)
             writeText(out, "kept");
-        startUsbFile(rec, out, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        startHourFileAndRead(rec, out, 2.0);
         QuitOstrelThread();
         const Status s = outputStatus();
         EXPECT_LE(s.left, 0);
@@ -440,21 +462,21 @@ TEST(FileOutput, RunsBesideTheSoundPlaybackWithoutCuttingIt)
 
 TEST(FileOutput, AStoppedAppendKeepsTheOldContent)
 {
-    // The append goes through a copy: a stop at any point leaves the old file whole.
-    const Recording rec = usbRecording("fo-append-stop.iq", 20.0);
+    // The append goes through a copy: a stop at any point leaves the old
+    // file whole. Stopped as its start returns, and once it has read 2 s.
+    const Recording rec = hourRecording("fo-append-stop.iq");
     const std::string out = tempPath("fo-append-stop.wav");
     std::filesystem::remove(out);
     startUsbFile(rec, out, 1);
     ASSERT_TRUE(waitForFileOutput());
     const std::string before = contentOf(out);
-    for (const int waitMs : {0, 30}) {
+    for (const double readSeconds : {0.0, 2.0}) {
         SetFileOutputAppend(1);
-        startUsbFile(rec, out, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        startHourFileAndRead(rec, out, readSeconds);
         StopFileOutput();
-        EXPECT_EQ(outputStatus().outcome, kStopped) << waitMs;
-        EXPECT_TRUE(contentOf(out) == before) << waitMs;
-        EXPECT_TRUE(leftovers(out).empty()) << waitMs;
+        EXPECT_EQ(outputStatus().outcome, kStopped) << readSeconds;
+        EXPECT_TRUE(contentOf(out) == before) << readSeconds;
+        EXPECT_TRUE(leftovers(out).empty()) << readSeconds;
     }
 }
 

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "playback/testhooks.h"
 #include "solkat.h"
 #include "wavtone/tonemeasure.h"
 
@@ -196,43 +197,27 @@ inline Wav demodToFile(const Recording& rec, const Demod& d, const std::string& 
 using wavtone::measureTone;
 using wavtone::Tone;
 
-// A stretch [from, to) of captured sound.
-struct Stretch {
-    size_t from = 0, to = 0;
-    size_t size() const { return to - from; }
-};
-
-// The longest stretch of heard[from, to) the sound output played without a
-// gap. The null output takes samples by the clock: where a loaded machine
-// kept the playback late it took silence instead, a run of exact zeros that
-// no tone holds (as it does after the run's end).
-inline Stretch longestUnbroken(const std::vector<float>& heard, size_t from, size_t to)
+// The samples of x that are not exact zeros: a sound without the silence a
+// real-time output takes before, between (where a loaded machine kept the
+// playback late) and after what it was given. No tone holds a run of them.
+inline std::vector<float> withoutSilence(const std::vector<float>& x)
 {
-    constexpr size_t kGap = 8;
-    to = std::min(to, heard.size());
-    Stretch best{from, from};
-    size_t start = from, zeros = 0;
-    for (size_t i = from; i < to; ++i) {
-        if (heard[i] != 0.0f) {
-            if (zeros >= kGap)
-                start = i;
-            zeros = 0;
-        } else if (++zeros == kGap && i + 1 - kGap > start && i + 1 - kGap - start > best.size()) {
-            best = {start, i + 1 - kGap};
-        }
-    }
-    if (zeros < kGap && to > start && to - start > best.size())
-        best = {start, to};
-    return best;
+    std::vector<float> out;
+    for (const float v : x)
+        if (v != 0.0f)
+            out.push_back(v);
+    return out;
 }
 
-// One past the last sample of heard that is not zero.
-inline size_t endOfSound(const std::vector<float>& heard)
+// What the sound run put into the sound output's queue from its start (a
+// seek's start not included) since captureQueuedSound(true), the keeping
+// then stopped: the audio the run made, however late the machine let a
+// real-time output take it.
+inline std::vector<float> takeQueuedStart()
 {
-    size_t end = heard.size();
-    while (end > 0 && heard[end - 1] == 0.0f)
-        --end;
-    return end;
+    std::vector<std::vector<float>> q = solkat::testing::queuedSound();
+    solkat::testing::captureQueuedSound(false);
+    return q.empty() ? std::vector<float>() : std::move(q[0]);
 }
 
 inline double rms(const std::vector<float>& x, size_t from, size_t to)

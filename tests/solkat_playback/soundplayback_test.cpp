@@ -31,6 +31,7 @@ TEST(SoundPlayback, NullOutputPlaysInRealTimeAndTheClockAdvances)
     setSoundOutputVolume(1.0);
     agcForTones();
     solkat::testing::captureSound(true);
+    solkat::testing::captureQueuedSound(true);
     const auto t0 = std::chrono::steady_clock::now();
     startUsb(rec, 0, 2);
     EXPECT_NE(GetPlaybackOK(), 0) << "a run counts as going once its start returns";
@@ -40,26 +41,21 @@ TEST(SoundPlayback, NullOutputPlaysInRealTimeAndTheClockAdvances)
     EXPECT_NE(GetPlaybackOK(), 0);
     EXPECT_GT(GetPlaybackSmeterAverage(), -999.0);
     EXPECT_NEAR(GetPlaybackCarrierFreq(), (kCentreHz + 5000) / 1000, 1e-9);
-    waitForPlaybackEnd();
+    EXPECT_TRUE(waitForPlaybackEnd());
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_EQ(GetPlaybackOK(), 0);
     EXPECT_GE(took, 1.9) << "two seconds of recording take two seconds to play";
     const std::vector<float> heard = solkat::testing::takeSoundCapture();
     solkat::testing::captureSound(false);
-    ASSERT_GT(heard.size(), 48000u);
-    size_t first = 0;
-    while (first < heard.size() && heard[first] == 0.0f)
-        ++first;
-    ASSERT_LT(first + 48000, heard.size());
-    // 0.8 s from 0.2 s in, unless a loaded machine left a gap there: then the
-    // longest stretch it played whole, up to 0.1 s before the sound's end.
-    const size_t end = endOfSound(heard);
-    const Stretch played = longestUnbroken(heard, first + 9600, end > 4800 ? end - 4800 : 0);
-    if (played.size() < 9600) {
-        QuitOstrelThread();
-        GTEST_SKIP() << "the machine was too busy to play 0.2 s of the tone without a gap";
-    }
-    const Tone t = measureTone(heard, solkat::testing::soundRate(), played.from, std::min(played.to, played.from + 38400));
+    const std::vector<float> given = takeQueuedStart();
+    ASSERT_GT(given.size(), 48000u);
+    // The output played all the run gave it before the run ended, in order
+    // and unchanged (volume 1); a loaded machine only puts silence between.
+    const std::vector<float> played = withoutSilence(heard), sound = withoutSilence(given);
+    EXPECT_EQ(played.size(), sound.size());
+    EXPECT_TRUE(played == sound) << "the output played other samples than the run gave it";
+    // the tone of what the run gave, 0.8 s from 0.2 s in
+    const Tone t = measureTone(given, solkat::testing::soundRate(), 9600, 48000);
     EXPECT_NEAR(t.frequency, 1000.0, 2.0);
     EXPECT_GE(t.snrDb, 40.0);
     EXPECT_EQ(GetPlaybackSmeterAverage(), -999.0) << "no level when nothing plays";
@@ -127,21 +123,16 @@ TEST(SoundPlayback, PlayStartsAtTheSignalsLevel)
     StopSoundOutput();
     setSoundOutputVolume(1.0);
     SetAgcParameters(1, 0, -130, 0, 0, 1000);
-    const unsigned long long underruns = solkat::testing::soundUnderruns();
-    solkat::testing::captureSound(true);
+    solkat::testing::captureQueuedSound(true);
     startUsb(rec, 1, 2);
-    waitForPlaybackEnd();
-    const std::vector<float> heard = solkat::testing::takeSoundCapture();
-    solkat::testing::captureSound(false);
-    if (solkat::testing::soundUnderruns() != underruns)
-        GTEST_SKIP() << "the machine was too busy to keep the sound output fed";
+    EXPECT_TRUE(waitForPlaybackEnd());
+    // what the run gave from its first sample on, not what a real-time
+    // output took of it in time
+    const std::vector<float> heard = takeQueuedStart();
     const size_t rate = static_cast<size_t>(solkat::testing::soundRate());
-    size_t first = 0;
-    while (first < heard.size() && heard[first] == 0.0f)
-        ++first;
-    ASSERT_LT(first + rate * 8 / 10, heard.size());
-    const double steady = rms(heard, first + rate / 5, first + rate * 8 / 10);
-    const double start = rms(heard, first, first + rate / 100);
+    ASSERT_LT(rate * 8 / 10, heard.size());
+    const double steady = rms(heard, rate / 5, rate * 8 / 10);
+    const double start = rms(heard, 0, rate / 100);
     std::printf("first 10 ms %.2f dB from the steady level\n", 20.0 * std::log10(start / steady));
     EXPECT_NEAR(20.0 * std::log10(start / steady), 0.0, 1.0);
     QuitOstrelThread();

@@ -59,17 +59,6 @@ Heard listenToTheEnd()
     return h;
 }
 
-// The audio alone: the output's silence before, between (a machine too
-// busy to keep it fed) and after left out.
-std::vector<float> audioOf(const std::vector<float>& x)
-{
-    std::vector<float> out;
-    for (const float v : x)
-        if (v != 0.0f)
-            out.push_back(v);
-    return out;
-}
-
 double db(double ratio)
 {
     return 20.0 * std::log10(std::max(ratio, 1e-12));
@@ -104,11 +93,16 @@ TEST(SoundRun, PlayHearsTheWholeSpan)
         for (int pass = 0; pass < (c.loop ? 2 : 1); ++pass) {
             SCOPED_TRACE(std::string(c.name) + (pass > 0 ? ", played again" : ""));
             solkat::testing::captureSound(true);
+            solkat::testing::captureQueuedSound(true);
             play(rec, 1, 3, c.lowKHz, c.highKHz, c.pbtKHz);
             const Heard h = listenToTheEnd();
             solkat::testing::captureSound(false);
             ASSERT_TRUE(h.ended) << "the run never ended";
-            const std::vector<float> audio = audioOf(h.samples);
+            // the span's sound is what the run gave, whatever the machine's
+            // pace; the real-time output then played all of it, in order,
+            // before the run ended (only silence between, where it was late)
+            const std::vector<float> audio = takeQueuedStart();
+            EXPECT_TRUE(withoutSilence(h.samples) == withoutSilence(audio)) << "the output did not play what the run gave";
             ASSERT_GT(audio.size(), rate * 3 / 2);
             const double steady = rms(audio, rate / 2, rate * 3 / 2);
             const double last = rms(audio, audio.size() - rate / 50, audio.size());
@@ -193,8 +187,7 @@ TEST(SoundRun, AStartWithTheAgcOffReadsNoLeadInForIt)
         if (c.toFile)
             ASSERT_TRUE(waitForFileOutput());
         else
-            for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            waitForPlaybackEnd();
         ASSERT_EQ(GetPlaybackOK(), 0) << "the run never ended";
         const double read = static_cast<double>(solkat::testing::samplesRead(c.toFile)) / kRate;
         std::printf("%s: read %.3f s of the recording for a 1 s span\n", c.name, read);
@@ -231,14 +224,11 @@ TEST(SoundRun, ARunStartedPausedReadsNothingUntilItPlays)
         play(rec, c.from, 3, -1.0, 1.8, 0.0);
         if (c.seekTo >= 0)
             SetPlaybackTimeIntoFile(c.seekTo);
-        for (int i = 0; i < 1000 && !solkat::testing::playbackWaitsOnPause(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(solkat::testing::playbackWaitsOnPause());
+        ASSERT_TRUE(waitUntil([] { return solkat::testing::playbackWaitsOnPause(); }));
         EXPECT_EQ(solkat::testing::samplesRead(false), 0u);
         std::filesystem::remove(rec.path);
         SetPlaybackPause(0);
-        for (int i = 0; i < 1000 && GetPlaybackOK() != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        waitForPlaybackEnd();
         EXPECT_EQ(GetPlaybackOK(), 0) << "the run never ended";
         char path[4096] = "";
         EXPECT_EQ(GetPlaybackReadFailure(path, sizeof path), static_cast<int64_t>(rec.path.size()));
