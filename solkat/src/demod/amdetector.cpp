@@ -1,14 +1,12 @@
 #include "demod/amdetector.h"
 
-#include <complex>
-// liquid uses std::complex<float> when <complex> comes first
-#include <liquid/liquid.h>
-
 #include <algorithm>
+#include <complex>
 #include <cmath>
 #include <vector>
 
 #include "demod/carrier.h"
+#include "demod/phaseloop.h"
 #include "demod/resampler.h"
 
 namespace solkat {
@@ -32,7 +30,7 @@ struct solkat_amdet_s {
     solkat_carrier audioCarrier = nullptr; // the carrier under the audio
     std::vector<float> levels;
     // SAM
-    nco_crcf pll = nullptr;
+    PhaseLoop pll;
     solkat_carrier levelCarrier = nullptr; // the carrier under the envelope
     solkat_resamp envelopeAudio = nullptr;
     std::vector<float> envelope, envelopeOut;
@@ -56,8 +54,7 @@ solkat_amdet solkat_amdet_create(bool sync, double channelRate, int audioRate, s
     q->audioCarrier = solkat_carrier_create(audioRate);
     bool ok = q->audioCarrier != nullptr;
     if (sync) {
-        q->pll = nco_crcf_create(LIQUID_VCO);
-        nco_crcf_pll_set_bandwidth(q->pll, static_cast<float>(kPllBandwidthHz / channelRate));
+        q->pll = PhaseLoop(kPllBandwidthHz / channelRate);
         q->levelCarrier = solkat_carrier_create(audioRate);
         // what the level needs of the envelope is its slow part and the
         // steps of its carrier, which straight lines between its samples keep
@@ -86,8 +83,6 @@ void solkat_amdet_destroy(solkat_amdet q)
         return;
     solkat_carrier_destroy(q->audioCarrier);
     solkat_carrier_destroy(q->levelCarrier);
-    if (q->pll)
-        nco_crcf_destroy(q->pll);
     solkat_resamp_destroy(q->envelopeAudio);
     delete q;
 }
@@ -99,8 +94,7 @@ void solkat_amdet_reset(solkat_amdet q)
     solkat_carrier_reset(q->audioCarrier);
     solkat_carrier_reset(q->levelCarrier);
     solkat_resamp_reset(q->envelopeAudio);
-    if (q->pll)
-        nco_crcf_reset(q->pll);
+    q->pll.reset();
     q->fast = q->slow = 0.0f;
     q->lockLeft = 0;
     q->lockCount = 0;
@@ -132,10 +126,10 @@ void lockTo(solkat_amdet q, cf x)
         q->lockTurn += x * std::conj(q->lockPrev);
     q->lockPrev = x;
     ++q->lockCount;
-    nco_crcf_set_phase(q->pll, std::arg(x));
+    q->pll.setPhase(std::arg(x));
     if (--q->lockLeft == 0) {
         if (q->lockCount > 1)
-            nco_crcf_set_frequency(q->pll, std::arg(q->lockTurn));
+            q->pll.setFrequency(std::arg(q->lockTurn));
         q->lockCount = 0;
         q->lockTurn = {};
     }
@@ -156,10 +150,8 @@ void detectSync(solkat_amdet q, const cf* x, size_t n, float* y)
             if (q->lockLeft == 0)
                 q->slow = std::max(q->slow, q->fast);
         }
-        cf v;
-        nco_crcf_mix_down(q->pll, x[i], &v);
-        nco_crcf_pll_step(q->pll, m > 0.0f ? std::arg(v) : 0.0f);
-        nco_crcf_step(q->pll);
+        const cf v = q->pll.mixDown(x[i]);
+        q->pll.step(PhaseLoop::phaseOf(v));
         y[i] = v.real();
         q->envelope[i] = m;
     }

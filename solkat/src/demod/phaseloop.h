@@ -1,0 +1,91 @@
+#pragma once
+// SAM's carrier loop: an oscillator whose phase and frequency a
+// second-order loop pulls onto the carrier (phase gain sqrt(bw), frequency
+// gain bw, bw the loop's bandwidth in cycles per sample). Inline, with the
+// phase in 32-bit fixed point (it wraps exactly) and short polynomials for
+// its sine and cosine and for the phase error: the loop runs once per
+// channel sample.
+#include <cmath>
+#include <complex>
+#include <cstdint>
+
+namespace solkat {
+
+class PhaseLoop {
+public:
+    explicit PhaseLoop(double bandwidth = 0.0)
+        : alpha_(static_cast<float>(bandwidth)), beta_(static_cast<float>(std::sqrt(bandwidth)))
+    {
+    }
+
+    void reset()
+    {
+        phase_ = 0;
+        frequency_ = 0;
+    }
+    // [radians], [radians per sample]; any value, taken modulo 2 pi
+    void setPhase(float radians) { phase_ = fixed(radians); }
+    void setFrequency(float radians) { frequency_ = fixed(radians); }
+
+    // x turned back by the oscillator's phase
+    std::complex<float> mixDown(std::complex<float> x) const
+    {
+        float c, s;
+        sinCos(phase_, c, s);
+        return {x.real() * c + x.imag() * s, x.imag() * c - x.real() * s};
+    }
+    // One step of the loop with the phase error e [radians], then on by a sample.
+    void step(float e)
+    {
+        frequency_ += static_cast<uint32_t>(static_cast<int32_t>(e * alpha_ * kPerRadian));
+        phase_ += static_cast<uint32_t>(static_cast<int32_t>(e * beta_ * kPerRadian)) + frequency_;
+    }
+
+    // arg(v) within 1e-5 radians; 0 for v = 0
+    static float phaseOf(std::complex<float> v)
+    {
+        const float ax = std::fabs(v.real()), ay = std::fabs(v.imag());
+        const float hi = ax > ay ? ax : ay, lo = ax > ay ? ay : ax;
+        if (hi == 0.0f)
+            return 0.0f;
+        const float a = lo / hi, s = a * a;
+        float r = a * (0.9998660f + s * (-0.3302995f + s * (0.1801410f + s * (-0.0851330f + s * 0.0208351f))));
+        if (ay > ax)
+            r = 1.57079637f - r;
+        if (v.real() < 0.0f)
+            r = 3.14159274f - r;
+        return v.imag() < 0.0f ? -r : r;
+    }
+
+private:
+    static constexpr double kPerRadianD = 2147483648.0 / M_PI; // 2^31 / pi
+    static constexpr float kPerRadian = static_cast<float>(kPerRadianD);
+
+    static uint32_t fixed(float radians)
+    {
+        const double turns = static_cast<double>(radians) / (2.0 * M_PI);
+        return static_cast<uint32_t>(static_cast<int64_t>(std::llround((turns - std::floor(turns)) * 4294967296.0)));
+    }
+    // cos and sin of a fixed-point phase: the nearest quarter turn, and
+    // polynomials within an eighth of a turn of it (errors below 1e-7)
+    static void sinCos(uint32_t phase, float& c, float& s)
+    {
+        const uint32_t quarter = (phase + (1u << 29)) >> 30;
+        const auto rest = static_cast<int32_t>(phase - (quarter << 30));
+        const float t = static_cast<float>(rest) * static_cast<float>(M_PI / 2147483648.0);
+        const float t2 = t * t;
+        const float sn = t * (1.0f + t2 * (-1.0f / 6 + t2 * (1.0f / 120 + t2 * (-1.0f / 5040))));
+        const float cs = 1.0f + t2 * (-0.5f + t2 * (1.0f / 24 + t2 * (-1.0f / 720 + t2 * (1.0f / 40320))));
+        switch (quarter & 3u) {
+        case 0: c = cs; s = sn; break;
+        case 1: c = -sn; s = cs; break;
+        case 2: c = -cs; s = -sn; break;
+        default: c = sn; s = -cs; break;
+        }
+    }
+
+    uint32_t phase_ = 0, frequency_ = 0;
+    float alpha_, beta_;
+};
+
+}
