@@ -566,6 +566,9 @@ TEST(FileOutput, AnOutputRemovesOnlyItsOwnLeftoverTemporaries)
     // see, not a link, not another folder's.
     const std::filesystem::path here = tempFolder() / "sweep";
     const std::filesystem::path elsewhere = tempFolder() / "sweep-other";
+    // afresh, so a repeat of the test meets none of the last run's files
+    std::filesystem::remove_all(here);
+    std::filesystem::remove_all(elsewhere);
     std::filesystem::create_directories(here);
     std::filesystem::create_directories(elsewhere);
     const std::string gone = std::to_string(goneProcess());
