@@ -389,11 +389,9 @@ double errorDb(const std::vector<float>& got, const std::vector<float>& want, si
 // across its carrier reference, and far past it (a long channel filter by
 // fast convolution). With the filters' reach (SOLKAT_FILE_OUTPUT_REACH_SECONDS)
 // held either side it completes; with a gone member right at the span's
-// start or end it completes too, and at the end gives sample for sample
-// what a recording that really ends there (the chain without the member
-// after) gives. (A start beside a gone member against the held member
-// alone, whose samples lie at other recording samples, is measured on one
-// range in AMemberLostBesideTheSpanIsTheRecordingsEdge.)
+// start or end it completes too, and gives sample for sample what a chain
+// that really ends there (without the member after) or really starts there
+// (the held member first, the same seconds at its start) gives.
 class ChainAtRate : public ::testing::TestWithParam<double> {};
 
 TEST_P(ChainAtRate, AFileOutputDoesWithoutTheMembersGoneBesideItsSpan)
@@ -445,6 +443,7 @@ TEST_P(ChainAtRate, AFileOutputDoesWithoutTheMembersGoneBesideItsSpan)
         const Member goneAfter{tempPath("reach-gone-after.iq"), 0, 1.0 - after};
         const std::vector<uint8_t> block = chainBlock({goneBefore, heldMember, goneAfter});
         const std::vector<uint8_t> endingThere = chainBlock({goneBefore, heldMember});
+        const std::vector<uint8_t> startingThere = chainBlock({heldMember, goneAfter});
         for (const Case& c : cases) {
             if (rate < c.minRate)
                 continue;
@@ -452,19 +451,21 @@ TEST_P(ChainAtRate, AFileOutputDoesWithoutTheMembersGoneBesideItsSpan)
                          std::to_string(after) + " s after");
             const Demod d{(kCentreHz + c.lowHz) / 1000, (kCentreHz + c.highHz) / 1000, c.pbtHz / 1000, c.mode,
                           kCentreHz};
-            const auto chained = [&](const std::vector<uint8_t>& b, const char* name) {
+            const auto chained = [&](const std::vector<uint8_t>& b, const char* name, int64_t from = 2) {
                 const std::string out = tempPath(name);
-                SetPlaybackChainFile(b.data(), out.c_str(), 16, 0, 2, 3, d.lowKHz, d.highKHz, d.pbtKHz, kCentreHz, rate,
-                                     c.mode);
+                SetPlaybackChainFile(b.data(), out.c_str(), 16, 0, from, from + 1, d.lowKHz, d.highKHz, d.pbtKHz,
+                                     kCentreHz, rate, c.mode);
                 EXPECT_TRUE(waitForFileOutput());
                 EXPECT_EQ(fileOutcome(), 0u) << "not complete: " << dsp::readWholeText(GetFileOutputFailureText);
                 return readWav(out).samples;
             };
             const std::vector<float> got = chained(block, "reach.wav");
             ASSERT_EQ(got.size(), 48000u);
-            if (after > 0.0)
+            if (before > 0.0 && after > 0.0)
                 continue;
-            const std::vector<float> want = chained(endingThere, "reach-ending.wav");
+            // the same seconds of a chain that really ends, or starts, there
+            const std::vector<float> want =
+                after > 0.0 ? chained(startingThere, "reach-starting.wav", 0) : chained(endingThere, "reach-ending.wav");
             ASSERT_EQ(want.size(), got.size());
             EXPECT_LE(errorDb(got, want, want.size()), -80.0);
         }
