@@ -687,11 +687,12 @@ struct ReplacedMember {
     std::vector<uint8_t> block;
 
     // `replacement`: nullptr keeps the chain intact; else it writes the
-    // file put over the first member, given its size.
-    explicit ReplacedMember(const std::function<std::string(uintmax_t)>& replacement)
+    // file put over the first member, given its size. `seconds`: the
+    // chain's length.
+    explicit ReplacedMember(const std::function<std::string(uintmax_t)>& replacement, double seconds = 15.0)
     {
-        // a weak tone, on the upper sideband at 5500 Hz, for 15 s
-        const Recording whole = writeRecording("replaced-whole.iq", kRate, 15.0,
+        // a weak tone, on the upper sideband at 5500 Hz
+        const Recording whole = writeRecording("replaced-whole.iq", kRate, seconds,
                                                [](double t) { return std::polar(0.01, 2 * M_PI * 5500.0 * t); }, 0);
         members = splitInto(whole, {static_cast<size_t>(kBoundary * kRate)}, {0, 0});
         block = chainBlock(members);
@@ -889,7 +890,7 @@ TEST(Chain, PlaysLeadInReadsNothingOfAReplacedMember)
 
 // A seek starts a lead-in of its own, maybe long after the run started:
 // the members are looked at then, not once per run. Play of chain seconds
-// 7 to 15 starts a lead-in on the intact chain; once it plays, the first
+// 7 to 60 starts a lead-in on the intact chain; once it plays, the first
 // member is replaced (or not, for the intact sound) and a seek to 7 starts
 // a second one. Both play as the intact chain's first. What the run put
 // into the sound output's queue is measured, not what a real-time output
@@ -906,9 +907,11 @@ TEST(Chain, ASeeksLeadInLooksAtTheMembersWhenItStarts)
     std::vector<double> want;  // the intact chain's start
     for (const Replacement& r : cases) {
         SCOPED_TRACE(r.name);
-        const ReplacedMember chain(nullptr);
+        // a span long enough that the run still plays when the seek comes,
+        // however long a busy machine keeps this thread from it
+        const ReplacedMember chain(nullptr, 60.0);
         solkat::testing::captureQueuedSound(true);
-        SetPlaybackChainFile(chain.block.data(), "", 16, 0, 7, 15, (kCentreHz + 4500) / 1000, (kCentreHz + 7300) / 1000,
+        SetPlaybackChainFile(chain.block.data(), "", 16, 0, 7, 60, (kCentreHz + 4500) / 1000, (kCentreHz + 7300) / 1000,
                              0, kCentreHz, kRate, 4);
         ASSERT_TRUE(queuedSince(1, 3 * rate / 4)) << "the start gave too little";
         if (r.write)
