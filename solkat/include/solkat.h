@@ -119,8 +119,23 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * regions, 36 kB read whatever the file's size) tell it is the same
  * file, and it is read. No lead-in reads a byte of a member that is another
  * file now, not even within a file output's reach, where the filters then
- * start as at the recording's start. The span's own member is read as it
- * is. A block whose files were not handed over (a hand-made one) is read as
+ * start as at the recording's start. The span's own members are read only
+ * while they are still the files the chain was built from (one that grew
+ * since, a recording still being written, is read as built, and one cut in
+ * place, under the same device and inode, as far as it holds the samples):
+ * each time a run (a start, a
+ * seek, a loop's new start) opens a member's file to read its samples, that
+ * file is judged on the descriptor the reads then use, and a member that is
+ * another file now ends the run where its samples begin, nothing of it
+ * read, as a removed member does (GetPlaybackReadFailure; a file output
+ * ends with outcome 3, its text naming the member and saying it "changed
+ * since the chain was built"). The fingerprint sees what changes the size
+ * or any of its regions: another recording put in its place, one written
+ * over it, a cut, but not a change of a few samples between its regions
+ * that keeps the size, nor another, longer recording put in its place,
+ * which passes for one that grew. GetChangedChainFile asks the same before
+ * a start. A
+ * block whose files were not handed over (a hand-made one) is read as
  * below, its members as they are.
  *
  * A run (a start, a seek of the sound playback) begins as if the
@@ -151,7 +166,8 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * the block tells): the first member that is not is the recording's start
  * or end for it, with the mirror images there, and the output is what a
  * recording that really starts or ends there gives. Only the members
- * holding samples of the span itself are read whatever. The sound playback ends once the span's last
+ * holding samples of the span itself are read whatever (as far as their
+ * files as built are known, while they are still those files, above). The sound playback ends once the span's last
  * sample has been heard; a seek past the span's end plays on to the
  * recording's end.
  *
@@ -187,6 +203,17 @@ SOLKAT_API int64_t SetPlaybackChainFile(const void* chainBlock /* 1,000,000 byte
  * for it. Returns the members whose content was fingerprinted (0 when the
  * arguments are unusable). */
 SOLKAT_API int64_t SetChainFileIdentities(const void* chainBlock, const void* files48, int64_t count);
+/* Before a start: the first of the block's records firstRecord to
+ * endRecord - 1 whose member's file, handed over beside the block
+ * (SetChainFileIdentities), is no longer the file the chain was built from,
+ * judged as a run's read judges it (above: one status call each while a
+ * file keeps its status, else its size and fingerprint; one that grew
+ * still is, and so is one cut in place; one that is missing or cannot be
+ * opened is not). Returns that record's index, or -1 when every such member is
+ * still its file, or when nothing was handed over for the block (as it is
+ * now: see SetChainFileIdentities). chainBlock: 1,000,000 bytes, read
+ * during the call only. */
+SOLKAT_API int64_t GetChangedChainFile(const void* chainBlock, int64_t firstRecord, int64_t endRecord);
 SOLKAT_API void StopPlaybackFile(void);
 SOLKAT_API int64_t SetPlaybackPause(int64_t paused);
 SOLKAT_API int64_t SetPlaybackTimeIntoFile(int64_t second);
@@ -194,7 +221,8 @@ SOLKAT_API int64_t GetPlaybackOK(void);
 /* Why the sound playback ended, once GetPlaybackOK is 0: when a recording
  * file (a chain's member, or the one recording) could not be read where the
  * run needed its samples, because it was removed, cut short or gave a read
- * error since the run started (the run then stops at once instead of playing
+ * error since the run started, or (a chain's member) is no longer the file
+ * the chain was built from (the run then stops at once instead of playing
  * on), returns the length in bytes of that file's path, > 0. 0 otherwise
  * (ended at its span's end, stopped, still going, none started). The path
  * is copied into path (bytes long, caller's, may be NULL), cut to bytes - 1
@@ -212,7 +240,8 @@ SOLKAT_API int64_t GetPlaybackReadFailure(char* path, int64_t bytes);
  *     0 complete, the file bears its final name (also: none started)
  *     1 stopped (StopFileOutput or QuitOstrelThread)
  *     2 replaced by a newer file output
- *     3 the recording could not be opened or read, or was cut short
+ *     3 the recording could not be opened or read, or was cut short, or a
+ *       chain's member is no longer the file the chain was built from
  *     4 the output file could not be created (folder missing or read-only,
  *       final name not replaceable)
  *     5 writing failed (an I/O error)

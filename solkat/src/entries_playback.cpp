@@ -236,6 +236,21 @@ int64_t SetChainFileIdentities(const void* chainBlock, const void* files48, int6
     }
 }
 
+int64_t GetChangedChainFile(const void* chainBlock, int64_t firstRecord, int64_t endRecord)
+{
+    try {
+        if (!chainBlock || endRecord <= std::max<int64_t>(firstRecord, 0))
+            return -1;
+        const auto clamp = [](int64_t r) { return static_cast<uint32_t>(std::clamp<int64_t>(r, 0, solkat::kChainMaxMembers)); };
+        const std::optional<uint32_t> changed =
+            chainFiles().firstChanged(static_cast<const uint8_t*>(chainBlock), clamp(firstRecord), clamp(endRecord));
+        return changed ? static_cast<int64_t>(*changed) : -1;
+    } catch (...) {
+        logFailure("GetChangedChainFile");
+        return -1;
+    }
+}
+
 int64_t SetPlaybackChainFile(const void* chainBlock, const char* outPath, int64_t bitsPerSample, int64_t dataStart,
                              int64_t startSecond, int64_t endSecond, double lowKHz, double highKHz, double pbtKHz,
                              double centreHz, double sampleRate, int64_t mode)

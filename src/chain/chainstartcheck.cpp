@@ -2,6 +2,7 @@
 
 #include "chain/chainmemberlength.h"
 #include "chain/filechainclass.h"
+#include "dsp/solkatcalls.h"
 #include "dsp/startfile.h"
 #include "dsp/waterfallfeeder.h"
 #include "recording/recordingfileclass.h"
@@ -16,6 +17,10 @@ QString lead(const ChainFilesClass& m, const QString& refused)
 {
     return "The chain cannot be " + refused + ": its file \"" + startFileName(m.file) + "\" ";
 }
+
+// What follows a member's name when libsolkat finds it is another file now.
+const char* const kOtherContent = "has changed since the chain was built: its content is not what it was (another "
+                                  "recording put in its place, or its samples written over). Select the files again.";
 
 uint64_t dataStartOf(const ChainFilesClass& m)
 {
@@ -61,6 +66,7 @@ uint64_t sampleAt(int64_t second, double rate)
 
 struct MemberSpan {
     const ChainFilesClass* member;
+    int64_t record;    // its record in the descriptor block
     uint64_t first;    // its first sample in the chain
     uint64_t samples;  // as built
 };
@@ -96,6 +102,16 @@ QString memberStartProblem(const ChainFilesClass& m, uint64_t samplesRead, uint6
     return {};
 }
 
+// The record of the first of `members` that libsolkat, which reads the
+// span, finds is no longer the file the chain was built from (its size and
+// a fingerprint of its content, where its status changed); -1 when none.
+int64_t firstChangedRecord(const FileChainClass& chain, const std::vector<const MemberSpan*>& members)
+{
+    if (!chain.mb || members.empty())
+        return -1;
+    return dsp::GetChangedChainFile(chain.mb->data(), members.front()->record, members.back()->record + 1);
+}
+
 }  // namespace
 
 QString chainChangeProblem(const RecordingFileClass& chainRecording, const QString& refused)
@@ -117,22 +133,47 @@ QString chainStartProblem(const RecordingFileClass& chainRecording, int64_t star
         return {};
     const uint64_t frame = dsp::complexSampleBytes(chainRecording.bits_per_sample);
     const double rate = static_cast<double>(chainRecording.samples_per_sec);
+    const auto& files = chainRecording.chain->files;
     std::vector<MemberSpan> members;
     uint64_t length = 0;
-    for (const auto& member : chainRecording.chain->files) {
-        if (!member)
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!files[i])
             continue;
-        const uint64_t samples = std::min(samplesAsBuilt(*member, rate), kMaxRunSamples - length);
-        members.push_back({member.get(), length, samples});
+        const uint64_t samples = std::min(samplesAsBuilt(*files[i], rate), kMaxRunSamples - length);
+        members.push_back({files[i].get(), static_cast<int64_t>(i), length, samples});
         length += samples;
     }
     const SampleRange read = spanRange(startSecond, endSecond, rate, length);
-    for (const MemberSpan& m : members) {
-        if (read.end <= m.first || m.first + m.samples <= read.begin)
-            continue;
-        if (QString why = memberStartProblem(*m.member, std::min(read.end, m.first + m.samples) - m.first, frame);
+    std::vector<const MemberSpan*> spanned;
+    for (const MemberSpan& m : members)
+        if (m.first < read.end && read.begin < m.first + m.samples)
+            spanned.push_back(&m);
+    const int64_t changed = firstChangedRecord(*chainRecording.chain, spanned);
+    for (const MemberSpan* m : spanned) {
+        if (QString why = memberStartProblem(*m->member, std::min(read.end, m->first + m->samples) - m->first, frame);
             !why.isEmpty())
             return why;
+        if (m->record == changed)
+            return lead(*m->member, QStringLiteral("started")) + kOtherContent;
+    }
+    return {};
+}
+
+QString chainReadFailureProblem(const RecordingFileClass& chainRecording, const std::string& path)
+{
+    const FileChainClass* chain = chainRecording.chain.get();
+    if (!chain || !chain->mb)
+        return {};
+    for (size_t i = 0; i < chain->files.size(); ++i) {
+        const ChainFilesClass* m = chain->files[i].get();
+        if (!m || !m->file || m->file->native() != path)
+            continue;
+        const StartFile found = findStartFile(m->file);
+        const auto record = static_cast<int64_t>(i);
+        if (!found.problem.isEmpty() || !found.change.isEmpty() ||
+            dsp::GetChangedChainFile(chain->mb->data(), record, record + 1) != record)
+            return {};
+        return "Playback stopped: the file \"" + startFileName(m->file) + "\" " + kOtherContent;
     }
     return {};
 }

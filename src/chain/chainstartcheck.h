@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 class RecordingFileClass;
 
@@ -19,14 +20,26 @@ QString chainChangeProblem(const RecordingFileClass& chainRecording, const QStri
 
 // Empty when every member holding samples of chain seconds [startSecond,
 // endSecond) is there, readable, its header read again giving what it gave
-// when the chain was built, and still holding the samples of the span.
-// Only the span's own samples are checked: around it (the filters' reach
-// before it, the lead-in on which the AGC settles, the samples after it
-// that play its last moments) libsolkat reads only members it finds there,
-// holding those samples and still the very files the chain was built from,
-// and does without the others as at the recording's first and last
-// samples. Nor is a member's growth or a touch looked at: it is read as
-// built. Otherwise the message naming the first member that fails ("The
-// chain cannot be started: its file ... is missing."). Empty also for a
-// recording with no chain.
+// when the chain was built, still holding the samples of the span, and
+// still the file the chain was built from as libsolkat, which reads it,
+// judges (GetChangedChainFile: its size and a fingerprint of a few small
+// regions of its content where its status changed; a chmod, a link, a touch
+// or a copy of the same bytes renamed over it keep it; a file that grew is
+// read as built, and one cut in place is left to the length check). Only the span's own samples
+// are checked: around it (the filters' reach before it, the lead-in on
+// which the AGC settles, the samples after it that play its last moments)
+// libsolkat reads only members it finds there, holding those samples and
+// still the very files the chain was built from, and does without the
+// others as at the recording's first and last samples; a run that seeks
+// into a member that changed ends there, as at one removed. Otherwise the
+// message naming the first member that fails ("The chain cannot be
+// started: its file ... is missing."). Empty also for a recording with no
+// chain.
 QString chainStartProblem(const RecordingFileClass& chainRecording, int64_t startSecond, int64_t endSecond);
+
+// When the run libsolkat stopped at `path` (GetPlaybackReadFailure) stopped
+// because that member of the recording's chain is there but no longer the
+// file the chain was built from, the message saying so ("Playback stopped:
+// the file ... has changed since the chain was built: ..."); empty when it
+// is gone, cannot be opened, was cut short in place, or is no member.
+QString chainReadFailureProblem(const RecordingFileClass& chainRecording, const std::string& path);

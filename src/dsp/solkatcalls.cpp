@@ -119,6 +119,11 @@ int64_t SetChainFileIdentities(const void* chainBlock, const void* files48, int6
     return SOLKAT_ENTRY(SetChainFileIdentities)(chainBlock, files48, count);
 }
 
+int64_t GetChangedChainFile(const void* chainBlock, int64_t firstRecord, int64_t endRecord)
+{
+    return SOLKAT_ENTRY(GetChangedChainFile)(chainBlock, firstRecord, endRecord);
+}
+
 void StopPlaybackFile() { SOLKAT_ENTRY(StopPlaybackFile)(); }
 int64_t SetPlaybackPause(int64_t paused) { return SOLKAT_ENTRY(SetPlaybackPause)(paused); }
 int64_t SetPlaybackTimeIntoFile(int64_t second) { return SOLKAT_ENTRY(SetPlaybackTimeIntoFile)(second); }

@@ -57,6 +57,7 @@ int64_t SetPlaybackChainFile(const void* chainBlock, const char* outPath, int64_
                              int64_t startSecond, int64_t endSecond, double lowKHz, double highKHz, double pbtKHz,
                              double centreHz, double sampleRate, int64_t mode);
 int64_t SetChainFileIdentities(const void* chainBlock, const void* files48, int64_t count);
+int64_t GetChangedChainFile(const void* chainBlock, int64_t firstRecord, int64_t endRecord);
 void StopPlaybackFile();
 int64_t SetPlaybackPause(int64_t paused);
 int64_t SetPlaybackTimeIntoFile(int64_t second);

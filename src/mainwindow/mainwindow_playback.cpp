@@ -5,6 +5,7 @@
 #include "mainwindow/mainwindow.h"
 
 #include "app/app.h"
+#include "chain/chainstartcheck.h"
 #include "chain/filechainclass.h"
 #include "dsp/demodrangecheck.h"
 #include "dsp/demodtuning.h"
@@ -35,8 +36,12 @@ bool hasStartDate(const RecordingFileClass& r)
     return r.dt1.totalSeconds() != 0;
 }
 
-QString playbackReadFailureText(const std::string& path)
+// A chain's member that is another file now is named as such; every other
+// file could not be read.
+QString playbackReadFailureText(const RecordingFileClass* recording, const std::string& path)
 {
+    if (QString changed = recording ? chainReadFailureProblem(*recording, path) : QString(); !changed.isEmpty())
+        return changed;
     return QStringLiteral("Playback stopped: the file \"") + QFile::decodeName(QByteArray::fromStdString(path)) +
            QStringLiteral("\" could not be read: it was moved, deleted or cut short, or its drive has gone.");
 }
@@ -235,7 +240,7 @@ void MainWindow::CheckIfDonePlaying()
     if (!unreadable.empty()) {
         BevelButtonPlay().setValue(false);
         EnablePlaybackControls(false);
-        Dialogs::current().message(playbackReadFailureText(unreadable));
+        Dialogs::current().message(playbackReadFailureText(currentRecordingFile.get(), unreadable));
         return;
     }
     if (BevelButtonLoop().value()) {

@@ -1,7 +1,8 @@
 // The checks of a chain's members: before its waterfall is shown, every
 // member still there, readable and of the length the chain was built with;
 // before a start, every member holding samples of its span still there,
-// readable, its header as built and holding those samples. What the check
+// readable, its header as built, holding those samples and, as libsolkat's
+// fingerprint of its content tells, not another recording put in its place. What the check
 // refuses is what libsolkat itself would fail to read: the same chains,
 // started anyway through the real library, end with a read failure naming
 // the member exactly where the check refused; around the span libsolkat
@@ -17,6 +18,7 @@
 #include "solkat_playback/playbackfixture.h"
 #include "support/permissionshold.h"
 #include "support/writerlessfifo.h"
+#include "testgen/formatwriter.h"
 #include "testgen/recordingrun.h"
 
 #include <QTemporaryDir>
@@ -34,6 +36,40 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Another recording's samples from byte `from` on put in the member's
+// place, the member's size and its bytes before `from` kept (from its data
+// start: the same header, so the same layout): a file renamed over it, or
+// written into it in place. The other recording is an 8000/s ELAD one, a
+// loud 1500 Hz tone, in a folder beside the member.
+void putOtherSamples(const fs::path& member, uint64_t from, bool renamedOver)
+{
+    testgen::RecordingParams o;
+    o.format = "elad";
+    o.sampleRate = 8000;
+    o.seconds = 12.0;
+    o.fileName = "other.wav";
+    o.signal.audioHz = 1500;
+    o.signal.amplitude = 0.9;
+    const fs::path other = testgen::writeRecording(o, member.parent_path() / "other").path;
+    std::ifstream in(other, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream old(member, std::ios::binary);
+    std::string was((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), was.size());
+    ASSERT_LT(from, was.size());
+    std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(was.size()),
+              was.begin() + static_cast<std::ptrdiff_t>(from));
+    const fs::path to = renamedOver ? fs::path(member.string() + ".new") : member;
+    {
+        std::fstream out(to, std::ios::binary | std::ios::in | std::ios::out |
+                                 (renamedOver ? std::ios::trunc : std::ios::openmode{}));
+        out.write(was.data(), static_cast<std::streamsize>(was.size()));
+        ASSERT_TRUE(out.good());
+    }
+    if (renamedOver)
+        fs::rename(to, member);
+}
 
 class ChainStartCheck : public ::testing::Test {
 protected:
@@ -81,6 +117,15 @@ public:  // the changes of the tables below reach in
     {
         if (pipe)
             EXPECT_EQ(pipe->releasedReaders(), 0) << "a check waited on the pipe";
+    }
+
+    // Another recording's samples put in the middle member's place (see
+    // putOtherSamples): from its data start on (the same header), or after its first 4 kB.
+    std::function<void(const fs::path&)> otherSamplesFrom(bool headerOnly, bool renamedOver)
+    {
+        return [this, headerOnly, renamedOver](const fs::path& p) {
+            putOtherSamples(p, headerOnly ? cuts[1].dataStart : 4096, renamedOver);
+        };
     }
 };
 
@@ -134,10 +179,16 @@ TEST_F(ChainStartCheck, AChangedOrMissingMemberIsNamed)
     }
 }
 
+// What follows a member's name where its content is no longer the one the chain was built from.
+const char* const kOtherContent = "has changed since the chain was built: its content is not what it was (another "
+                                  "recording put in its place, or its samples written over). Select the files again.";
+
 // Before a start: a member that grew or was touched is read as built and
 // may start, as may one whose bytes are as built under another status (its
 // mode, a link, a copy renamed over it: libsolkat reads those too); one that
-// lost whole samples, is gone or cannot be opened may not.
+// lost whole samples, is gone, cannot be opened or holds other samples
+// (another recording of the same size and layout, as libsolkat's
+// fingerprint of its content tells) may not.
 TEST_F(ChainStartCheck, AStartNeedsEveryMembersSamplesAsBuilt)
 {
     struct Case {
@@ -160,6 +211,9 @@ TEST_F(ChainStartCheck, AStartNeedsEveryMembersSamplesAsBuilt)
          std::nullopt},
         {"cut by one sample", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) - 4); },
          "was cut short since the chain was built. Select the files again."},
+        // the same size and header, other samples: its content tells
+        {"replaced by another recording of the same size and layout", otherSamplesFrom(true, true), kOtherContent},
+        {"written over after its first 4 kB", otherSamplesFrom(false, false), kOtherContent},
         {"removed", [](const fs::path& p) { fs::remove(p); }, "is missing."},
         // there, but no recording: the step is a replaced member's
         {"replaced by a named pipe", pipeInPlace(), noRecording("a named pipe")},
@@ -250,6 +304,8 @@ const Loss kLosses[] = {
     {"removed", [](const testgen::GeneratedRecording& m) { fs::remove(m.path); }, "is missing."},
     {"unreadable", [](const testgen::GeneratedRecording& m) { fs::permissions(m.path, fs::perms::none); },
      "cannot be read (Permission denied)."},
+    {"replaced by another recording of the same size and layout",
+     [](const testgen::GeneratedRecording& m) { putOtherSamples(m.path, m.dataStart, true); }, kOtherContent},
 };
 
 // Spans in chain seconds, and what becomes of their start: one mark per
@@ -262,15 +318,15 @@ struct SpanCase {
     const char* refused;
 };
 const SpanCase kSpans[] = {
-    {"only before it", 1, 5, "---"},
-    {"ending where it begins", 5, 10, "---"},
-    {"into the part still held", 8, 12, "-RR"},
-    {"across it", 5, 25, "RRR"},
-    {"only the part still held", 11, 13, "-RR"},
-    {"ending where the part held ends", 11, 14, "-RR"},
-    {"from the part held on past it", 12, 15, "RRR"},
-    {"beginning where it ends", 20, 25, "---"},
-    {"only after it", 22, 28, "---"},
+    {"only before it", 1, 5, "----"},
+    {"ending where it begins", 5, 10, "----"},
+    {"into the part still held", 8, 12, "-RRR"},
+    {"across it", 5, 25, "RRRR"},
+    {"only the part still held", 11, 13, "-RRR"},
+    {"ending where the part held ends", 11, 14, "-RRR"},
+    {"from the part held on past it", 12, 15, "RRRR"},
+    {"beginning where it ends", 20, 25, "----"},
+    {"only after it", 22, 28, "----"},
 };
 
 class ChainSpans : public ::testing::Test {
@@ -372,7 +428,9 @@ TEST_F(ChainSpans, WhatTheCheckRefusesLibsolkatCannotRead)
 
 // A span the check lets play still ends, and is named, when the run reaches
 // the lost member (here by a seek to chain second 15): libsolkat stops the
-// run there with a read failure.
+// run there with a read failure. The message says the member changed since
+// the chain was built where another recording is in its place, and nothing
+// of the kind where it is gone, cut or unreadable.
 TEST_F(ChainSpans, APlaybackThatReachesTheLostMemberEndsWithAReadFailure)
 {
     dsp::StopSoundOutput();
@@ -389,7 +447,11 @@ TEST_F(ChainSpans, APlaybackThatReachesTheLostMemberEndsWithAReadFailure)
         dsp::SetPlaybackTimeIntoFile(15);
         dsp::SetPlaybackPause(0);
         EXPECT_TRUE(playbacktest::waitUntil([] { return dsp::GetPlaybackOK() == 0; })) << "the run never ended";
-        EXPECT_EQ(dsp::readPlaybackReadFailure(), cuts[1].path.string());
+        const std::string failed = dsp::readPlaybackReadFailure();
+        EXPECT_EQ(failed, cuts[1].path.string());
+        const bool otherFile = std::string(loss.says) == kOtherContent;
+        EXPECT_EQ(chainReadFailureProblem(*chain, failed).toStdString(),
+                  otherFile ? "Playback stopped: the file \"" + failed + "\" " + kOtherContent : std::string());
         dsp::StopPlaybackFile();
     }
 }

@@ -7,7 +7,10 @@
 // is named; a run holds only the member it reads open. Around its span
 // (the filters' reach, the lead-in, the samples that play its last moments)
 // a run does without a member it may not read, as at a recording's edges,
-// so the program's start check looks only at the span's own samples.
+// so the program's start check looks only at the span's own samples. A
+// member that is no longer the file the chain was built from (as the
+// program handed its files over) gives nothing to any read: a seek or a
+// file output that reaches it ends there, as at a removed one.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -1036,6 +1039,187 @@ TEST(Chain, AMemberLostBesideTheSpanIsTheRecordingsEdge)
             EXPECT_LE(error, span.played ? -70.0 : -80.0);
         }
         fs::remove(members[1].path);
+    }
+    QuitOstrelThread();
+}
+
+// ---- a member changed inside the span ----
+
+// Chain seconds 0 to 30: three 10 s recordings of a tone 1 kHz above the
+// lower edge of USB 7001 to 7003.5 kHz, the members' files handed over as
+// the chain builder does, then one changed as `change` says. The other
+// recording's carrier lies 1.5 kHz above that edge, 40 dB over the tone.
+struct ChangedChain {
+    static constexpr double kOtherHz = 2500.0;
+    static constexpr double kOtherAudioHz = 1500.0;
+    std::vector<Member> members;
+    std::vector<uint8_t> block;
+
+    ChangedChain(size_t changed, const std::function<void(const std::string& member)>& change)
+    {
+        for (int i = 0; i < 3; ++i) {
+            const Recording r = writeRecording("changed-" + std::to_string(i) + ".iq", kRate, 10.0,
+                                               [](double t) { return std::polar(0.009, 2 * M_PI * 2000.0 * t); }, 0);
+            members.push_back({r.path, 0, 10.0});
+        }
+        block = chainBlock(members);
+        EXPECT_EQ(handFilesOver(block, members), 3);
+        change(members[changed].path);
+    }
+
+    // The other recording's samples, as long as a member.
+    static std::string other()
+    {
+        return writeRecording("changed-other.iq", kRate, 10.0,
+                              [](double t) { return std::polar(0.9, 2 * M_PI * kOtherHz * t); }, 0)
+            .path;
+    }
+};
+
+// Ways a member's file can change after the chain was built, and whether it
+// is still the file the chain was built from.
+struct MemberEdit {
+    const char* name;
+    std::function<void(const std::string& member)> apply;
+    bool stillBuilt;
+};
+
+// The other recording's bytes from `from` on written into `member` in place.
+void writeOtherOver(const std::string& member, uint64_t from)
+{
+    std::ifstream in(ChangedChain::other(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::fstream out(member, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>(from));
+    out.write(bytes.data() + from, static_cast<std::streamsize>(bytes.size() - from));
+    ASSERT_TRUE(out.good());
+}
+
+const MemberEdit kMemberEdits[] = {
+    {"replaced by another recording of the same size",
+     [](const std::string& p) { std::filesystem::rename(ChangedChain::other(), p); }, false},
+    {"written over after its first 4 kB", [](const std::string& p) { writeOtherOver(p, 4096); }, false},
+    {"touched",
+     [](const std::string& p) {
+         std::filesystem::last_write_time(p, std::filesystem::last_write_time(p) + std::chrono::seconds(5));
+     },
+     true},
+    {"its mode changed",
+     [](const std::string& p) {
+         std::filesystem::permissions(p, std::filesystem::perms::group_write, std::filesystem::perm_options::add);
+     },
+     true},
+    {"hard-linked",
+     [](const std::string& p) {
+         std::filesystem::remove(p + ".link");
+         std::filesystem::create_hard_link(p, p + ".link");
+     },
+     true},
+    {"copied over itself",
+     [](const std::string& p) {
+         std::filesystem::copy_file(p, p + ".copy");
+         std::filesystem::rename(p + ".copy", p);
+     },
+     true},
+};
+
+// The level of `hz` in x [dBFS of its amplitude]; far below anything heard when x is empty.
+double levelDb(const std::vector<float>& x, double hz, double rate)
+{
+    if (x.size() < 16)
+        return -300.0;
+    const wavtone::Fit f = wavtone::fitSine(x, 0, x.size(), hz / rate);
+    return 20.0 * std::log10(std::max(std::sqrt(f.power()), 1e-15));
+}
+
+// Play of chain seconds 12 to 29 starts (its members are intact); a seek
+// to 2 s then plays the first member where it is still the file the chain
+// was built from, and otherwise ends the run there as a removed member
+// does, naming it, with nothing of the other recording played: what the
+// runs put into the sound output's queue holds no 1.5 kHz carrier.
+TEST(Chain, ASeekIntoAMemberChangedSinceTheChainWasBuiltEndsTheRun)
+{
+    SetAgcParameters(1, 0, -120, 20, 5, 100);
+    StopSoundOutput();
+    setSoundOutputVolume(1.0);
+    SetPlaybackPause(0);
+    const double rate = solkat::testing::soundRate();
+    const auto frames = static_cast<size_t>(3 * rate / 4);
+    for (const MemberEdit& edit : kMemberEdits) {
+        SCOPED_TRACE(edit.name);
+        const ChangedChain chain(0, edit.apply);
+        solkat::testing::captureQueuedSound(true);
+        SetPlaybackChainFile(chain.block.data(), "", 16, 0, 12, 29, 7001.0, 7003.5, 0, kCentreHz, kRate, 4);
+        ASSERT_TRUE(queuedSince(1, frames)) << "the start gave too little";
+        SetPlaybackTimeIntoFile(2);
+        if (edit.stillBuilt) {
+            EXPECT_TRUE(queuedSince(2, frames)) << "the seek gave too little";
+            EXPECT_EQ(dsp::readPlaybackReadFailure(), "");
+            StopPlaybackFile();
+        } else {
+            EXPECT_TRUE(waitForPlaybackEnd());
+            EXPECT_EQ(dsp::readPlaybackReadFailure(), chain.members[0].path);
+        }
+        const std::vector<std::vector<float>> starts = solkat::testing::queuedSound();
+        solkat::testing::captureQueuedSound(false);
+        StopPlaybackFile();
+        ASSERT_EQ(starts.size(), 2u);
+        for (size_t s = 0; s < starts.size(); ++s) {
+            const double tone = levelDb(starts[s], 1000.0, rate), other = levelDb(starts[s], 1500.0, rate);
+            std::printf("%s, %s: %zu samples, 1 kHz %.1f dBFS, 1.5 kHz %.1f dBFS\n", edit.name,
+                        s == 0 ? "Play from 12 s" : "a seek to 2 s", starts[s].size(), tone, other);
+            // played, the other recording's carrier comes near the tone's level; the tone leaks -64 here
+            EXPECT_LT(other, -50.0) << "the other recording was played";
+            if (s == 0 || edit.stillBuilt)
+                EXPECT_GT(tone, -20.0) << "the member was not played";
+        }
+    }
+    QuitOstrelThread();
+}
+
+// Demod of spans reading into, inside and out of a middle member changed
+// after the chain was built ends where its samples begin (outcome 3, the
+// text naming it and saying it changed since the chain was built) and
+// leaves no file; spans beside it complete, as do all spans where the
+// member is still its file. A file output never holds the other recording.
+TEST(Chain, AFileOutputNeverWritesAMemberChangedSinceTheChainWasBuilt)
+{
+    SetAgcParameters(1, 0, -120, 20, 5, 100);
+    struct Span {
+        const char* name;
+        int64_t start, end;
+        bool readsTheMember;
+    } const spans[] = {
+        {"into it", 5, 12, true},
+        {"inside it", 12, 18, true},
+        {"out of it", 15, 25, true},
+        {"before it", 2, 9, false},
+        {"after it", 21, 28, false},
+    };
+    for (const MemberEdit& edit : kMemberEdits) {
+        const ChangedChain chain(1, edit.apply);
+        for (const Span& span : spans) {
+            SCOPED_TRACE(std::string(edit.name) + ", " + span.name);
+            const std::string out = tempPath("changed.wav");
+            std::filesystem::remove(out);
+            SetPlaybackChainFile(chain.block.data(), out.c_str(), 16, 0, span.start, span.end, 7001.0, 7003.5, 0,
+                                 kCentreHz, kRate, 4);
+            ASSERT_TRUE(waitForFileOutput());
+            const std::string why = dsp::readWholeText(GetFileOutputFailureText);
+            if (span.readsTheMember && !edit.stillBuilt) {
+                EXPECT_EQ(fileOutcome(), 3u);
+                EXPECT_EQ(why, "\"" + chain.members[1].path + "\" changed since the chain was built");
+                EXPECT_FALSE(std::filesystem::exists(out)) << "a refused output left a file";
+                continue;
+            }
+            EXPECT_EQ(fileOutcome(), 0u) << "not complete: " << why;
+            const Wav w = readWav(out);
+            ASSERT_EQ(w.samples.size(), static_cast<size_t>(48000 * (span.end - span.start)));
+            const double tone = levelDb(w.samples, 1000.0, 48000), other = levelDb(w.samples, 1500.0, 48000);
+            std::printf("%s, %s: 1 kHz %.1f dBFS, 1.5 kHz %.1f dBFS\n", edit.name, span.name, tone, other);
+            EXPECT_GT(tone, -20.0);
+            EXPECT_LT(other, -80.0) << "the other recording was written";
+        }
     }
     QuitOstrelThread();
 }

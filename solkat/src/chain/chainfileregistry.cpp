@@ -33,4 +33,19 @@ std::shared_ptr<const ChainFiles> ChainFileRegistry::find(const uint8_t* block)
     return entries_.back().files;
 }
 
+std::optional<uint32_t> ChainFileRegistry::firstChanged(const uint8_t* block, uint32_t first, uint32_t end)
+{
+    const std::shared_ptr<const ChainFiles> built = find(block);
+    if (!built)
+        return std::nullopt;
+    for (const ChainMember& m : parseChainBlock(block)) {
+        if (m.record < first || m.record >= end || m.record >= built->size() || !(*built)[m.record])
+            continue;
+        std::optional<AsBuiltLook> look;
+        if (asBuiltAt(m.path, *(*built)[m.record], look) == AsBuilt::Changed)
+            return m.record;
+    }
+    return std::nullopt;
+}
+
 }

@@ -31,6 +31,12 @@ public:
     void add(const uint8_t* block, ChainFiles files);
     // What was kept for `block` as it is now; null when nothing.
     std::shared_ptr<const ChainFiles> find(const uint8_t* block);
+    // The first record in [first, end) of `block` whose member's file is
+    // known and is no longer the file the chain was built from, as a run's
+    // read judges it (asBuiltAt: AsBuilt::Changed; one that grew, its built
+    // bytes as they were, or was cut in place still is); unset when there is none or nothing is kept for
+    // `block`. Reads the members' files only where their status changed.
+    std::optional<uint32_t> firstChanged(const uint8_t* block, uint32_t first, uint32_t end);
 
 private:
     struct Entry {

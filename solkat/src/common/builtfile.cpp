@@ -10,22 +10,28 @@ namespace solkat {
 
 namespace {
 
-// The status of the regular file at `path` and its content's fingerprint,
-// both on one descriptor; false when it cannot be opened or read.
-bool readFile(const std::string& path, uint64_t dataStart, FileIdentity& status, std::optional<uint64_t>& fingerprint)
+// The verdict a status alone gives, without reading the file.
+std::optional<AsBuilt> byStatus(const FileIdentity& status, const BuiltFile& built,
+                                const std::optional<AsBuiltLook>& last)
 {
-    std::string why;
-    const int fd = openRegularFile(path, why);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    const bool ok = ::fstat(fd, &st) == 0;
-    if (ok) {
-        status = fileIdentityOf(st);
-        fingerprint = contentFingerprint(fd, status.bytes, dataStart);
-    }
-    ::close(fd);
-    return ok && fingerprint;
+    if (status == built.status)
+        return AsBuilt::Same;
+    if (last && last->status == status)
+        return last->verdict;
+    return std::nullopt;
+}
+
+// Judged by size, and at the built size by content.
+AsBuilt byContent(int fd, const FileIdentity& status, const BuiltFile& built)
+{
+    const uint64_t bytes = built.status.bytes;
+    if (status.bytes > bytes)
+        return AsBuilt::Grown;
+    if (status.bytes < bytes)
+        return status.device == built.status.device && status.inode == built.status.inode ? AsBuilt::Cut
+                                                                                            : AsBuilt::Changed;
+    return built.fingerprint && contentFingerprint(fd, bytes, built.dataStart) == built.fingerprint ? AsBuilt::Same
+                                                                                                    : AsBuilt::Changed;
 }
 
 }
@@ -33,29 +39,43 @@ bool readFile(const std::string& path, uint64_t dataStart, FileIdentity& status,
 BuiltFile builtFileAt(const std::string& path, uint64_t dataStart, const FileIdentity& asRead)
 {
     BuiltFile built{asRead, dataStart, std::nullopt};
-    FileIdentity now;
-    std::optional<uint64_t> fingerprint;
-    if (readFile(path, dataStart, now, fingerprint) && now == asRead)
-        built.fingerprint = fingerprint;
+    std::string why;
+    const int fd = openRegularFile(path, why);
+    if (fd < 0)
+        return built;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && fileIdentityOf(st) == asRead)
+        built.fingerprint = contentFingerprint(fd, asRead.bytes, dataStart);
+    ::close(fd);
     return built;
 }
 
-bool stillBuiltFile(const std::string& path, const BuiltFile& built, std::optional<FileIdentity>& sameBefore)
+AsBuilt asBuiltOpen(int fd, const BuiltFile& built, std::optional<AsBuiltLook>& last)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return AsBuilt::Changed;
+    const FileIdentity status = fileIdentityOf(st);
+    if (const std::optional<AsBuilt> known = byStatus(status, built, last))
+        return *known;
+    last = AsBuiltLook{status, byContent(fd, status, built)};
+    return last->verdict;
+}
+
+AsBuilt asBuiltAt(const std::string& path, const BuiltFile& built, std::optional<AsBuiltLook>& last)
 {
     const std::optional<FileIdentity> status = fileIdentityAt(path);
     if (!status)
-        return false;
-    if (*status == built.status || status == sameBefore)
-        return true;
-    if (!built.fingerprint || status->bytes != built.status.bytes)
-        return false;
-    FileIdentity now;
-    std::optional<uint64_t> fingerprint;
-    if (!readFile(path, built.dataStart, now, fingerprint) || now.bytes != built.status.bytes ||
-        fingerprint != built.fingerprint)
-        return false;
-    sameBefore = now;
-    return true;
+        return AsBuilt::Changed;
+    if (const std::optional<AsBuilt> known = byStatus(*status, built, last))
+        return *known;
+    std::string why;
+    const int fd = openRegularFile(path, why);
+    if (fd < 0)
+        return AsBuilt::Changed;
+    const AsBuilt verdict = asBuiltOpen(fd, built, last);
+    ::close(fd);
+    return verdict;
 }
 
 }

@@ -6,7 +6,9 @@
 // anew each time it is read (FAT and exFAT on Linux). So where the status
 // differs, the size and a fingerprint of the content decide: a file renamed
 // over the name, rewritten, cut or grown is another file; one whose bytes are
-// as they were is the same.
+// as they were is the same. A fingerprint reads a few small regions
+// (common/contentfingerprint.h): a change that touches none of them, the
+// size kept, is not seen.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,17 +26,43 @@ struct BuiltFile {
     std::optional<uint64_t> fingerprint;
 };
 
+// What a file is now against the file a chain was built from. Only Same is
+// that very file; Cut and Grown may still hold its bytes where they hold
+// any, so a run may read its samples as built. Neither is fingerprinted: the
+// fingerprint covers the built size, whose regions a cut loses, and a
+// recorder that goes on writing rewrites the sizes in the header (the first
+// region) as it goes, often into a new file renamed over the old one.
+enum class AsBuilt {
+    Changed, // the same size, other bytes where the fingerprint looks; a file cut under another inode; one that cannot be read
+    // Shorter, under the same device and inode: cut in place, its head kept
+    // (a shorter file written in place over it passes for one cut).
+    Cut,
+    Grown, // longer (another, longer recording put in its place passes for one that grew)
+    Same,  // its size and fingerprint, or its very status, as built
+};
+
+// The verdict of the last look at a file, for the status it had then: while
+// the file keeps that status, the verdict stands without reading it again.
+struct AsBuiltLook {
+    FileIdentity status;
+    AsBuilt verdict = AsBuilt::Changed;
+};
+
 // The member at `path` as the program read it (`asRead`, the status of the
 // descriptor its header was read through): its content is fingerprinted
 // now, on a descriptor whose status must still be `asRead`. Opens without
 // waiting and reads only a regular file, at most kFingerprintReadBytes.
 BuiltFile builtFileAt(const std::string& path, uint64_t dataStart, const FileIdentity& asRead);
 
-// Whether the file at `path` is still `built`: one stat when its status is
-// `built`'s or `sameBefore`'s (a status this check found to be the same
-// file earlier), else the size and fingerprint, read as builtFileAt does. A
-// status found the same this way is left in `sameBefore`, so the next look
-// at an unchanged file costs one stat again.
-bool stillBuiltFile(const std::string& path, const BuiltFile& built, std::optional<FileIdentity>& sameBefore);
+// What the file open on `fd` (a regular file) is against `built`: one fstat
+// when its status is `built`'s or `last`'s, else its size and fingerprint
+// (on fd, so what is judged is what a read of fd then reads). The verdict
+// is left in `last`.
+AsBuilt asBuiltOpen(int fd, const BuiltFile& built, std::optional<AsBuiltLook>& last);
+
+// The same for the file at `path` now: one stat when its status is
+// `built`'s or `last`'s, else opened (without waiting) and judged as
+// asBuiltOpen does; Changed when nothing that can be read is there.
+AsBuilt asBuiltAt(const std::string& path, const BuiltFile& built, std::optional<AsBuiltLook>& last);
 
 }

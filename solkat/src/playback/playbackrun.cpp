@@ -310,7 +310,7 @@ bool PlaybackRun::readWords(size_t n, const uint8_t** words, size_t& got)
     std::lock_guard<std::mutex> lock(unreadableMutex_);
     unreadable_ = solkat_source_failed_path(source_);
     if (!unreadable_.empty())
-        failureWhy_ = "\"" + unreadable_ + "\" could not be read";
+        failureWhy_ = "\"" + unreadable_ + "\" " + solkat_source_failure_cause(source_);
     return false;
 }
 

@@ -78,7 +78,8 @@ public:
     // complete or stopped); meaningful once remainingBytes() <= 0.
     std::string failureText() const;
     // The recording file whose samples could not be read where the run
-    // needed them (the run then ended); "" while none failed.
+    // needed them, or that was no longer the file its chain was built from
+    // (the run then ended); "" while none failed.
     std::string unreadablePath() const;
     // Recording samples read so far (lead-ins, mirror references included).
     uint64_t samplesRead() const { return samplesRead_.load(); }

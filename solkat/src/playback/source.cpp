@@ -41,8 +41,7 @@ struct solkat_source_s {
         uint64_t count = 0; // its samples
         uint64_t held = 0;  // of them, from its first, that its file held when the run started
         std::optional<BuiltFile> built; // its file as the chain was built
-        // A status of its file found to hold the same content (stillBuiltFile).
-        std::optional<FileIdentity> sameBefore;
+        std::optional<AsBuiltLook> look; // the last look at its file (asBuiltAt, asBuiltOpen)
     };
     std::vector<Member> members;
     SampleWord word = SampleWord::Invalid;
@@ -55,6 +54,7 @@ struct solkat_source_s {
     int fd = -1;
     size_t fdMember = kNone;
     size_t failedMember = kNone;
+    bool failedChanged = false; // that member is no longer the file the chain was built from
     std::vector<uint8_t> raw;
 };
 
@@ -139,16 +139,29 @@ size_t memberAt(solkat_source q, uint64_t s)
     return static_cast<size_t>(it - q->members.begin()) - 1;
 }
 
-// Makes member i the open one; false when it can no longer be opened.
-bool openMember(solkat_source q, size_t i)
+// Makes member i the open one; false when it can no longer be opened, or
+// (`changed` set) when the file opened is no longer the one the chain was
+// built from. Judged on the descriptor the reads then use, so a file put
+// under the name after the look is never read; a file that grew or was cut
+// in place is read as built, where it holds the samples. Each open looks
+// (and every start and seek opens afresh), not each read: the look is one
+// fstat while the file keeps its status.
+bool openMember(solkat_source q, size_t i, bool& changed)
 {
     if (q->fdMember == i)
         return true;
     solkat_source_close_files(q);
+    auto& m = q->members[i];
     std::string why;
-    q->fd = openRegularFile(q->members[i].path, why);
-    if (q->fd < 0)
+    const int fd = openRegularFile(m.path, why);
+    if (fd < 0)
         return false;
+    if (m.built && asBuiltOpen(fd, *m.built, m.look) == AsBuilt::Changed) {
+        ::close(fd);
+        changed = true;
+        return false;
+    }
+    q->fd = fd;
     q->fdMember = i;
     return true;
 }
@@ -168,12 +181,15 @@ size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words
         const size_t want = static_cast<size_t>(std::min<uint64_t>(n - done, m.count - within));
         const off_t at = static_cast<off_t>(m.dataStart + within * q->sampleBytes);
         uint8_t* to = q->raw.data() + done * q->sampleBytes;
-        const ssize_t got = openMember(q, i) ? ::pread(q->fd, to, want * q->sampleBytes, at) : -1;
+        bool changed = false;
+        const ssize_t got = openMember(q, i, changed) ? ::pread(q->fd, to, want * q->sampleBytes, at) : -1;
         const size_t samples = got > 0 ? static_cast<size_t>(got) / q->sampleBytes : 0;
         if (samples == 0) {
-            // Gone, shrunk or unreadable since the run began: the run ends here.
+            // Gone, shrunk, unreadable or another file since the chain was
+            // built: the run ends here.
             q->failedMember = i;
-            logLine("Playback: \"" + m.path + "\" could not be read");
+            q->failedChanged = changed;
+            logLine("Playback: \"" + m.path + "\" " + solkat_source_failure_cause(q));
             break;
         }
         done += samples;
@@ -185,14 +201,18 @@ size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words
 
 namespace {
 
-// Whether the run may read member m now: a member of the span is the start
-// check's to vouch for; any other must still be the file the chain was
-// built from, as far as is known, taken at each use, since a run may seek
-// minutes after its start.
+// Whether the run may read member m now, as far as its file as built is
+// known, taken at each use, since a run may seek minutes after its start: a
+// member of the span when it holds the built file's bytes (one that grew is
+// read as built, so later members keep their place; one cut in place, where
+// it still holds them); any other only when it is still the very file.
 bool mayRead(solkat_source q, solkat_source_s::Member& m)
 {
+    if (!m.built)
+        return true;
     const bool spans = m.first < q->spanEnd && q->spanFirst < m.first + m.count;
-    return spans || !m.built || stillBuiltFile(m.path, *m.built, m.sameBefore);
+    const AsBuilt now = asBuiltAt(m.path, *m.built, m.look);
+    return now == AsBuilt::Same || (spans && now != AsBuilt::Changed);
 }
 
 }
@@ -203,6 +223,8 @@ void solkat_source_set_span(solkat_source q, uint64_t first, uint64_t end)
         return;
     q->spanFirst = std::min(first, q->length);
     q->spanEnd = std::clamp(end, q->spanFirst, q->length);
+    // the next read opens its member again, and so looks at its file
+    solkat_source_close_files(q);
 }
 
 uint64_t solkat_source_lead_from(solkat_source q, uint64_t first, uint64_t earliest)
@@ -253,6 +275,13 @@ bool solkat_source_failed(solkat_source q)
 std::string solkat_source_failed_path(solkat_source q)
 {
     return solkat_source_failed(q) ? q->members[q->failedMember].path : std::string();
+}
+
+std::string solkat_source_failure_cause(solkat_source q)
+{
+    if (!solkat_source_failed(q))
+        return std::string();
+    return q->failedChanged ? "changed since the chain was built" : "could not be read";
 }
 
 }

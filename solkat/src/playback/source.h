@@ -2,7 +2,10 @@
 // The samples of a run: one recording, or the members of a chain placed end
 // to end. Every member is opened and measured at the run's start (so a
 // missing file is known at once); afterwards only the member being read is
-// held open. Reads never run past a member's data.
+// held open. Reads never run past a member's data. A member whose file as
+// the chain was built is known is read only while it is still that file
+// (common/builtfile.h): each time a read opens it, and every start and seek
+// opens afresh, its file is judged on the descriptor the reads then use.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,20 +44,26 @@ void solkat_source_seek(solkat_source q, uint64_t pos);
 uint64_t solkat_source_position(solkat_source q);
 // Reads up to n samples as recorded (words of solkat_source_word, I/Q
 // interleaved), left at *words until the next read; returns how many (0 at
-// the end, and after a failed read). The demodulator converts them on its way.
+// the end, and after a failed read). The demodulator converts them on its
+// way. A member that cannot be read, or whose file is no longer the one the
+// chain was built from (AsBuilt::Changed: one that grew, or was cut in
+// place, still is), fails the read where its
+// samples begin: nothing of it is given.
 size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words);
-// The samples [first, end) of the span a run is to deliver: the members
-// holding them are the start check's to vouch for (the run reads them
-// whatever), so the walks below never stop at them for a changed file.
+// The samples [first, end) of the span a run is to deliver (at its start
+// and at each seek): the walks below take a member holding them that grew
+// or was cut in place (AsBuilt::Grown, Cut) as the file the chain was built
+// from, as a read does. The member held open is closed, so the next read looks at its
+// file again.
 void solkat_source_set_span(solkat_source q, uint64_t first, uint64_t end);
 // Where a lead-in before sample `first` may begin: the earliest sample s,
 // min(earliest, first) <= s <= first, such that every member holding
 // samples of [s, first) may be read now: it opened at the start holding
-// them, and one outside the span whose file as built is known is still that
-// file at this call (stillBuiltFile: one stat, or its size and content where
-// the status changed): a file renamed over it, rewritten, cut or grown is
-// done without, as if the recording began after it; a chmod, a link or a
-// touch is not.
+// them, and one whose file as built is known is still that file at this
+// call (asBuiltAt: one stat, or its size and content where the status
+// changed): a file renamed over it, rewritten, cut or grown (outside the
+// span) is done without, as if the recording began after it; a chmod, a
+// link or a touch is not.
 uint64_t solkat_source_lead_from(solkat_source q, uint64_t first, uint64_t earliest);
 // The other way: the end e, from <= e <= max(from, min(limit, length)), of
 // the samples from `from` on that may be read now, by the same rule. A
@@ -63,11 +72,15 @@ uint64_t solkat_source_lead_from(solkat_source q, uint64_t first, uint64_t earli
 uint64_t solkat_source_read_to(solkat_source q, uint64_t from, uint64_t limit);
 SampleWord solkat_source_word(solkat_source q);
 // Whether a member could not be read where its samples should be (it was
-// removed, shrank, or gave a read error such as a vanished drive): the read
-// stopped before it, and every later read gives nothing.
+// removed, shrank, gave a read error such as a vanished drive, or is no
+// longer the file the chain was built from): the read stopped before it,
+// and every later read gives nothing.
 bool solkat_source_failed(solkat_source q);
 // The path of that member; "" when no read failed.
 std::string solkat_source_failed_path(solkat_source q);
+// Why, as words that follow its quoted path: "changed since the chain was
+// built" or "could not be read"; "" when no read failed.
+std::string solkat_source_failure_cause(solkat_source q);
 // Closes the member held open (a run that has ended keeps no file open);
 // a later read opens it again.
 void solkat_source_close_files(solkat_source q);
