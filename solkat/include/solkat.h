@@ -123,18 +123,18 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * while they are still the files the chain was built from (one that grew
  * since, a recording still being written, is read as built, and one cut in
  * place, under the same device and inode, as far as it holds the samples):
- * each time a run (a start, a
- * seek, a loop's new start) opens a member's file to read its samples, that
- * file is judged on the descriptor the reads then use, and a member that is
- * another file now ends the run where its samples begin, nothing of it
- * read, as a removed member does (GetPlaybackReadFailure; a file output
- * ends with outcome 3, its text naming the member and saying it "changed
- * since the chain was built"). The fingerprint sees what changes the size
- * or any of its regions: another recording put in its place, one written
- * over it, a cut, but not a change of a few samples between its regions
- * that keeps the size, nor another, longer recording put in its place,
- * which passes for one that grew. GetChangedChainFile asks the same before
- * a start. A
+ * each time a run (a start, a seek, a loop's new start) opens a member's
+ * file to read its samples, that file is judged on the descriptor the reads
+ * then use, and a member that is another file now ends the run where its
+ * samples begin, nothing of it read, as a removed member does
+ * (GetPlaybackReadFailure; a file output ends with outcome 3, its text
+ * naming the member and saying it "changed since the chain was built").
+ * Seen: another recording of the same size put in its place or written
+ * over it (also one that keeps its first bytes), a shorter file under
+ * another inode. Not seen: a few samples changed between the fingerprint's
+ * regions with the size kept, and another, longer recording put in its
+ * place, which passes for one that grew. GetChangedChainFile asks the same
+ * before a start. A
  * block whose files were not handed over (a hand-made one) is read as
  * below, its members as they are.
  *

@@ -3,7 +3,8 @@
 // libsolkat places each member at the length the chain's descriptor block
 // gives it, so a member that grew since is read as built and later members
 // never move; a run that reaches samples a member no longer holds (or a
-// member it can no longer open) stops there with a read failure.
+// member it can no longer open, or one that is another file now) stops
+// there with a read failure.
 #include <QString>
 
 #include <cstdint>

@@ -16,9 +16,9 @@
 #include "platform/sys/systemlog.h"
 #include "recording/recordingfileclass.h"
 #include "solkat_playback/playbackfixture.h"
+#include "support/otherrecording.h"
 #include "support/permissionshold.h"
 #include "support/writerlessfifo.h"
-#include "testgen/formatwriter.h"
 #include "testgen/recordingrun.h"
 
 #include <QTemporaryDir>
@@ -36,40 +36,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Another recording's samples from byte `from` on put in the member's
-// place, the member's size and its bytes before `from` kept (from its data
-// start: the same header, so the same layout): a file renamed over it, or
-// written into it in place. The other recording is an 8000/s ELAD one, a
-// loud 1500 Hz tone, in a folder beside the member.
-void putOtherSamples(const fs::path& member, uint64_t from, bool renamedOver)
-{
-    testgen::RecordingParams o;
-    o.format = "elad";
-    o.sampleRate = 8000;
-    o.seconds = 12.0;
-    o.fileName = "other.wav";
-    o.signal.audioHz = 1500;
-    o.signal.amplitude = 0.9;
-    const fs::path other = testgen::writeRecording(o, member.parent_path() / "other").path;
-    std::ifstream in(other, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::ifstream old(member, std::ios::binary);
-    std::string was((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), was.size());
-    ASSERT_LT(from, was.size());
-    std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(was.size()),
-              was.begin() + static_cast<std::ptrdiff_t>(from));
-    const fs::path to = renamedOver ? fs::path(member.string() + ".new") : member;
-    {
-        std::fstream out(to, std::ios::binary | std::ios::in | std::ios::out |
-                                 (renamedOver ? std::ios::trunc : std::ios::openmode{}));
-        out.write(was.data(), static_cast<std::streamsize>(was.size()));
-        ASSERT_TRUE(out.good());
-    }
-    if (renamedOver)
-        fs::rename(to, member);
-}
 
 class ChainStartCheck : public ::testing::Test {
 protected:

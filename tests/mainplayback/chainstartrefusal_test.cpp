@@ -1,5 +1,7 @@
-// A chain whose member no longer holds the samples a start reads, or whose
-// header no longer gives what the chain was built with, does not start:
+// A chain whose member no longer holds the samples a start reads, whose
+// header no longer gives what the chain was built with, or that holds
+// another recording's samples of the same size (libsolkat's fingerprint of
+// its content tells), does not start:
 // Play, a loop restart and both demodulation buttons on the real main window
 // show the message naming the member and send nothing to libsolkat. An
 // untouched chain starts, and so does one whose member grew or was touched
@@ -12,6 +14,7 @@
 #include "mainwindow/mainwindow.h"
 #include "recording/recordingfileclass.h"
 #include "support/fakedialogs.h"
+#include "support/otherrecording.h"
 #include "support/permissionshold.h"
 #include "testgen/formatwriter.h"
 #include "testgen/recordingrun.h"
@@ -28,6 +31,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// What a refusal says of a member that holds another recording's samples now.
+const char* const kOtherContent = "has changed since the chain was built: its content is not what it was (another "
+                                  "recording put in its place, or its samples written over). Select the files again.";
 
 struct Change {
     const char* name;
@@ -104,6 +111,11 @@ TEST_F(ChainStartRefusal, AMemberThatLostItsPartStopsEveryStartAndIsNamed)
          nullptr},
         {"cut short", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) - 400); },
          "was cut short since the chain was built. Select the files again."},
+        // the same size and header, other samples, as a fingerprint of its content tells
+        {"replaced by another recording of the same size and layout",
+         [this](const fs::path& p) { putOtherSamples(p, cuts[1].dataStart, true); }, kOtherContent},
+        {"written over after its first 4 kB", [](const fs::path& p) { putOtherSamples(p, 4096, false); },
+         kOtherContent},
     };
     for (const StartPath how : {StartPath::PlayClick, StartPath::LoopRestart, StartPath::Demod, StartPath::Timestamped}) {
         for (const Change& c : changes) {

@@ -47,14 +47,14 @@ uint64_t solkat_source_position(solkat_source q);
 // the end, and after a failed read). The demodulator converts them on its
 // way. A member that cannot be read, or whose file is no longer the one the
 // chain was built from (AsBuilt::Changed: one that grew, or was cut in
-// place, still is), fails the read where its
-// samples begin: nothing of it is given.
+// place, still is), fails the read where its samples begin: nothing of it
+// is given.
 size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words);
 // The samples [first, end) of the span a run is to deliver (at its start
 // and at each seek): the walks below take a member holding them that grew
 // or was cut in place (AsBuilt::Grown, Cut) as the file the chain was built
-// from, as a read does. The member held open is closed, so the next read looks at its
-// file again.
+// from, as a read does. The member held open is closed, so the next read
+// looks at its file again.
 void solkat_source_set_span(solkat_source q, uint64_t first, uint64_t end);
 // Where a lead-in before sample `first` may begin: the earliest sample s,
 // min(earliest, first) <= s <= first, such that every member holding

@@ -1,0 +1,12 @@
+#pragma once
+// A chain member's file replaced by another recording of the same size and
+// layout, for the tests of what libsolkat and the start checks make of it.
+#include <cstdint>
+#include <filesystem>
+
+// Another recording's samples from byte `from` on put in the member's
+// place, the member's size and its bytes before `from` kept (from its data
+// start: the same header, so the same layout): a file renamed over it, or
+// written into it in place. The other recording is an 8000/s ELAD one, a
+// loud 1500 Hz tone, in a folder "other" beside the member.
+void putOtherSamples(const std::filesystem::path& member, uint64_t from, bool renamedOver);
