@@ -1224,4 +1224,48 @@ TEST(Chain, AFileOutputNeverWritesAMemberChangedSinceTheChainWasBuilt)
     QuitOstrelThread();
 }
 
+// What is read as its file is now: a chain built again after its member
+// was replaced (its files handed over anew), and a single recording
+// replaced, both by the other recording of the same size: Demod of seconds
+// 12 to 18 of the chain, 2 to 8 of the recording, completes with its carrier.
+TEST(Chain, AChainBuiltAgainAndASingleRecordingReadTheirFilesAsTheyAreNow)
+{
+    SetAgcParameters(1, 0, -120, 20, 5, 100);
+    const auto replace = [](const std::string& p) { std::filesystem::rename(ChangedChain::other(), p); };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& out)> start;
+    } const cases[] = {
+        {"the chain built again",
+         [&](const std::string& out) {
+             ChangedChain chain(1, replace);
+             chain.block = chainBlock(chain.members);
+             ASSERT_EQ(handFilesOver(chain.block, chain.members), 3);
+             SetPlaybackChainFile(chain.block.data(), out.c_str(), 16, 0, 12, 18, 7001.0, 7003.5, 0, kCentreHz, kRate, 4);
+             ASSERT_TRUE(waitForFileOutput());
+         }},
+        {"a single recording",
+         [&](const std::string& out) {
+             ChangedChain chain(1, [](const std::string&) {});
+             replace(chain.members[1].path);
+             SetPlaybackFile(chain.members[1].path.c_str(), out.c_str(), 16, 0, 2, 8, 7001.0, 7003.5, 0, kCentreHz, kRate,
+                             4);
+             ASSERT_TRUE(waitForFileOutput());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = tempPath("asnow.wav");
+        std::filesystem::remove(out);
+        c.start(out);
+        EXPECT_EQ(fileOutcome(), 0u) << "not complete: " << dsp::readWholeText(GetFileOutputFailureText);
+        const Wav w = readWav(out);
+        ASSERT_EQ(w.samples.size(), static_cast<size_t>(48000 * 6));
+        const double other = levelDb(w.samples, ChangedChain::kOtherAudioHz, 48000);
+        std::printf("%s: 1.5 kHz %.1f dBFS\n", c.name, other);
+        EXPECT_GT(other, -20.0) << "the file as it is now was not read";
+    }
+    QuitOstrelThread();
+}
+
 }
