@@ -67,7 +67,9 @@ private:
         return static_cast<uint32_t>(static_cast<int64_t>(std::llround((turns - std::floor(turns)) * 4294967296.0)));
     }
     // cos and sin of a fixed-point phase: the nearest quarter turn, and
-    // polynomials within an eighth of a turn of it (errors below 1e-7)
+    // polynomials within an eighth of a turn of it (errors below 4e-7, the
+    // largest at the eighth's edges, where the first term the series leaves
+    // out is 3.1e-7)
     static void sinCos(uint32_t phase, float& c, float& s)
     {
         const uint32_t quarter = (phase + (1u << 29)) >> 30;
