@@ -39,6 +39,25 @@ TEST(PhaseLoop, DetectsAndTurnsBackAPhaseExactly)
     EXPECT_EQ(solkat::PhaseLoop::phaseOf(cf(0.0f, 0.0f)), 0.0f);
 }
 
+// The oscillator's cosine and sine, at phases through the whole turn and
+// close about the eighth-turn edges of its polynomials, within 4e-7.
+TEST(PhaseLoop, ItsSineAndCosineHoldWithin4e7)
+{
+    double worst = 0.0;
+    for (uint64_t k = 0; k < (1ull << 32); k += 4093) {
+        const double a = static_cast<double>(k) / 4294967296.0 * 2 * M_PI - M_PI;
+        for (const double at : {a, std::round(a / (M_PI / 4)) * (M_PI / 4) + (a + M_PI) * 1e-6}) {
+            solkat::PhaseLoop p;
+            p.setPhase(static_cast<float>(at));
+            const double phase = static_cast<float>(at);
+            const std::complex<double> v(p.mixDown(cf(1.0f, 0.0f)));
+            worst = std::max({worst, std::fabs(v.real() - std::cos(phase)), std::fabs(v.imag() + std::sin(phase))});
+        }
+    }
+    std::printf("cosine and sine off by %.2e at most\n", worst);
+    EXPECT_LT(worst, 4e-7);
+}
+
 TEST(PhaseLoop, FollowsACarrierAsLiquidsLoopDoes)
 {
     constexpr double kRate = 62500.0;

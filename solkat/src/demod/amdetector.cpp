@@ -15,14 +15,18 @@ namespace {
 using cf = std::complex<float>;
 
 constexpr double kPllBandwidthHz = 40.0;
-// A carrier keys on: the magnitude's mean over a millisecond passes its
-// mean over 50 ms this many times; that mean falls within 5 ms, so a
-// carrier back after a short gap keys on too.
-constexpr double kKeyFastMs = 1.0;
-constexpr double kKeySlowMs = 50.0;
-constexpr double kKeyFallMs = 5.0;
-constexpr float kKeyRise = 4.0f;
-constexpr double kLockMs = 3.0; // how long the loop takes the carrier's phase as it is
+// The lock detector's means: long enough to average a carrier's phase out of
+// noise and its modulation's sidebands, short enough to see a key-on in time.
+constexpr double kLockMs = 10.0;
+constexpr float kLockAt = 0.5f;  // mean cosine of the phase error above which the loop holds a carrier
+constexpr float kLetGoAt = 0.2f; // cosine of the mean output's angle below which it has slipped off it
+// Unlocked, the frequency follows the carrier's turn within about this.
+constexpr double kAcquireMs = 1.0;
+
+float perSample(double ms, double rate)
+{
+    return static_cast<float>(1.0 - std::exp(-1000.0 / (ms * rate)));
+}
 }
 
 struct solkat_amdet_s {
@@ -35,13 +39,10 @@ struct solkat_amdet_s {
     solkat_resamp envelopeAudio = nullptr;
     std::vector<float> envelope, envelopeOut;
     size_t envelopeCount = 0;
-    float aFast = 0.0f, aSlow = 0.0f, aFall = 0.0f;
-    float fast = 0.0f, slow = 0.0f;
-    size_t lockLength = 1;
-    size_t lockLeft = 0;     // samples the loop still takes the phase as it is
-    size_t lockCount = 0;    // of them so far, and the sum of each against the one before
-    cf lockTurn{};
-    cf lockPrev{};
+    float aLock = 0.0f, acquireGain = 0.0f;
+    bool locked = false;
+    float coherence = 0.0f; // mean cosine of the phase error
+    cf held{};              // mean output of the loop
 };
 
 solkat_amdet solkat_amdet_create(bool sync, double channelRate, int audioRate, size_t maxChan, size_t maxAudio,
@@ -64,10 +65,8 @@ solkat_amdet solkat_amdet_create(bool sync, double channelRate, int audioRate, s
             q->envelope.resize(maxChan);
             q->envelopeOut.resize(std::max(maxAudio, solkat_resamp_max_output(q->envelopeAudio)));
         }
-        q->aFast = static_cast<float>(1.0 - std::exp(-1000.0 / (kKeyFastMs * channelRate)));
-        q->aSlow = static_cast<float>(1.0 - std::exp(-1000.0 / (kKeySlowMs * channelRate)));
-        q->aFall = static_cast<float>(1.0 - std::exp(-1000.0 / (kKeyFallMs * channelRate)));
-        q->lockLength = std::max<size_t>(2, static_cast<size_t>(kLockMs * channelRate / 1000.0));
+        q->aLock = perSample(kLockMs, channelRate);
+        q->acquireGain = std::min(0.25f, perSample(kAcquireMs, channelRate));
     }
     if (!ok) {
         solkat_amdet_destroy(q);
@@ -95,19 +94,16 @@ void solkat_amdet_reset(solkat_amdet q)
     solkat_carrier_reset(q->levelCarrier);
     solkat_resamp_reset(q->envelopeAudio);
     q->pll.reset();
-    q->fast = q->slow = 0.0f;
-    q->lockLeft = 0;
-    q->lockCount = 0;
-    q->lockTurn = {};
+    q->locked = false;
+    q->coherence = 0.0f;
+    q->held = {};
     q->envelopeCount = 0;
 }
 
-void solkat_amdet_start(solkat_amdet q, double at, size_t lock)
+void solkat_amdet_start(solkat_amdet q, double at)
 {
-    if (!q)
-        return;
-    solkat_resamp_start_at(q->envelopeAudio, at);
-    q->lockLeft = q->sync ? lock : 0;
+    if (q)
+        solkat_resamp_start_at(q->envelopeAudio, at);
 }
 
 size_t solkat_amdet_delay(solkat_amdet q)
@@ -117,42 +113,48 @@ size_t solkat_amdet_delay(solkat_amdet q)
 
 namespace {
 
-// The loop takes the phase of x as it is; at the end of a lock, the
-// frequency the phase turned at over it (weighted by the magnitude, so the
-// filter's ringing before the carrier counts little).
-void lockTo(solkat_amdet q, cf x)
+// The lock detector's verdict after output v of a sample of magnitude m.
+// Unlocked, the loop holds a carrier once the phase it foresees has stayed
+// close to the samples' (noise and a burst's samples fall anywhere). Locked,
+// it lets go only once its mean output has turned well away from its phase:
+// what lies off the carrier's frequency (a passing carrier, the sidebands
+// left by a selective fade, the most of a burst) averages out of that mean,
+// so only a loop that has slipped off the carrier lets go.
+bool judgeLock(solkat_amdet q, cf v, float m)
 {
-    if (q->lockCount > 0)
-        q->lockTurn += x * std::conj(q->lockPrev);
-    q->lockPrev = x;
-    ++q->lockCount;
-    q->pll.setPhase(std::arg(x));
-    if (--q->lockLeft == 0) {
-        if (q->lockCount > 1)
-            q->pll.setFrequency(std::arg(q->lockTurn));
-        q->lockCount = 0;
-        q->lockTurn = {};
+    q->held += q->aLock * (v - q->held);
+    if (!q->locked) {
+        q->coherence += q->aLock * ((m > 0.0f ? v.real() / m : 0.0f) - q->coherence);
+        return q->coherence > kLockAt;
     }
+    const float r = q->held.real();
+    if (r > 0.0f && r * r >= kLetGoAt * kLetGoAt * std::norm(q->held))
+        return true;
+    q->coherence = 0.0f; // what it judged so far was of the carrier it lost
+    return false;
 }
 
 void detectSync(solkat_amdet q, const cf* x, size_t n, float* y)
 {
     for (size_t i = 0; i < n; ++i) {
         const float m = std::sqrt(std::norm(x[i]));
-        q->fast += q->aFast * (m - q->fast);
-        q->slow += (m > q->slow ? q->aSlow : q->aFall) * (m - q->slow);
-        if (q->lockLeft == 0 && q->fast > kKeyRise * q->slow) {
-            q->lockLeft = q->lockLength;
-        }
-        if (q->lockLeft > 0) {
-            lockTo(q, x[i]);
-            // one keying a carrier: its mean so far is where the next starts from
-            if (q->lockLeft == 0)
-                q->slow = std::max(q->slow, q->fast);
-        }
         const cf v = q->pll.mixDown(x[i]);
-        q->pll.step(PhaseLoop::phaseOf(v));
-        y[i] = v.real();
+        q->locked = judgeLock(q, v, m);
+        if (q->locked) {
+            // the quadrature output against the carrier's level, no more
+            // than the sample's own: linear for a sample weaker than the
+            // carrier (a negative envelope counts as it is), the sine of its
+            // phase for one stronger (static or another carrier moves the
+            // loop no more than a phase detector's would)
+            const float p = std::max(m, q->held.real());
+            q->pll.step(p > 0.0f ? v.imag() / p : 0.0f);
+            y[i] = v.real();
+        } else {
+            // the phase as it is, so the output is the envelope (as AM's),
+            // and the frequency from how it turns
+            q->pll.acquire(PhaseLoop::phaseOf(x[i]), m > 0.0f ? q->acquireGain * v.imag() / m : 0.0f);
+            y[i] = m;
+        }
         q->envelope[i] = m;
     }
     q->envelopeCount = n;

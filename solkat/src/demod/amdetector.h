@@ -2,12 +2,17 @@
 // AM's and SAM's detectors and the carrier level the AGC takes their gain
 // from (see demod/carrier.h).
 //  - AM: the channel's magnitude.
-//  - SAM: the in-phase output of a carrier loop (40 Hz). Until the
-//    filters hold only read samples, and where a carrier keys on (the
-//    channel's magnitude comes up 12 dB over its mean of the last 50 ms),
-//    the loop takes the carrier's phase as it is for 3 ms and then its
-//    frequency from them: it is locked from the carrier's first
-//    milliseconds instead of pulling in through a thump.
+//  - SAM: the in-phase output of a carrier loop with a lock detector.
+//    Locked, a 40 Hz loop. Unlocked (from the start, after silence, or
+//    once it has slipped off the carrier), it takes each sample's phase as
+//    it is, so the output is the envelope, and its frequency from how that
+//    phase turns, within a millisecond; it holds a carrier once the phase
+//    it foresees has stayed close to the samples' over some 10 ms. It lets
+//    go only once its output, averaged over 10 ms, has turned well off the
+//    in-phase axis. A carrier keying on plays from its first sample, at
+//    any phase and 1 kHz off the range's centre too, and a burst of
+//    static or a passing carrier leaves the loop locked, or locked again
+//    within some 20 ms of its end.
 //  - The audio is the detector's output at the audio rate less its
 //    carrier; the level is AM's carrier, SAM's that of the channel's
 //    magnitude, which stays while the loop slips or loses a carrier gone
@@ -31,9 +36,8 @@ void solkat_amdet_destroy(solkat_amdet q);
 void solkat_amdet_reset(solkat_amdet q);
 // After a reset, the audio's resampler started at channel sample `at`:
 // SAM's envelope resampler starts so that its outputs come with the
-// audio's, and its loop takes the carrier's phase as it is for the first
-// `lock` channel samples.
-void solkat_amdet_start(solkat_amdet q, double at, size_t lock);
+// audio's.
+void solkat_amdet_start(solkat_amdet q, double at);
 // x : n channel samples (carrier at 0 Hz), n <= maxChan; y : n outputs.
 void solkat_amdet_detect(solkat_amdet q, const std::complex<float>* x, size_t n, float* y);
 // audio : the na samples the audio's resampler made of the last detect's

@@ -672,9 +672,7 @@ void solkat_demod_start(solkat_demod q, uint64_t from, uint64_t mirrored, uint64
     const double early = static_cast<double>(before) * q->channelRate / q->cfg.audioRate;
     const double at = std::max(0.0, lead - early) + static_cast<double>(q->firDelay) + q->demodDelay;
     solkat_resamp_start_at(q->audio, at);
-    // until the filters hold only read samples SAM's loop follows the
-    // carrier's phase as it is, so it is locked once they do
-    solkat_amdet_start(q->am, at, static_cast<size_t>(std::ceil(static_cast<double>(solkat_decim_reach(q->front)) / factor)) + 2 * q->firDelay);
+    solkat_amdet_start(q->am, at);
 }
 
 MirrorSpan solkat_demod_mirror_at(solkat_demod q, uint64_t centre, bool before, uint64_t count, uint64_t length)

@@ -1,10 +1,11 @@
 #pragma once
 // SAM's carrier loop: an oscillator whose phase and frequency a
 // second-order loop pulls onto the carrier (phase gain sqrt(bw), frequency
-// gain bw, bw the loop's bandwidth in cycles per sample). Inline, with the
-// phase in 32-bit fixed point (it wraps exactly) and short polynomials for
-// its sine and cosine and for the phase error: the loop runs once per
-// channel sample.
+// gain bw, bw the loop's bandwidth in cycles per sample), or, while it
+// acquires a carrier, that takes each sample's phase and pulls only its
+// frequency. Inline, with the phase in 32-bit fixed point (it wraps exactly)
+// and short polynomials for its sine and cosine and for a sample's phase:
+// the loop runs once per channel sample.
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -23,9 +24,8 @@ public:
         phase_ = 0;
         frequency_ = 0;
     }
-    // [radians], [radians per sample]; any value, taken modulo 2 pi
+    // [radians]; any value, taken modulo 2 pi
     void setPhase(float radians) { phase_ = fixed(radians); }
-    void setFrequency(float radians) { frequency_ = fixed(radians); }
 
     // x turned back by the oscillator's phase
     std::complex<float> mixDown(std::complex<float> x) const
@@ -39,6 +39,16 @@ public:
     {
         frequency_ += static_cast<uint32_t>(static_cast<int32_t>(e * alpha_ * kPerRadian));
         phase_ += static_cast<uint32_t>(static_cast<int32_t>(e * beta_ * kPerRadian)) + frequency_;
+    }
+
+    // One step of a loop that takes the sample's phase as it is ([radians],
+    // -pi to pi) and moves the frequency by `pull` [radians per sample]: a
+    // frequency-locked loop. Its phase is then the sample's alone, whatever
+    // came before.
+    void acquire(float phase, float pull)
+    {
+        frequency_ += static_cast<uint32_t>(static_cast<int32_t>(pull * kPerRadian));
+        phase_ = static_cast<uint32_t>(static_cast<int64_t>(phase * kPerRadianD)) + frequency_;
     }
 
     // arg(v) within 1e-5 radians; 0 for v = 0
@@ -67,7 +77,9 @@ private:
         return static_cast<uint32_t>(static_cast<int64_t>(std::llround((turns - std::floor(turns)) * 4294967296.0)));
     }
     // cos and sin of a fixed-point phase: the nearest quarter turn, and
-    // polynomials within an eighth of a turn of it (errors below 1e-7)
+    // polynomials within an eighth of a turn of it (errors below 4e-7, the
+    // largest at the eighth's edges, where the first term the series leaves
+    // out is 3.1e-7)
     static void sinCos(uint32_t phase, float& c, float& s)
     {
         const uint32_t quarter = (phase + (1u << 29)) >> 30;
