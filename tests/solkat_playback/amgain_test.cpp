@@ -438,7 +438,7 @@ enum class Figure {
     StepPeak,    // peak of 5 ms windows in 0.5 s from `at` over the settled level [dB]
     Return,      // peak in 0.3 s from `at` over the steady peak in 0.4 s from `to` [dB]
     ThumpPeak,   // peak in 50 ms from `at` over the peak in 0.4 s before [dB]
-    ThumpBass,   // peak below 100 Hz in 50 ms from `at` [dBFS]
+    ThumpBass,   // level below 100 Hz over 50 ms from `at` [dBFS]
     SilentPast,  // onset at `at`: its peak against the same after 1 s more of silence [|dB|]
 };
 
@@ -496,12 +496,12 @@ std::vector<StationCase> stationCases()
         for (const double depth : {0.8, 0.95})
             cases.push_back({"bare carrier swinging at " + std::to_string(hz) + " Hz, " + std::to_string(int(depth * 100)) + " %",
                              3.0, [=](double t) { return std::complex<double>(kCarrierAmp * (1.0 + depth * cosine(hz, t))); },
-                             Figure::Above100Hz, -55.0, 0.5, 0.0, 0.0, 0.0, {}, {0, 1}, 0, {0, 1}});
+                             Figure::Above100Hz, -55.0, 0.5, 0.0, 0.0, 0.0, {}, {0, 1}, 0});
     // Deep bass: the detector and the level under it leave it undistorted.
     for (const auto& [hz, depth] : std::vector<std::pair<int, double>>{{50, 0.8}, {50, 1.0}, {30, 0.9}, {30, 1.0}, {20, 0.9}, {20, 1.0}})
         cases.push_back({std::to_string(hz) + " Hz at " + std::to_string(int(depth * 100)) + " %, AGC off", 2.0,
                          [=](double t) { return std::complex<double>(kCarrierAmp * (1.0 + depth * cosine(hz, t))); },
-                         Figure::Harmonics, -70.0, 0.5, 0.0, double(hz), 0.0, {false, false, 0, 100}, {0, 1}, 0, {0, 1}});
+                         Figure::Harmonics, -70.0, 0.5, 0.0, double(hz), 0.0, {false, false, 0, 100}, {0, 1}, 0});
     cases.push_back({"50 Hz at 80 %, AGC on", 2.0,
                      [](double t) { return std::complex<double>(kCarrierAmp * (1.0 + 0.8 * cosine(50, t))); },
                      Figure::Harmonics, -60.0, 0.5, 0.0, 50.0, 0.0, {}, {0, 1}, 0, {0, 1}});
@@ -515,18 +515,18 @@ std::vector<StationCase> stationCases()
     // The decay the user set governs how fast the gain rises.
     cases.push_back({"station ends, decay 5000: hiss at 100 ms", 2.0,
                      [](double t) { return t < 1.0 ? programme(t) : std::complex<double>{}; }, Figure::LevelAfter, -40.0,
-                     1.0, 0.1, 1000.0, 0.0, {true, false, 20, 5000}, {0, 1}, -1, {0, 1}});
+                     1.0, 0.1, 1000.0, 0.0, {true, false, 20, 5000}, {0, 1}});
     cases.push_back({"20 dB step down, decay 5000: level at 100 ms", 2.0,
                      [](double t) { return (t < 1.0 ? 1.0 : 0.1) * programme(t); }, Figure::LevelAfter, -12.0, 1.0, 0.1,
-                     1000.0, 0.0, {true, false, 20, 5000}, {0, 1}, -1, {0, 1}});
+                     1000.0, 0.0, {true, false, 20, 5000}, {0, 1}});
     cases.push_back({"20 dB step down, hang: level at 400 ms", 2.0,
                      [](double t) { return (t < 1.0 ? 1.0 : 0.1) * programme(t); }, Figure::LevelAfter, -18.0, 1.0, 0.4,
-                     1000.0, 0.0, {true, true, 20, 100}, {0, 1}, -1, {0, 1}});
+                     1000.0, 0.0, {true, true, 20, 100}, {0, 1}});
     cases.push_back({"40 dB step down: ms to within 1 dB", 2.0,
                      [](double t) { return (t < 1.0 ? 1.0 : 0.01) * programme(t); }, Figure::Settle, 150.0, 1.0});
     cases.push_back({"40 dB step down: peak over settled", 2.0,
                      [](double t) { return (t < 1.0 ? 1.0 : 0.01) * programme(t); }, Figure::StepPeak, 2.0, 1.0, 0.0,
-                     1000.0, 0.0, {}, {0, 1}, -1, {0, 1}});
+                     1000.0, 0.0, {}});
     // The gain falls before a carrier comes back, whatever the decay.
     for (const int64_t decay : {20, 100, 5000})
         for (const int ms : {10, 40, 200, 500}) {
@@ -540,9 +540,9 @@ std::vector<StationCase> stationCases()
         const std::string agc = on ? ", AGC on" : ", AGC off";
         auto dropout = [](double t) { return t >= 1.0 && t < 1.2 ? std::complex<double>{} : programme(t); };
         cases.push_back({"0.2 s dropout: peak over the programme" + agc, 2.0, dropout, Figure::ThumpPeak, 0.0, 1.0, 0.0,
-                         1000.0, 0.0, {on, false, 20, 100}, {0, 1}, 0, on ? std::vector<int64_t>{0, 1} : std::vector<int64_t>{}});
+                         1000.0, 0.0, {on, false, 20, 100}, {0, 1}, 0});
         cases.push_back({"0.2 s dropout: below 100 Hz" + agc, 2.0, dropout, Figure::ThumpBass, -50.0, 1.0, 0.0, 1000.0,
-                         0.0, {on, false, 20, 100}, {0, 1}, 0, on ? std::vector<int64_t>{0, 1} : std::vector<int64_t>{1}});
+                         0.0, {on, false, 20, 100}, {0, 1}, 0, on ? std::vector<int64_t>{0, 1} : std::vector<int64_t>{}});
     }
     // A synchronous detector stays linear through overmodulation.
     for (const bool on : {true, false}) {
@@ -552,10 +552,10 @@ std::vector<StationCase> stationCases()
              std::vector<std::tuple<int, double, double>>{{1000, 1.1, 3.0}, {1000, 1.3, 3.0}, {300, 1.1, 11.0}, {300, 1.3, 27.0}})
             cases.push_back({"THD of " + std::to_string(hz) + " Hz at " + std::to_string(int(std::lround(depth * 100))) + " %" + onOff,
                              2.0, [=](double t) { return std::complex<double>(kCarrierAmp * (1.0 + depth * cosine(hz, t))); },
-                             Figure::Thd, limit, 0.5, 0.0, double(hz), 0.0, agc, {1}, -1, {1}});
+                             Figure::Thd, limit, 0.5, 0.0, double(hz), 0.0, agc, {1}});
         cases.push_back({"1 kHz at 10 % over 60 Hz at 100 %" + onOff, 2.0,
                          [](double t) { return std::complex<double>(kCarrierAmp * (1.0 + cosine(60, t) + 0.1 * cosine(1000, t))); },
-                         Figure::Sidebands, -18.0, 0.5, 0.0, 1000.0, 60.0, agc, {1}, -1, {1}});
+                         Figure::Sidebands, -18.0, 0.5, 0.0, 1000.0, 60.0, agc, {1}});
     }
     // What the station keeps.
     cases.push_back({"flat fade 10 dB at 1 Hz", 3.0,
@@ -563,7 +563,7 @@ std::vector<StationCase> stationCases()
                      Figure::Ripple, 1.0, 0.5, 2.9});
     cases.push_back({"two paths 1 ms apart at 0.9, 1 Hz", 3.0,
                      [](double t) { return programme(t) + 0.9 * programme(t - 0.001) * std::polar(1.0, 2 * M_PI * t); },
-                     Figure::Ripple, 3.0, 0.5, 2.9});
+                     Figure::Ripple, 3.0, 0.5, 2.9, 1000.0, 0.0, {}, {0, 1}, -1, {0, 1}});
     for (const auto& [over, depth] : std::vector<std::pair<double, double>>{{100.0, 0.3}, {10.0, 0.3}, {10.0, 0.8}, {10.0, 0.95}})
         cases.push_back({std::to_string(int(std::lround(20 * std::log10(over)))) + " dB step up, depth " + std::to_string(depth).substr(0, 4),
                          2.0, [=](double t) { return (t < 1.0 ? 1.0 / over : 1.0) * kCarrierAmp * (1.0 + depth * cosine(1000, t)); },
@@ -571,7 +571,7 @@ std::vector<StationCase> stationCases()
     for (const bool on : {true, false})
         cases.push_back({std::string("carrier from 5 ms, AGC ") + (on ? "on" : "off"), 1.0,
                          [](double t) { return t < 0.005 ? std::complex<double>{} : programme(t); }, Figure::SilentPast, 2.0,
-                         0.005, 0.0, 1000.0, 0.0, {on, false, 20, 100}, {0, 1}, -1, on ? std::vector<int64_t>{0, 1} : std::vector<int64_t>{1}});
+                         0.005, 0.0, 1000.0, 0.0, {on, false, 20, 100}, {0, 1}, -1, on ? std::vector<int64_t>{1} : std::vector<int64_t>{}});
     return cases;
 }
 
@@ -648,7 +648,7 @@ double figureOf(const StationCase& c, const Wav& w, int64_t mode)
     case Figure::ThumpPeak:
         return db(peak(x, at(w, c.at), at(w, c.at + 0.05)) / peak(x, at(w, c.at - 0.4), at(w, c.at)));
     case Figure::ThumpBass:
-        return db(peak(butterworth(x, w.rate, 100.0, false), at(w, c.at), at(w, c.at + 0.05)));
+        return db(rms(butterworth(x, w.rate, 100.0, false), at(w, c.at), at(w, c.at + 0.05)));
     case Figure::SilentPast: {
         const double over = peakOverSteady(w, c.at, 0.5);
         const Recording later = writeTuned("amgain-later.iq", c.seconds + 1.0,

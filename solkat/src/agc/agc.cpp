@@ -13,6 +13,10 @@ constexpr int kWindowSteps = 10;       // peak window and audio delay [steps]
 constexpr double kAttackMs = 2.0;
 constexpr double kHangMs = 500.0;
 constexpr double kDecaySettle = 4.0;   // time constants within the decay time
+// a level this close above the one the gain is for is one it holds: the
+// hang starts again from it
+constexpr double kHoldingDb = 1.0;
+constexpr double kAimPastDb = 3.0;
 constexpr float kTiny = 1e-12f;
 }
 
@@ -133,16 +137,21 @@ void updateGain(solkat_agc q)
         } else if (want < g) {
             g += (want - g) * (1.0 - std::exp(-kStepMs / kAttackMs));
             q->hangLeftMs = p.hang ? kHangMs : 0.0;
+        } else if (p.hang && want < g + kHoldingDb) {
+            q->hangLeftMs = kHangMs;
         } else if (q->hangLeftMs > 0.0) {
             q->hangLeftMs -= kStepMs;
-        } else if (const float key = *std::max_element(std::begin(q->keyPeaks), std::end(q->keyPeaks));
-                   key > 0.0f && key >= peak) {
-            // keyed, the carrier's level rules the window: smoothed below
-            // the audio, it is followed as it falls as well as it rises
-            g = want;
         } else {
+            // keyed, the rise aims at the level the window's newest step
+            // reads ahead (at most kAimPastDb past the window's), yet never
+            // gives more than the window wants: the gain keeps up with a
+            // fading carrier, and rises from a gone one at the decay's pace
+            double aim = want;
+            if (const float newest = q->keyPeaks[(q->peakPos + kWindowSteps - 1) % kWindowSteps]; newest > 0.0f)
+                aim = std::clamp(wantedGainDb(p, 20.0 * std::log10(newest) + q->headroomDb + kDbmAtFullScale), want,
+                                 want + kAimPastDb);
             const double tau = p.decayMs / kDecaySettle;
-            g += (want - g) * (1.0 - std::exp(-kStepMs / tau));
+            g = std::min(want, g + (aim - g) * (1.0 - std::exp(-kStepMs / tau)));
         }
     }
     q->gainDb = g;

@@ -9,7 +9,9 @@
 //    frequency from them: it is locked from the carrier's first
 //    milliseconds instead of pulling in through a thump.
 //  - The audio is the detector's output at the audio rate less its
-//    carrier; the level is AM's carrier, SAM's that of the channel's
+//    carrier, a linear smoothing of it between steps, so SAM's in-phase
+//    output stays linear through overmodulation (it goes below zero
+//    there); the level is AM's carrier, SAM's that of the channel's
 //    magnitude, which stays while the loop slips or loses a carrier gone
 //    under the noise, brought to the audio rate by linear interpolation
 //    beside the audio's resampler.
