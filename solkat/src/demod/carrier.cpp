@@ -47,7 +47,8 @@ struct solkat_carrier_s {
     std::vector<float> env; // ring of ahead + 1 envelope samples, by the input's index
 
     bool prime = true;
-    int64_t n = -1;  // index of the last input
+    int64_t n = -1;    // index of the last input
+    uint32_t pos = 0;  // its slot in the ring
     Smooth ahead_;   // the envelope smoothed up to the input: the level
     Smooth here;     // the envelope smoothed up to the output: the audio's carrier
     float peak = 0.0f; // the envelope's crests
@@ -122,6 +123,7 @@ void startAt(solkat_carrier q, float in)
     q->prime = false;
     std::fill(q->env.begin(), q->env.end(), in);
     q->n = -1;
+    q->pos = q->ahead;
     q->ahead_ = Smooth{};
     q->here = Smooth{};
     q->here.value = q->ahead_.value = in;
@@ -263,7 +265,9 @@ bool watchStep(solkat_carrier_s& c, float in)
 float step(solkat_carrier_s& c, float in, float& level)
 {
     ++c.n;
-    envAt(c, c.n) = in;
+    const auto ring = static_cast<uint32_t>(c.env.size());
+    c.pos = c.pos + 1 == ring ? 0 : c.pos + 1;
+    c.env[c.pos] = in;
     const bool confirmed = watchStep(c, in);
     if (c.watch != Watch::Fall)
         c.peak = in > c.peak ? c.peak + c.aPeak * (in - c.peak) : c.peak * c.peakRelease;
@@ -277,6 +281,7 @@ float step(solkat_carrier_s& c, float in, float& level)
         level = std::max(level, static_cast<float>(c.here.value));
     if (m < 0)
         return 0.0f;
+    const float out = c.env[c.pos + 1 == ring ? 0 : c.pos + 1]; // input m's
     if (c.edgeCount > 0 && m == c.edges[0]) {
         // the audio's carrier from a step's edge on: the envelope's mean
         // over the reading ahead, as far as the next step, past the channel
@@ -296,13 +301,13 @@ float step(solkat_carrier_s& c, float in, float& level)
             std::copy(c.gaps + 1, c.gaps + c.gapCount, c.gaps);
             --c.gapCount;
         }
-        return envAt(c, m) - mean;
+        return out - mean;
     } else {
-        smooth(c, c.here, envAt(c, m));
+        smooth(c, c.here, out);
     }
     if (m < c.ringEnd)
-        level = std::max(level, envAt(c, m));
-    return envAt(c, m) - static_cast<float>(c.here.value);
+        level = std::max(level, out);
+    return out - static_cast<float>(c.here.value);
 }
 
 }
