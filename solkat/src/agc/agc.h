@@ -8,8 +8,7 @@
 //    below it the gain stays at its largest (weak signals stay weak).
 //  - A falling gain follows at once (attack of 2 ms); a rising gain waits
 //    for the hang time when hang is on, then recovers with `decay`: within
-//    decay ms it is within 2 % (in dB) of its new value. This holds in every
-//    mode, AM's and SAM's carrier-keyed gain too.
+//    decay ms it is within 2 % (in dB) of its new value.
 //  - AGC off: the manual gain only. Switched off, the manual gain applies
 //    from the next step; switched on, it takes over from the gain the
 //    audio has (the manual gain), moving as for any change of level.
@@ -22,10 +21,10 @@
 //    pauses, as they are; where the carrier has faded, dropped out or is
 //    overmodulated, the audio's peak is the higher and the gain follows it
 //    as in the other modes, so nothing is lifted into full scale. Keyed, a
-//    rising gain aims at the level of the window's newest step (up to 3 dB
-//    past what the whole window wants), never giving more than the window
-//    wants: it keeps up with a fading carrier, and still rises with the
-//    decay, and after the hang, when the carrier goes.
+//    rising gain moves at the decay's pace toward the level of the window's
+//    newest step (at most 3 dB past what the whole window wants) and never
+//    past what the window wants: it keeps up with a fading carrier, and
+//    rises with the decay, after the hang, when the carrier goes.
 //  - With hang on, a level within 1 dB above the one the gain is for holds
 //    the hang as a higher one does.
 // Levels are dBm: the audio's dBFS plus the library's calibration offset, so
