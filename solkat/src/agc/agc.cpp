@@ -185,6 +185,8 @@ size_t solkat_agc_delay(solkat_agc q)
 
 namespace {
 
+// The samples up to the next step (or the delay's wrap) go through a loop
+// that keeps what they touch in registers.
 template <bool Keyed>
 void run(solkat_agc q, float* x, const float* key, size_t n)
 {
@@ -192,23 +194,40 @@ void run(solkat_agc q, float* x, const float* key, size_t n)
         return;
     const size_t len = q->delay.size();
     const float inv = 1.0f / static_cast<float>(q->step);
-    for (size_t i = 0; i < n; ++i) {
-        const float in = x[i];
-        // keyed, the larger of the carrier and the audio: the carrier's
-        // level while it is there, what is left when it fades, drops out or
-        // is overmodulated
-        q->stepPeak = std::max(q->stepPeak, Keyed ? std::max(std::fabs(key[i]), std::fabs(in)) : std::fabs(in));
-        if (Keyed)
-            q->stepKeyPeak = std::max(q->stepKeyPeak, std::fabs(key[i]));
-        const float out = q->delay[q->delayPos];
-        q->delay[q->delayPos] = in;
-        if (++q->delayPos == len)
-            q->delayPos = 0;
-        // gain moves linearly across the step, so it has no steps itself
-        const float t = static_cast<float>(q->stepFill) * inv;
-        const float g = q->gainFrom + (q->gainTo - q->gainFrom) * t;
-        x[i] = std::clamp(out * g, -1.0f, 1.0f);
-        if (++q->stepFill == q->step) {
+    float* __restrict delay = q->delay.data();
+    size_t i = 0;
+    while (i < n) {
+        const size_t fill = q->stepFill, pos = q->delayPos;
+        const size_t span = std::min({n - i, q->step - fill, len - pos});
+        float stepPeak = q->stepPeak, stepKeyPeak = q->stepKeyPeak;
+        const float from = q->gainFrom, to = q->gainTo;
+        float* __restrict y = x + i;
+        const float* __restrict k = Keyed ? key + i : nullptr;
+        for (size_t j = 0; j < span; ++j) {
+            const float in = y[j];
+            // keyed, the larger of the carrier and the audio: the carrier's
+            // level while it is there, what is left when it fades, drops
+            // out or is overmodulated
+            if constexpr (Keyed) {
+                const float level = std::fabs(k[j]);
+                stepPeak = std::max(stepPeak, std::max(level, std::fabs(in)));
+                stepKeyPeak = std::max(stepKeyPeak, level);
+            } else {
+                stepPeak = std::max(stepPeak, std::fabs(in));
+            }
+            const float out = delay[pos + j];
+            delay[pos + j] = in;
+            // gain moves linearly across the step, so it has no steps itself
+            const float t = static_cast<float>(fill + j) * inv;
+            const float g = from + (to - from) * t;
+            y[j] = std::clamp(out * g, -1.0f, 1.0f);
+        }
+        q->stepPeak = stepPeak;
+        q->stepKeyPeak = stepKeyPeak;
+        q->delayPos = pos + span == len ? 0 : pos + span;
+        q->stepFill = fill + span;
+        i += span;
+        if (q->stepFill == q->step) {
             q->stepFill = 0;
             updateGain(q);
         }

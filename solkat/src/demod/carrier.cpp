@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/lanes.h"
+
 namespace solkat {
 
 namespace {
@@ -140,6 +142,17 @@ float& envAt(solkat_carrier_s& c, int64_t m)
     return c.env[static_cast<size_t>(m % (c.ahead + 1))];
 }
 
+// One step of the low-pass once it has started.
+inline void lowPass(double a1, double a2, double a3, double& ic1, double& ic2, double& value, float in)
+{
+    const double v3 = in - ic2;
+    const double v1 = a1 * ic1 + a2 * v3;
+    const double v2 = ic2 + a2 * ic1 + a3 * v3;
+    ic1 = 2.0 * v1 - ic1;
+    ic2 = 2.0 * v2 - ic2;
+    value = v2;
+}
+
 void smooth(const solkat_carrier_s& c, Smooth& s, float in)
 {
     if (s.warm) {
@@ -152,12 +165,7 @@ void smooth(const solkat_carrier_s& c, Smooth& s, float in)
         }
         return;
     }
-    const double v3 = in - s.ic2;
-    const double v1 = c.a1 * s.ic1 + c.a2 * v3;
-    const double v2 = s.ic2 + c.a2 * s.ic1 + c.a3 * v3;
-    s.ic1 = 2.0 * v1 - s.ic1;
-    s.ic2 = 2.0 * v2 - s.ic2;
-    s.value = v2;
+    lowPass(c.a1, c.a2, c.a3, s.ic1, s.ic2, s.value, in);
 }
 
 // A step: the carrier starts again from its edge, where the envelope
@@ -312,18 +320,86 @@ float step(solkat_carrier_s& c, float in, float& level)
 
 }
 
+namespace {
+
+// Nothing but the smoothing touches the next sample unless it starts a
+// watch: none runs, no step or gap is yet to go out, no ringing plays, no
+// fall's level holds, both smoothers are past their start.
+bool plain(const solkat_carrier_s& c)
+{
+    const int64_t m = c.n + 1 - c.ahead;
+    return c.watch == Watch::None && c.edgeCount == 0 && c.gapCount == 0 && m >= c.ringEnd && m >= c.fallEdge
+           && !c.ahead_.warm && !c.here.warm;
+}
+
+// Runs the plain samples through a loop that keeps the state in registers
+// (step's arithmetic in step's order), the others through step. Cloned for
+// AVX2 for its three-operand forms; AVX2 alone brings no fused
+// multiply-add, so both clones round as each other.
+template <bool kLevels>
+SOLKAT_AVX2_CLONE void run(solkat_carrier_s& c, float* x, float* level, size_t n)
+{
+    const auto ring = static_cast<uint32_t>(c.env.size());
+    const double a1 = c.a1, a2 = c.a2, a3 = c.a3;
+    const float aPeak = c.aPeak, peakRelease = c.peakRelease;
+    float* __restrict env = c.env.data();
+    float* __restrict audio = x;
+    float* __restrict levels = level;
+    size_t i = 0;
+    while (i < n) {
+        if (plain(c)) {
+            double ia1 = c.ahead_.ic1, ia2 = c.ahead_.ic2, va = c.ahead_.value;
+            double ih1 = c.here.ic1, ih2 = c.here.ic2, vh = c.here.value;
+            float peak = c.peak;
+            // the slot the next input takes is the one whose sample goes out
+            uint32_t next = c.pos + 1 == ring ? 0 : c.pos + 1;
+            const size_t from = i;
+            for (; i < n; ++i) {
+                const float in = audio[i];
+                if (in > kStepOverPeak * peak || in < kFallUnder * va)
+                    break;
+                env[next] = in;
+                next = next + 1 == ring ? 0 : next + 1;
+                peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
+                lowPass(a1, a2, a3, ia1, ia2, va, in);
+                const float out = env[next];
+                lowPass(a1, a2, a3, ih1, ih2, vh, out);
+                audio[i] = out - static_cast<float>(vh);
+                if constexpr (kLevels)
+                    levels[i] = static_cast<float>(va);
+            }
+            c.ahead_.ic1 = ia1;
+            c.ahead_.ic2 = ia2;
+            c.ahead_.value = va;
+            c.here.ic1 = ih1;
+            c.here.ic2 = ih2;
+            c.here.value = vh;
+            c.peak = peak;
+            c.pos = next == 0 ? ring - 1 : next - 1;
+            c.n += static_cast<int64_t>(i - from);
+            if (i == n)
+                break;
+        }
+        float lv;
+        audio[i] = step(c, audio[i], lv);
+        if constexpr (kLevels)
+            levels[i] = lv;
+        ++i;
+    }
+}
+
+}
+
 void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n)
 {
     if (!q || n == 0)
         return;
     if (q->prime)
         startAt(q, x[0]);
-    for (size_t i = 0; i < n; ++i) {
-        float lv;
-        x[i] = step(*q, x[i], lv);
-        if (level)
-            level[i] = lv;
-    }
+    if (level)
+        run<true>(*q, x, level, n);
+    else
+        run<false>(*q, x, nullptr, n);
 }
 
 }
