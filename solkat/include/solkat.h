@@ -75,8 +75,10 @@ SOLKAT_API int64_t setSoundOutputVolume(double volume01);
 /* AGC: on, hang, threshold [dBm], manual gain [dB], slope [dB per 100 dB],
  * decay [ms]. AM and SAM take the gain from the carrier's level, so pauses
  * of the modulation keep it, or from the audio's peak where that is higher
- * (a carrier faded, gone or overmodulated); the other modes from the
- * audio's peak. NFM and WFM play their full deviation (5 kHz, 75 kHz)
+ * (an overmodulated carrier); the other modes from the audio's peak. In
+ * every mode the gain falls at once and rises, after the hang, no faster
+ * than the decay: when a carrier fades or goes, the gain rises toward what
+ * is left (its weaker carrier, or the noise) at the decay's pace. NFM and WFM play their full deviation (5 kHz, 75 kHz)
  * 20 dB below full scale before the manual gain; the AGC, when on, judges
  * and sets their level as if they came at full scale. */
 SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thresholdDb, int64_t manualDb,

@@ -25,11 +25,11 @@ double db(double ratio)
     return 20.0 * std::log10(std::max(ratio, 1e-12));
 }
 
-// Complex noise of kNoiseDbfs, the same every run (sums of uniforms).
-std::vector<std::complex<double>> noise(double seconds)
+// Complex noise of `dbfs`, the same every run (sums of uniforms).
+std::vector<std::complex<double>> noise(double seconds, double dbfs = kNoiseDbfs)
 {
     std::vector<std::complex<double>> out(static_cast<size_t>(seconds * kRate) + 1);
-    const double sigma = std::pow(10.0, kNoiseDbfs / 20.0) / std::sqrt(2.0);
+    const double sigma = std::pow(10.0, dbfs / 20.0) / std::sqrt(2.0);
     uint64_t seed = 777;
     auto gauss = [&] {
         double s = 0.0;
@@ -254,12 +254,14 @@ std::vector<double> toneLevels(const Wav& w, double from, double to)
     return out;
 }
 
-Recording writeStation(const std::string& name, double seconds, const std::function<std::complex<double>(double)>& b)
+// The station of baseband `b` on a carrier `hz` from the centre, over noise of `noiseDbfs`.
+Recording writeStation(const std::string& name, double seconds, const std::function<std::complex<double>(double)>& b,
+                       double hz = kCarrier, double noiseDbfs = kNoiseDbfs)
 {
-    const std::vector<std::complex<double>> n = noise(seconds);
+    const std::vector<std::complex<double>> n = noise(seconds, noiseDbfs);
     return writeRecording(name, kRate, seconds, [&](double t) {
         const auto i = static_cast<size_t>(std::llround(t * kRate));
-        return b(t) * std::polar(1.0, 2 * M_PI * kCarrier * t) + n[i];
+        return b(t) * std::polar(1.0, 2 * M_PI * hz * t) + n[i];
     });
 }
 
@@ -401,6 +403,286 @@ TEST(AmGain, TheGainFollowsFadesStepsAndDropoutsWithoutOvershoot)
             line = c.name + ", " + (mode == 0 ? "AM" : "SAM") + ": " + line;
             std::printf("%s\n", line.c_str());
             EXPECT_TRUE(holds) << line;
+        }
+    }
+}
+
+}
+
+namespace {
+
+// A station as a listener tunes it: its carrier 11 kHz above the centre at
+// -20 dBFS over noise of -80 dBFS, the range 6-16 kHz; the AGC as the
+// program starts (on, no hang, threshold -100, manual 20, slope 5, decay
+// 100) unless a case says otherwise.
+constexpr double kStationHz = 11000.0;
+constexpr double kStationNoiseDbfs = -80.0;
+
+struct Agc {
+    bool on = true;
+    bool hang = false;
+    int64_t manualDb = 20;
+    int64_t decayMs = 100;
+};
+
+// What a case reads of the output; each gives one figure that must not pass
+// the case's limit.
+enum class Figure {
+    Above100Hz,  // rms above 100 Hz from `at` to the end [dBFS]
+    Harmonics,   // the larger of H2 and H3 of `hz` over 1 s from `at` [dBc]
+    Sidebands,   // the larger of `hz` +- `offset` against `hz` over 1 s from `at` [dBc]
+    Thd,         // the harmonics of `hz` in the range against it over 1 s from `at` [%]
+    Ripple,      // the 1 kHz level's peak to peak over 50 ms windows from `at` to `to` [dB]
+    LevelAfter,  // 10 ms at `at` + `to` against the level before `at` [dB]
+    Settle,      // after a step at `at`: ms until each 5 ms is within 1 dB of settled
+    StepPeak,    // peak of 5 ms windows in 0.5 s from `at` over the settled level [dB]
+    Return,      // peak in 0.3 s from `at` over the steady peak in 0.4 s from `to` [dB]
+    ThumpPeak,   // peak in 50 ms from `at` over the peak in 0.4 s before [dB]
+    ThumpBass,   // level below 100 Hz over 50 ms from `at` [dBFS]
+    SilentPast,  // onset at `at`: its peak against the same after 1 s more of silence [|dB|]
+};
+
+struct StationCase {
+    std::string name;
+    double seconds;
+    std::function<std::complex<double>(double t)> baseband; // about the carrier
+    Figure figure;
+    double limit;
+    double at = 0.5, to = 0.0;
+    double hz = 1000.0, offset = 0.0;
+    Agc agc = {};
+    std::vector<int64_t> modes = {0, 1};
+    int maxFullScale = -1; // checked when >= 0
+    // the modes in which the case is not yet met: its figure is printed, not checked
+    std::vector<int64_t> known = {};
+};
+
+std::complex<double> programme(double t)
+{
+    return kCarrierAmp * (1.0 + 0.5 * cosine(1000, t));
+}
+
+// A fourth-order Butterworth filter at `hz` (two biquads), low- or
+// high-pass, over all of x.
+std::vector<float> butterworth(const std::vector<float>& x, int rate, double hz, bool high)
+{
+    std::vector<double> y(x.begin(), x.end());
+    for (const double q : {0.54119610, 1.30656296}) {
+        const double w = 2 * M_PI * hz / rate, alpha = std::sin(w) / (2 * q), c = std::cos(w);
+        const double b0 = high ? (1 + c) / 2 : (1 - c) / 2, b1 = high ? -(1 + c) : 1 - c, a0 = 1 + alpha;
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (double& v : y) {
+            const double out = (b0 * v + b1 * x1 + b0 * x2 - (-2 * c) * y1 - (1 - alpha) * y2) / a0;
+            x2 = x1;
+            x1 = v;
+            y2 = y1;
+            y1 = out;
+            v = out;
+        }
+    }
+    return {y.begin(), y.end()};
+}
+
+double tonePower(const Wav& w, double from, double hz)
+{
+    return wavtone::fitSine(w.samples, static_cast<size_t>(from * w.rate), static_cast<size_t>(w.rate), hz / w.rate).power();
+}
+
+std::vector<StationCase> stationCases()
+{
+    std::vector<StationCase> cases;
+    // A bare carrier whose strength swings (flutter): nothing of it heard.
+    for (const int hz : {8, 10, 12})
+        for (const double depth : {0.8, 0.95})
+            cases.push_back({"bare carrier swinging at " + std::to_string(hz) + " Hz, " + std::to_string(int(depth * 100)) + " %",
+                             3.0, [=](double t) { return std::complex<double>(kCarrierAmp * (1.0 + depth * cosine(hz, t))); },
+                             Figure::Above100Hz, -55.0, 0.5, 0.0, 0.0, 0.0, {}, {0, 1}, 0});
+    // Deep bass: the detector and the level under it leave it undistorted.
+    for (const auto& [hz, depth] : std::vector<std::pair<int, double>>{{50, 0.8}, {50, 1.0}, {30, 0.9}, {30, 1.0}, {20, 0.9}, {20, 1.0}})
+        cases.push_back({std::to_string(hz) + " Hz at " + std::to_string(int(depth * 100)) + " %, AGC off", 2.0,
+                         [=](double t) { return std::complex<double>(kCarrierAmp * (1.0 + depth * cosine(hz, t))); },
+                         Figure::Harmonics, -70.0, 0.5, 0.0, double(hz), 0.0, {false, false, 0, 100}, {0, 1}, 0});
+    cases.push_back({"50 Hz at 80 %, AGC on", 2.0,
+                     [](double t) { return std::complex<double>(kCarrierAmp * (1.0 + 0.8 * cosine(50, t))); },
+                     Figure::Harmonics, -60.0, 0.5, 0.0, 50.0, 0.0, {}, {0, 1}, 0, {0, 1}});
+    // The gain stays off the bass: no sidebands of it on the treble.
+    for (const auto& [hz, limit] : std::vector<std::pair<int, double>>{{50, -60.0}, {20, -36.0}})
+        cases.push_back({"1 kHz at 10 % over " + std::to_string(hz) + " Hz at 80 %, AGC on", 2.0,
+                         [=](double t) {
+                             return std::complex<double>(kCarrierAmp * (1.0 + 0.8 * cosine(hz, t) + 0.1 * cosine(1000, t)));
+                         },
+                         Figure::Sidebands, limit, 0.5, 0.0, 1000.0, double(hz), {}, {0, 1}, 0, {0, 1}});
+    // The decay the user set governs how fast the gain rises.
+    cases.push_back({"station ends, decay 5000: hiss at 100 ms", 2.0,
+                     [](double t) { return t < 1.0 ? programme(t) : std::complex<double>{}; }, Figure::LevelAfter, -40.0,
+                     1.0, 0.1, 1000.0, 0.0, {true, false, 20, 5000}, {0, 1}});
+    cases.push_back({"20 dB step down, decay 5000: level at 100 ms", 2.0,
+                     [](double t) { return (t < 1.0 ? 1.0 : 0.1) * programme(t); }, Figure::LevelAfter, -12.0, 1.0, 0.1,
+                     1000.0, 0.0, {true, false, 20, 5000}, {0, 1}});
+    cases.push_back({"20 dB step down, hang: level at 400 ms", 2.0,
+                     [](double t) { return (t < 1.0 ? 1.0 : 0.1) * programme(t); }, Figure::LevelAfter, -18.0, 1.0, 0.4,
+                     1000.0, 0.0, {true, true, 20, 100}, {0, 1}});
+    cases.push_back({"40 dB step down: ms to within 1 dB", 2.0,
+                     [](double t) { return (t < 1.0 ? 1.0 : 0.01) * programme(t); }, Figure::Settle, 150.0, 1.0});
+    cases.push_back({"40 dB step down: peak over settled", 2.0,
+                     [](double t) { return (t < 1.0 ? 1.0 : 0.01) * programme(t); }, Figure::StepPeak, 2.0, 1.0, 0.0,
+                     1000.0, 0.0, {}});
+    // The gain falls before a carrier comes back, whatever the decay.
+    for (const int64_t decay : {20, 100, 5000})
+        for (const int ms : {10, 40, 200, 500}) {
+            const double back = 1.0 + ms / 1000.0;
+            cases.push_back({"carrier back after " + std::to_string(ms) + " ms, decay " + std::to_string(decay), 2.0,
+                             [=](double t) { return t >= 1.0 && t < back ? std::complex<double>{} : programme(t); },
+                             Figure::Return, 3.0, back, 0.5, 1000.0, 0.0, {true, false, 20, decay}});
+        }
+    // A carrier that goes makes no thump.
+    for (const bool on : {true, false}) {
+        const std::string agc = on ? ", AGC on" : ", AGC off";
+        auto dropout = [](double t) { return t >= 1.0 && t < 1.2 ? std::complex<double>{} : programme(t); };
+        cases.push_back({"0.2 s dropout: peak over the programme" + agc, 2.0, dropout, Figure::ThumpPeak, 0.0, 1.0, 0.0,
+                         1000.0, 0.0, {on, false, 20, 100}, {0, 1}, 0});
+        cases.push_back({"0.2 s dropout: below 100 Hz" + agc, 2.0, dropout, Figure::ThumpBass, -50.0, 1.0, 0.0, 1000.0,
+                         0.0, {on, false, 20, 100}, {0, 1}, 0, on ? std::vector<int64_t>{0, 1} : std::vector<int64_t>{}});
+    }
+    // A synchronous detector stays linear through overmodulation.
+    for (const bool on : {true, false}) {
+        const Agc agc{on, false, 0, 100};
+        const std::string onOff = on ? ", AGC on" : ", AGC off";
+        for (const auto& [hz, depth, limit] :
+             std::vector<std::tuple<int, double, double>>{{1000, 1.1, 3.0}, {1000, 1.3, 3.0}, {300, 1.1, 11.0}, {300, 1.3, 27.0}})
+            cases.push_back({"THD of " + std::to_string(hz) + " Hz at " + std::to_string(int(std::lround(depth * 100))) + " %" + onOff,
+                             2.0, [=](double t) { return std::complex<double>(kCarrierAmp * (1.0 + depth * cosine(hz, t))); },
+                             Figure::Thd, limit, 0.5, 0.0, double(hz), 0.0, agc, {1}});
+        cases.push_back({"1 kHz at 10 % over 60 Hz at 100 %" + onOff, 2.0,
+                         [](double t) { return std::complex<double>(kCarrierAmp * (1.0 + cosine(60, t) + 0.1 * cosine(1000, t))); },
+                         Figure::Sidebands, -18.0, 0.5, 0.0, 1000.0, 60.0, agc, {1}});
+    }
+    // What the station keeps.
+    cases.push_back({"flat fade 10 dB at 1 Hz", 3.0,
+                     [](double t) { return std::pow(10.0, -0.5 * (1.0 - cosine(1, t)) / 2.0) * programme(t); },
+                     Figure::Ripple, 1.0, 0.5, 2.9});
+    cases.push_back({"two paths 1 ms apart at 0.9, 1 Hz", 3.0,
+                     [](double t) { return programme(t) + 0.9 * programme(t - 0.001) * std::polar(1.0, 2 * M_PI * t); },
+                     Figure::Ripple, 3.0, 0.5, 2.9, 1000.0, 0.0, {}, {0, 1}, -1, {0, 1}});
+    for (const auto& [over, depth] : std::vector<std::pair<double, double>>{{100.0, 0.3}, {10.0, 0.3}, {10.0, 0.8}, {10.0, 0.95}})
+        cases.push_back({std::to_string(int(std::lround(20 * std::log10(over)))) + " dB step up, depth " + std::to_string(depth).substr(0, 4),
+                         2.0, [=](double t) { return (t < 1.0 ? 1.0 / over : 1.0) * kCarrierAmp * (1.0 + depth * cosine(1000, t)); },
+                         Figure::StepPeak, 2.0, 1.0, 0.0, 1000.0, 0.0, {}, {0, 1}, 0});
+    for (const bool on : {true, false})
+        cases.push_back({std::string("carrier from 5 ms, AGC ") + (on ? "on" : "off"), 1.0,
+                         [](double t) { return t < 0.005 ? std::complex<double>{} : programme(t); }, Figure::SilentPast, 2.0,
+                         0.005, 0.0, 1000.0, 0.0, {on, false, 20, 100}, {0, 1}, -1, on ? std::vector<int64_t>{1} : std::vector<int64_t>{}});
+    return cases;
+}
+
+Recording writeTuned(const std::string& name, double seconds, const std::function<std::complex<double>(double)>& b)
+{
+    return writeStation(name, seconds, b, kStationHz, kStationNoiseDbfs);
+}
+
+Wav tuneIn(const Recording& rec, int64_t mode, const Agc& agc, const std::string& out)
+{
+    SetAgcParameters(agc.on, agc.hang, -100, agc.manualDb, 5, agc.decayMs);
+    return demodToFile(rec, {(kCentreHz + 6000.0) / 1000, (kCentreHz + 16000.0) / 1000, 0, mode, kCentreHz}, out);
+}
+
+size_t at(const Wav& w, double s)
+{
+    return std::min(w.samples.size(), static_cast<size_t>(s * w.rate));
+}
+
+// 5 ms window levels after a step at `from` against the settled level
+// (0.5-0.9 s after it) [dB].
+std::vector<double> stepLevels(const Wav& w, double from)
+{
+    const size_t win = static_cast<size_t>(w.rate / 200), start = at(w, from);
+    const double settled = rms(w.samples, at(w, from + 0.5), at(w, from + 0.9));
+    std::vector<double> out;
+    for (const double v : windowLevels(w.samples, start, at(w, from + 0.5), win))
+        out.push_back(db(v / settled));
+    return out;
+}
+
+double figureOf(const StationCase& c, const Wav& w, int64_t mode)
+{
+    const std::vector<float>& x = w.samples;
+    switch (c.figure) {
+    case Figure::Above100Hz: {
+        const std::vector<float> high = butterworth(x, w.rate, 100.0, true);
+        return db(rms(high, at(w, c.at), x.size()));
+    }
+    case Figure::Harmonics: {
+        const double f = tonePower(w, c.at, c.hz);
+        return 10.0 * std::log10(std::max(tonePower(w, c.at, 2 * c.hz), tonePower(w, c.at, 3 * c.hz)) / f);
+    }
+    case Figure::Sidebands: {
+        const double f = tonePower(w, c.at, c.hz);
+        return 10.0 * std::log10(std::max(tonePower(w, c.at, c.hz - c.offset), tonePower(w, c.at, c.hz + c.offset)) / f);
+    }
+    case Figure::Thd: {
+        double h = 0.0;
+        for (int k = 2; k * c.hz < 5000.0; ++k)
+            h += tonePower(w, c.at, k * c.hz);
+        return 100.0 * std::sqrt(h / tonePower(w, c.at, c.hz));
+    }
+    case Figure::Ripple: {
+        const std::vector<double> l = toneLevels(w, c.at, c.to);
+        return *std::max_element(l.begin(), l.end()) - *std::min_element(l.begin(), l.end());
+    }
+    case Figure::LevelAfter:
+        return db(rms(x, at(w, c.at + c.to), at(w, c.at + c.to + 0.01)) / rms(x, at(w, c.at - 0.3), at(w, c.at - 0.05)));
+    case Figure::Settle: {
+        const std::vector<double> l = stepLevels(w, c.at);
+        size_t last = 0;
+        for (size_t k = 0; k < l.size(); ++k)
+            if (std::fabs(l[k]) > 1.0)
+                last = k + 1;
+        return 5.0 * static_cast<double>(last);
+    }
+    case Figure::StepPeak: {
+        const std::vector<double> l = stepLevels(w, c.at);
+        return *std::max_element(l.begin(), l.end());
+    }
+    case Figure::Return:
+        return peakOverSteady(w, c.at, c.to);
+    case Figure::ThumpPeak:
+        return db(peak(x, at(w, c.at), at(w, c.at + 0.05)) / peak(x, at(w, c.at - 0.4), at(w, c.at)));
+    case Figure::ThumpBass:
+        return db(rms(butterworth(x, w.rate, 100.0, false), at(w, c.at), at(w, c.at + 0.05)));
+    case Figure::SilentPast: {
+        const double over = peakOverSteady(w, c.at, 0.5);
+        const Recording later = writeTuned("amgain-later.iq", c.seconds + 1.0,
+                                           [&](double t) { return c.baseband(t - 1.0) * (t < 1.0 ? 0.0 : 1.0); });
+        const Wav lw = tuneIn(later, mode, c.agc, "amgain-later.wav");
+        return lw.ok ? std::fabs(over - peakOverSteady(lw, c.at + 1.0, 1.5)) : std::numeric_limits<double>::infinity();
+    }
+    }
+    return std::numeric_limits<double>::infinity();
+}
+
+// A station as a listener tunes it: a carrier that flutters or goes plays
+// no thump and the bass under it stays clean; the gain rises no faster than
+// the decay set, yet is down before a carrier comes back; a synchronous
+// detector stays linear through overmodulation; fades, steps and onsets
+// play as they did.
+TEST(AmGain, ATunedStationPlaysAsAReceiverHoldsIt)
+{
+    for (const StationCase& c : stationCases()) {
+        const Recording rec = writeTuned("amgain-station.iq", c.seconds, c.baseband);
+        for (const int64_t mode : c.modes) {
+            const Wav w = tuneIn(rec, mode, c.agc, "amgain-station.wav");
+            ASSERT_TRUE(w.ok && w.samples.size() >= at(w, c.seconds - 0.01)) << c.name;
+            const double figure = figureOf(c, w, mode);
+            const bool known = std::find(c.known.begin(), c.known.end(), mode) != c.known.end();
+            const int clipped = fullScale(w.samples);
+            char buf[256];
+            std::snprintf(buf, sizeof buf, "%s, %s: %.1f (limit %.1f), %d at full scale%s", c.name.c_str(),
+                          mode == 0 ? "AM" : "SAM", figure, c.limit, clipped, known ? " [not yet met]" : "");
+            std::printf("%s\n", buf);
+            if (known)
+                continue;
+            EXPECT_LE(figure, c.limit) << buf;
+            EXPECT_TRUE(c.maxFullScale < 0 || clipped <= c.maxFullScale) << buf;
         }
     }
 }

@@ -1,16 +1,17 @@
 // The carrier tracker on its own: its audio and levels are, bit for bit,
-// those of the plain tracker below, which takes one sample at a time through
-// every test the tracker makes. The library's runs the common samples
-// through loops of their own; whatever the envelope (fades, steps, dropouts,
-// clicks, noise, an in-phase output below zero), the lengths of the calls and
-// the resets, they must give what the plain one gives.
+// those of the plain tracker below, which keeps the whole envelope and its
+// steps and gaps in lists. The library's keeps only a ring of the reading
+// ahead and fixed room for what is not yet out; whatever the envelope
+// (fades, steps, dropouts, clicks, noise, an in-phase output below zero),
+// the lengths of the calls and the resets, they must give what the plain
+// one gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <limits>
+#include <deque>
 #include <ostream>
 #include <vector>
 
@@ -20,16 +21,18 @@ namespace {
 
 constexpr double kRate = 48000.0;
 
-// The tracker as first written, kept plain: same constants, same arithmetic
-// in the same order, one sample at a time.
+// The tracker written plainly: the whole envelope kept, the steps and gaps
+// in lists, one sample at a time, with the library's constants and the same
+// arithmetic in the same order.
 class PlainCarrier {
 public:
     explicit PlainCarrier(double rate)
     {
-        ahead = std::max<uint32_t>(2, static_cast<uint32_t>(std::lround(solkat::kCarrierAheadMs * rate / 1000.0)));
-        ringLength = std::max<uint32_t>(1, static_cast<uint32_t>(std::lround(5.0 * rate / 1000.0)));
-        watchLength = std::clamp<uint32_t>(static_cast<uint32_t>(std::lround(20.0 * rate / 1000.0)), 1, ahead - 1);
-        const double corner = std::sqrt(2.0) / (2.0 * M_PI * ahead / rate);
+        ahead = std::max<int64_t>(2, std::lround(solkat::kCarrierAheadMs * rate / 1000.0));
+        watchLength = std::clamp<int64_t>(std::lround(20.0 * rate / 1000.0), 1, ahead - 1);
+        edgeLength = std::clamp<int64_t>(std::lround(1.0 * rate / 1000.0), 1, ahead);
+        ringLength = std::max<int64_t>(1, std::lround(5.0 * rate / 1000.0));
+        const double corner = std::sqrt(2.0) / (2.0 * M_PI * static_cast<double>(ahead) / rate);
         const double g = std::tan(M_PI * std::min(corner / rate, 0.25));
         const double k = std::sqrt(2.0);
         a1 = 1.0 / (1.0 + g * (g + k));
@@ -37,9 +40,6 @@ public:
         a3 = g * a2;
         aPeak = static_cast<float>(1.0 - std::exp(-1000.0 / (1.0 * rate)));
         peakRelease = static_cast<float>(std::exp(-1000.0 / (500.0 * rate)));
-        env.assign(ahead + 1, 0.0f);
-        level.assign(ahead + 1, 0.0f);
-        gapDc.assign(ahead + 1, kNone);
     }
 
     void reset() { prime = true; }
@@ -59,7 +59,6 @@ public:
     }
 
 private:
-    static constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
     enum class Watch { None, Rise, Fall };
     struct Smooth {
         double ic1 = 0.0, ic2 = 0.0, sum = 0.0;
@@ -67,37 +66,41 @@ private:
         bool warm = true;
         double value = 0.0;
     };
+    struct Gap {
+        int64_t from, to;
+        float mean;
+    };
 
-    uint32_t ahead, watchLength, ringLength;
+    int64_t ahead, watchLength, edgeLength, ringLength;
     double a1, a2, a3;
     float aPeak, peakRelease;
-    std::vector<float> env, level, gapDc;
     bool prime = true;
-    int64_t n = -1;
-    Smooth s, before;
-    float peak = 0.0f, frozen = 0.0f, threshold = 0.0f;
-    int64_t segStart = 0, ringEnd = 0, watchStart = 0;
+    std::vector<float> env; // every input since the start
+    Smooth level, here, before;
+    float peak = 0.0f, threshold = 0.0f, from = 0.0f;
+    std::deque<int64_t> edges;
+    std::deque<Gap> gaps;
+    int64_t ringEnd = 0, fallEdge = 0, watchStart = 0;
     Watch watch = Watch::None;
-    uint32_t age = 0, held = 0, gapCount = 0, gapLow = 0;
-    double watchSum = 0.0, gapSum = 0.0;
+    int64_t age = 0, held = 0, run = 0;
+    double watchSum = 0.0, runSum = 0.0, runAbs = 0.0;
 
-    size_t slot(int64_t m) const { return static_cast<size_t>(((m + 1) % (ahead + 1) + (ahead + 1)) % (ahead + 1)); }
+    int64_t last() const { return static_cast<int64_t>(env.size()) - 1; }
 
     void start(float in)
     {
         prime = false;
-        std::fill(env.begin(), env.end(), in);
-        std::fill(level.begin(), level.end(), in);
-        std::fill(gapDc.begin(), gapDc.end(), kNone);
-        n = -1;
-        s = Smooth{};
-        s.value = in;
+        env.clear();
+        level = here = Smooth{};
+        level.value = here.value = in;
         peak = std::max(in, 0.0f);
-        segStart = ringEnd = 0;
+        edges = {0};
+        gaps.clear();
+        ringEnd = fallEdge = 0;
         watch = Watch::None;
     }
 
-    void smooth(float in)
+    void smooth(Smooth& s, float in) const
     {
         if (s.warm) {
             s.sum += in;
@@ -120,116 +123,120 @@ private:
     void startWatch(Watch w, float limit)
     {
         watch = w;
-        before = s;
-        frozen = static_cast<float>(s.value);
+        from = static_cast<float>(level.value);
         threshold = limit;
-        watchStart = n;
-        age = held = gapCount = gapLow = 0;
-        watchSum = gapSum = 0.0;
+        watchStart = last();
+        age = held = run = 0;
+        watchSum = runSum = runAbs = 0.0;
+        before = level;
     }
 
     void confirm()
     {
         const bool rise = watch == Watch::Rise;
-        const float mid = 0.5f * (frozen + static_cast<float>(watchSum / age));
-        auto past = [&](int64_t m) { return rise ? env[slot(m)] > mid : env[slot(m)] < mid; };
-        int64_t edge = watchStart;
-        while (edge > std::max(n - ahead + 1, segStart) && past(edge - 1))
-            --edge;
-        while (edge < n && !past(edge))
-            ++edge;
-        for (int64_t m = std::max(n - ahead, segStart); m < edge; ++m)
-            level[slot(m)] = frozen;
-        const float lo = 2.0f * std::min(frozen, mid), hi = 0.75f * std::max(frozen, 2.0f * mid - frozen);
-        auto between = [&](int64_t m) { return env[slot(m)] > lo && env[slot(m)] < hi; };
-        for (int64_t m = edge - 1; m >= std::max(n - ahead, segStart) && between(m); --m)
-            gapDc[slot(m)] = env[slot(m)];
-        for (int64_t m = edge; m <= n && between(m); ++m)
-            gapDc[slot(m)] = env[slot(m)];
-        segStart = edge;
-        ringEnd = rise ? edge + ringLength : ringEnd;
-        s = Smooth{};
+        const float mid = 0.5f * (from + static_cast<float>(watchSum / static_cast<double>(age)));
+        auto past = [&](int64_t m) { return rise ? env[m] > mid : env[m] < mid; };
+        const int64_t first = std::max<int64_t>({last() - ahead + 1, edges.empty() ? 0 : edges.back() + 1, 0});
+        int64_t e = watchStart;
+        while (e > first && past(e - 1))
+            --e;
+        while (e < last() && !past(e))
+            ++e;
+        if (edges.size() == 4)
+            edges.pop_back();
+        edges.push_back(e);
+        (rise ? ringEnd : fallEdge) = rise ? e + ringLength : e;
+        level = Smooth{};
         peak = 0.0f;
-        for (int64_t m = edge; m <= n; ++m) {
-            s.sum += env[slot(m)];
-            peak = std::max(peak, env[slot(m)]);
+        for (int64_t m = e; m <= last(); ++m) {
+            smooth(level, env[m]);
+            peak = std::max(peak, env[m]);
         }
-        s.count = static_cast<uint32_t>(n - edge + 1);
-        s.value = s.sum / s.count;
         watch = Watch::None;
     }
 
     void dismiss()
     {
-        const bool gap = watch == Watch::Fall && gapCount > 0 && 2 * gapLow >= gapCount;
-        if (gap) {
-            int64_t from = watchStart;
-            double sum = gapSum;
-            while (from > std::max(n - ahead, segStart) && env[slot(from - 1)] < threshold)
-                sum += env[slot(--from)];
-            const int64_t to = watchStart + gapCount;
-            const auto mean = static_cast<float>(sum / static_cast<double>(to - from));
-            for (int64_t m = from; m < to; ++m)
-                gapDc[slot(m)] = mean;
-        }
-        if (gap || watch == Watch::Rise)
-            s = before;
+        const bool gap = watch == Watch::Fall && run > 0 && runAbs < (1.0f / 16.0f) * from * run && gaps.size() < 4;
         watch = Watch::None;
+        if (!gap)
+            return;
+        const int64_t first = std::max<int64_t>({last() - ahead + 1, edges.empty() ? -1 : edges.back(), 0});
+        int64_t start = watchStart;
+        double sum = runSum;
+        while (start > first && env[start - 1] < threshold)
+            sum += env[--start];
+        const int64_t to = watchStart + run;
+        gaps.push_back({start, to, static_cast<float>(sum / static_cast<double>(to - start))});
+        level = before;
+        for (int64_t m = to; m < last(); ++m)
+            smooth(level, env[m]);
     }
 
-    void watchSample(float in)
+    bool watchSample(float in)
     {
-        ++age;
-        watchSum += in;
-        float keep;
-        if (watch == Watch::Rise) {
-            held += in > threshold;
-            keep = 0.5f;
-        } else {
-            if (in < threshold) {
-                ++held;
-                if (gapCount + 1 == age) {
-                    gapCount = age;
-                    gapSum += in;
-                    gapLow += in < (1.0f / 16.0f) * frozen;
-                }
-            }
-            keep = 0.9f;
-        }
-        if (static_cast<float>(age - held) > (1.0f - keep) * static_cast<float>(watchLength))
-            dismiss();
-        else if (age == watchLength)
-            confirm();
-    }
-
-    float step(float in, float& lv)
-    {
-        ++n;
-        env[slot(n)] = in;
         if (watch != Watch::Rise && in > 2.0f * peak) {
             if (watch == Watch::Fall)
                 dismiss();
             startWatch(Watch::Rise, 2.0f * peak);
-        } else if (watch == Watch::None && in < 0.25f * s.value) {
-            startWatch(Watch::Fall, static_cast<float>(0.5f * s.value));
+        } else if (watch == Watch::None && in < 0.25f * level.value && last() >= edgeLength
+                   && env[last() - edgeLength] > 4.0f * in) {
+            startWatch(Watch::Fall, static_cast<float>(0.5f * level.value));
         }
-        smooth(in);
+        if (watch == Watch::None)
+            return false;
+        ++age;
+        watchSum += in;
+        const bool rise = watch == Watch::Rise;
+        held += rise ? in > threshold : in < threshold;
+        if (!rise && in < threshold && run + 1 == age) {
+            ++run;
+            runSum += in;
+            runAbs += std::fabs(in);
+        }
+        if (static_cast<float>(age - held) > (1.0f - (rise ? 0.5f : 0.9f)) * static_cast<float>(watchLength)) {
+            dismiss();
+        } else if (age == watchLength) {
+            confirm();
+            return true;
+        }
+        return false;
+    }
+
+    float step(float in, float& lv)
+    {
+        env.push_back(in);
+        const bool confirmed = watchSample(in);
         if (watch != Watch::Fall)
             peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
-        if (watch != Watch::None)
-            watchSample(in);
-        const int64_t m = n - ahead;
-        const size_t out = slot(m);
-        if (m >= segStart)
-            level[out] = watch != Watch::None ? frozen : static_cast<float>(s.value);
-        float dc = std::isnan(gapDc[out]) ? level[out] : gapDc[out];
-        if (m < ringEnd && m >= segStart) {
-            dc = level[out];
-            level[out] = std::max(level[out], env[out]);
+        if (!confirmed)
+            smooth(level, in);
+        lv = static_cast<float>(level.value);
+        const int64_t m = last() - ahead;
+        if (watch == Watch::Fall || fallEdge > m)
+            lv = std::max(lv, static_cast<float>(here.value));
+        if (m < 0)
+            return 0.0f;
+        if (!edges.empty() && m == edges.front()) {
+            edges.pop_front();
+            const int64_t to = edges.empty() ? last() + 1 : edges.front();
+            here = Smooth{};
+            for (int64_t k = std::min(m + ringLength, to - 1); k < to; ++k)
+                smooth(here, env[k]);
+            here.warm = false;
+            here.ic1 = 0.0;
+            here.ic2 = here.value;
+        } else if (!gaps.empty() && m >= gaps.front().from) {
+            const float mean = gaps.front().mean;
+            if (m + 1 == gaps.front().to)
+                gaps.pop_front();
+            return env[m] - mean;
+        } else {
+            smooth(here, env[m]);
         }
-        gapDc[out] = kNone;
-        lv = level[out];
-        return env[out] - dc;
+        if (m < ringEnd)
+            lv = std::max(lv, env[m]);
+        return env[m] - static_cast<float>(here.value);
     }
 };
 

@@ -13,6 +13,10 @@ constexpr int kWindowSteps = 10;       // peak window and audio delay [steps]
 constexpr double kAttackMs = 2.0;
 constexpr double kHangMs = 500.0;
 constexpr double kDecaySettle = 4.0;   // time constants within the decay time
+// a level this close above the one the gain is for is one it holds: the
+// hang starts again from it
+constexpr double kHoldingDb = 1.0;
+constexpr double kAimPastDb = 3.0;
 constexpr float kTiny = 1e-12f;
 }
 
@@ -133,16 +137,21 @@ void updateGain(solkat_agc q)
         } else if (want < g) {
             g += (want - g) * (1.0 - std::exp(-kStepMs / kAttackMs));
             q->hangLeftMs = p.hang ? kHangMs : 0.0;
+        } else if (p.hang && want < g + kHoldingDb) {
+            q->hangLeftMs = kHangMs;
         } else if (q->hangLeftMs > 0.0) {
             q->hangLeftMs -= kStepMs;
-        } else if (const float key = *std::max_element(std::begin(q->keyPeaks), std::end(q->keyPeaks));
-                   key > 0.0f && key >= peak) {
-            // keyed, the carrier's level rules the window: smoothed below
-            // the audio, it is followed as it falls as well as it rises
-            g = want;
         } else {
+            // keyed, the rise aims at the level the window's newest step
+            // reads ahead (at most kAimPastDb past the window's), yet never
+            // gives more than the window wants: the gain keeps up with a
+            // fading carrier, and rises from a gone one at the decay's pace
+            double aim = want;
+            if (const float newest = q->keyPeaks[(q->peakPos + kWindowSteps - 1) % kWindowSteps]; newest > 0.0f)
+                aim = std::clamp(wantedGainDb(p, 20.0 * std::log10(newest) + q->headroomDb + kDbmAtFullScale), want,
+                                 want + kAimPastDb);
             const double tau = p.decayMs / kDecaySettle;
-            g += (want - g) * (1.0 - std::exp(-kStepMs / tau));
+            g = std::min(want, g + (aim - g) * (1.0 - std::exp(-kStepMs / tau)));
         }
     }
     q->gainDb = g;
@@ -176,6 +185,8 @@ size_t solkat_agc_delay(solkat_agc q)
 
 namespace {
 
+// The samples up to the next step (or the delay's wrap) go through a loop
+// that keeps what they touch in registers.
 template <bool Keyed>
 void run(solkat_agc q, float* x, const float* key, size_t n)
 {
@@ -183,23 +194,40 @@ void run(solkat_agc q, float* x, const float* key, size_t n)
         return;
     const size_t len = q->delay.size();
     const float inv = 1.0f / static_cast<float>(q->step);
-    for (size_t i = 0; i < n; ++i) {
-        const float in = x[i];
-        // keyed, the larger of the carrier and the audio: the carrier's
-        // level while it is there, what is left when it fades, drops out or
-        // is overmodulated
-        q->stepPeak = std::max(q->stepPeak, Keyed ? std::max(std::fabs(key[i]), std::fabs(in)) : std::fabs(in));
-        if (Keyed)
-            q->stepKeyPeak = std::max(q->stepKeyPeak, std::fabs(key[i]));
-        const float out = q->delay[q->delayPos];
-        q->delay[q->delayPos] = in;
-        if (++q->delayPos == len)
-            q->delayPos = 0;
-        // gain moves linearly across the step, so it has no steps itself
-        const float t = static_cast<float>(q->stepFill) * inv;
-        const float g = q->gainFrom + (q->gainTo - q->gainFrom) * t;
-        x[i] = std::clamp(out * g, -1.0f, 1.0f);
-        if (++q->stepFill == q->step) {
+    float* __restrict delay = q->delay.data();
+    size_t i = 0;
+    while (i < n) {
+        const size_t fill = q->stepFill, pos = q->delayPos;
+        const size_t span = std::min({n - i, q->step - fill, len - pos});
+        float stepPeak = q->stepPeak, stepKeyPeak = q->stepKeyPeak;
+        const float from = q->gainFrom, to = q->gainTo;
+        float* __restrict y = x + i;
+        const float* __restrict k = Keyed ? key + i : nullptr;
+        for (size_t j = 0; j < span; ++j) {
+            const float in = y[j];
+            // keyed, the larger of the carrier and the audio: the carrier's
+            // level while it is there, what is left when it fades, drops
+            // out or is overmodulated
+            if constexpr (Keyed) {
+                const float level = std::fabs(k[j]);
+                stepPeak = std::max(stepPeak, std::max(level, std::fabs(in)));
+                stepKeyPeak = std::max(stepKeyPeak, level);
+            } else {
+                stepPeak = std::max(stepPeak, std::fabs(in));
+            }
+            const float out = delay[pos + j];
+            delay[pos + j] = in;
+            // gain moves linearly across the step, so it has no steps itself
+            const float t = static_cast<float>(fill + j) * inv;
+            const float g = from + (to - from) * t;
+            y[j] = std::clamp(out * g, -1.0f, 1.0f);
+        }
+        q->stepPeak = stepPeak;
+        q->stepKeyPeak = stepKeyPeak;
+        q->delayPos = pos + span == len ? 0 : pos + span;
+        q->stepFill = fill + span;
+        i += span;
+        if (q->stepFill == q->step) {
             q->stepFill = 0;
             updateGain(q);
         }

@@ -20,10 +20,13 @@
 //    follows the carrier and leaves the modulation, and the noise in its
 //    pauses, as they are; where the carrier has faded, dropped out or is
 //    overmodulated, the audio's peak is the higher and the gain follows it
-//    as in the other modes, so nothing is lifted into full scale. While the
-//    level is the higher over the window, a rising gain follows it at once
-//    (hang aside): the level is smooth already, and a gain that rose with
-//    the decay would lag behind a fading carrier.
+//    as in the other modes, so nothing is lifted into full scale. Keyed, a
+//    rising gain moves at the decay's pace toward the level of the window's
+//    newest step (at most 3 dB past what the whole window wants) and never
+//    past what the window wants: it keeps up with a fading carrier, and
+//    rises with the decay, after the hang, when the carrier goes.
+//  - With hang on, a level within 1 dB above the one the gain is for holds
+//    the hang as a higher one does.
 // Levels are dBm: the audio's dBFS plus the library's calibration offset, so
 // the threshold compares with what the S-meter shows.
 #include <cstddef>

@@ -14,7 +14,9 @@
 //    static or a passing carrier leaves the loop locked, or locked again
 //    within some 20 ms of its end.
 //  - The audio is the detector's output at the audio rate less its
-//    carrier; the level is AM's carrier, SAM's that of the channel's
+//    carrier, a linear smoothing of it between steps, so SAM's in-phase
+//    output stays linear through overmodulation (it goes below zero
+//    there); the level is AM's carrier, SAM's that of the channel's
 //    magnitude, which stays while the loop slips or loses a carrier gone
 //    under the noise, brought to the audio rate by linear interpolation
 //    beside the audio's resampler.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "common/lanes.h"
@@ -11,27 +10,29 @@
 namespace solkat {
 
 namespace {
-constexpr double kConfirmMs = 20.0;     // how long a step is watched before it counts (< kCarrierAheadMs)
+constexpr double kConfirmMs = 20.0;   // how long a step is watched before it counts (< kCarrierAheadMs)
+constexpr double kEdgeMs = 1.0;       // a step down falls this fast
 constexpr double kPeakAttackMs = 1.0;
 constexpr double kPeakReleaseMs = 500.0;
-constexpr float kStepOverPeak = 2.0f;   // a rise past this many times the crests may be a step up
-constexpr float kStepHeld = 0.5f;       // ... which at least this part of the watch keeps
-constexpr float kFallUnder = 0.25f;     // a fall under this part of the carrier may be a step down
-constexpr float kFallBelow = 0.5f;      // ... which nearly all the watch keeps under this part
+constexpr float kStepOverPeak = 2.0f; // a rise past this many times the crests may be a step up
+constexpr float kStepHeld = 0.5f;     // ... which at least this part of the watch keeps
+constexpr float kFallUnder = 0.25f;   // a fall under this part of the carrier may be a step down
+constexpr float kFallFrom = 4.0f;     // ... from this many times as high kEdgeMs before
+constexpr float kFallBelow = 0.5f;    // ... which nearly all the watch keeps under this part
 constexpr float kFallHeld = 0.9f;
-// a shorter stretch was a gap if half of it lay under this part (a trough
-// of full-depth modulation spends a third of its time under half the
-// carrier there)
+// a fall that comes back sooner was a gap if its mean magnitude lay under
+// this part of the carrier (a trough of full-depth modulation under half
+// the carrier has a sixth of it, and an overmodulated one no less, whatever
+// rides on it)
 constexpr float kGapUnder = 1.0f / 16.0f;
 // After a step up the level is the envelope's own where that is higher,
 // for this long: the channel filter's ringing rides on the new carrier.
 constexpr double kRingMs = 5.0;
-constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
 
 enum class Watch : uint8_t { None, Rise, Fall };
 
-// The smoother's state: a two-pole state-variable low-pass, or the plain
-// mean of the envelope while it starts.
+// A two-pole state-variable low-pass, or the plain mean of what it has had
+// while it starts.
 struct Smooth {
     double ic1 = 0.0, ic2 = 0.0;
     double sum = 0.0;
@@ -42,30 +43,41 @@ struct Smooth {
 }
 
 struct solkat_carrier_s {
-    uint32_t ahead = 1, watchLength = 1, ringLength = 1;
+    uint32_t ahead = 1, watchLength = 1, edgeLength = 1, ringLength = 1;
     double a1 = 0.0, a2 = 0.0, a3 = 0.0; // the low-pass at its corner
     float aPeak = 0.0f, peakRelease = 0.0f;
-    // rings of ahead + 1 samples, by the input's index: the envelope, the
-    // carrier's level, and a carrier of its own where a gap has one (NaN
-    // elsewhere)
-    std::vector<float> env, level, gapDc;
+    std::vector<float> env; // ring of ahead + 1 envelope samples, by the input's index
 
     bool prime = true;
-    uint32_t pos = 0;     // ring slot of input n
-    int64_t n = -1;       // index of the last input
-    Smooth s;
-    float peak = 0.0f;    // the envelope's crests
-    int64_t segStart = 0; // the first sample of the carrier since the last step
+    int64_t n = -1;    // index of the last input
+    uint32_t pos = 0;  // its slot in the ring
+    Smooth ahead_;   // the envelope smoothed up to the input: the level
+    Smooth here;     // the envelope smoothed up to the output: the audio's carrier
+    float peak = 0.0f; // the envelope's crests
+    // the first samples of steps not yet out (a start is one at 0)
+    static constexpr int kEdges = 4;
+    int64_t edges[kEdges] = {};
+    int edgeCount = 0;
     int64_t ringEnd = 0;  // a step up's ringing ends before this sample
-    int64_t gapEnd = 0;   // no sample from this one on has a gap's carrier
-    // a watch: the carrier before it and the smoother as it was, the
-    // level it compares with, and what it has seen
+    int64_t fallEdge = 0; // a step down's edge
+    // gaps not yet out: [from, to) plays at its own mean
+    struct Gap {
+        int64_t from, to;
+        float mean;
+    };
+    static constexpr int kGaps = 4;
+    Gap gaps[kGaps] = {};
+    int gapCount = 0;
     Watch watch = Watch::None;
-    Smooth before;
-    float frozen = 0.0f, threshold = 0.0f;
+    float threshold = 0.0f, from = 0.0f;
     int64_t watchStart = 0;
-    uint32_t age = 0, held = 0, gapCount = 0, gapLow = 0;
-    double watchSum = 0.0, gapSum = 0.0;
+    uint32_t age = 0, held = 0;
+    double watchSum = 0.0;
+    // a fall's run under its threshold from the watch's start: its length,
+    // its sum and that of its magnitudes; the level before it
+    uint32_t run = 0;
+    double runSum = 0.0, runAbs = 0.0;
+    Smooth before;
 };
 
 solkat_carrier solkat_carrier_create(double rate)
@@ -74,8 +86,9 @@ solkat_carrier solkat_carrier_create(double rate)
         return nullptr;
     auto* q = new solkat_carrier_s;
     q->ahead = std::max<uint32_t>(2, static_cast<uint32_t>(std::lround(kCarrierAheadMs * rate / 1000.0)));
-    q->ringLength = std::max<uint32_t>(1, static_cast<uint32_t>(std::lround(kRingMs * rate / 1000.0)));
     q->watchLength = std::clamp<uint32_t>(static_cast<uint32_t>(std::lround(kConfirmMs * rate / 1000.0)), 1, q->ahead - 1);
+    q->ringLength = std::max<uint32_t>(1, static_cast<uint32_t>(std::lround(kRingMs * rate / 1000.0)));
+    q->edgeLength = std::clamp<uint32_t>(static_cast<uint32_t>(std::lround(kEdgeMs * rate / 1000.0)), 1, q->ahead);
     // a Butterworth low-pass whose delay at 0 Hz, sqrt(2) / (2 pi fc), is the reading ahead
     const double corner = std::sqrt(2.0) / (2.0 * M_PI * q->ahead / rate);
     const double g = std::tan(M_PI * std::min(corner / rate, 0.25));
@@ -86,8 +99,6 @@ solkat_carrier solkat_carrier_create(double rate)
     q->aPeak = static_cast<float>(1.0 - std::exp(-1000.0 / (kPeakAttackMs * rate)));
     q->peakRelease = static_cast<float>(std::exp(-1000.0 / (kPeakReleaseMs * rate)));
     q->env.assign(q->ahead + 1, 0.0f);
-    q->level.assign(q->ahead + 1, 0.0f);
-    q->gapDc.assign(q->ahead + 1, kNone);
     return q;
 }
 
@@ -113,29 +124,22 @@ void startAt(solkat_carrier q, float in)
 {
     q->prime = false;
     std::fill(q->env.begin(), q->env.end(), in);
-    std::fill(q->level.begin(), q->level.end(), in);
-    std::fill(q->gapDc.begin(), q->gapDc.end(), kNone);
-    q->pos = 0;
     q->n = -1;
-    q->s = Smooth{};
-    q->s.value = in;
+    q->pos = q->ahead;
+    q->ahead_ = Smooth{};
+    q->here = Smooth{};
+    q->here.value = q->ahead_.value = in;
     q->peak = std::max(in, 0.0f);
-    q->segStart = q->ringEnd = q->gapEnd = 0;
+    q->edges[0] = 0;
+    q->edgeCount = 1;
+    q->ringEnd = q->fallEdge = 0;
+    q->gapCount = 0;
     q->watch = Watch::None;
 }
 
-// The ring slot of input m (within the ring of input n).
-uint32_t slotOf(const solkat_carrier_s& c, int64_t m)
+float& envAt(solkat_carrier_s& c, int64_t m)
 {
-    const auto back = static_cast<uint32_t>(c.n - m);
-    return back > c.pos ? c.pos + c.ahead + 1 - back : c.pos - back;
-}
-
-// Input m plays at a carrier of its own, dc.
-void setGap(solkat_carrier_s& c, int64_t m, float dc)
-{
-    c.gapDc[slotOf(c, m)] = dc;
-    c.gapEnd = std::max(c.gapEnd, m + 1);
+    return c.env[static_cast<size_t>(m % (c.ahead + 1))];
 }
 
 // One step of the low-pass once it has started.
@@ -164,272 +168,224 @@ void smooth(const solkat_carrier_s& c, Smooth& s, float in)
     lowPass(c.a1, c.a2, c.a3, s.ic1, s.ic2, s.value, in);
 }
 
-void startWatch(solkat_carrier_s& c, Watch w, float threshold)
-{
-    c.watch = w;
-    c.before = c.s;
-    c.frozen = static_cast<float>(c.s.value);
-    c.threshold = threshold;
-    c.watchStart = c.n;
-    c.age = c.held = c.gapCount = c.gapLow = 0;
-    c.watchSum = c.gapSum = 0.0;
-}
-
-// A step: the carrier starts again from its edge (where the envelope
-// crosses the middle between the old carrier and the new for good: the
-// watch may start on the channel filter's ringing before a rise, or under
-// way down a fall), and what is not yet out before it keeps the carrier it
-// had (before an earlier step not yet out, that step's).
+// A step: the carrier starts again from its edge, where the envelope
+// crosses the middle between the carrier before and the one after for good
+// (the watch may start on the channel filter's ringing before a rise, or
+// under way down a fall). The level starts again at once from the mean
+// since the edge; the audio's carrier when the edge goes out.
 void confirm(solkat_carrier_s& c)
 {
     const bool rise = c.watch == Watch::Rise;
-    const float mid = 0.5f * (c.frozen + static_cast<float>(c.watchSum / c.age));
-    auto past = [&](int64_t m) {
-        const float v = c.env[slotOf(c, m)];
-        return rise ? v > mid : v < mid;
-    };
-    const int64_t first = std::max(c.n - c.ahead + 1, c.segStart);
-    int64_t edge = c.watchStart;
-    while (edge > first && past(edge - 1))
-        --edge;
-    while (edge < c.n && !past(edge))
-        ++edge;
-    for (int64_t m = std::max(c.n - c.ahead, c.segStart); m < edge; ++m)
-        c.level[slotOf(c, m)] = c.frozen;
-    // the edge itself, between both carriers' envelopes, plays as silence:
-    // against either carrier it would be a click of half the step
-    const float lo = 2.0f * std::min(c.frozen, mid), hi = 0.75f * std::max(c.frozen, 2.0f * mid - c.frozen);
-    auto between = [&](int64_t m) {
-        const float v = c.env[slotOf(c, m)];
-        return v > lo && v < hi;
-    };
-    for (int64_t m = edge - 1; m >= std::max(c.n - c.ahead, c.segStart) && between(m); --m)
-        setGap(c, m, c.env[slotOf(c, m)]);
-    for (int64_t m = edge; m <= c.n && between(m); ++m)
-        setGap(c, m, c.env[slotOf(c, m)]);
-    c.segStart = edge;
-    c.ringEnd = rise ? edge + c.ringLength : c.ringEnd;
-    c.s = Smooth{};
+    const float mid = 0.5f * (c.from + static_cast<float>(c.watchSum / c.age));
+    auto past = [&](int64_t m) { return rise ? envAt(c, m) > mid : envAt(c, m) < mid; };
+    const int64_t last = c.edgeCount > 0 ? c.edges[c.edgeCount - 1] : -1;
+    const int64_t first = std::max<int64_t>({c.n - c.ahead + 1, last + 1, 0});
+    int64_t e = c.watchStart;
+    while (e > first && past(e - 1))
+        --e;
+    while (e < c.n && !past(e))
+        ++e;
+    if (c.edgeCount == solkat_carrier_s::kEdges)
+        --c.edgeCount;
+    c.edges[c.edgeCount++] = e;
+    if (rise)
+        c.ringEnd = e + c.ringLength;
+    else
+        c.fallEdge = e;
+    c.ahead_ = Smooth{};
     c.peak = 0.0f;
-    for (int64_t m = edge; m <= c.n; ++m) {
-        const float v = c.env[slotOf(c, m)];
-        c.s.sum += v;
-        c.peak = std::max(c.peak, v);
+    for (int64_t m = e; m <= c.n; ++m) {
+        smooth(c, c.ahead_, envAt(c, m));
+        c.peak = std::max(c.peak, envAt(c, m));
     }
-    c.s.count = static_cast<uint32_t>(c.n - edge + 1);
-    c.s.value = c.s.sum / c.s.count;
     c.watch = Watch::None;
 }
 
-// Not a step. A click, or a gap the carrier came back from, leaves the
-// carrier as it was; a gap (with its edges, down to half the carrier)
-// plays at its own mean.
+void startWatch(solkat_carrier_s& c, Watch w, float threshold)
+{
+    c.watch = w;
+    c.from = static_cast<float>(c.ahead_.value);
+    c.threshold = threshold;
+    c.watchStart = c.n;
+    c.age = c.held = c.run = 0;
+    c.watchSum = c.runSum = c.runAbs = 0.0;
+    c.before = c.ahead_;
+}
+
+// A fall that came back before it counted as a step: if it was a gap, the
+// gap (with its edges down to the watch's threshold) plays at its own mean,
+// and the level is what it would be without it.
 void dismiss(solkat_carrier_s& c)
 {
-    const bool gap = c.watch == Watch::Fall && c.gapCount > 0 && 2 * c.gapLow >= c.gapCount;
-    if (gap) {
-        int64_t from = c.watchStart;
-        double sum = c.gapSum;
-        while (from > std::max(c.n - c.ahead, c.segStart) && c.env[slotOf(c, from - 1)] < c.threshold)
-            sum += c.env[slotOf(c, --from)];
-        const int64_t to = c.watchStart + c.gapCount;
-        const auto mean = static_cast<float>(sum / static_cast<double>(to - from));
-        for (int64_t m = from; m < to; ++m)
-            setGap(c, m, mean);
-    }
-    if (gap || c.watch == Watch::Rise)
-        c.s = c.before;
+    const bool gap = c.watch == Watch::Fall && c.run > 0 && c.runAbs < kGapUnder * c.from * c.run
+                     && c.gapCount < solkat_carrier_s::kGaps;
     c.watch = Watch::None;
+    if (!gap)
+        return;
+    const int64_t last = c.edgeCount > 0 ? c.edges[c.edgeCount - 1] : -1;
+    const int64_t first = std::max<int64_t>({c.n - c.ahead + 1, last, 0});
+    int64_t from = c.watchStart;
+    double sum = c.runSum;
+    while (from > first && envAt(c, from - 1) < c.threshold)
+        sum += envAt(c, --from);
+    const int64_t to = c.watchStart + c.run;
+    c.gaps[c.gapCount++] = {from, to, static_cast<float>(sum / static_cast<double>(to - from))};
+    c.ahead_ = c.before;
+    for (int64_t m = to; m < c.n; ++m)
+        smooth(c, c.ahead_, envAt(c, m));
 }
 
-void watchSample(solkat_carrier_s& c, float in)
+// Watches the step that sample `in` may be part of: true when it confirms
+// one, the level then started again up to `in`.
+bool watchStep(solkat_carrier_s& c, float in)
 {
+    if (c.watch != Watch::Rise && in > kStepOverPeak * c.peak) {
+        // a rise ends a watch for a fall (the channel filter's ringing dips
+        // the envelope before a step up)
+        if (c.watch == Watch::Fall)
+            dismiss(c);
+        startWatch(c, Watch::Rise, kStepOverPeak * c.peak);
+    }
+    else if (c.watch == Watch::None && in < kFallUnder * c.ahead_.value && c.n >= c.edgeLength
+             && envAt(c, c.n - c.edgeLength) > kFallFrom * in)
+        startWatch(c, Watch::Fall, static_cast<float>(kFallBelow * c.ahead_.value));
+    if (c.watch == Watch::None)
+        return false;
     ++c.age;
     c.watchSum += in;
-    float keep;
-    if (c.watch == Watch::Rise) {
-        c.held += in > c.threshold;
-        keep = kStepHeld;
-    } else {
-        // the gap: the run under the threshold from the watch's start
-        if (in < c.threshold) {
-            ++c.held;
-            if (c.gapCount + 1 == c.age) {
-                c.gapCount = c.age;
-                c.gapSum += in;
-                c.gapLow += in < kGapUnder * c.frozen;
-            }
-        }
-        keep = kFallHeld;
+    const bool rise = c.watch == Watch::Rise;
+    c.held += rise ? in > c.threshold : in < c.threshold;
+    if (!rise && in < c.threshold && c.run + 1 == c.age) {
+        ++c.run;
+        c.runSum += in;
+        c.runAbs += std::fabs(in);
     }
-    if (static_cast<float>(c.age - c.held) > (1.0f - keep) * static_cast<float>(c.watchLength))
+    const float keep = rise ? kStepHeld : kFallHeld;
+    if (static_cast<float>(c.age - c.held) > (1.0f - keep) * static_cast<float>(c.watchLength)) {
         dismiss(c);
-    else if (c.age == c.watchLength)
+    } else if (c.age == c.watchLength) {
         confirm(c);
+        return true;
+    }
+    return false;
+}
+
+float step(solkat_carrier_s& c, float in, float& level)
+{
+    ++c.n;
+    const auto ring = static_cast<uint32_t>(c.env.size());
+    c.pos = c.pos + 1 == ring ? 0 : c.pos + 1;
+    c.env[c.pos] = in;
+    const bool confirmed = watchStep(c, in);
+    if (c.watch != Watch::Fall)
+        c.peak = in > c.peak ? c.peak + c.aPeak * (in - c.peak) : c.peak * c.peakRelease;
+    if (!confirmed)
+        smooth(c, c.ahead_, in);
+    level = static_cast<float>(c.ahead_.value);
+    const int64_t m = c.n - c.ahead;
+    // a fall's level holds no lower than the audio's carrier until it goes
+    // out: the gain does not rise for a carrier still playing
+    if (c.watch == Watch::Fall || c.fallEdge > m)
+        level = std::max(level, static_cast<float>(c.here.value));
+    if (m < 0)
+        return 0.0f;
+    const float out = c.env[c.pos + 1 == ring ? 0 : c.pos + 1]; // input m's
+    if (c.edgeCount > 0 && m == c.edges[0]) {
+        // the audio's carrier from a step's edge on: the envelope's mean
+        // over the reading ahead, as far as the next step, past the channel
+        // filter's ringing
+        const int64_t to = c.edgeCount > 1 ? c.edges[1] : c.n + 1;
+        c.here = Smooth{};
+        for (int64_t k = std::min(m + c.ringLength, to - 1); k < to; ++k)
+            smooth(c, c.here, envAt(c, k));
+        c.here.warm = false;
+        c.here.ic1 = 0.0;
+        c.here.ic2 = c.here.value;
+        std::copy(c.edges + 1, c.edges + c.edgeCount, c.edges);
+        --c.edgeCount;
+    } else if (c.gapCount > 0 && m >= c.gaps[0].from) {
+        const float mean = c.gaps[0].mean;
+        if (m + 1 == c.gaps[0].to) {
+            std::copy(c.gaps + 1, c.gaps + c.gapCount, c.gaps);
+            --c.gapCount;
+        }
+        return out - mean;
+    } else {
+        smooth(c, c.here, out);
+    }
+    if (m < c.ringEnd)
+        level = std::max(level, out);
+    return out - static_cast<float>(c.here.value);
 }
 
 }
 
 namespace {
 
-// The sample of ring slot `out` goes out: the envelope less its carrier
-// (a gap's own where it has one); while a step up rings, its level is the
-// envelope's where that is higher.
-inline float leave(const float* __restrict env, float* __restrict lv, float* __restrict gapDc, uint32_t out, bool ringing)
+// Nothing but the smoothing touches the next sample unless it starts a
+// watch: none runs, no step or gap is yet to go out, no ringing plays, no
+// fall's level holds, both smoothers are past their start.
+bool plain(const solkat_carrier_s& c)
 {
-    float dc = std::isnan(gapDc[out]) ? lv[out] : gapDc[out];
-    if (ringing) {
-        dc = lv[out];
-        lv[out] = std::max(lv[out], env[out]);
-    }
-    gapDc[out] = kNone;
-    return env[out] - dc;
+    const int64_t m = c.n + 1 - c.ahead;
+    return c.watch == Watch::None && c.edgeCount == 0 && c.gapCount == 0 && m >= c.ringEnd && m >= c.fallEdge
+           && !c.ahead_.warm && !c.here.warm;
 }
 
-// Cloned for AVX2 for its three-operand forms, which spare the copies
-// between registers; AVX2 alone brings no fused multiply-add, so both
-// clones round as each other.
+// Runs the plain samples through a loop that keeps the state in registers
+// (step's arithmetic in step's order), the others through step. Cloned for
+// AVX2 for its three-operand forms; AVX2 alone brings no fused
+// multiply-add, so both clones round as each other.
 template <bool kLevels>
 SOLKAT_AVX2_CLONE void run(solkat_carrier_s& c, float* x, float* level, size_t n)
 {
-    const uint32_t ring = c.ahead + 1;
-    const int64_t ahead = c.ahead;
-    // no store to the audio or the rings touches the state, which can then
-    // stay in registers
-    float* __restrict audio = x;
-    float* __restrict levels = level;
-    float* __restrict env = c.env.data();
-    float* __restrict lv = c.level.data();
-    float* __restrict gapDc = c.gapDc.data();
-    // the state a sample touches in locals; the rest goes through c, and
-    // the locals with it around what is done at a step
-    Smooth sm = c.s;
-    float peak = c.peak;
-    int64_t at = c.n;
-    uint32_t pos = c.pos;
-    auto store = [&] {
-        c.s = sm;
-        c.peak = peak;
-        c.n = at;
-        c.pos = pos;
-    };
-    auto load = [&] {
-        sm = c.s;
-        peak = c.peak;
-    };
+    const auto ring = static_cast<uint32_t>(c.env.size());
     const double a1 = c.a1, a2 = c.a2, a3 = c.a3;
     const float aPeak = c.aPeak, peakRelease = c.peakRelease;
+    float* __restrict env = c.env.data();
+    float* __restrict audio = x;
+    float* __restrict levels = level;
     size_t i = 0;
     while (i < n) {
-        // Most samples start no watch with none running and the smoother
-        // past its start: they take the loops below, with nothing else to
-        // test, until one does.
-        if (c.watch == Watch::None && !sm.warm) {
-            const int64_t segStart = c.segStart, ringEnd = c.ringEnd;
-            // the outputs before cleanFrom may have a step's carrier, a
-            // step's ringing or a gap's carrier
-            const int64_t cleanFrom = std::max({segStart, ringEnd, c.gapEnd});
-            const int64_t toClean = std::clamp<int64_t>(cleanFrom - (at + 1 - ahead), 0, static_cast<int64_t>(n - i));
-            const size_t nearEnd = i + static_cast<size_t>(toClean);
-            // sample i, unless it starts a watch
-            auto quiet = [&] {
+        if (plain(c)) {
+            double ia1 = c.ahead_.ic1, ia2 = c.ahead_.ic2, va = c.ahead_.value;
+            double ih1 = c.here.ic1, ih2 = c.here.ic2, vh = c.here.value;
+            float peak = c.peak;
+            // the slot the next input takes is the one whose sample goes out
+            uint32_t next = c.pos + 1 == ring ? 0 : c.pos + 1;
+            const size_t from = i;
+            for (; i < n; ++i) {
                 const float in = audio[i];
-                if (in > kStepOverPeak * peak || in < kFallUnder * sm.value)
-                    return false;
-                ++at;
-                pos = pos + 1 == ring ? 0 : pos + 1;
-                env[pos] = in;
-                lowPass(a1, a2, a3, sm.ic1, sm.ic2, sm.value, in);
-                peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
-                const int64_t m = at - ahead;
-                const uint32_t out = pos + 1 == ring ? 0 : pos + 1;
-                const bool inSeg = m >= segStart;
-                if (inSeg)
-                    lv[out] = static_cast<float>(sm.value);
-                audio[i] = leave(env, lv, gapDc, out, m < ringEnd && inSeg);
-                if constexpr (kLevels)
-                    levels[i] = lv[out];
-                return true;
-            };
-            for (; i < nearEnd; ++i)
-                if (!quiet())
+                if (in > kStepOverPeak * peak || in < kFallUnder * va)
                     break;
-            // Past them a sample's carrier is the smoothed one, kept in no
-            // ring: only the envelope's is read and written, straight on
-            // between its wraps.
-            bool clean = i == nearEnd;
-            while (clean && i < n) {
-                if (pos + 2 >= ring) {
-                    if (!quiet())
-                        break;
-                    ++i;
-                    continue;
-                }
-                float* __restrict slot = env + pos + 1; // slot[k]: input i + k; slot[k + 1]: its output
-                float* __restrict y = audio + i;
-                float* __restrict yl = kLevels ? levels + i : nullptr;
-                const size_t span = std::min<size_t>(n - i, ring - 2 - pos);
-                double ic1 = sm.ic1, ic2 = sm.ic2, value = sm.value;
-                size_t k = 0;
-                for (; k < span; ++k) {
-                    const float in = y[k];
-                    if (in > kStepOverPeak * peak || in < kFallUnder * value)
-                        break;
-                    slot[k] = in;
-                    lowPass(a1, a2, a3, ic1, ic2, value, in);
-                    peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
-                    const auto dc = static_cast<float>(value);
-                    y[k] = slot[k + 1] - dc;
-                    if constexpr (kLevels)
-                        yl[k] = dc;
-                }
-                sm.ic1 = ic1;
-                sm.ic2 = ic2;
-                sm.value = value;
-                i += k;
-                at += static_cast<int64_t>(k);
-                pos += static_cast<uint32_t>(k);
-                clean = k == span;
+                env[next] = in;
+                next = next + 1 == ring ? 0 : next + 1;
+                peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
+                lowPass(a1, a2, a3, ia1, ia2, va, in);
+                const float out = env[next];
+                lowPass(a1, a2, a3, ih1, ih2, vh, out);
+                audio[i] = out - static_cast<float>(vh);
+                if constexpr (kLevels)
+                    levels[i] = static_cast<float>(va);
             }
+            c.ahead_.ic1 = ia1;
+            c.ahead_.ic2 = ia2;
+            c.ahead_.value = va;
+            c.here.ic1 = ih1;
+            c.here.ic2 = ih2;
+            c.here.value = vh;
+            c.peak = peak;
+            c.pos = next == 0 ? ring - 1 : next - 1;
+            c.n += static_cast<int64_t>(i - from);
             if (i == n)
                 break;
         }
-        const float in = audio[i];
-        ++at;
-        pos = pos + 1 == ring ? 0 : pos + 1;
-        env[pos] = in;
-        // a rise ends a watch for a fall (the channel filter's ringing dips
-        // the envelope before a step up), whose crests stay as they were
-        if (c.watch != Watch::Rise && in > kStepOverPeak * peak) {
-            store();
-            if (c.watch == Watch::Fall)
-                dismiss(c);
-            startWatch(c, Watch::Rise, kStepOverPeak * c.peak);
-            load();
-        } else if (c.watch == Watch::None && in < kFallUnder * sm.value) {
-            store();
-            startWatch(c, Watch::Fall, static_cast<float>(kFallBelow * sm.value));
-        }
-        smooth(c, sm, in);
-        if (c.watch != Watch::Fall)
-            peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
-        if (c.watch != Watch::None) {
-            store();
-            watchSample(c, in);
-            load();
-        }
-        // the sample going out now: its level is the carrier smoothed up
-        // to here, unless a step or a watch lies between
-        const int64_t m = at - ahead;
-        const uint32_t out = pos + 1 == ring ? 0 : pos + 1;
-        if (m >= c.segStart)
-            lv[out] = c.watch != Watch::None ? c.frozen : static_cast<float>(sm.value);
-        audio[i] = leave(env, lv, gapDc, out, m < c.ringEnd && m >= c.segStart);
+        float lv;
+        audio[i] = step(c, audio[i], lv);
         if constexpr (kLevels)
-            levels[i] = lv[out];
+            levels[i] = lv;
         ++i;
     }
-    store();
 }
 
 }

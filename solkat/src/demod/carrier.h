@@ -1,24 +1,28 @@
 #pragma once
 // The carrier under an AM envelope (or under a synchronous detector's
 // in-phase output): what comes off the audio, and the level the AGC takes
-// the gain from. It reads kCarrierAheadMs ahead of what it gives out, so it
-// knows a change of the carrier before the audio that holds it leaves:
-//  - The carrier is the envelope smoothed at 9 Hz (two poles), whose delay
-//    the reading ahead makes up: the level is that of the audio beside it,
-//    so a fade is followed without lag, and the bass (above 30 Hz) stays
-//    out of it.
-//  - A step is a new carrier from its first sample on: a rise past twice
-//    the envelope's crests that most of the next 20 ms keep (a click, which
-//    few of them keep, is not followed), or a fall under a quarter of the
-//    carrier that nearly all of the next 20 ms keep under half of it (a
-//    trough of the modulation, even at full depth in the bass, comes back
-//    sooner). The carrier on either side of it is that side's own, so the
-//    audio swings no further than the modulation does: no thump. After a
-//    step (and a start) the carrier is the mean of the envelope from the
-//    step over as long as the reading ahead, then smoothed from there.
-//  - A shorter gap of the envelope (under an eighth of the carrier on the
-//    mean) is a dropout that the carrier comes back from: the gap plays at
-//    its own mean (quiet) and the level holds over it.
+// the gain from. It reads kCarrierAheadMs ahead of what it gives out.
+//  - The audio's carrier is the envelope smoothed at 9 Hz (two poles) up to
+//    the sample going out: a linear filter, so bass, flutter and an
+//    overmodulated in-phase output come out undistorted, whatever their
+//    depth.
+//  - The level is the same smoothing of the envelope read ahead, whose
+//    delay the reading ahead makes up: it is that of the audio beside it,
+//    so a fade is followed without lag.
+//  - A step is a new carrier from its edge: a rise past twice the
+//    envelope's crests that most of the next 20 ms keep (a click, which few
+//    of them keep, is not followed), or a fall within a millisecond to
+//    under a quarter of the carrier that nearly all of the next 20 ms keep
+//    under half of it (a trough of the modulation or of a flutter comes
+//    back sooner or falls slower). The step is known before its edge goes
+//    out, so the carrier on either side of it is that side's own: no thump.
+//    From the edge the audio's carrier starts at the envelope's mean over
+//    the reading ahead; the level at once; until a fall's edge goes out its
+//    level is no lower than the audio's carrier, and for 5 ms after a rise
+//    it is the envelope's own where that is higher (the channel filter
+//    rings over the new carrier).
+//  - A fall that comes back before it counts, lying near 0 on the mean, is
+//    a gap: it plays at its own mean (quiet), and neither carrier takes it.
 #include <cstddef>
 
 #include "solkat.h"
