@@ -235,7 +235,10 @@ std::pair<double, double> toneSpreadDb(const Wav& w, double from)
 // What a case reads of the output, and its limit.
 enum class Reads {
     LockedAgain, // after the last burst's end (or the key-on): locked to the end within `limit` ms
-    Unlocked,    // share of windows not locked from 0.1 s on <= `limit`
+    // share of windows not locked from 0.1 s on, no more than AM's on the
+    // same recording plus `limit`: a crash takes the tone out of its windows
+    // in AM too, and the AGC's rise after it (at the decay) swells it
+    Unlocked,
     KeyOn,       // locked within `limit` ms of the key-on, its peak <= +3 dB over the steady one
     Held,        // from 0.5 s on: no window unlocked, the tone's 100 ms levels within `limit` dB p-p
     HeldInNoise, // from 0.5 s on: the tone's SNR at least `limit` dB (what the loop made of it before)
@@ -339,7 +342,7 @@ std::vector<Case> levelCases()
         for (uint64_t k = 0; k < 20; ++k)
             s.bursts.push_back({Kind::Static, 0.3 + 0.48 * static_cast<double>(k) + 0.2 * uniform(99, 3 * k),
                                 1.0 + 9.0 * uniform(99, 3 * k + 1), 20.0 + 10.0 * uniform(99, 3 * k + 2), 0.0, 100 + k});
-        all.push_back({"20 static crashes in 10 s", s, 10.0, kRange, Reads::Unlocked, 0.05});
+        all.push_back({"20 static crashes in 10 s", s, 10.0, kRange, Reads::Unlocked, 0.02});
     }
     // keyed on 5 ms into a recording
     for (const bool on : {false, true}) {
@@ -385,9 +388,17 @@ bool readCase(const Case& c, const Wav& w, std::string& line)
     }
     case Reads::Unlocked: {
         const double share = unlockedShare(w, 0.1);
-        std::snprintf(buf, sizeof buf, "%.1f %% of windows unlocked", 100.0 * share);
+        Demod am = c.range;
+        am.mode = 0;
+        const Recording rec = writeStation("samlock-am.iq", c.station, c.seconds);
+        startUpAgc(c.agcOn);
+        const Wav amOut = demodToFile(rec, am, "samlock-am.wav");
+        if (!amOut.ok)
+            return false;
+        const double amShare = unlockedShare(amOut, 0.1);
+        std::snprintf(buf, sizeof buf, "%.1f %% of windows unlocked (AM %.1f %%)", 100.0 * share, 100.0 * amShare);
         line = buf;
-        return share <= c.limit;
+        return share <= amShare + c.limit;
     }
     case Reads::KeyOn: {
         const double ms = lockedAfterMs(w, c.station.from);
@@ -440,7 +451,7 @@ TEST(SamLock, KeepsItsStationThroughStaticAndPassingCarriers)
     runCases(cases());
 }
 
-TEST(SamLock, DISABLED_AndTheLevelAroundCrashesAndAStartHolds)
+TEST(SamLock, AndTheLevelAroundCrashesAndAStartHolds)
 {
     runCases(levelCases());
 }
