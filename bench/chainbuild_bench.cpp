@@ -66,14 +66,14 @@ void startCheckOfWholeNight(benchmark::State& state, bool forgetLastRead)
     systemlog::setSink([&](const std::string&) { ++logged; });
     const std::shared_ptr<RecordingFileClass> chain = ChainBuilder::build(paths).recording;
     const auto seconds = static_cast<int64_t>(chain->numberSeconds);
-    if (!chainStartProblem(*chain, 0, seconds, 0.0).isEmpty())  // the first start, which reads every header
+    if (!chainStartProblem(*chain, 0, seconds).isEmpty())  // the first start, which reads every header
         state.SkipWithError("the chain was refused");
     logged = 0;
     for (auto _ : state) {
         if (forgetLastRead)
             for (const auto& member : chain->chain->files)
                 member->startCheckMemo.reset();
-        const QString problem = chainStartProblem(*chain, 0, seconds, 0.0);
+        const QString problem = chainStartProblem(*chain, 0, seconds);
         benchmark::DoNotOptimize(problem);
     }
     systemlog::setSink(nullptr);
