@@ -77,7 +77,7 @@ SOLKAT_API int64_t setSoundOutputVolume(double volume01);
  * of the modulation keep it, or from the audio's peak where that is higher
  * (a carrier faded, gone or overmodulated); the other modes from the
  * audio's peak. NFM and WFM play their full deviation (5 kHz, 75 kHz)
- * 20 dB below full scale before the manual gain; the AGC, when on, judges
+ * 28 dB below full scale before the manual gain; the AGC, when on, judges
  * and sets their level as if they came at full scale. */
 SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thresholdDb, int64_t manualDb,
                                     int64_t slopeDb, int64_t decayMs);
