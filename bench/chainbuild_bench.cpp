@@ -32,26 +32,30 @@ namespace {
 constexpr int kRecordings = 600;
 constexpr int kMostMembers = 990;
 
-std::vector<std::filesystem::path> shuffled(std::vector<std::filesystem::path> paths)
+// `count` Perseus recordings `params` describes, each starting `apart`
+// seconds after the one before, in shuffled order (as chosen in a file
+// dialog).
+std::vector<std::filesystem::path> writeMembers(const std::filesystem::path& root, int count,
+                                                testgen::RecordingParams params, int64_t apart)
 {
+    std::vector<std::filesystem::path> paths;
+    for (int i = 0; i < count; ++i) {
+        params.format = "perseus";
+        params.startUnix = 1700000000 + apart * i;
+        params.fileName = "member" + std::to_string(i) + ".wav";
+        paths.push_back(testgen::writeRecording(params, root).path);
+    }
     std::shuffle(paths.begin(), paths.end(), std::mt19937(7));
     return paths;
 }
 
 std::vector<std::filesystem::path> writeNight(const std::filesystem::path& root)
 {
-    std::vector<std::filesystem::path> paths;
-    for (int i = 0; i < kRecordings; ++i) {
-        testgen::RecordingParams params;
-        params.format = "perseus";
-        params.seconds = 0.01;
-        params.sampleRate = 250000;
-        params.startUnix = 1700000000 + 60 * i;
-        params.fileName = "night" + std::to_string(i) + ".wav";
-        params.sparseDataBytes = 250000ull * 4 * 60;  // a minute declared, sparse on disk
-        paths.push_back(testgen::writeRecording(params, root).path);
-    }
-    return shuffled(std::move(paths));
+    testgen::RecordingParams params;
+    params.seconds = 0.01;
+    params.sampleRate = 250000;
+    params.sparseDataBytes = 250000ull * 4 * 60;  // a minute declared, sparse on disk
+    return writeMembers(root, kRecordings, params, 60);
 }
 
 // kMostMembers recordings of one second each, 500 kB of samples written
@@ -61,17 +65,10 @@ const std::vector<std::filesystem::path>& fullestChain()
 {
     static const QTemporaryDir dir;
     static const std::vector<std::filesystem::path> paths = [] {
-        std::vector<std::filesystem::path> made;
-        for (int i = 0; i < kMostMembers; ++i) {
-            testgen::RecordingParams params;
-            params.format = "perseus";
-            params.seconds = 1.0;
-            params.sampleRate = 125000;
-            params.startUnix = 1700000000 + i;
-            params.fileName = "member" + std::to_string(i) + ".wav";
-            made.push_back(testgen::writeRecording(params, dir.path().toStdString()).path);
-        }
-        return shuffled(std::move(made));
+        testgen::RecordingParams params;
+        params.seconds = 1.0;
+        params.sampleRate = 125000;
+        return writeMembers(dir.path().toStdString(), kMostMembers, params, 1);
     }();
     return paths;
 }
