@@ -15,17 +15,14 @@ namespace {
 bool readFile(const std::string& path, uint64_t dataStart, FileIdentity& status, std::optional<uint64_t>& fingerprint)
 {
     std::string why;
-    const int fd = openRegularFile(path, why);
+    struct stat st {};
+    const int fd = openRegularFile(path, why, &st);
     if (fd < 0)
         return false;
-    struct stat st {};
-    const bool ok = ::fstat(fd, &st) == 0;
-    if (ok) {
-        status = fileIdentityOf(st);
-        fingerprint = contentFingerprint(fd, status.bytes, dataStart);
-    }
+    status = fileIdentityOf(st);
+    fingerprint = contentFingerprint(fd, status.bytes, dataStart);
     ::close(fd);
-    return ok && fingerprint;
+    return fingerprint.has_value();
 }
 
 }
