@@ -74,20 +74,27 @@ std::array<uint64_t, kRegions> regionStarts(uint64_t bytes, uint64_t dataStart)
     return at;
 }
 
-// Reads `want` bytes at `at` whole into `buffer`; with `cachedOnly`, only
-// when the page cache holds them all (false at once otherwise, or where the
-// file system cannot tell).
-bool readRegion(int fd, uint64_t at, size_t want, uint8_t* buffer, bool cachedOnly)
+// A region's bytes as read so far.
+struct Region {
+    uint64_t at = 0;
+    size_t want = 0, got = 0;
+    std::array<uint8_t, kFingerprintRegionBytes> bytes{};
+};
+
+// Reads on into `r` until it is whole; with `cachedOnly`, only as far as
+// the page cache holds it (or not at all where the file system cannot
+// tell), so no byte is read twice. False on a read error or at the file's
+// end.
+bool readOn(int fd, Region& r, bool cachedOnly)
 {
-    size_t got = 0;
-    while (got < want) {
-        iovec v{buffer + got, want - got};
-        const ssize_t n = ::preadv2(fd, &v, 1, static_cast<off_t>(at + got), cachedOnly ? RWF_NOWAIT : 0);
+    while (r.got < r.want) {
+        iovec v{r.bytes.data() + r.got, r.want - r.got};
+        const ssize_t n = ::preadv2(fd, &v, 1, static_cast<off_t>(r.at + r.got), cachedOnly ? RWF_NOWAIT : 0);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0 || (cachedOnly && static_cast<size_t>(n) < want - got))
+        if (n <= 0)
             return false;
-        got += static_cast<size_t>(n);
+        r.got += static_cast<size_t>(n);
     }
     return true;
 }
@@ -97,30 +104,23 @@ bool readRegion(int fd, uint64_t at, size_t want, uint8_t* buffer, bool cachedOn
 std::optional<uint64_t> contentFingerprint(int fd, uint64_t bytes, uint64_t dataStart)
 {
     const auto starts = regionStarts(bytes, dataStart);
-    std::array<uint64_t, kRegions> regionHash{};
-    std::array<bool, kRegions> done{};
-    std::array<uint8_t, kFingerprintRegionBytes> buffer{};
-    const auto take = [&](size_t k, bool cachedOnly) {
-        const size_t want = static_cast<size_t>(std::min(kFingerprintRegionBytes, bytes - starts[k]));
-        if (!readRegion(fd, starts[k], want, buffer.data(), cachedOnly))
-            return false;
-        regionHash[k] = hashBytes(buffer.data(), want);
-        return done[k] = true;
-    };
+    std::array<Region, kRegions> regions;
     // What the page cache holds first, then the rest asked for all at once,
     // so the regions out of it are read from the disk together: a member
     // out of the cache costs about one wait for the disk, not seven.
-    for (size_t k = 0; k < kRegions; ++k)
-        take(k, true);
-    for (size_t k = 0; k < kRegions; ++k)
-        if (!done[k])
-            (void)::posix_fadvise(fd, static_cast<off_t>(starts[k]), static_cast<off_t>(kFingerprintRegionBytes),
-                                  POSIX_FADV_WILLNEED);
-    uint64_t hash = mix(kPrime3, bytes);
     for (size_t k = 0; k < kRegions; ++k) {
-        if (!done[k] && !take(k, false))
+        Region& r = regions[k];
+        r.at = starts[k];
+        r.want = static_cast<size_t>(std::min(kFingerprintRegionBytes, bytes - r.at));
+        if (!readOn(fd, r, true))
+            (void)::posix_fadvise(fd, static_cast<off_t>(r.at + r.got), static_cast<off_t>(r.want - r.got),
+                                  POSIX_FADV_WILLNEED);
+    }
+    uint64_t hash = mix(kPrime3, bytes);
+    for (Region& r : regions) {
+        if (!readOn(fd, r, false))
             return std::nullopt;
-        hash = mix(mix(hash, starts[k]), regionHash[k]);
+        hash = mix(mix(hash, r.at), hashBytes(r.bytes.data(), r.want));
     }
     return hash;
 }
