@@ -30,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include "offscreenbenchmain.h"
+#include "pagecache.h"
 #include "peakmemory.h"
 
 #include "app/app.h"
@@ -138,17 +139,6 @@ const HourRecording& hourAt(uint32_t rate, int fft)
     HourRecording h{g.path, g.dataStart, g.bytesPerSecond, g.dataBytes, 0};
     writeRealSamples(h, real);
     return made.emplace(rate, h).first->second;
-}
-
-// Drops the file's pages from the page cache (it was written and synced).
-void dropPages(const std::filesystem::path& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0)
-        return;
-    ::fdatasync(fd);
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    ::close(fd);
 }
 
 void readIntoCache(const HourRecording& h, size_t blockBytes)

@@ -78,9 +78,10 @@ SOLKAT_API int64_t setSoundOutputVolume(double volume01);
  * (an overmodulated carrier); the other modes from the audio's peak. In
  * every mode the gain falls at once and rises, after the hang, no faster
  * than the decay: when a carrier fades or goes, the gain rises toward what
- * is left (its weaker carrier, or the noise) at the decay's pace. NFM and WFM play their full deviation (5 kHz, 75 kHz)
- * 20 dB below full scale before the manual gain; the AGC, when on, judges
- * and sets their level as if they came at full scale. */
+ * is left (its weaker carrier, or the noise) at the decay's pace. NFM and
+ * WFM play their full deviation (5 kHz, 75 kHz) 28 dB below full scale
+ * before the manual gain; the AGC, when on, judges and sets their level as
+ * if they came at full scale. */
 SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thresholdDb, int64_t manualDb,
                                     int64_t slopeDb, int64_t decayMs);
 

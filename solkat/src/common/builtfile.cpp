@@ -40,11 +40,11 @@ BuiltFile builtFileAt(const std::string& path, uint64_t dataStart, const FileIde
 {
     BuiltFile built{asRead, dataStart, std::nullopt};
     std::string why;
-    const int fd = openRegularFile(path, why);
+    struct stat st {};
+    const int fd = openRegularFile(path, why, &st);
     if (fd < 0)
         return built;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && fileIdentityOf(st) == asRead)
+    if (fileIdentityOf(st) == asRead)
         built.fingerprint = contentFingerprint(fd, asRead.bytes, dataStart);
     ::close(fd);
     return built;

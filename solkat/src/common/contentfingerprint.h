@@ -19,10 +19,12 @@ inline constexpr uint64_t kFingerprintSpreadRegions = 6;
 // first bytes, after the data start, the spread ones, last bytes
 inline constexpr uint64_t kFingerprintReadBytes = (kFingerprintSpreadRegions + 3) * kFingerprintRegionBytes;
 
-// fd : open descriptor of a regular file (only read with pread, its offset
+// fd : open descriptor of a regular file (only read at offsets, its offset
 // untouched); bytes : the file's size [bytes], as a status call on fd gave
-// it; dataStart : byte offset of its first sample. Unset when a region
-// cannot be read whole (the file shrank meanwhile, or a read error).
+// it; dataStart : byte offset of its first sample. The regions the page
+// cache holds are read first, the others then asked for all at once, so a
+// file out of the cache costs about one wait for the disk. Unset when a
+// region cannot be read whole (the file shrank meanwhile, or a read error).
 std::optional<uint64_t> contentFingerprint(int fd, uint64_t bytes, uint64_t dataStart);
 
 }

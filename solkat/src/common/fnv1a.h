@@ -1,7 +1,7 @@
 #pragma once
-// FNV-1a, 64 bits: a plain byte loop, cheap on the few kB it is given here
-// (a chain block's records, a file's fingerprint regions). Not for anything
-// an adversary chooses.
+// FNV-1a, 64 bits: a plain byte loop, cheap enough for a chain block's
+// records (half a MB at most, hashed at a build and at each start). Not for
+// anything an adversary chooses.
 #include <cstddef>
 #include <cstdint>
 

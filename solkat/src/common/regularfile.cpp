@@ -9,7 +9,7 @@
 
 namespace solkat {
 
-int openRegularFile(const std::string& path, std::string& why)
+int openRegularFile(const std::string& path, std::string& why, struct stat* status)
 {
     // Non-blocking, then the type checked on the descriptor itself: no gap
     // between the check and the open in which the name could change.
@@ -29,9 +29,10 @@ int openRegularFile(const std::string& path, std::string& why)
         ::close(fd);
         return -1;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // Of the flags opened with, O_NONBLOCK is the only one F_SETFL changes.
+    (void)::fcntl(fd, F_SETFL, 0);
+    if (status)
+        *status = st;
     return fd;
 }
 

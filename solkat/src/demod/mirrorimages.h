@@ -37,7 +37,12 @@ SOLKAT_API void solkat_mirror_destroy(solkat_mirror q);
 // its buffers and window as they were: a run, whose chain is made anew,
 // then starts at an edge on memory the last one had. Give it back with
 // keep (which keeps a few, destroying the oldest) instead of destroy.
-// Both lock: call them outside a run's loop.
+// Both lock only to look through or add to a list of a few kept mirrors,
+// which nothing but another chain's take or keep waits for. A chain takes
+// its mirror in its run's loop, the first time it meets a recording's edge
+// (a start or seek beside it, the recording's end): a take that finds none
+// kept creates one there, allocating but never waiting for a measurement
+// (create, above). The chain keeps it when destroyed, after its run's loop.
 SOLKAT_API solkat_mirror solkat_mirror_take(size_t n);
 SOLKAT_API void solkat_mirror_keep(solkat_mirror q);
 SOLKAT_API size_t solkat_mirror_length(solkat_mirror q);
