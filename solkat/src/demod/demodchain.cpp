@@ -664,8 +664,10 @@ void solkat_demod_start(solkat_demod q, uint64_t from, uint64_t mirrored, uint64
     const double origin = static_cast<double>(from) - static_cast<double>(mirrored);
     // each shift's phase is the one it has at that sample of the recording;
     // channel sample j, out of the channel filter, stands for recording
-    // sample origin + factor (j - firDelay)
-    solkat_mixer_set_position(q->mixer, static_cast<double>(from));
+    // sample origin + factor (j - firDelay); the mirror images' positions
+    // count from `from`, so a chain that starts there later in its file
+    // shifts them bit for bit as one that starts at its first sample
+    solkat_mixer_set_origin(q->mixer, static_cast<double>(from));
     q->nextPos = static_cast<double>(from);
     solkat_mixer_set_position(q->shifter, origin / factor - static_cast<double>(q->firDelay));
     const double lead = std::max(0.0, static_cast<double>(first) - origin) / factor;

@@ -81,6 +81,8 @@ struct solkat_mixer_s {
     double cyclesPerSample = 0.0; // hz / rate, unreduced
     double step = 0.0;  // radians per sample
     double phase = 0.0; // radians, kept in [0, 2 pi)
+    double origin = 0.0;       // the sample positions count from (solkat_mixer_set_origin)
+    double originCycles = 0.0; // the cycles' fraction there
     std::vector<std::complex<float>> table; // exp(-j step i), i < kTable
 };
 
@@ -102,15 +104,32 @@ void solkat_mixer_destroy(solkat_mixer q)
     delete q;
 }
 
+namespace {
+// The cycles' fraction n samples after phase 0: whole cycles dropped before
+// the radians, exact to about 1e-6 of a cycle even 1e10 samples in.
+double fractionAt(solkat_mixer q, double n)
+{
+    const double cycles = q->cyclesPerSample * n;
+    return cycles - std::floor(cycles);
+}
+}
+
 void solkat_mixer_set_position(solkat_mixer q, double n)
 {
     if (!q || !std::isfinite(n))
         return;
-    // whole cycles dropped before the radians: exact to about 1e-6 of a
-    // cycle even 1e10 samples in
-    const double cycles = q->cyclesPerSample * n;
+    const double cycles = q->originCycles + fractionAt(q, n - q->origin);
     const double phase = 2.0 * M_PI * (cycles - std::floor(cycles));
     q->phase = phase < 2.0 * M_PI ? phase : 0.0;
+}
+
+void solkat_mixer_set_origin(solkat_mixer q, double n)
+{
+    if (!q || !std::isfinite(n))
+        return;
+    q->origin = n;
+    q->originCycles = fractionAt(q, n);
+    solkat_mixer_set_position(q, n);
 }
 
 namespace {

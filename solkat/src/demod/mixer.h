@@ -19,6 +19,12 @@ void solkat_mixer_destroy(solkat_mixer q);
 // fractional): a run that starts inside a recording shifts each sample as a
 // run from its start would, so consecutive runs join in phase.
 void solkat_mixer_set_position(solkat_mixer q, double n);
+// Sets the position to `n` and counts later positions from it: the phase at
+// m is the one at n, advanced by m - n samples. Two runs that place the same
+// samples as far from their start, wherever that start lies, so shift them
+// bit for bit alike (the phase at a position far in carries a rounding of
+// its own).
+void solkat_mixer_set_origin(solkat_mixer q, double n);
 // y may equal x.
 void solkat_mixer_execute(solkat_mixer q, const std::complex<float>* x, std::complex<float>* y, size_t n);
 // The same from interleaved 16-bit I/Q words, each multiplied by `scale`
