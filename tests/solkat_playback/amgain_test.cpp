@@ -571,7 +571,7 @@ std::vector<StationCase> stationCases()
     for (const bool on : {true, false})
         cases.push_back({std::string("carrier from 5 ms, AGC ") + (on ? "on" : "off"), 1.0,
                          [](double t) { return t < 0.005 ? std::complex<double>{} : programme(t); }, Figure::SilentPast, 2.0,
-                         0.005, 0.0, 1000.0, 0.0, {on, false, 20, 100}, {0, 1}, -1, on ? std::vector<int64_t>{1} : std::vector<int64_t>{}});
+                         0.005, 0.0, 1000.0, 0.0, {on, false, 20, 100}, {0, 1}, -1});
     return cases;
 }
 
