@@ -16,6 +16,8 @@ constexpr double kDecaySettle = 4.0;   // time constants within the decay time
 // a level this close above the one the gain is for is one it holds: the
 // hang starts again from it
 constexpr double kHoldingDb = 1.0;
+// keyed, how far past the window's level a rise may aim at the level read
+// ahead (the decay's lag behind a fading carrier, made up)
 constexpr double kAimPastDb = 3.0;
 constexpr float kTiny = 1e-12f;
 }

@@ -34,8 +34,9 @@ public:
     // The first record in [first, end) of `block` whose member's file is
     // known and is no longer the file the chain was built from, as a run's
     // read judges it (asBuiltAt: AsBuilt::Changed; one that grew, its built
-    // bytes as they were, or was cut in place still is); unset when there is none or nothing is kept for
-    // `block`. Reads the members' files only where their status changed.
+    // bytes as they were, or was cut in place still is); unset when there
+    // is none or nothing is kept for `block`. Reads the members' files only
+    // where their status changed.
     std::optional<uint32_t> firstChanged(const uint8_t* block, uint32_t first, uint32_t end);
 
 private:
