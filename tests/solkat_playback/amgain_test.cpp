@@ -504,14 +504,14 @@ std::vector<StationCase> stationCases()
                          Figure::Harmonics, -70.0, 0.5, 0.0, double(hz), 0.0, {false, false, 0, 100}, {0, 1}, 0});
     cases.push_back({"50 Hz at 80 %, AGC on", 2.0,
                      [](double t) { return std::complex<double>(kCarrierAmp * (1.0 + 0.8 * cosine(50, t))); },
-                     Figure::Harmonics, -60.0, 0.5, 0.0, 50.0, 0.0, {}, {0, 1}, 0, {0, 1}});
+                     Figure::Harmonics, -60.0, 0.5, 0.0, 50.0, 0.0, {}, {0, 1}, 0});
     // The gain stays off the bass: no sidebands of it on the treble.
     for (const auto& [hz, limit] : std::vector<std::pair<int, double>>{{50, -60.0}, {20, -36.0}})
         cases.push_back({"1 kHz at 10 % over " + std::to_string(hz) + " Hz at 80 %, AGC on", 2.0,
                          [=](double t) {
                              return std::complex<double>(kCarrierAmp * (1.0 + 0.8 * cosine(hz, t) + 0.1 * cosine(1000, t)));
                          },
-                         Figure::Sidebands, limit, 0.5, 0.0, 1000.0, double(hz), {}, {0, 1}, 0, {0, 1}});
+                         Figure::Sidebands, limit, 0.5, 0.0, 1000.0, double(hz), {}, {0, 1}, 0});
     // The decay the user set governs how fast the gain rises.
     cases.push_back({"station ends, decay 5000: hiss at 100 ms", 2.0,
                      [](double t) { return t < 1.0 ? programme(t) : std::complex<double>{}; }, Figure::LevelAfter, -40.0,
@@ -542,7 +542,7 @@ std::vector<StationCase> stationCases()
         cases.push_back({"0.2 s dropout: peak over the programme" + agc, 2.0, dropout, Figure::ThumpPeak, 0.0, 1.0, 0.0,
                          1000.0, 0.0, {on, false, 20, 100}, {0, 1}, 0});
         cases.push_back({"0.2 s dropout: below 100 Hz" + agc, 2.0, dropout, Figure::ThumpBass, -50.0, 1.0, 0.0, 1000.0,
-                         0.0, {on, false, 20, 100}, {0, 1}, 0, on ? std::vector<int64_t>{0, 1} : std::vector<int64_t>{}});
+                         0.0, {on, false, 20, 100}, {0, 1}, 0});
     }
     // A synchronous detector stays linear through overmodulation.
     for (const bool on : {true, false}) {

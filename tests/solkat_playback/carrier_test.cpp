@@ -32,12 +32,11 @@ public:
         watchLength = std::clamp<int64_t>(std::lround(20.0 * rate / 1000.0), 1, ahead - 1);
         edgeLength = std::clamp<int64_t>(std::lround(1.0 * rate / 1000.0), 1, ahead);
         ringLength = std::max<int64_t>(1, std::lround(5.0 * rate / 1000.0));
-        const double corner = std::sqrt(2.0) / (2.0 * M_PI * static_cast<double>(ahead) / rate);
-        const double g = std::tan(M_PI * std::min(corner / rate, 0.25));
-        const double k = std::sqrt(2.0);
-        a1 = 1.0 / (1.0 + g * (g + k));
-        a2 = g * a1;
-        a3 = g * a2;
+        audio = section(9.0, rate, std::sqrt(2.0));
+        audioDelay = std::max<int64_t>(1, std::lround(std::sqrt(2.0) / (2.0 * M_PI * 9.0) * rate));
+        const double aheadS = static_cast<double>(ahead) / rate;
+        levels[0] = section(3.02331 / (2.0 * M_PI * aheadS), rate, 1.91601);
+        levels[1] = section(3.38936 / (2.0 * M_PI * aheadS), rate, 1.24139);
         aPeak = static_cast<float>(1.0 - std::exp(-1000.0 / (1.0 * rate)));
         peakRelease = static_cast<float>(std::exp(-1000.0 / (500.0 * rate)));
     }
@@ -60,8 +59,11 @@ public:
 
 private:
     enum class Watch { None, Rise, Fall };
+    struct Section {
+        double a1, a2, a3;
+    };
     struct Smooth {
-        double ic1 = 0.0, ic2 = 0.0, sum = 0.0;
+        double ic[4] = {}, sum = 0.0;
         uint32_t count = 0;
         bool warm = true;
         double value = 0.0;
@@ -72,7 +74,8 @@ private:
     };
 
     int64_t ahead, watchLength, edgeLength, ringLength;
-    double a1, a2, a3;
+    Section audio, levels[2];
+    int64_t audioDelay;
     float aPeak, peakRelease;
     bool prime = true;
     std::vector<float> env; // every input since the start
@@ -100,24 +103,47 @@ private:
         watch = Watch::None;
     }
 
-    void smooth(Smooth& s, float in) const
+    static Section section(double corner, double rate, double damping)
+    {
+        const double g = std::tan(M_PI * std::min(corner / rate, 0.25));
+        const double a1 = 1.0 / (1.0 + g * (g + damping));
+        return {a1, g * a1, g * (g * a1)};
+    }
+
+    static double pass(const Section& f, double& ic1, double& ic2, double in)
+    {
+        const double v3 = in - ic2;
+        const double v1 = f.a1 * ic1 + f.a2 * v3;
+        const double v2 = ic2 + f.a2 * ic1 + f.a3 * v3;
+        ic1 = 2.0 * v1 - ic1;
+        ic2 = 2.0 * v2 - ic2;
+        return v2;
+    }
+
+    static void settle(Smooth& s)
+    {
+        s.warm = false;
+        s.ic[0] = s.ic[2] = 0.0;
+        s.ic[1] = s.ic[3] = s.value;
+    }
+
+    // The level: four poles; the audio's carrier: two.
+    void smooth(Smooth& s, float in, bool four) const
     {
         if (s.warm) {
             s.sum += in;
             s.value = s.sum / ++s.count;
-            if (s.count >= ahead) {
-                s.warm = false;
-                s.ic1 = 0.0;
-                s.ic2 = s.value;
-            }
+            if (s.count >= (four ? ahead : audioDelay))
+                settle(s);
             return;
         }
-        const double v3 = in - s.ic2;
-        const double v1 = a1 * s.ic1 + a2 * v3;
-        const double v2 = s.ic2 + a2 * s.ic1 + a3 * v3;
-        s.ic1 = 2.0 * v1 - s.ic1;
-        s.ic2 = 2.0 * v2 - s.ic2;
-        s.value = v2;
+        s.value = four ? pass(levels[1], s.ic[2], s.ic[3], pass(levels[0], s.ic[0], s.ic[1], in))
+                       : pass(audio, s.ic[0], s.ic[1], in);
+    }
+
+    bool inGap(int64_t m) const
+    {
+        return std::any_of(gaps.begin(), gaps.end(), [&](const Gap& g) { return m >= g.from && m < g.to; });
     }
 
     void startWatch(Watch w, float limit)
@@ -149,7 +175,7 @@ private:
         level = Smooth{};
         peak = 0.0f;
         for (int64_t m = e; m <= last(); ++m) {
-            smooth(level, env[m]);
+            smooth(level, env[m], true);
             peak = std::max(peak, env[m]);
         }
         watch = Watch::None;
@@ -170,7 +196,7 @@ private:
         gaps.push_back({start, to, static_cast<float>(sum / static_cast<double>(to - start))});
         level = before;
         for (int64_t m = to; m < last(); ++m)
-            smooth(level, env[m]);
+            smooth(level, env[m], true);
     }
 
     bool watchSample(float in)
@@ -210,7 +236,7 @@ private:
         if (watch != Watch::Fall)
             peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
         if (!confirmed)
-            smooth(level, in);
+            smooth(level, in, true);
         lv = static_cast<float>(level.value);
         const int64_t m = last() - ahead;
         if (watch == Watch::Fall || fallEdge > m)
@@ -220,19 +246,22 @@ private:
         if (!edges.empty() && m == edges.front()) {
             edges.pop_front();
             const int64_t to = edges.empty() ? last() + 1 : edges.front();
+            const int64_t from = std::min(m + ringLength, to - 1);
             here = Smooth{};
-            for (int64_t k = std::min(m + ringLength, to - 1); k < to; ++k)
-                smooth(here, env[k]);
-            here.warm = false;
-            here.ic1 = 0.0;
-            here.ic2 = here.value;
+            for (int64_t k = from; k < to; ++k)
+                if (!inGap(k))
+                    smooth(here, env[k], false);
+            if (here.count == 0)
+                for (int64_t k = from; k < to; ++k)
+                    smooth(here, env[k], false);
+            settle(here);
         } else if (!gaps.empty() && m >= gaps.front().from) {
             const float mean = gaps.front().mean;
             if (m + 1 == gaps.front().to)
                 gaps.pop_front();
             return env[m] - mean;
         } else {
-            smooth(here, env[m]);
+            smooth(here, env[m], false);
         }
         if (m < ringEnd)
             lv = std::max(lv, env[m]);

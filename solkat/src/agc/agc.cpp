@@ -13,6 +13,10 @@ constexpr int kWindowSteps = 10;       // peak window and audio delay [steps]
 constexpr double kAttackMs = 2.0;
 constexpr double kHangMs = 500.0;
 constexpr double kDecaySettle = 4.0;   // time constants within the decay time
+// the most the gain rises in the decay time, however far it has to go: a
+// carrier that goes lifts the hiss at a steady pace in dB, as the charge of
+// a receiver's AGC detector running down does
+constexpr double kDecayRiseDb = 60.0;
 // a level this close above the one the gain is for is one it holds: the
 // hang starts again from it
 constexpr double kHoldingDb = 1.0;
@@ -153,7 +157,7 @@ void updateGain(solkat_agc q)
                 aim = std::clamp(wantedGainDb(p, 20.0 * std::log10(newest) + q->headroomDb + kDbmAtFullScale), want,
                                  want + kAimPastDb);
             const double tau = p.decayMs / kDecaySettle;
-            g = std::min(want, g + (aim - g) * (1.0 - std::exp(-kStepMs / tau)));
+            g = std::min({want, g + (aim - g) * (1.0 - std::exp(-kStepMs / tau)), g + kDecayRiseDb * kStepMs / p.decayMs});
         }
     }
     q->gainDb = g;

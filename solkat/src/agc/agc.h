@@ -8,7 +8,9 @@
 //    below it the gain stays at its largest (weak signals stay weak).
 //  - A falling gain follows at once (attack of 2 ms); a rising gain waits
 //    for the hang time when hang is on, then recovers with `decay`: within
-//    decay ms it is within 2 % (in dB) of its new value.
+//    decay ms it is within 2 % (in dB) of its new value, and it never rises
+//    more than 60 dB in decay ms (a gone carrier lifts the hiss at a steady
+//    pace, as a receiver's AGC detector discharging does).
 //  - AGC off: the manual gain only. Switched off, the manual gain applies
 //    from the next step; switched on, it takes over from the gain the
 //    audio has (the manual gain), moving as for any change of level.

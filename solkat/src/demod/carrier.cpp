@@ -31,10 +31,36 @@ constexpr double kRingMs = 5.0;
 
 enum class Watch : uint8_t { None, Rise, Fall };
 
-// A two-pole state-variable low-pass, or the plain mean of what it has had
+// The audio's carrier: a two-pole Butterworth low-pass at this corner.
+constexpr double kAudioCornerHz = 9.0;
+// The level: a four-pole Bessel low-pass, two sections of these natural
+// frequencies (times 1 / (2 pi) over the reading ahead) and damping factors
+// (1/Q). Its delay is the reading ahead up to past the corner, so the
+// reading ahead makes it up for a fade or a flutter as for a steady
+// carrier, and it falls steeply enough past it that bass leaves the gain
+// alone.
+constexpr double kLevelCorner[2] = {3.02331, 3.38936};
+constexpr double kLevelDamping[2] = {1.91601, 1.24139};
+
+// A state-variable low-pass section's coefficients.
+struct Section {
+    double a1 = 0.0, a2 = 0.0, a3 = 0.0;
+};
+
+Section section(double corner, double rate, double damping)
+{
+    const double g = std::tan(M_PI * std::min(corner / rate, 0.25));
+    Section s;
+    s.a1 = 1.0 / (1.0 + g * (g + damping));
+    s.a2 = g * s.a1;
+    s.a3 = g * s.a2;
+    return s;
+}
+
+// A low-pass of one or two sections, or the plain mean of what it has had
 // while it starts.
 struct Smooth {
-    double ic1 = 0.0, ic2 = 0.0;
+    double ic[4] = {};
     double sum = 0.0;
     uint32_t count = 0;
     bool warm = true;
@@ -44,7 +70,8 @@ struct Smooth {
 
 struct solkat_carrier_s {
     uint32_t ahead = 1, watchLength = 1, edgeLength = 1, ringLength = 1;
-    double a1 = 0.0, a2 = 0.0, a3 = 0.0; // the low-pass at its corner
+    Section audio, level[2];
+    uint32_t audioDelay = 1; // the audio's carrier's delay at 0 Hz [samples]
     float aPeak = 0.0f, peakRelease = 0.0f;
     std::vector<float> env; // ring of ahead + 1 envelope samples, by the input's index
 
@@ -89,13 +116,10 @@ solkat_carrier solkat_carrier_create(double rate)
     q->watchLength = std::clamp<uint32_t>(static_cast<uint32_t>(std::lround(kConfirmMs * rate / 1000.0)), 1, q->ahead - 1);
     q->ringLength = std::max<uint32_t>(1, static_cast<uint32_t>(std::lround(kRingMs * rate / 1000.0)));
     q->edgeLength = std::clamp<uint32_t>(static_cast<uint32_t>(std::lround(kEdgeMs * rate / 1000.0)), 1, q->ahead);
-    // a Butterworth low-pass whose delay at 0 Hz, sqrt(2) / (2 pi fc), is the reading ahead
-    const double corner = std::sqrt(2.0) / (2.0 * M_PI * q->ahead / rate);
-    const double g = std::tan(M_PI * std::min(corner / rate, 0.25));
-    const double k = std::sqrt(2.0);
-    q->a1 = 1.0 / (1.0 + g * (g + k));
-    q->a2 = g * q->a1;
-    q->a3 = g * q->a2;
+    q->audio = section(kAudioCornerHz, rate, std::sqrt(2.0));
+    q->audioDelay = std::max<uint32_t>(1, static_cast<uint32_t>(std::lround(std::sqrt(2.0) / (2.0 * M_PI * kAudioCornerHz) * rate)));
+    for (int k = 0; k < 2; ++k)
+        q->level[k] = section(kLevelCorner[k] / (2.0 * M_PI * q->ahead / rate), rate, kLevelDamping[k]);
     q->aPeak = static_cast<float>(1.0 - std::exp(-1000.0 / (kPeakAttackMs * rate)));
     q->peakRelease = static_cast<float>(std::exp(-1000.0 / (kPeakReleaseMs * rate)));
     q->env.assign(q->ahead + 1, 0.0f);
@@ -142,30 +166,53 @@ float& envAt(solkat_carrier_s& c, int64_t m)
     return c.env[static_cast<size_t>(m % (c.ahead + 1))];
 }
 
-// One step of the low-pass once it has started.
-inline void lowPass(double a1, double a2, double a3, double& ic1, double& ic2, double& value, float in)
+// One step of a low-pass section once it has started.
+inline double lowPass(const Section& f, double& ic1, double& ic2, double in)
 {
     const double v3 = in - ic2;
-    const double v1 = a1 * ic1 + a2 * v3;
-    const double v2 = ic2 + a2 * ic1 + a3 * v3;
+    const double v1 = f.a1 * ic1 + f.a2 * v3;
+    const double v2 = ic2 + f.a2 * ic1 + f.a3 * v3;
     ic1 = 2.0 * v1 - ic1;
     ic2 = 2.0 * v2 - ic2;
-    value = v2;
+    return v2;
 }
 
-void smooth(const solkat_carrier_s& c, Smooth& s, float in)
+inline double levelPass(const Section (&f)[2], double (&ic)[4], float in)
 {
-    if (s.warm) {
-        s.sum += in;
-        s.value = s.sum / ++s.count;
-        if (s.count >= c.ahead) {
-            s.warm = false;
-            s.ic1 = 0.0;
-            s.ic2 = s.value;
-        }
-        return;
-    }
-    lowPass(c.a1, c.a2, c.a3, s.ic1, s.ic2, s.value, in);
+    return lowPass(f[1], ic[2], ic[3], lowPass(f[0], ic[0], ic[1], in));
+}
+
+// Settled at its value: every section's output at it.
+void settle(Smooth& s)
+{
+    s.warm = false;
+    s.ic[0] = s.ic[2] = 0.0;
+    s.ic[1] = s.ic[3] = s.value;
+}
+
+// The mean until `length` samples (the low-pass's delay) have come in,
+// then the low-pass from there, settled at it.
+bool warmUp(uint32_t length, Smooth& s, float in)
+{
+    if (!s.warm)
+        return false;
+    s.sum += in;
+    s.value = s.sum / ++s.count;
+    if (s.count >= length)
+        settle(s);
+    return true;
+}
+
+void smoothLevel(const solkat_carrier_s& c, Smooth& s, float in)
+{
+    if (!warmUp(c.ahead, s, in))
+        s.value = levelPass(c.level, s.ic, in);
+}
+
+void smoothAudio(const solkat_carrier_s& c, Smooth& s, float in)
+{
+    if (!warmUp(c.audioDelay, s, in))
+        s.value = lowPass(c.audio, s.ic[0], s.ic[1], in);
 }
 
 // A step: the carrier starts again from its edge, where the envelope
@@ -195,7 +242,7 @@ void confirm(solkat_carrier_s& c)
     c.ahead_ = Smooth{};
     c.peak = 0.0f;
     for (int64_t m = e; m <= c.n; ++m) {
-        smooth(c, c.ahead_, envAt(c, m));
+        smoothLevel(c, c.ahead_, envAt(c, m));
         c.peak = std::max(c.peak, envAt(c, m));
     }
     c.watch = Watch::None;
@@ -232,7 +279,7 @@ void dismiss(solkat_carrier_s& c)
     c.gaps[c.gapCount++] = {from, to, static_cast<float>(sum / static_cast<double>(to - from))};
     c.ahead_ = c.before;
     for (int64_t m = to; m < c.n; ++m)
-        smooth(c, c.ahead_, envAt(c, m));
+        smoothLevel(c, c.ahead_, envAt(c, m));
 }
 
 // Watches the step that sample `in` may be part of: true when it confirms
@@ -270,6 +317,14 @@ bool watchStep(solkat_carrier_s& c, float in)
     return false;
 }
 
+bool inGap(const solkat_carrier_s& c, int64_t m)
+{
+    for (int k = 0; k < c.gapCount; ++k)
+        if (m >= c.gaps[k].from && m < c.gaps[k].to)
+            return true;
+    return false;
+}
+
 float step(solkat_carrier_s& c, float in, float& level)
 {
     ++c.n;
@@ -280,7 +335,7 @@ float step(solkat_carrier_s& c, float in, float& level)
     if (c.watch != Watch::Fall)
         c.peak = in > c.peak ? c.peak + c.aPeak * (in - c.peak) : c.peak * c.peakRelease;
     if (!confirmed)
-        smooth(c, c.ahead_, in);
+        smoothLevel(c, c.ahead_, in);
     level = static_cast<float>(c.ahead_.value);
     const int64_t m = c.n - c.ahead;
     // a fall's level holds no lower than the audio's carrier until it goes
@@ -293,14 +348,17 @@ float step(solkat_carrier_s& c, float in, float& level)
     if (c.edgeCount > 0 && m == c.edges[0]) {
         // the audio's carrier from a step's edge on: the envelope's mean
         // over the reading ahead, as far as the next step, past the channel
-        // filter's ringing
+        // filter's ringing and leaving out the gaps (no carrier plays there)
         const int64_t to = c.edgeCount > 1 ? c.edges[1] : c.n + 1;
+        const int64_t from = std::min(m + c.ringLength, to - 1);
         c.here = Smooth{};
-        for (int64_t k = std::min(m + c.ringLength, to - 1); k < to; ++k)
-            smooth(c, c.here, envAt(c, k));
-        c.here.warm = false;
-        c.here.ic1 = 0.0;
-        c.here.ic2 = c.here.value;
+        for (int64_t k = from; k < to; ++k)
+            if (!inGap(c, k))
+                smoothAudio(c, c.here, envAt(c, k));
+        if (c.here.count == 0)
+            for (int64_t k = from; k < to; ++k)
+                smoothAudio(c, c.here, envAt(c, k));
+        settle(c.here);
         std::copy(c.edges + 1, c.edges + c.edgeCount, c.edges);
         --c.edgeCount;
     } else if (c.gapCount > 0 && m >= c.gaps[0].from) {
@@ -311,7 +369,7 @@ float step(solkat_carrier_s& c, float in, float& level)
         }
         return out - mean;
     } else {
-        smooth(c, c.here, out);
+        smoothAudio(c, c.here, out);
     }
     if (m < c.ringEnd)
         level = std::max(level, out);
@@ -340,7 +398,7 @@ template <bool kLevels>
 SOLKAT_AVX2_CLONE void run(solkat_carrier_s& c, float* x, float* level, size_t n)
 {
     const auto ring = static_cast<uint32_t>(c.env.size());
-    const double a1 = c.a1, a2 = c.a2, a3 = c.a3;
+    const Section audioPass = c.audio, levels0 = c.level[0], levels1 = c.level[1];
     const float aPeak = c.aPeak, peakRelease = c.peakRelease;
     float* __restrict env = c.env.data();
     float* __restrict audio = x;
@@ -348,8 +406,9 @@ SOLKAT_AVX2_CLONE void run(solkat_carrier_s& c, float* x, float* level, size_t n
     size_t i = 0;
     while (i < n) {
         if (plain(c)) {
-            double ia1 = c.ahead_.ic1, ia2 = c.ahead_.ic2, va = c.ahead_.value;
-            double ih1 = c.here.ic1, ih2 = c.here.ic2, vh = c.here.value;
+            double ia1 = c.ahead_.ic[0], ia2 = c.ahead_.ic[1], ia3 = c.ahead_.ic[2], ia4 = c.ahead_.ic[3];
+            double va = c.ahead_.value;
+            double ih1 = c.here.ic[0], ih2 = c.here.ic[1], vh = c.here.value;
             float peak = c.peak;
             // the slot the next input takes is the one whose sample goes out
             uint32_t next = c.pos + 1 == ring ? 0 : c.pos + 1;
@@ -361,18 +420,20 @@ SOLKAT_AVX2_CLONE void run(solkat_carrier_s& c, float* x, float* level, size_t n
                 env[next] = in;
                 next = next + 1 == ring ? 0 : next + 1;
                 peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
-                lowPass(a1, a2, a3, ia1, ia2, va, in);
+                va = lowPass(levels1, ia3, ia4, lowPass(levels0, ia1, ia2, in));
                 const float out = env[next];
-                lowPass(a1, a2, a3, ih1, ih2, vh, out);
+                vh = lowPass(audioPass, ih1, ih2, out);
                 audio[i] = out - static_cast<float>(vh);
                 if constexpr (kLevels)
                     levels[i] = static_cast<float>(va);
             }
-            c.ahead_.ic1 = ia1;
-            c.ahead_.ic2 = ia2;
+            c.ahead_.ic[0] = ia1;
+            c.ahead_.ic[1] = ia2;
+            c.ahead_.ic[2] = ia3;
+            c.ahead_.ic[3] = ia4;
             c.ahead_.value = va;
-            c.here.ic1 = ih1;
-            c.here.ic2 = ih2;
+            c.here.ic[0] = ih1;
+            c.here.ic[1] = ih2;
             c.here.value = vh;
             c.peak = peak;
             c.pos = next == 0 ? ring - 1 : next - 1;

@@ -6,9 +6,11 @@
 //    the sample going out: a linear filter, so bass, flutter and an
 //    overmodulated in-phase output come out undistorted, whatever their
 //    depth.
-//  - The level is the same smoothing of the envelope read ahead, whose
-//    delay the reading ahead makes up: it is that of the audio beside it,
-//    so a fade is followed without lag.
+//  - The level is the envelope through a four-pole Bessel low-pass whose
+//    delay, flat to past its corner (about 9 Hz), is the reading ahead: it
+//    is that of the audio beside it, so a fade or a flutter is followed
+//    without lag, while bass reaches it about 28 dB down at 20 Hz and 59 dB
+//    at 50 Hz and leaves the gain alone.
 //  - A step is a new carrier from its edge: a rise past twice the
 //    envelope's crests that most of the next 20 ms keep (a click, which few
 //    of them keep, is not followed), or a fall within a millisecond to
@@ -17,10 +19,10 @@
 //    back sooner or falls slower). The step is known before its edge goes
 //    out, so the carrier on either side of it is that side's own: no thump.
 //    From the edge the audio's carrier starts at the envelope's mean over
-//    the reading ahead; the level at once; until a fall's edge goes out its
-//    level is no lower than the audio's carrier, and for 5 ms after a rise
-//    it is the envelope's own where that is higher (the channel filter
-//    rings over the new carrier).
+//    the reading ahead, gaps left out; the level at once; until a fall's
+//    edge goes out its level is no lower than the audio's carrier, and for
+//    5 ms after a rise it is the envelope's own where that is higher (the
+//    channel filter rings over the new carrier).
 //  - A fall that comes back before it counts, lying near 0 on the mean, is
 //    a gap: it plays at its own mean (quiet), and neither carrier takes it.
 #include <cstddef>
@@ -30,7 +32,7 @@
 namespace solkat {
 
 // How far the tracker reads ahead of its output [ms].
-inline constexpr double kCarrierAheadMs = 25.0;
+inline constexpr double kCarrierAheadMs = 55.0;
 
 typedef struct solkat_carrier_s* solkat_carrier;
 

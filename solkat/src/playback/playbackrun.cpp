@@ -17,7 +17,8 @@ constexpr double kSoundBlockSeconds = 0.02;
 constexpr double kSoundQueueSeconds = 0.15;
 constexpr double kSmeterSeconds = 0.5;
 // After the filters, what the demodulators need to settle: the DC removal
-// (30 Hz, 5 ms time constant) to far below a 16-bit output, the carrier loop.
+// (30 Hz, 5 ms time constant) to far below a 16-bit output, the carrier loop;
+// AM's and SAM's carrier has this past what it reads ahead.
 constexpr double kSettleSeconds = 0.05;
 constexpr double kMaxLeadSeconds = 6.0; // bound of the AGC's lead-in
 constexpr size_t kMirrorBlock = kDemodMaxBlock / 2; // samples per solkat_demod_execute_mirrored
@@ -406,7 +407,8 @@ bool PlaybackRun::startChain(uint64_t first)
 {
     const double ratio = audioRate_ / rate_;
     const uint64_t reach = solkat_demod_reach(demod_);
-    const auto settle = static_cast<uint64_t>(std::ceil(kSettleSeconds * rate_));
+    const uint64_t behind = solkat_demod_reach_behind(demod_);
+    const auto settle = static_cast<uint64_t>(std::ceil(kSettleSeconds * rate_)) + (reach - behind);
     // an AGC that is off needs no lead-in; turned on later, it goes on from its state
     takeAgcSettings();
     const double agcSeconds = agcParams_.on ? std::min(kMaxLeadSeconds, solkat_agc_settle_ms(agc_) / 1000.0) : 0.0;
@@ -415,7 +417,6 @@ bool PlaybackRun::startChain(uint64_t first)
     const uint64_t length = solkat_source_length(source_);
     // Images stand only before the recording's start: what the chain reads
     // ahead of an output (AM's and SAM's carrier) is the recording's own.
-    const uint64_t behind = solkat_demod_reach_behind(demod_);
     const uint64_t have = first - from, clean = behind + settle;
     const uint64_t images = have < clean && length > from + 1 ? std::min(clean - have, length - from - 1) : 0;
     const uint64_t mirrored = solkat_demod_mirror_needed(demod_, images, behind - std::min(behind, have));
