@@ -191,8 +191,25 @@ size_t solkat_agc_delay(solkat_agc q)
 
 namespace {
 
-// The samples up to the next step (or the delay's wrap) go through a loop
-// that keeps what they touch in registers.
+// The largest of `peak` and the n samples' magnitudes, in eight lanes: a
+// running maximum of one would wait on itself.
+float peakOf(const float* __restrict x, size_t n, float peak)
+{
+    float lane[8];
+    std::fill(std::begin(lane), std::end(lane), peak);
+    size_t j = 0;
+    for (; j + 8 <= n; j += 8)
+        for (int l = 0; l < 8; ++l)
+            lane[l] = std::max(lane[l], std::fabs(x[j + l]));
+    for (; j < n; ++j)
+        lane[0] = std::max(lane[0], std::fabs(x[j]));
+    return *std::max_element(std::begin(lane), std::end(lane));
+}
+
+// The samples up to the next step (or the delay's wrap): the detector reads
+// them (keyed, the larger of the carrier and the audio: the carrier's level
+// while it is there, what is left when it fades, drops out or is
+// overmodulated), and the delayed audio goes out at the gain.
 template <bool Keyed>
 void run(solkat_agc q, float* x, const float* key, size_t n)
 {
@@ -205,31 +222,21 @@ void run(solkat_agc q, float* x, const float* key, size_t n)
     while (i < n) {
         const size_t fill = q->stepFill, pos = q->delayPos;
         const size_t span = std::min({n - i, q->step - fill, len - pos});
-        float stepPeak = q->stepPeak, stepKeyPeak = q->stepKeyPeak;
         const float from = q->gainFrom, to = q->gainTo;
         float* __restrict y = x + i;
-        const float* __restrict k = Keyed ? key + i : nullptr;
+        q->stepPeak = peakOf(y, span, q->stepPeak);
+        if constexpr (Keyed) {
+            q->stepKeyPeak = peakOf(key + i, span, q->stepKeyPeak);
+            q->stepPeak = std::max(q->stepPeak, q->stepKeyPeak);
+        }
         for (size_t j = 0; j < span; ++j) {
-            const float in = y[j];
-            // keyed, the larger of the carrier and the audio: the carrier's
-            // level while it is there, what is left when it fades, drops
-            // out or is overmodulated
-            if constexpr (Keyed) {
-                const float level = std::fabs(k[j]);
-                stepPeak = std::max(stepPeak, std::max(level, std::fabs(in)));
-                stepKeyPeak = std::max(stepKeyPeak, level);
-            } else {
-                stepPeak = std::max(stepPeak, std::fabs(in));
-            }
             const float out = delay[pos + j];
-            delay[pos + j] = in;
+            delay[pos + j] = y[j];
             // gain moves linearly across the step, so it has no steps itself
             const float t = static_cast<float>(fill + j) * inv;
             const float g = from + (to - from) * t;
             y[j] = std::clamp(out * g, -1.0f, 1.0f);
         }
-        q->stepPeak = stepPeak;
-        q->stepKeyPeak = stepKeyPeak;
         q->delayPos = pos + span == len ? 0 : pos + span;
         q->stepFill = fill + span;
         i += span;

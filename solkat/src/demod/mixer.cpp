@@ -143,7 +143,11 @@ void eachPiece(solkat_mixer q, size_t n, Mix mix)
         const float base[2] = {static_cast<float>(std::cos(q->phase)), static_cast<float>(-std::sin(q->phase))};
         const size_t m = std::min(n - done, kTable);
         mix(done, m, base);
-        q->phase = std::fmod(q->phase + q->step * static_cast<double>(m), 2.0 * M_PI);
+        // back into [0, 2 pi) by whole turns (fmod's exact division costs
+        // as much as the piece's cosine and sine together)
+        const double phase = q->phase + q->step * static_cast<double>(m);
+        const double wrapped = phase - 2.0 * M_PI * std::floor(phase / (2.0 * M_PI));
+        q->phase = wrapped >= 0.0 && wrapped < 2.0 * M_PI ? wrapped : 0.0;
         done += m;
     }
 }
