@@ -233,7 +233,9 @@ void run(solkat_agc q, float* x, const float* key, size_t n)
             const float out = delay[pos + j];
             delay[pos + j] = y[j];
             // gain moves linearly across the step, so it has no steps itself
-            const float t = static_cast<float>(fill + j) * inv;
+            // (a step's samples count in an int: converting one to a float
+            // takes one instruction, eight at a time)
+            const float t = static_cast<float>(static_cast<int32_t>(fill + j)) * inv;
             const float g = from + (to - from) * t;
             y[j] = std::clamp(out * g, -1.0f, 1.0f);
         }
