@@ -216,17 +216,22 @@ int64_t SetChainFileIdentities(const void* chainBlock, const void* files48, int6
             return 0;
         const auto* block = static_cast<const uint8_t*>(chainBlock);
         const auto* records = static_cast<const uint8_t*>(files48);
-        solkat::ChainFiles files;
-        int64_t fingerprinted = 0;
+        std::vector<solkat::ReadFile> read;
+        std::vector<uint32_t> readRecords;
         for (const solkat::ChainMember& m : solkat::parseChainBlock(block)) {
             if (m.record >= static_cast<uint64_t>(count))
                 break;
-            const std::optional<solkat::FileIdentity> asRead = identityRecord(records, m.record);
-            if (!asRead)
-                continue;
-            files.resize(m.record + 1);
-            files[m.record] = solkat::builtFileAt(m.path, m.dataStart, *asRead);
-            fingerprinted += files[m.record]->fingerprint ? 1 : 0;
+            if (const std::optional<solkat::FileIdentity> asRead = identityRecord(records, m.record)) {
+                read.push_back({m.path, m.dataStart, *asRead});
+                readRecords.push_back(m.record);
+            }
+        }
+        std::vector<solkat::BuiltFile> built = solkat::builtFilesAt(read);
+        solkat::ChainFiles files(readRecords.empty() ? 0 : readRecords.back() + 1);
+        int64_t fingerprinted = 0;
+        for (size_t i = 0; i < built.size(); ++i) {
+            fingerprinted += built[i].fingerprint ? 1 : 0;
+            files[readRecords[i]] = std::move(built[i]);
         }
         chainFiles().add(block, std::move(files));
         return fingerprinted;

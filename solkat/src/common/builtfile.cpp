@@ -3,6 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
+
 #include "common/contentfingerprint.h"
 #include "common/regularfile.h"
 
@@ -19,6 +25,17 @@ std::optional<AsBuilt> byStatus(const FileIdentity& status, const BuiltFile& bui
     if (last && last->status == status)
         return last->verdict;
     return std::nullopt;
+}
+
+// Files taken per thread at the least, so a short chain costs no thread;
+// threads at the most, enough to keep a disk's queue full.
+constexpr size_t kFilesPerThread = 32;
+constexpr size_t kMaxThreads = 8;
+
+size_t threadsFor(size_t files)
+{
+    const size_t cores = std::max<size_t>(std::thread::hardware_concurrency(), 1);
+    return std::clamp<size_t>(std::min(files / kFilesPerThread, cores), 1, kMaxThreads);
 }
 
 // Judged by size, and at the built size by content.
@@ -47,6 +64,36 @@ BuiltFile builtFileAt(const std::string& path, uint64_t dataStart, const FileIde
     if (fileIdentityOf(st) == asRead)
         built.fingerprint = contentFingerprint(fd, asRead.bytes, dataStart);
     ::close(fd);
+    return built;
+}
+
+std::vector<BuiltFile> builtFilesAt(const std::vector<ReadFile>& files)
+{
+    std::vector<BuiltFile> built(files.size());
+    std::atomic<size_t> next{0};
+    std::exception_ptr failure;
+    std::atomic<bool> failed{false};
+    auto take = [&] {
+        try {
+            for (size_t i = next++; i < files.size() && !failed; i = next++)
+                built[i] = builtFileAt(files[i].path, files[i].dataStart, files[i].asRead);
+        } catch (...) {
+            if (!failed.exchange(true))
+                failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (size_t t = 1; t < threadsFor(files.size()); ++t)
+            helpers.emplace_back(take);
+    } catch (const std::system_error&) {
+        // No thread to be had: those started and this one take them all.
+    }
+    take();
+    for (std::thread& t : helpers)
+        t.join();
+    if (failure)
+        std::rethrow_exception(failure);
     return built;
 }
 
