@@ -27,15 +27,17 @@ std::optional<AsBuilt> byStatus(const FileIdentity& status, const BuiltFile& bui
     return std::nullopt;
 }
 
-// Files taken per thread at the least, so a short chain costs no thread;
-// threads at the most, enough to keep a disk's queue full.
+// Files taken per thread at the least, so a short chain costs no thread.
+// Threads at the most, whatever the cores: out of the page cache each
+// mostly waits for the disk, so they keep its queue full; in it, more than
+// about eight gain nothing (measured on 8 cores: 990 members in 30 ms on
+// one thread, 9 on four, 8 on eight, 10 on sixteen).
 constexpr size_t kFilesPerThread = 32;
 constexpr size_t kMaxThreads = 8;
 
 size_t threadsFor(size_t files)
 {
-    const size_t cores = std::max<size_t>(std::thread::hardware_concurrency(), 1);
-    return std::clamp<size_t>(std::min(files / kFilesPerThread, cores), 1, kMaxThreads);
+    return std::clamp<size_t>(files / kFilesPerThread, 1, kMaxThreads);
 }
 
 // Judged by size, and at the built size by content.
@@ -82,9 +84,12 @@ std::vector<BuiltFile> builtFilesAt(const std::vector<ReadFile>& files)
                 failure = std::current_exception();
         }
     };
+    const size_t helping = threadsFor(files.size()) - 1;
     std::vector<std::thread> helpers;
+    // Reserved first, so only a thread's start can fail once one runs.
+    helpers.reserve(helping);
     try {
-        for (size_t t = 1; t < threadsFor(files.size()); ++t)
+        for (size_t t = 0; t < helping; ++t)
             helpers.emplace_back(take);
     } catch (const std::system_error&) {
         // No thread to be had: those started and this one take them all.

@@ -62,11 +62,12 @@ struct ReadFile {
     FileIdentity asRead;
 };
 
-// builtFileAt for each of `files`, in their order. A chain's 990 members
-// cost some 12 system calls each even in the page cache, and out of it one
-// wait for the disk each: several files are taken at once, on a few
-// threads (the caller's among them), so the calls run side by side and the
-// disk has several reads to serve together.
+// builtFileAt for each of `files`, in their order. Each costs a dozen
+// system calls in the page cache and a wait for the disk out of it, and a
+// chain may have 990 members: several files are taken at once, on a few
+// threads (the caller's among them) that end before the call returns, so
+// the calls run side by side and the disk has several reads to serve
+// together.
 std::vector<BuiltFile> builtFilesAt(const std::vector<ReadFile>& files);
 
 // What the file open on `fd` (a regular file) is against `built`: one fstat
