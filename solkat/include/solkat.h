@@ -196,7 +196,8 @@ SOLKAT_API int64_t SetPlaybackChainFile(const void* chainBlock /* 1,000,000 byte
  *               [ns since the Unix epoch], as a status call gave them on
  *               the descriptor the member's header was read through
  * Each member's file is opened (never waiting: only a regular file is read)
- * and fingerprinted now, while its status is still that one; a member that
+ * and fingerprinted now, while its status is still that one, several at
+ * once on threads of the call's own that end with it; a member that
  * has changed since, or cannot be read, counts as another file from then on
  * unless its status is exactly that one. What is handed over is kept for
  * this block at this address while the records the block holds stay as they

@@ -63,6 +63,27 @@ std::optional<solkat::FileIdentity> identityRecord(const uint8_t* records, size_
                                 static_cast<int64_t>(u64(r + 40))};
 }
 
+// The files of the block's first `count` records whose record in
+// `records` gives an identity, taken now as built (builtFilesAt).
+solkat::ChainFiles builtChainFiles(const uint8_t* block, const uint8_t* records, int64_t count)
+{
+    std::vector<solkat::ReadFile> read;
+    std::vector<uint32_t> readRecords;
+    for (const solkat::ChainMember& m : solkat::parseChainBlock(block)) {
+        if (m.record >= static_cast<uint64_t>(count))
+            break;
+        if (const std::optional<solkat::FileIdentity> asRead = identityRecord(records, m.record)) {
+            read.push_back({m.path, m.dataStart, *asRead});
+            readRecords.push_back(m.record);
+        }
+    }
+    std::vector<solkat::BuiltFile> built = solkat::builtFilesAt(read);
+    solkat::ChainFiles files(readRecords.empty() ? 0 : readRecords.back() + 1);
+    for (size_t i = 0; i < built.size(); ++i)
+        files[readRecords[i]] = std::move(built[i]);
+    return files;
+}
+
 // As snprintf: `t` cut to fit `bytes` with its NUL (none when to is NULL or
 // bytes <= 0); returns t's whole length, so the caller can ask again with
 // room for all of it.
@@ -215,19 +236,10 @@ int64_t SetChainFileIdentities(const void* chainBlock, const void* files48, int6
         if (!chainBlock || !files48 || count <= 0)
             return 0;
         const auto* block = static_cast<const uint8_t*>(chainBlock);
-        const auto* records = static_cast<const uint8_t*>(files48);
-        solkat::ChainFiles files;
-        int64_t fingerprinted = 0;
-        for (const solkat::ChainMember& m : solkat::parseChainBlock(block)) {
-            if (m.record >= static_cast<uint64_t>(count))
-                break;
-            const std::optional<solkat::FileIdentity> asRead = identityRecord(records, m.record);
-            if (!asRead)
-                continue;
-            files.resize(m.record + 1);
-            files[m.record] = solkat::builtFileAt(m.path, m.dataStart, *asRead);
-            fingerprinted += files[m.record]->fingerprint ? 1 : 0;
-        }
+        solkat::ChainFiles files = builtChainFiles(block, static_cast<const uint8_t*>(files48), count);
+        const int64_t fingerprinted = std::count_if(files.begin(), files.end(), [](const auto& f) {
+            return f && f->fingerprint;
+        });
         chainFiles().add(block, std::move(files));
         return fingerprinted;
     } catch (...) {

@@ -665,6 +665,50 @@ TEST(Chain, HandingFilesOverReadsAFewRegionsOfEachMemberAndNeverWaits)
     std::filesystem::remove(pipePath);
 }
 
+// However many members are taken side by side when their files are handed
+// over, each is judged against its own file as built: in a chain of 200
+// (each a tone of its own), a member renamed over by the next member's
+// bytes, the same size, is found, and one only touched is not.
+TEST(Chain, EachOfManyMembersHandedOverIsJudgedAgainstItsOwnFile)
+{
+    constexpr size_t kMembers = 200;
+    const auto nextsBytesOver = [](const std::vector<Member>& m, size_t k) {
+        const std::string copy = m[k].path + ".next";
+        std::filesystem::copy_file(m[(k + 1) % m.size()].path, copy, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::rename(copy, m[k].path);
+    };
+    const auto touch = [](const std::vector<Member>& m, size_t k) {
+        std::filesystem::last_write_time(m[k].path, std::filesystem::last_write_time(m[k].path) + std::chrono::seconds(5));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::vector<Member>&, size_t)> edit;
+        size_t member;
+        bool changed;
+    } const cases[] = {
+        {"the next member's bytes renamed over the first", nextsBytesOver, 0, true},
+        {"the next member's bytes renamed over a middle one", nextsBytesOver, 113, true},
+        {"the next member's bytes renamed over the last", nextsBytesOver, kMembers - 1, true},
+        {"the first touched", touch, 0, false},
+        {"a middle one touched", touch, 113, false},
+        {"the last touched", touch, kMembers - 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Member> members;
+        for (size_t i = 0; i < kMembers; ++i) {
+            const double hz = 1000.0 + 10.0 * static_cast<double>(i);
+            const auto tone = [hz](double t) { return std::polar(0.5, 2 * M_PI * hz * t); };
+            members.push_back({writeRecording("many-" + std::to_string(i) + ".iq", kRate, 0.1, tone, 0).path, 0, 0.1});
+        }
+        const std::vector<uint8_t> block = chainBlock(members);
+        ASSERT_EQ(handFilesOver(block, members), static_cast<int64_t>(kMembers));
+        c.edit(members, c.member);
+        EXPECT_EQ(GetChangedChainFile(block.data(), 0, static_cast<int64_t>(kMembers)),
+                  c.changed ? static_cast<int64_t>(c.member) : -1);
+    }
+}
+
 // Levels [dBFS] of consecutive quarter seconds of `x` at `rate`.
 std::vector<double> quarterLevels(const std::vector<float>& x, size_t from, size_t rate, size_t quarters)
 {

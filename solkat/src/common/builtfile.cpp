@@ -3,6 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
+
 #include "common/contentfingerprint.h"
 #include "common/regularfile.h"
 
@@ -19,6 +25,19 @@ std::optional<AsBuilt> byStatus(const FileIdentity& status, const BuiltFile& bui
     if (last && last->status == status)
         return last->verdict;
     return std::nullopt;
+}
+
+// Files taken per thread at the least, so a short chain costs no thread.
+// Threads at the most, whatever the cores: out of the page cache each
+// mostly waits for the disk, so they keep its queue full; in it, more than
+// about eight gain nothing (measured on 8 cores: 990 members in 30 ms on
+// one thread, 9 on four, 8 on eight, 10 on sixteen).
+constexpr size_t kFilesPerThread = 32;
+constexpr size_t kMaxThreads = 8;
+
+size_t threadsFor(size_t files)
+{
+    return std::clamp<size_t>(files / kFilesPerThread, 1, kMaxThreads);
 }
 
 // Judged by size, and at the built size by content.
@@ -47,6 +66,39 @@ BuiltFile builtFileAt(const std::string& path, uint64_t dataStart, const FileIde
     if (fileIdentityOf(st) == asRead)
         built.fingerprint = contentFingerprint(fd, asRead.bytes, dataStart);
     ::close(fd);
+    return built;
+}
+
+std::vector<BuiltFile> builtFilesAt(const std::vector<ReadFile>& files)
+{
+    std::vector<BuiltFile> built(files.size());
+    std::atomic<size_t> next{0};
+    std::exception_ptr failure;
+    std::atomic<bool> failed{false};
+    auto take = [&] {
+        try {
+            for (size_t i = next++; i < files.size() && !failed; i = next++)
+                built[i] = builtFileAt(files[i].path, files[i].dataStart, files[i].asRead);
+        } catch (...) {
+            if (!failed.exchange(true))
+                failure = std::current_exception();
+        }
+    };
+    const size_t helping = threadsFor(files.size()) - 1;
+    std::vector<std::thread> helpers;
+    // Reserved first, so only a thread's start can fail once one runs.
+    helpers.reserve(helping);
+    try {
+        for (size_t t = 0; t < helping; ++t)
+            helpers.emplace_back(take);
+    } catch (const std::system_error&) {
+        // No thread to be had: those started and this one take them all.
+    }
+    take();
+    for (std::thread& t : helpers)
+        t.join();
+    if (failure)
+        std::rethrow_exception(failure);
     return built;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/fileidentity.h"
 
@@ -53,6 +54,21 @@ struct AsBuiltLook {
 // now, on a descriptor whose status must still be `asRead`. Opens without
 // waiting and reads only a regular file, at most kFingerprintReadBytes.
 BuiltFile builtFileAt(const std::string& path, uint64_t dataStart, const FileIdentity& asRead);
+
+// builtFileAt's arguments for one file.
+struct ReadFile {
+    std::string path;
+    uint64_t dataStart = 0;
+    FileIdentity asRead;
+};
+
+// builtFileAt for each of `files`, in their order. Each costs a dozen
+// system calls in the page cache and a wait for the disk out of it, and a
+// chain may have 990 members: several files are taken at once, on a few
+// threads (the caller's among them) that end before the call returns, so
+// the calls run side by side and the disk has several reads to serve
+// together.
+std::vector<BuiltFile> builtFilesAt(const std::vector<ReadFile>& files);
 
 // What the file open on `fd` (a regular file) is against `built`: one fstat
 // when its status is `built`'s or `last`'s, else its size and fingerprint
