@@ -12,8 +12,14 @@
 #      seconds (so exactly the three joined members make the chain);
 #   4. marks seconds 2 to 8 (both member boundaries inside) and the carrier's
 #      range and presses Demod; then, once the modal progress window has come
-#      and gone, chooses the uncut recording in the list and demodulates the
-#      same fields: the two Demod.wav files are equal byte for byte.
+#      and gone,
+#   5. replaces the first member by another recording of the same size and
+#      layout (its tone at 1.5 kHz) and presses Demod again: a message shows
+#      and nothing is written (what it says is checked where the window is
+#      driven from inside);
+#   6. chooses the uncut recording in the list and demodulates the same
+#      fields: it and the chain's Demod.wav of step 4 are equal byte for
+#      byte.
 #   sh tools/check-chain.sh [build-dir]      (default: build)
 set -e
 cd "$(dirname "$0")/.."
@@ -143,6 +149,23 @@ demodulate_to() {
     mv "$RUN/Demod.wav" "$1"
 }
 demodulate_to "$WORK/chain-demod.wav" "the chain"
+
+# 5.
+# shellcheck disable=SC2086
+"$BUILD/bin/kavlor-testgen" $SIGNAL --audio 1500 --start 1700000000 --seconds 3.5 --name night_1.wav \
+    --out "$WORK/other" >/dev/null
+[ "$(wc -c <"$WORK/other/night_1.wav")" = "$(wc -c <"$CHAIN/night_1.wav")" ] ||
+    fail "the other recording is not the size of the member it replaces"
+cmp -s "$WORK/other/night_1.wav" "$CHAIN/night_1.wav" && fail "the other recording is the member itself"
+mv "$WORK/other/night_1.wav" "$CHAIN/night_1.wav"
+RUN_FILES=$(ls -A "$RUN")
+click_in "$WID" $((DEMOD_X + 30)) $((BAR + DEMOD_Y + 10))
+wait_until 30 message_shown || fail "Demod of a span holding a replaced member showed no message"
+dismiss_message || fail "the message about the replaced member could not be dismissed"
+[ "$(ls -A "$RUN")" = "$RUN_FILES" ] || fail "Demod left a file from a chain whose member was replaced: $(ls -A "$RUN")"
+echo "ok: Demod of a span holding a replaced member shows a message and writes nothing"
+
+# 6.
 click_in "$WID" 100 $((BAR + LIST_TOP + 8))
 wait_until 60 load_completed_other_than "$CHAIN_TITLE" || fail "choosing whole.wav loaded nothing (title '$TITLE')"
 case "$TITLE" in "whole.wav - "*" - 9 seconds - "*) ;; *) fail "unexpected title '$TITLE' for whole.wav" ;; esac
