@@ -7,10 +7,11 @@
 //    output rising by `slope` dB for an input 100 dB above the threshold;
 //    below it the gain stays at its largest (weak signals stay weak).
 //  - A falling gain follows at once (attack of 2 ms); a rising gain waits
-//    for the hang time when hang is on, then recovers with `decay`: within
-//    decay ms it is within 2 % (in dB) of its new value, and it never rises
-//    more than 60 dB in decay ms (a gone carrier lifts the hiss at a steady
-//    pace, as a receiver's AGC detector discharging does).
+//    for the hang time when hang is on, then recovers with `decay`: a new
+//    value up to 15 dB away it is within 2 % (in dB) of within decay ms;
+//    farther, it rises no more than 60 dB in decay ms (a gone carrier lifts
+//    the hiss at a steady pace, as a receiver's AGC detector discharging
+//    does), then settles as for a near one.
 //  - AGC off: the manual gain only. Switched off, the manual gain applies
 //    from the next step; switched on, it takes over from the gain the
 //    audio has (the manual gain), moving as for any change of level.
@@ -72,7 +73,8 @@ SOLKAT_API void solkat_agc_execute_keyed(solkat_agc q, float* x, const float* ke
 // sample k - delay (zeros before the first).
 size_t solkat_agc_delay(solkat_agc q);
 // How long the gain takes to follow a fall of the level [ms]: the decay
-// time, plus the hang time when hang is on.
+// time, plus the hang time when hang is on: to within about 1 dB for a
+// fall of up to 40 dB; a deeper one takes longer.
 double solkat_agc_settle_ms(solkat_agc q);
 // Current gain [dB] (with the AGC on, as for audio at the level it is
 // judged at: without the headroom).

@@ -17,8 +17,9 @@ constexpr double kSoundBlockSeconds = 0.02;
 constexpr double kSoundQueueSeconds = 0.15;
 constexpr double kSmeterSeconds = 0.5;
 // After the filters, what the demodulators need to settle: the DC removal
-// (30 Hz, 5 ms time constant) to far below a 16-bit output, the carrier loop;
-// AM's and SAM's carrier has this past what it reads ahead.
+// (30 Hz, 5 ms time constant) to far below a 16-bit output, the carrier loop.
+// AM's and SAM's carrier tracker starts from the mean of what it reads
+// ahead, so their settle counts from past that reading.
 constexpr double kSettleSeconds = 0.05;
 constexpr double kMaxLeadSeconds = 6.0; // bound of the AGC's lead-in
 constexpr size_t kMirrorBlock = kDemodMaxBlock / 2; // samples per solkat_demod_execute_mirrored
