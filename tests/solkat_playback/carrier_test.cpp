@@ -71,6 +71,7 @@ private:
     struct Gap {
         int64_t from, to;
         float mean;
+        bool click;
     };
 
     int64_t ahead, watchLength, edgeLength, ringLength;
@@ -80,6 +81,7 @@ private:
     bool prime = true;
     std::vector<float> env; // every input since the start
     Smooth level, here, before;
+    float peakBefore = 0.0f;
     float peak = 0.0f, threshold = 0.0f, from = 0.0f;
     std::deque<int64_t> edges;
     std::deque<Gap> gaps;
@@ -155,6 +157,7 @@ private:
         age = held = run = 0;
         watchSum = runSum = runAbs = 0.0;
         before = level;
+        peakBefore = peak;
     }
 
     void confirm()
@@ -181,19 +184,59 @@ private:
         watch = Watch::None;
     }
 
+    int64_t firstFree() const
+    {
+        return std::max<int64_t>(
+            {last() - ahead + 1, edges.empty() ? -1 : edges.back(), gaps.empty() ? 0 : gaps.back().to, 0});
+    }
+
+    // A rise not kept: left out of the level and the crests, and played
+    // against the carrier, within full modulation.
+    void dismissClick()
+    {
+        watch = Watch::None;
+        const auto carrier = static_cast<float>(before.value);
+        if (gaps.size() == 4 || !(carrier > 0.0f))
+            return;
+        auto over = [&](int64_t m) { return std::fabs(env[m] - carrier) > carrier; };
+        const int64_t first = firstFree();
+        int64_t start = std::max(watchStart, first);
+        for (int64_t m = start - 1; m >= first && m >= start - edgeLength; --m)
+            if (over(m))
+                start = m;
+        int64_t to = last();
+        while (to > start && !over(to - 1))
+            --to;
+        if (to <= start)
+            return;
+        gaps.push_back({start, to, 0.0f, true});
+        level = before;
+        peak = peakBefore;
+        for (int64_t m = to; m < last(); ++m) {
+            smooth(level, env[m], true);
+            peak = env[m] > peak ? peak + aPeak * (env[m] - peak) : peak * peakRelease;
+        }
+    }
+
     void dismiss()
     {
+        if (watch == Watch::Rise) {
+            dismissClick();
+            return;
+        }
         const bool gap = watch == Watch::Fall && run > 0 && runAbs < (1.0f / 16.0f) * from * run && gaps.size() < 4;
         watch = Watch::None;
         if (!gap)
             return;
-        const int64_t first = std::max<int64_t>({last() - ahead + 1, edges.empty() ? -1 : edges.back(), 0});
-        int64_t start = watchStart;
+        const int64_t first = firstFree();
+        int64_t start = std::max(watchStart, first);
         double sum = runSum;
         while (start > first && env[start - 1] < threshold)
             sum += env[--start];
         const int64_t to = watchStart + run;
-        gaps.push_back({start, to, static_cast<float>(sum / static_cast<double>(to - start))});
+        if (to <= start)
+            return;
+        gaps.push_back({start, to, static_cast<float>(sum / static_cast<double>(to - start)), false});
         level = before;
         for (int64_t m = to; m < last(); ++m)
             smooth(level, env[m], true);
@@ -256,9 +299,12 @@ private:
                     smooth(here, env[k], false);
             settle(here);
         } else if (!gaps.empty() && m >= gaps.front().from) {
-            const float mean = gaps.front().mean;
-            if (m + 1 == gaps.front().to)
+            const bool click = gaps.front().click;
+            const float mean = click ? static_cast<float>(here.value) : gaps.front().mean;
+            if (m + 1 >= gaps.front().to)
                 gaps.pop_front();
+            if (click)
+                return std::clamp(env[m] - mean, -std::fabs(mean), std::fabs(mean));
             return env[m] - mean;
         } else {
             smooth(here, env[m], false);

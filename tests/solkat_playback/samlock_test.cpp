@@ -235,9 +235,9 @@ std::pair<double, double> toneSpreadDb(const Wav& w, double from)
 // What a case reads of the output, and its limit.
 enum class Reads {
     LockedAgain, // after the last burst's end (or the key-on): locked to the end within `limit` ms
-    // share of windows not locked from 0.1 s on, no more than AM's on the
-    // same recording plus `limit`: a crash takes the tone out of its windows
-    // in AM too, and the AGC's rise after it (at the decay) swells it
+    // share of windows not locked from 0.1 s on, in SAM and in AM on the
+    // same recording, each no more than `limit`: a crash takes the tone out
+    // of its own windows only
     Unlocked,
     KeyOn,       // locked within `limit` ms of the key-on, its peak <= +3 dB over the steady one
     Held,        // from 0.5 s on: no window unlocked, the tone's 100 ms levels within `limit` dB p-p
@@ -329,11 +329,9 @@ std::vector<Case> cases()
     return all;
 }
 
-// Rows whose loop holds but whose output's level does not yet: the level
-// reads the carrier ahead of the audio, so the tone dips in the 10 ms before
-// each crash (AM's output too: 5.6 % of the windows of these 20 crashes),
-// and a carrier starting 5 ms into a recording has a carrier taken off the
-// silence before it (AM's onset +2.5 dB, AGC off, and +3.1 dB, AGC on).
+// Rows that read the output's level as well as the loop: crash after crash
+// leaves the gain where the station has it, and a carrier starting 5 ms
+// into a recording plays as after a true past.
 std::vector<Case> levelCases()
 {
     std::vector<Case> all;
@@ -342,7 +340,7 @@ std::vector<Case> levelCases()
         for (uint64_t k = 0; k < 20; ++k)
             s.bursts.push_back({Kind::Static, 0.3 + 0.48 * static_cast<double>(k) + 0.2 * uniform(99, 3 * k),
                                 1.0 + 9.0 * uniform(99, 3 * k + 1), 20.0 + 10.0 * uniform(99, 3 * k + 2), 0.0, 100 + k});
-        all.push_back({"20 static crashes in 10 s", s, 10.0, kRange, Reads::Unlocked, 0.02});
+        all.push_back({"20 static crashes in 10 s", s, 10.0, kRange, Reads::Unlocked, 0.05});
     }
     // keyed on 5 ms into a recording
     for (const bool on : {false, true}) {
@@ -398,7 +396,7 @@ bool readCase(const Case& c, const Wav& w, std::string& line)
         const double amShare = unlockedShare(amOut, 0.1);
         std::snprintf(buf, sizeof buf, "%.1f %% of windows unlocked (AM %.1f %%)", 100.0 * share, 100.0 * amShare);
         line = buf;
-        return share <= amShare + c.limit;
+        return share <= c.limit && amShare <= c.limit;
     }
     case Reads::KeyOn: {
         const double ms = lockedAfterMs(w, c.station.from);

@@ -91,6 +91,7 @@ struct solkat_carrier_s {
     struct Gap {
         int64_t from, to;
         float mean;
+        bool click; // plays against the carrier as it stands, which does not take it
     };
     static constexpr int kGaps = 4;
     Gap gaps[kGaps] = {};
@@ -105,6 +106,7 @@ struct solkat_carrier_s {
     uint32_t run = 0;
     double runSum = 0.0, runAbs = 0.0;
     Smooth before;
+    float peakBefore = 0.0f;
 };
 
 solkat_carrier solkat_carrier_create(double rate)
@@ -257,6 +259,53 @@ void startWatch(solkat_carrier_s& c, Watch w, float threshold)
     c.age = c.held = c.run = 0;
     c.watchSum = c.runSum = c.runAbs = 0.0;
     c.before = c.ahead_;
+    c.peakBefore = c.peak;
+}
+
+// The first sample a new gap or click may take: not yet out, past the last
+// step's edge and past the gaps still to go out.
+int64_t firstFree(const solkat_carrier_s& c)
+{
+    const int64_t last = c.edgeCount > 0 ? c.edges[c.edgeCount - 1] : -1;
+    const int64_t gap = c.gapCount > 0 ? c.gaps[c.gapCount - 1].to : 0;
+    return std::max<int64_t>({c.n - c.ahead + 1, last, gap, 0});
+}
+
+// A rise that few of the watch's samples kept (a burst of static, a click)
+// is neither carrier nor programme: the level is what it would be without
+// it, the crests too, and it plays against the carrier as it stands, which
+// does not take it, no further from it than the carrier is (a noise
+// limiter: it stays within full modulation, so the gain does not duck for
+// it and the programme after it plays on at its level). It spans the
+// samples about the watch's start that lie further from the carrier than
+// the carrier is from 0.
+void dismissClick(solkat_carrier_s& c)
+{
+    c.watch = Watch::None;
+    const auto carrier = static_cast<float>(c.before.value);
+    if (c.gapCount == solkat_carrier_s::kGaps || !(carrier > 0.0f))
+        return;
+    auto over = [&](int64_t m) { return std::fabs(envAt(c, m) - carrier) > carrier; };
+    // noise through a click crosses the carrier now and then: a sample
+    // within a millisecond of one further off still belongs to it
+    const int64_t first = firstFree(c);
+    int64_t from = std::max(c.watchStart, first);
+    for (int64_t m = from - 1; m >= first && m >= from - static_cast<int64_t>(c.edgeLength); --m)
+        if (over(m))
+            from = m;
+    int64_t to = c.n;
+    while (to > from && !over(to - 1))
+        --to;
+    if (to <= from)
+        return;
+    c.gaps[c.gapCount++] = {from, to, 0.0f, true};
+    c.ahead_ = c.before;
+    c.peak = c.peakBefore;
+    for (int64_t m = to; m < c.n; ++m) {
+        const float in = envAt(c, m);
+        smoothLevel(c, c.ahead_, in);
+        c.peak = in > c.peak ? c.peak + c.aPeak * (in - c.peak) : c.peak * c.peakRelease;
+    }
 }
 
 // A fall that came back before it counted as a step: if it was a gap, the
@@ -264,19 +313,24 @@ void startWatch(solkat_carrier_s& c, Watch w, float threshold)
 // and the level is what it would be without it.
 void dismiss(solkat_carrier_s& c)
 {
+    if (c.watch == Watch::Rise) {
+        dismissClick(c);
+        return;
+    }
     const bool gap = c.watch == Watch::Fall && c.run > 0 && c.runAbs < kGapUnder * c.from * c.run
                      && c.gapCount < solkat_carrier_s::kGaps;
     c.watch = Watch::None;
     if (!gap)
         return;
-    const int64_t last = c.edgeCount > 0 ? c.edges[c.edgeCount - 1] : -1;
-    const int64_t first = std::max<int64_t>({c.n - c.ahead + 1, last, 0});
-    int64_t from = c.watchStart;
+    const int64_t first = firstFree(c);
+    int64_t from = std::max(c.watchStart, first);
     double sum = c.runSum;
     while (from > first && envAt(c, from - 1) < c.threshold)
         sum += envAt(c, --from);
     const int64_t to = c.watchStart + c.run;
-    c.gaps[c.gapCount++] = {from, to, static_cast<float>(sum / static_cast<double>(to - from))};
+    if (to <= from)
+        return;
+    c.gaps[c.gapCount++] = {from, to, static_cast<float>(sum / static_cast<double>(to - from)), false};
     c.ahead_ = c.before;
     for (int64_t m = to; m < c.n; ++m)
         smoothLevel(c, c.ahead_, envAt(c, m));
@@ -362,11 +416,14 @@ float step(solkat_carrier_s& c, float in, float& level)
         std::copy(c.edges + 1, c.edges + c.edgeCount, c.edges);
         --c.edgeCount;
     } else if (c.gapCount > 0 && m >= c.gaps[0].from) {
-        const float mean = c.gaps[0].mean;
-        if (m + 1 == c.gaps[0].to) {
+        const bool click = c.gaps[0].click;
+        const float mean = click ? static_cast<float>(c.here.value) : c.gaps[0].mean;
+        if (m + 1 >= c.gaps[0].to) {
             std::copy(c.gaps + 1, c.gaps + c.gapCount, c.gaps);
             --c.gapCount;
         }
+        if (click)
+            return std::clamp(out - mean, -std::fabs(mean), std::fabs(mean));
         return out - mean;
     } else {
         smoothAudio(c, c.here, out);

@@ -25,6 +25,11 @@
 //    channel filter rings over the new carrier).
 //  - A fall that comes back before it counts, lying near 0 on the mean, is
 //    a gap: it plays at its own mean (quiet), and neither carrier takes it.
+//  - A rise that few of the next 20 ms keep (a burst of static, a click) is
+//    neither: the level and the crests are as without it, the audio's
+//    carrier does not take it, and it plays limited to full modulation
+//    about the carrier (a noise limiter), so the gain does not duck for it
+//    and the programme after it plays on at its level.
 #include <cstddef>
 
 #include "solkat.h"
