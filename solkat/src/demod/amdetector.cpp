@@ -186,7 +186,7 @@ void solkat_amdet_level(solkat_amdet q, float* audio, size_t na)
         q->sync && solkat_resamp_execute(q->envelopeAudio, q->envelope.data(), q->envelopeCount, q->envelopeOut.data()) == na;
     solkat_carrier_execute(q->audioCarrier, audio, fromEnvelope ? nullptr : q->levels.data(), na);
     if (fromEnvelope)
-        solkat_carrier_execute(q->levelCarrier, q->envelopeOut.data(), q->levels.data(), na);
+        solkat_carrier_level(q->levelCarrier, q->envelopeOut.data(), q->levels.data(), na);
     q->envelopeCount = 0;
 }
 
