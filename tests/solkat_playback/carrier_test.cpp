@@ -1,10 +1,10 @@
-// The carrier tracker on its own: its audio and levels are, bit for bit,
-// those of the plain tracker below, which keeps the whole envelope and its
-// steps and gaps in lists. The library's keeps only a ring of the reading
-// ahead and fixed room for what is not yet out; whatever the envelope
-// (fades, steps, dropouts, clicks, noise, an in-phase output below zero),
-// the lengths of the calls and the resets, they must give what the plain
-// one gives.
+// The carrier tracker on its own: its audio and levels, asked together or
+// apart, are bit for bit those of the plain tracker below, which keeps the
+// whole envelope and its steps and gaps in lists. The library's keeps only
+// a ring of the reading ahead and fixed room for what is not yet out;
+// whatever the envelope (fades, steps, dropouts, clicks, noise, an in-phase
+// output below zero), the lengths of the calls and the resets, they must
+// give what the plain one gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -485,11 +485,20 @@ size_t firstDifference(const std::vector<float>& a, const std::vector<float>& b)
     return a.size();
 }
 
+// What a call asks of the tracker: its audio, its levels or both.
+enum class Asked { AudioAndLevels, Audio, Levels };
+
+const char* nameOf(Asked a)
+{
+    return a == Asked::AudioAndLevels ? "audio and levels" : a == Asked::Audio ? "audio" : "levels";
+}
+
 TEST_P(CarrierTracker, GivesThePlainTrackersSamplesBitForBit)
 {
     const EnvelopeCase& c = GetParam();
     const std::vector<float> envelope = c.make();
-    for (bool withLevels : {true, false}) {
+    for (Asked asked : {Asked::AudioAndLevels, Asked::Audio, Asked::Levels}) {
+        const bool withLevels = asked != Asked::Audio;
         std::vector<float> plain = envelope, fast = envelope;
         std::vector<float> plainLevels(envelope.size()), fastLevels(envelope.size());
         PlainCarrier reference(kRate);
@@ -497,14 +506,22 @@ TEST_P(CarrierTracker, GivesThePlainTrackersSamplesBitForBit)
               [](PlainCarrier* p, float* x, float* l, size_t n) { p->execute(x, l, n); });
         solkat::solkat_carrier q = solkat::solkat_carrier_create(kRate);
         ASSERT_NE(q, nullptr);
-        track(c, fast, withLevels ? &fastLevels : nullptr, q, solkat::solkat_carrier_reset, solkat::solkat_carrier_execute);
+        if (asked == Asked::Levels) {
+            // the level alone leaves the envelope as it was
+            track(c, fast, &fastLevels, q, solkat::solkat_carrier_reset, solkat::solkat_carrier_level);
+            plain = envelope;
+        } else {
+            track(c, fast, withLevels ? &fastLevels : nullptr, q, solkat::solkat_carrier_reset,
+                  solkat::solkat_carrier_execute);
+        }
         solkat::solkat_carrier_destroy(q);
         const size_t audioAt = firstDifference(plain, fast), levelAt = firstDifference(plainLevels, fastLevels);
-        EXPECT_EQ(audioAt, envelope.size()) << "audio differs, levels " << (withLevels ? "asked" : "not asked") << ": "
+        EXPECT_EQ(audioAt, envelope.size()) << "audio differs, " << nameOf(asked) << " asked: "
                                             << plain[std::min(audioAt, plain.size() - 1)] << " against "
                                             << fast[std::min(audioAt, fast.size() - 1)];
-        EXPECT_EQ(levelAt, envelope.size()) << "level differs: " << plainLevels[std::min(levelAt, plain.size() - 1)]
-                                            << " against " << fastLevels[std::min(levelAt, fast.size() - 1)];
+        EXPECT_EQ(levelAt, envelope.size()) << "level differs, " << nameOf(asked) << " asked: "
+                                            << plainLevels[std::min(levelAt, plain.size() - 1)] << " against "
+                                            << fastLevels[std::min(levelAt, fast.size() - 1)];
     }
 }
 

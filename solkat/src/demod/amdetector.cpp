@@ -27,6 +27,13 @@ float perSample(double ms, double rate)
 {
     return static_cast<float>(1.0 - std::exp(-1000.0 / (ms * rate)));
 }
+
+// The lock detector's state.
+struct Lock {
+    bool locked = false;
+    float coherence = 0.0f; // mean cosine of the phase error
+    cf held{};              // mean output of the loop
+};
 }
 
 struct solkat_amdet_s {
@@ -40,9 +47,7 @@ struct solkat_amdet_s {
     std::vector<float> envelope, envelopeOut;
     size_t envelopeCount = 0;
     float aLock = 0.0f, acquireGain = 0.0f;
-    bool locked = false;
-    float coherence = 0.0f; // mean cosine of the phase error
-    cf held{};              // mean output of the loop
+    Lock lock;
 };
 
 solkat_amdet solkat_amdet_create(bool sync, double channelRate, int audioRate, size_t maxChan, size_t maxAudio,
@@ -94,9 +99,7 @@ void solkat_amdet_reset(solkat_amdet q)
     solkat_carrier_reset(q->levelCarrier);
     solkat_resamp_reset(q->envelopeAudio);
     q->pll.reset();
-    q->locked = false;
-    q->coherence = 0.0f;
-    q->held = {};
+    q->lock = Lock{};
     q->envelopeCount = 0;
 }
 
@@ -120,43 +123,50 @@ namespace {
 // what lies off the carrier's frequency (a passing carrier, the sidebands
 // left by a selective fade, the most of a burst) averages out of that mean,
 // so only a loop that has slipped off the carrier lets go.
-bool judgeLock(solkat_amdet q, cf v, float m)
+bool judgeLock(Lock& s, float aLock, cf v, float m)
 {
-    q->held += q->aLock * (v - q->held);
-    if (!q->locked) {
-        q->coherence += q->aLock * ((m > 0.0f ? v.real() / m : 0.0f) - q->coherence);
-        return q->coherence > kLockAt;
+    s.held += aLock * (v - s.held);
+    if (!s.locked) {
+        s.coherence += aLock * ((m > 0.0f ? v.real() / m : 0.0f) - s.coherence);
+        return s.coherence > kLockAt;
     }
-    const float r = q->held.real();
-    if (r > 0.0f && r * r >= kLetGoAt * kLetGoAt * std::norm(q->held))
+    const float r = s.held.real();
+    if (r > 0.0f && r * r >= kLetGoAt * kLetGoAt * std::norm(s.held))
         return true;
-    q->coherence = 0.0f; // what it judged so far was of the carrier it lost
+    s.coherence = 0.0f; // what it judged so far was of the carrier it lost
     return false;
 }
 
 void detectSync(solkat_amdet q, const cf* x, size_t n, float* y)
 {
+    // the state in locals, which the stores of the outputs leave alone
+    PhaseLoop pll = q->pll;
+    Lock lock = q->lock;
+    const float aLock = q->aLock, acquireGain = q->acquireGain;
+    float* envelope = q->envelope.data();
     for (size_t i = 0; i < n; ++i) {
         const float m = std::sqrt(std::norm(x[i]));
-        const cf v = q->pll.mixDown(x[i]);
-        q->locked = judgeLock(q, v, m);
-        if (q->locked) {
+        const cf v = pll.mixDown(x[i]);
+        lock.locked = judgeLock(lock, aLock, v, m);
+        if (lock.locked) {
             // the quadrature output against the carrier's level, no more
             // than the sample's own: linear for a sample weaker than the
             // carrier (a negative envelope counts as it is), the sine of its
             // phase for one stronger (static or another carrier moves the
             // loop no more than a phase detector's would)
-            const float p = std::max(m, q->held.real());
-            q->pll.step(p > 0.0f ? v.imag() / p : 0.0f);
+            const float p = std::max(m, lock.held.real());
+            pll.step(p > 0.0f ? v.imag() / p : 0.0f);
             y[i] = v.real();
         } else {
             // the phase as it is, so the output is the envelope (as AM's),
             // and the frequency from how it turns
-            q->pll.acquire(PhaseLoop::phaseOf(x[i]), m > 0.0f ? q->acquireGain * v.imag() / m : 0.0f);
+            pll.acquire(PhaseLoop::phaseOf(x[i]), m > 0.0f ? acquireGain * v.imag() / m : 0.0f);
             y[i] = m;
         }
-        q->envelope[i] = m;
+        envelope[i] = m;
     }
+    q->pll = pll;
+    q->lock = lock;
     q->envelopeCount = n;
 }
 
@@ -186,7 +196,7 @@ void solkat_amdet_level(solkat_amdet q, float* audio, size_t na)
         q->sync && solkat_resamp_execute(q->envelopeAudio, q->envelope.data(), q->envelopeCount, q->envelopeOut.data()) == na;
     solkat_carrier_execute(q->audioCarrier, audio, fromEnvelope ? nullptr : q->levels.data(), na);
     if (fromEnvelope)
-        solkat_carrier_execute(q->levelCarrier, q->envelopeOut.data(), q->levels.data(), na);
+        solkat_carrier_level(q->levelCarrier, q->envelopeOut.data(), q->levels.data(), na);
     q->envelopeCount = 0;
 }
 

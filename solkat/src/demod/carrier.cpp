@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "common/lanes.h"
@@ -42,10 +43,15 @@ constexpr double kAudioCornerHz = 9.0;
 constexpr double kLevelCorner[2] = {3.02331, 3.38936};
 constexpr double kLevelDamping[2] = {1.91601, 1.24139};
 
-// A state-variable low-pass section's coefficients.
-struct Section {
-    double a1 = 0.0, a2 = 0.0, a3 = 0.0;
+typedef double Double4 __attribute__((vector_size(32)));
+
+// A state-variable low-pass section's coefficients (or four sections',
+// lane by lane).
+template <typename T>
+struct SectionOf {
+    T a1 = T(), a2 = T(), a3 = T();
 };
+using Section = SectionOf<double>;
 
 Section section(double corner, double rate, double damping)
 {
@@ -168,12 +174,13 @@ float& envAt(solkat_carrier_s& c, int64_t m)
     return c.env[static_cast<size_t>(m % (c.ahead + 1))];
 }
 
-// One step of a low-pass section once it has started.
-inline double lowPass(const Section& f, double& ic1, double& ic2, double in)
+// One step of a low-pass section (or of four) once it has started.
+template <typename T>
+SOLKAT_INLINE_LANES T lowPass(const SectionOf<T>& f, T& ic1, T& ic2, std::type_identity_t<T> in)
 {
-    const double v3 = in - ic2;
-    const double v1 = f.a1 * ic1 + f.a2 * v3;
-    const double v2 = ic2 + f.a2 * ic1 + f.a3 * v3;
+    const T v3 = in - ic2;
+    const T v1 = f.a1 * ic1 + f.a2 * v3;
+    const T v2 = ic2 + f.a2 * ic1 + f.a3 * v3;
     ic1 = 2.0 * v1 - ic1;
     ic2 = 2.0 * v2 - ic2;
     return v2;
@@ -447,61 +454,175 @@ bool plain(const solkat_carrier_s& c)
            && !c.ahead_.warm && !c.here.warm;
 }
 
-// Runs the plain samples through a loop that keeps the state in registers
-// (step's arithmetic in step's order), the others through step. Cloned for
-// AVX2 for its three-operand forms; AVX2 alone brings no fused
-// multiply-add, so both clones round as each other.
-template <bool kLevels>
-SOLKAT_AVX2_CLONE void run(solkat_carrier_s& c, float* x, float* level, size_t n)
+// A sample that may start a watch (watchStep's first test, when none runs).
+inline bool mayStep(float in, float peak, double level)
 {
-    const auto ring = static_cast<uint32_t>(c.env.size());
-    const Section audioPass = c.audio, levels0 = c.level[0], levels1 = c.level[1];
-    const float aPeak = c.aPeak, peakRelease = c.peakRelease;
-    float* __restrict env = c.env.data();
-    float* __restrict audio = x;
-    float* __restrict levels = level;
+    return in > kStepOverPeak * peak || in < kFallUnder * level;
+}
+
+typedef int64_t Long4 __attribute__((vector_size(32)));
+
+// Lanes 0 and 1 of lo, 2 and 3 of hi.
+SOLKAT_INLINE_LANES Double4 halves(Double4 lo, Double4 hi)
+{
+    return __builtin_shuffle(lo, hi, Long4{0, 1, 6, 7});
+}
+
+// A stretch of plain samples in registers: the three sections as lanes of
+// one vector (the level's first on the input, the audio's carrier on the
+// output and, a sample behind, the level's second on the first's last
+// output), their last outputs, the crests and the slot the next input
+// takes, whose sample goes out. The fourth lane repeats the third: a lane
+// of zeros is built with a move valgrind cannot run, which the cost of
+// this loop is measured with.
+struct Plain {
+    SectionOf<Double4> f;
+    Double4 ic1, ic2;
+    double first, va, vh;
+    float peak, aPeak, peakRelease;
+    uint32_t next, ring;
+    float* env;
+};
+
+SOLKAT_INLINE_LANES Plain plainOf(solkat_carrier_s& c)
+{
+    Plain p;
+    p.f.a1 = Double4{c.level[0].a1, c.audio.a1, c.level[1].a1, c.level[1].a1};
+    p.f.a2 = Double4{c.level[0].a2, c.audio.a2, c.level[1].a2, c.level[1].a2};
+    p.f.a3 = Double4{c.level[0].a3, c.audio.a3, c.level[1].a3, c.level[1].a3};
+    p.ic1 = Double4{c.ahead_.ic[0], c.here.ic[0], c.ahead_.ic[2], c.ahead_.ic[2]};
+    p.ic2 = Double4{c.ahead_.ic[1], c.here.ic[1], c.ahead_.ic[3], c.ahead_.ic[3]};
+    p.va = p.first = c.ahead_.value;
+    p.vh = c.here.value;
+    p.peak = c.peak;
+    p.aPeak = c.aPeak;
+    p.peakRelease = c.peakRelease;
+    p.ring = static_cast<uint32_t>(c.env.size());
+    p.next = c.pos + 1 == p.ring ? 0 : c.pos + 1;
+    p.env = c.env.data();
+    return p;
+}
+
+// The stretch's `count` samples done: its state back to c.
+SOLKAT_INLINE_LANES void keepPlain(solkat_carrier_s& c, Plain& p, size_t count)
+{
+    c.ahead_.ic[0] = p.ic1[0];
+    c.ahead_.ic[1] = p.ic2[0];
+    c.ahead_.ic[2] = p.ic1[2];
+    c.ahead_.ic[3] = p.ic2[2];
+    c.ahead_.value = p.va;
+    c.here.ic[0] = p.ic1[1];
+    c.here.ic[1] = p.ic2[1];
+    c.here.value = p.vh;
+    c.peak = p.peak;
+    c.pos = p.next == 0 ? p.ring - 1 : p.next - 1;
+    c.n += static_cast<int64_t>(count);
+}
+
+// Input `in` goes in after the sections gave w; `out`, the sample going
+// out, lies in the slot after its own. Returns the audio.
+SOLKAT_INLINE_LANES float take(Plain& p, float in, float out, uint32_t after, Double4 w)
+{
+    p.first = w[0];
+    p.vh = w[1];
+    p.env[p.next] = in;
+    p.next = after;
+    p.peak = in > p.peak ? p.peak + p.aPeak * (in - p.peak) : p.peak * p.peakRelease;
+    return out - static_cast<float>(p.vh);
+}
+
+// Sample x[i], whose slot is followed by `after`; its audio to y[i].
+// False (and nothing of it taken) when it may start a watch; the second
+// section then has had the last sample of the stretch. Either way
+// level[i - 1] is that section's.
+template <bool kLevels, bool kAudio>
+SOLKAT_INLINE_LANES bool takeNext(Plain& p, const float* x, float* y, float* level, size_t i, uint32_t after)
+{
+    const float in = x[i];
+    const float out = p.env[after];
+    Double4 ic1 = p.ic1, ic2 = p.ic2;
+    const Double4 w = lowPass(p.f, ic1, ic2, Double4{in, out, p.first, p.first});
+    p.va = w[2];
+    if constexpr (kLevels)
+        level[i - 1] = static_cast<float>(p.va);
+    if (mayStep(in, p.peak, p.va)) {
+        p.ic1 = halves(p.ic1, ic1);
+        p.ic2 = halves(p.ic2, ic2);
+        return false;
+    }
+    p.ic1 = ic1;
+    p.ic2 = ic2;
+    const float a = take(p, in, out, after, w);
+    if constexpr (kAudio)
+        y[i] = a;
+    return true;
+}
+
+// Runs a stretch of plain samples from x[i] on (which must not start a
+// watch), their audio to y, until one may start a watch; returns the index
+// after the stretch. The level's second section runs a sample behind, so
+// that each sample's three sections run as one.
+template <bool kLevels, bool kAudio>
+SOLKAT_INLINE_LANES size_t runPlain(solkat_carrier_s& c, const float* x, float* y, float* level, size_t i,
+                                    size_t n)
+{
+    Plain p = plainOf(c);
+    const size_t from = i;
+    {
+        // the second section has had the sample before the stretch
+        const uint32_t after = p.next + 1 == p.ring ? 0 : p.next + 1;
+        const float out = p.env[after];
+        Double4 ic1 = p.ic1, ic2 = p.ic2;
+        const Double4 w = lowPass(p.f, ic1, ic2, Double4{x[i], out, p.first, p.first});
+        p.ic1 = halves(ic1, p.ic1);
+        p.ic2 = halves(ic2, p.ic2);
+        const float a = take(p, x[i], out, after, w);
+        if constexpr (kAudio)
+            y[i] = a;
+    }
+    bool on = true;
+    for (++i; on && i < n;) {
+        // up to the ring's last slot, each slot is followed by the next
+        const size_t end = std::min<size_t>(n, i + (p.ring - 1 - p.next));
+        while (i < end && (on = takeNext<kLevels, kAudio>(p, x, y, level, i, p.next + 1)))
+            ++i;
+        if (on && i < n && (on = takeNext<kLevels, kAudio>(p, x, y, level, i, 0)))
+            ++i;
+    }
+    if (i == n) {
+        // the last sample's second section
+        double s1 = p.ic1[2], s2 = p.ic2[2];
+        p.va = lowPass(c.level[1], s1, s2, p.first);
+        p.ic1[2] = s1;
+        p.ic2[2] = s2;
+        if constexpr (kLevels)
+            level[n - 1] = static_cast<float>(p.va);
+    }
+    keepPlain(c, p, i - from);
+    return i;
+}
+
+// Runs the plain samples through runPlain, the others through step; the
+// audio of x to y (x itself, or, the audio not wanted, NULL). Cloned for
+// AVX2, whose four-lane arithmetic runs the three sections as one; AVX2
+// alone brings no fused multiply-add, so both clones round as each other
+// and as step.
+template <bool kLevels, bool kAudio>
+SOLKAT_AVX2_CLONE void run(solkat_carrier_s& c, const float* x, float* y, float* level, size_t n)
+{
     size_t i = 0;
     while (i < n) {
-        if (plain(c)) {
-            double ia1 = c.ahead_.ic[0], ia2 = c.ahead_.ic[1], ia3 = c.ahead_.ic[2], ia4 = c.ahead_.ic[3];
-            double va = c.ahead_.value;
-            double ih1 = c.here.ic[0], ih2 = c.here.ic[1], vh = c.here.value;
-            float peak = c.peak;
-            // the slot the next input takes is the one whose sample goes out
-            uint32_t next = c.pos + 1 == ring ? 0 : c.pos + 1;
-            const size_t from = i;
-            for (; i < n; ++i) {
-                const float in = audio[i];
-                if (in > kStepOverPeak * peak || in < kFallUnder * va)
-                    break;
-                env[next] = in;
-                next = next + 1 == ring ? 0 : next + 1;
-                peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
-                va = lowPass(levels1, ia3, ia4, lowPass(levels0, ia1, ia2, in));
-                const float out = env[next];
-                vh = lowPass(audioPass, ih1, ih2, out);
-                audio[i] = out - static_cast<float>(vh);
-                if constexpr (kLevels)
-                    levels[i] = static_cast<float>(va);
-            }
-            c.ahead_.ic[0] = ia1;
-            c.ahead_.ic[1] = ia2;
-            c.ahead_.ic[2] = ia3;
-            c.ahead_.ic[3] = ia4;
-            c.ahead_.value = va;
-            c.here.ic[0] = ih1;
-            c.here.ic[1] = ih2;
-            c.here.value = vh;
-            c.peak = peak;
-            c.pos = next == 0 ? ring - 1 : next - 1;
-            c.n += static_cast<int64_t>(i - from);
+        if (plain(c) && !mayStep(x[i], c.peak, c.ahead_.value)) {
+            i = runPlain<kLevels, kAudio>(c, x, y, level, i, n);
             if (i == n)
                 break;
         }
         float lv;
-        audio[i] = step(c, audio[i], lv);
+        const float out = step(c, x[i], lv);
+        if constexpr (kAudio)
+            y[i] = out;
         if constexpr (kLevels)
-            levels[i] = lv;
+            level[i] = lv;
         ++i;
     }
 }
@@ -515,9 +636,18 @@ void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n)
     if (q->prime)
         startAt(q, x[0]);
     if (level)
-        run<true>(*q, x, level, n);
+        run<true, true>(*q, x, x, level, n);
     else
-        run<false>(*q, x, nullptr, n);
+        run<false, true>(*q, x, x, nullptr, n);
+}
+
+void solkat_carrier_level(solkat_carrier q, const float* x, float* level, size_t n)
+{
+    if (!q || !level || n == 0)
+        return;
+    if (q->prime)
+        startAt(q, x[0]);
+    run<true, false>(*q, x, nullptr, level, n);
 }
 
 }

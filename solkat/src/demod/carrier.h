@@ -54,5 +54,8 @@ SOLKAT_API size_t solkat_carrier_delay(solkat_carrier q);
 // carrier's level beside each output sample (>= 0 for an envelope; an
 // in-phase output's may be negative).
 SOLKAT_API void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n);
+// As solkat_carrier_execute with room for the level, but x is left as it
+// is: the level alone, for a carrier whose audio nobody plays.
+SOLKAT_API void solkat_carrier_level(solkat_carrier q, const float* x, float* level, size_t n);
 
 }
