@@ -169,6 +169,12 @@ void startAt(solkat_carrier q, float in)
     q->watch = Watch::None;
 }
 
+// The envelope's crests after sample `in`: a fast attack, a slow release.
+SOLKAT_INLINE_LANES float crestAfter(float peak, float in, float attack, float release)
+{
+    return in > peak ? peak + attack * (in - peak) : peak * release;
+}
+
 float& envAt(solkat_carrier_s& c, int64_t m)
 {
     return c.env[static_cast<size_t>(m % (c.ahead + 1))];
@@ -311,7 +317,7 @@ void dismissClick(solkat_carrier_s& c)
     for (int64_t m = to; m < c.n; ++m) {
         const float in = envAt(c, m);
         smoothLevel(c, c.ahead_, in);
-        c.peak = in > c.peak ? c.peak + c.aPeak * (in - c.peak) : c.peak * c.peakRelease;
+        c.peak = crestAfter(c.peak, in, c.aPeak, c.peakRelease);
     }
 }
 
@@ -394,7 +400,7 @@ float step(solkat_carrier_s& c, float in, float& level)
     c.env[c.pos] = in;
     const bool confirmed = watchStep(c, in);
     if (c.watch != Watch::Fall)
-        c.peak = in > c.peak ? c.peak + c.aPeak * (in - c.peak) : c.peak * c.peakRelease;
+        c.peak = crestAfter(c.peak, in, c.aPeak, c.peakRelease);
     if (!confirmed)
         smoothLevel(c, c.ahead_, in);
     level = static_cast<float>(c.ahead_.value);
@@ -527,7 +533,7 @@ SOLKAT_INLINE_LANES float take(Plain& p, float in, float out, uint32_t after, Do
     p.vh = w[1];
     p.env[p.next] = in;
     p.next = after;
-    p.peak = in > p.peak ? p.peak + p.aPeak * (in - p.peak) : p.peak * p.peakRelease;
+    p.peak = crestAfter(p.peak, in, p.aPeak, p.peakRelease);
     return out - static_cast<float>(p.vh);
 }
 
