@@ -78,9 +78,9 @@ SOLKAT_API int64_t setSoundOutputVolume(double volume01);
  * (an overmodulated carrier; a burst of static too short to be a new
  * carrier plays limited to full modulation about it, so the gain does not
  * duck for it); the other modes from the audio's peak. In
- * every mode the gain falls at once and rises, after the hang, no faster
- * than the decay: when a carrier fades or goes, the gain rises toward what
- * is left (its weaker carrier, or the noise) at the decay's pace. NFM and
+ * every mode the gain falls at once and rises, after the hang, no more than
+ * 60 dB in the decay time: when a carrier fades or goes, the gain rises
+ * toward what is left (its weaker carrier, or the noise) no faster. NFM and
  * WFM play their full deviation (5 kHz, 75 kHz) 28 dB below full scale
  * before the manual gain; the AGC, when on, judges and sets their level as
  * if they came at full scale. */

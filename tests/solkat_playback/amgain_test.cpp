@@ -453,8 +453,6 @@ struct StationCase {
     Agc agc = {};
     std::vector<int64_t> modes = {0, 1};
     int maxFullScale = -1; // checked when >= 0
-    // the modes in which the case is not yet met: its figure is printed, not checked
-    std::vector<int64_t> known = {};
 };
 
 std::complex<double> programme(double t)
@@ -560,10 +558,12 @@ std::vector<StationCase> stationCases()
     // What the station keeps.
     cases.push_back({"flat fade 10 dB at 1 Hz", 3.0,
                      [](double t) { return std::pow(10.0, -0.5 * (1.0 - cosine(1, t)) / 2.0) * programme(t); },
-                     Figure::Ripple, 1.0, 0.5, 2.9});
+                     Figure::Ripple, 0.7, 0.5, 2.9});
+    // a second path 1 ms late at 0.9, turning once a second: a flat fade of
+    // 25.6 dB whose trough falls and comes back at about 260 dB/s
     cases.push_back({"two paths 1 ms apart at 0.9, 1 Hz", 3.0,
                      [](double t) { return programme(t) + 0.9 * programme(t - 0.001) * std::polar(1.0, 2 * M_PI * t); },
-                     Figure::Ripple, 3.0, 0.5, 2.9, 1000.0, 0.0, {}, {0, 1}, -1, {0, 1}});
+                     Figure::Ripple, 2.5, 0.5, 2.9, 1000.0, 0.0, {}, {0, 1}, 0});
     for (const auto& [over, depth] : std::vector<std::pair<double, double>>{{100.0, 0.3}, {10.0, 0.3}, {10.0, 0.8}, {10.0, 0.95}})
         cases.push_back({std::to_string(int(std::lround(20 * std::log10(over)))) + " dB step up, depth " + std::to_string(depth).substr(0, 4),
                          2.0, [=](double t) { return (t < 1.0 ? 1.0 / over : 1.0) * kCarrierAmp * (1.0 + depth * cosine(1000, t)); },
@@ -673,14 +673,11 @@ TEST(AmGain, ATunedStationPlaysAsAReceiverHoldsIt)
             const Wav w = tuneIn(rec, mode, c.agc, "amgain-station.wav");
             ASSERT_TRUE(w.ok && w.samples.size() >= at(w, c.seconds - 0.01)) << c.name;
             const double figure = figureOf(c, w, mode);
-            const bool known = std::find(c.known.begin(), c.known.end(), mode) != c.known.end();
             const int clipped = fullScale(w.samples);
             char buf[256];
-            std::snprintf(buf, sizeof buf, "%s, %s: %.1f (limit %.1f), %d at full scale%s", c.name.c_str(),
-                          mode == 0 ? "AM" : "SAM", figure, c.limit, clipped, known ? " [not yet met]" : "");
+            std::snprintf(buf, sizeof buf, "%s, %s: %.2f (limit %.1f), %d at full scale", c.name.c_str(),
+                          mode == 0 ? "AM" : "SAM", figure, c.limit, clipped);
             std::printf("%s\n", buf);
-            if (known)
-                continue;
             EXPECT_LE(figure, c.limit) << buf;
             EXPECT_TRUE(c.maxFullScale < 0 || clipped <= c.maxFullScale) << buf;
         }

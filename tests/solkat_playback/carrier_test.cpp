@@ -32,8 +32,6 @@ public:
         watchLength = std::clamp<int64_t>(std::lround(20.0 * rate / 1000.0), 1, ahead - 1);
         edgeLength = std::clamp<int64_t>(std::lround(1.0 * rate / 1000.0), 1, ahead);
         ringLength = std::max<int64_t>(1, std::lround(5.0 * rate / 1000.0));
-        audio = section(9.0, rate, std::sqrt(2.0));
-        audioDelay = std::max<int64_t>(1, std::lround(std::sqrt(2.0) / (2.0 * M_PI * 9.0) * rate));
         const double aheadS = static_cast<double>(ahead) / rate;
         levels[0] = section(3.02331 / (2.0 * M_PI * aheadS), rate, 1.91601);
         levels[1] = section(3.38936 / (2.0 * M_PI * aheadS), rate, 1.24139);
@@ -75,12 +73,12 @@ private:
     };
 
     int64_t ahead, watchLength, edgeLength, ringLength;
-    Section audio, levels[2];
-    int64_t audioDelay;
+    Section levels[2];
     float aPeak, peakRelease;
     bool prime = true;
     std::vector<float> env; // every input since the start
-    Smooth level, here, before;
+    Smooth level, before;
+    double here = 0.0; // the audio's carrier
     float peakBefore = 0.0f;
     float peak = 0.0f, threshold = 0.0f, from = 0.0f;
     std::deque<int64_t> edges;
@@ -96,8 +94,8 @@ private:
     {
         prime = false;
         env.clear();
-        level = here = Smooth{};
-        level.value = here.value = in;
+        level = Smooth{};
+        here = level.value = in;
         peak = std::max(in, 0.0f);
         edges = {0};
         gaps.clear();
@@ -129,18 +127,17 @@ private:
         s.ic[1] = s.ic[3] = s.value;
     }
 
-    // The level: four poles; the audio's carrier: two.
-    void smooth(Smooth& s, float in, bool four) const
+    // The level: four poles, the mean while it starts.
+    void smooth(Smooth& s, float in) const
     {
         if (s.warm) {
             s.sum += in;
             s.value = s.sum / ++s.count;
-            if (s.count >= (four ? ahead : audioDelay))
+            if (s.count >= ahead)
                 settle(s);
             return;
         }
-        s.value = four ? pass(levels[1], s.ic[2], s.ic[3], pass(levels[0], s.ic[0], s.ic[1], in))
-                       : pass(audio, s.ic[0], s.ic[1], in);
+        s.value = pass(levels[1], s.ic[2], s.ic[3], pass(levels[0], s.ic[0], s.ic[1], in));
     }
 
     bool inGap(int64_t m) const
@@ -175,10 +172,12 @@ private:
             edges.pop_back();
         edges.push_back(e);
         (rise ? ringEnd : fallEdge) = rise ? e + ringLength : e;
+        if (!rise && edges.size() == 1)
+            here = before.value;
         level = Smooth{};
         peak = 0.0f;
         for (int64_t m = e; m <= last(); ++m) {
-            smooth(level, env[m], true);
+            smooth(level, env[m]);
             peak = std::max(peak, env[m]);
         }
         watch = Watch::None;
@@ -213,7 +212,7 @@ private:
         level = before;
         peak = peakBefore;
         for (int64_t m = to; m < last(); ++m) {
-            smooth(level, env[m], true);
+            smooth(level, env[m]);
             peak = env[m] > peak ? peak + aPeak * (env[m] - peak) : peak * peakRelease;
         }
     }
@@ -239,7 +238,7 @@ private:
         gaps.push_back({start, to, static_cast<float>(sum / static_cast<double>(to - start)), false});
         level = before;
         for (int64_t m = to; m < last(); ++m)
-            smooth(level, env[m], true);
+            smooth(level, env[m]);
     }
 
     bool watchSample(float in)
@@ -279,39 +278,45 @@ private:
         if (watch != Watch::Fall)
             peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
         if (!confirmed)
-            smooth(level, in, true);
+            smooth(level, in);
         lv = static_cast<float>(level.value);
         const int64_t m = last() - ahead;
+        const bool edge = !edges.empty() && m == edges.front();
+        if (edge)
+            edges.pop_front();
+        // the level, but held through a rise's watch and up to a step's
+        // edge; between two steps the envelope's mean, gaps left out
+        if (edge && !edges.empty()) {
+            const int64_t to = edges.front(), from = std::min(m + ringLength, to - 1);
+            double sum = 0.0, all = 0.0;
+            int64_t count = 0;
+            for (int64_t k = from; k < to; ++k) {
+                all += env[k];
+                if (!inGap(k)) {
+                    sum += env[k];
+                    ++count;
+                }
+            }
+            here = count > 0 ? sum / static_cast<double>(count) : to > from ? all / static_cast<double>(to - from) : here;
+        } else if (edge || (watch != Watch::Rise && edges.empty())) {
+            here = level.value;
+        }
         if (watch == Watch::Fall || fallEdge > m)
-            lv = std::max(lv, static_cast<float>(here.value));
+            lv = std::max(lv, static_cast<float>(here));
         if (m < 0)
             return 0.0f;
-        if (!edges.empty() && m == edges.front()) {
-            edges.pop_front();
-            const int64_t to = edges.empty() ? last() + 1 : edges.front();
-            const int64_t from = std::min(m + ringLength, to - 1);
-            here = Smooth{};
-            for (int64_t k = from; k < to; ++k)
-                if (!inGap(k))
-                    smooth(here, env[k], false);
-            if (here.count == 0)
-                for (int64_t k = from; k < to; ++k)
-                    smooth(here, env[k], false);
-            settle(here);
-        } else if (!gaps.empty() && m >= gaps.front().from) {
+        if (!edge && !gaps.empty() && m >= gaps.front().from) {
             const bool click = gaps.front().click;
-            const float mean = click ? static_cast<float>(here.value) : gaps.front().mean;
+            const float mean = click ? static_cast<float>(here) : gaps.front().mean;
             if (m + 1 >= gaps.front().to)
                 gaps.pop_front();
             if (click)
                 return std::clamp(env[m] - mean, -std::fabs(mean), std::fabs(mean));
             return env[m] - mean;
-        } else {
-            smooth(here, env[m], false);
         }
         if (m < ringEnd)
             lv = std::max(lv, env[m]);
-        return env[m] - static_cast<float>(here.value);
+        return env[m] - static_cast<float>(here);
     }
 };
 

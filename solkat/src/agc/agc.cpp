@@ -12,17 +12,19 @@ constexpr double kStepMs = 1.0;        // gain computer period
 constexpr int kWindowSteps = 10;       // peak window and audio delay [steps]
 constexpr double kAttackMs = 2.0;
 constexpr double kHangMs = 500.0;
-constexpr double kDecaySettle = 4.0;   // time constants within the decay time
-// the most the gain rises in the decay time, however far it has to go: a
-// carrier that goes lifts the hiss at a steady pace in dB, as the charge of
-// a receiver's AGC detector running down does
+// The gain rises at most this much in the decay time, at a steady pace in
+// dB, as the charge of a receiver's AGC detector runs down: a carrier that
+// goes lifts the hiss no faster, and one that fades is followed as long as
+// it fades slower.
 constexpr double kDecayRiseDb = 60.0;
+// Keyed, the steps of the key nearest the audio going out that the gain is
+// taken from: the key is the carrier's level beside the audio, smooth and
+// without lag, so it needs no look-ahead of its own, and a gain taken from
+// further ahead would fall before a fading carrier does.
+constexpr int kKeySteps = 2;
 // a level this close above the one the gain is for is one it holds: the
 // hang starts again from it
 constexpr double kHoldingDb = 1.0;
-// keyed, how far past the window's level a rise may aim at the level read
-// ahead (the decay's lag behind a fading carrier, made up)
-constexpr double kAimPastDb = 3.0;
 constexpr float kTiny = 1e-12f;
 }
 
@@ -33,8 +35,8 @@ struct solkat_agc_s {
     size_t delayPos = 0;
     float stepPeak = 0.0f;
     size_t stepFill = 0;
-    float peaks[kWindowSteps] = {};
-    // keyed: the key's own peaks, and the key's of the step
+    float peaks[kWindowSteps] = {}; // the audio's
+    // keyed: the key's peaks, and the key's of the step
     float keyPeaks[kWindowSteps] = {};
     float stepKeyPeak = 0.0f;
     int peakPos = 0;
@@ -134,7 +136,10 @@ void updateGain(solkat_agc q)
         g = p.manualDb;
         q->hangLeftMs = 0.0;
     } else {
-        const float peak = *std::max_element(std::begin(q->peaks), std::end(q->peaks));
+        float peak = *std::max_element(std::begin(q->peaks), std::end(q->peaks));
+        // while the window fills, its newest steps are all the key there is
+        for (int k = 0; k < (instant ? kWindowSteps : kKeySteps); ++k)
+            peak = std::max(peak, q->keyPeaks[(q->peakPos + k) % kWindowSteps]);
         const double want = wantedGainDb(p, 20.0 * std::log10(std::max(peak, kTiny)) + q->headroomDb + kDbmAtFullScale);
         g = q->gainDb;
         if (instant) {
@@ -148,16 +153,7 @@ void updateGain(solkat_agc q)
         } else if (q->hangLeftMs > 0.0) {
             q->hangLeftMs -= kStepMs;
         } else {
-            // keyed, the rise aims at the level the window's newest step
-            // reads ahead (at most kAimPastDb past the window's), yet never
-            // gives more than the window wants: the gain keeps up with a
-            // fading carrier, and rises from a gone one at the decay's pace
-            double aim = want;
-            if (const float newest = q->keyPeaks[(q->peakPos + kWindowSteps - 1) % kWindowSteps]; newest > 0.0f)
-                aim = std::clamp(wantedGainDb(p, 20.0 * std::log10(newest) + q->headroomDb + kDbmAtFullScale), want,
-                                 want + kAimPastDb);
-            const double tau = p.decayMs / kDecaySettle;
-            g = std::min({want, g + (aim - g) * (1.0 - std::exp(-kStepMs / tau)), g + kDecayRiseDb * kStepMs / p.decayMs});
+            g = std::min(want, g + kDecayRiseDb * kStepMs / p.decayMs);
         }
     }
     q->gainDb = g;
@@ -225,10 +221,8 @@ void run(solkat_agc q, float* x, const float* key, size_t n)
         const float from = q->gainFrom, to = q->gainTo;
         float* __restrict y = x + i;
         q->stepPeak = peakOf(y, span, q->stepPeak);
-        if constexpr (Keyed) {
+        if constexpr (Keyed)
             q->stepKeyPeak = peakOf(key + i, span, q->stepKeyPeak);
-            q->stepPeak = std::max(q->stepPeak, q->stepKeyPeak);
-        }
         for (size_t j = 0; j < span; ++j) {
             const float out = delay[pos + j];
             delay[pos + j] = y[j];

@@ -7,11 +7,10 @@
 //    output rising by `slope` dB for an input 100 dB above the threshold;
 //    below it the gain stays at its largest (weak signals stay weak).
 //  - A falling gain follows at once (attack of 2 ms); a rising gain waits
-//    for the hang time when hang is on, then recovers with `decay`: a new
-//    value up to 15 dB away it is within 2 % (in dB) of within decay ms;
-//    farther, it rises no more than 60 dB in decay ms (a gone carrier lifts
-//    the hiss at a steady pace, as a receiver's AGC detector discharging
-//    does), then settles as for a near one.
+//    for the hang time when hang is on, then rises no more than 60 dB in
+//    `decay` ms, at a steady pace in dB, as a receiver's AGC detector
+//    discharging does: a gone carrier lifts the hiss no faster, and a level
+//    that falls slower is followed as it goes.
 //  - AGC off: the manual gain only. Switched off, the manual gain applies
 //    from the next step; switched on, it takes over from the gain the
 //    audio has (the manual gain), moving as for any change of level.
@@ -23,11 +22,10 @@
 //    follows the carrier and leaves the modulation, and the noise in its
 //    pauses, as they are; where the carrier has faded, dropped out or is
 //    overmodulated, the audio's peak is the higher and the gain follows it
-//    as in the other modes, so nothing is lifted into full scale. Keyed, a
-//    rising gain moves at the decay's pace toward the level of the window's
-//    newest step (at most 3 dB past what the whole window wants) and never
-//    past what the window wants: it keeps up with a fading carrier, and
-//    rises with the decay, after the hang, when the carrier goes.
+//    as in the other modes, so nothing is lifted into full scale. The key
+//    counts over the window's two steps nearest the audio going out: it is
+//    the carrier's level beside the audio, without lag, so the gain falls
+//    with a fading carrier, not before it.
 //  - With hang on, a level within 1 dB above the one the gain is for holds
 //    the hang as a higher one does.
 // Levels are dBm: the audio's dBFS plus the library's calibration offset, so

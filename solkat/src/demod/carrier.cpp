@@ -32,20 +32,19 @@ constexpr double kRingMs = 5.0;
 
 enum class Watch : uint8_t { None, Rise, Fall };
 
-// The audio's carrier: a two-pole Butterworth low-pass at this corner.
-constexpr double kAudioCornerHz = 9.0;
 // The level: a four-pole Bessel low-pass, two sections of these natural
 // frequencies (times 1 / (2 pi) over the reading ahead) and damping factors
 // (1/Q). Its delay is the reading ahead up to past the corner, so the
 // reading ahead makes it up for a fade or a flutter as for a steady
 // carrier, and it falls steeply enough past it that bass leaves the gain
-// alone.
+// alone. It is the audio's carrier too: what comes off the audio is what
+// the gain is taken from, beside it to the sample.
 constexpr double kLevelCorner[2] = {3.02331, 3.38936};
 constexpr double kLevelDamping[2] = {1.91601, 1.24139};
 
-typedef double Double4 __attribute__((vector_size(32)));
+typedef double Double2 __attribute__((vector_size(16)));
 
-// A state-variable low-pass section's coefficients (or four sections',
+// A state-variable low-pass section's coefficients (or two sections',
 // lane by lane).
 template <typename T>
 struct SectionOf {
@@ -76,8 +75,7 @@ struct Smooth {
 
 struct solkat_carrier_s {
     uint32_t ahead = 1, watchLength = 1, edgeLength = 1, ringLength = 1;
-    Section audio, level[2];
-    uint32_t audioDelay = 1; // the audio's carrier's delay at 0 Hz [samples]
+    Section level[2];
     float aPeak = 0.0f, peakRelease = 0.0f;
     std::vector<float> env; // ring of ahead + 1 envelope samples, by the input's index
 
@@ -85,7 +83,7 @@ struct solkat_carrier_s {
     int64_t n = -1;    // index of the last input
     uint32_t pos = 0;  // its slot in the ring
     Smooth ahead_;   // the envelope smoothed up to the input: the level
-    Smooth here;     // the envelope smoothed up to the output: the audio's carrier
+    double here = 0.0; // the audio's carrier at the output
     float peak = 0.0f; // the envelope's crests
     // the first samples of steps not yet out (a start is one at 0)
     static constexpr int kEdges = 4;
@@ -124,8 +122,6 @@ solkat_carrier solkat_carrier_create(double rate)
     q->watchLength = std::clamp<uint32_t>(static_cast<uint32_t>(std::lround(kConfirmMs * rate / 1000.0)), 1, q->ahead - 1);
     q->ringLength = std::max<uint32_t>(1, static_cast<uint32_t>(std::lround(kRingMs * rate / 1000.0)));
     q->edgeLength = std::clamp<uint32_t>(static_cast<uint32_t>(std::lround(kEdgeMs * rate / 1000.0)), 1, q->ahead);
-    q->audio = section(kAudioCornerHz, rate, std::sqrt(2.0));
-    q->audioDelay = std::max<uint32_t>(1, static_cast<uint32_t>(std::lround(std::sqrt(2.0) / (2.0 * M_PI * kAudioCornerHz) * rate)));
     for (int k = 0; k < 2; ++k)
         q->level[k] = section(kLevelCorner[k] / (2.0 * M_PI * q->ahead / rate), rate, kLevelDamping[k]);
     q->aPeak = static_cast<float>(1.0 - std::exp(-1000.0 / (kPeakAttackMs * rate)));
@@ -159,8 +155,7 @@ void startAt(solkat_carrier q, float in)
     q->n = -1;
     q->pos = q->ahead;
     q->ahead_ = Smooth{};
-    q->here = Smooth{};
-    q->here.value = q->ahead_.value = in;
+    q->here = q->ahead_.value = in;
     q->peak = std::max(in, 0.0f);
     q->edges[0] = 0;
     q->edgeCount = 1;
@@ -175,7 +170,7 @@ SOLKAT_INLINE_LANES float crestAfter(float peak, float in, float attack, float r
     return in > peak ? peak + attack * (in - peak) : peak * release;
 }
 
-float& envAt(solkat_carrier_s& c, int64_t m)
+float envAt(const solkat_carrier_s& c, int64_t m)
 {
     return c.env[static_cast<size_t>(m % (c.ahead + 1))];
 }
@@ -224,17 +219,11 @@ void smoothLevel(const solkat_carrier_s& c, Smooth& s, float in)
         s.value = levelPass(c.level, s.ic, in);
 }
 
-void smoothAudio(const solkat_carrier_s& c, Smooth& s, float in)
-{
-    if (!warmUp(c.audioDelay, s, in))
-        s.value = lowPass(c.audio, s.ic[0], s.ic[1], in);
-}
-
 // A step: the carrier starts again from its edge, where the envelope
 // crosses the middle between the carrier before and the one after for good
 // (the watch may start on the channel filter's ringing before a rise, or
 // under way down a fall). The level starts again at once from the mean
-// since the edge; the audio's carrier when the edge goes out.
+// since the edge; the audio takes it when the edge goes out.
 void confirm(solkat_carrier_s& c)
 {
     const bool rise = c.watch == Watch::Rise;
@@ -250,10 +239,15 @@ void confirm(solkat_carrier_s& c)
     if (c.edgeCount == solkat_carrier_s::kEdges)
         --c.edgeCount;
     c.edges[c.edgeCount++] = e;
-    if (rise)
+    if (rise) {
         c.ringEnd = e + c.ringLength;
-    else
+    } else {
         c.fallEdge = e;
+        // the audio's carrier until the edge, no other before it, is the
+        // level from before the fall, which the level since took in
+        if (c.edgeCount == 1)
+            c.here = c.before.value;
+    }
     c.ahead_ = Smooth{};
     c.peak = 0.0f;
     for (int64_t m = e; m <= c.n; ++m) {
@@ -392,6 +386,23 @@ bool inGap(const solkat_carrier_s& c, int64_t m)
     return false;
 }
 
+// The envelope's mean over [from, to), gaps left out unless it is all gap.
+double meanBetween(const solkat_carrier_s& c, int64_t from, int64_t to)
+{
+    double sum = 0.0, all = 0.0;
+    int64_t count = 0;
+    for (int64_t k = from; k < to; ++k) {
+        all += envAt(c, k);
+        if (!inGap(c, k)) {
+            sum += envAt(c, k);
+            ++count;
+        }
+    }
+    if (count > 0)
+        return sum / static_cast<double>(count);
+    return to > from ? all / static_cast<double>(to - from) : c.here;
+}
+
 float step(solkat_carrier_s& c, float in, float& level)
 {
     ++c.n;
@@ -405,32 +416,31 @@ float step(solkat_carrier_s& c, float in, float& level)
         smoothLevel(c, c.ahead_, in);
     level = static_cast<float>(c.ahead_.value);
     const int64_t m = c.n - c.ahead;
+    const bool edge = c.edgeCount > 0 && m == c.edges[0];
+    if (edge) {
+        std::copy(c.edges + 1, c.edges + c.edgeCount, c.edges);
+        --c.edgeCount;
+    }
+    // The audio's carrier is the level beside it, held while a rise is
+    // watched (the level is taking in what may be a click, however loud)
+    // and from a step until its edge goes out (the level is the carrier
+    // after it). Between two steps it is the envelope's mean, past the
+    // channel filter's ringing and leaving out the gaps (no carrier plays
+    // there).
+    if (edge && c.edgeCount > 0)
+        c.here = meanBetween(c, std::min(m + c.ringLength, c.edges[0] - 1), c.edges[0]);
+    else if (edge || (c.watch != Watch::Rise && c.edgeCount == 0))
+        c.here = c.ahead_.value;
     // a fall's level holds no lower than the audio's carrier until it goes
     // out: the gain does not rise for a carrier still playing
     if (c.watch == Watch::Fall || c.fallEdge > m)
-        level = std::max(level, static_cast<float>(c.here.value));
+        level = std::max(level, static_cast<float>(c.here));
     if (m < 0)
         return 0.0f;
     const float out = c.env[c.pos + 1 == ring ? 0 : c.pos + 1]; // input m's
-    if (c.edgeCount > 0 && m == c.edges[0]) {
-        // the audio's carrier from a step's edge on: the envelope's mean
-        // over the reading ahead, as far as the next step, past the channel
-        // filter's ringing and leaving out the gaps (no carrier plays there)
-        const int64_t to = c.edgeCount > 1 ? c.edges[1] : c.n + 1;
-        const int64_t from = std::min(m + c.ringLength, to - 1);
-        c.here = Smooth{};
-        for (int64_t k = from; k < to; ++k)
-            if (!inGap(c, k))
-                smoothAudio(c, c.here, envAt(c, k));
-        if (c.here.count == 0)
-            for (int64_t k = from; k < to; ++k)
-                smoothAudio(c, c.here, envAt(c, k));
-        settle(c.here);
-        std::copy(c.edges + 1, c.edges + c.edgeCount, c.edges);
-        --c.edgeCount;
-    } else if (c.gapCount > 0 && m >= c.gaps[0].from) {
+    if (!edge && c.gapCount > 0 && m >= c.gaps[0].from) {
         const bool click = c.gaps[0].click;
-        const float mean = click ? static_cast<float>(c.here.value) : c.gaps[0].mean;
+        const float mean = click ? static_cast<float>(c.here) : c.gaps[0].mean;
         if (m + 1 >= c.gaps[0].to) {
             std::copy(c.gaps + 1, c.gaps + c.gapCount, c.gaps);
             --c.gapCount;
@@ -438,12 +448,10 @@ float step(solkat_carrier_s& c, float in, float& level)
         if (click)
             return std::clamp(out - mean, -std::fabs(mean), std::fabs(mean));
         return out - mean;
-    } else {
-        smoothAudio(c, c.here, out);
     }
     if (m < c.ringEnd)
         level = std::max(level, out);
-    return out - static_cast<float>(c.here.value);
+    return out - static_cast<float>(c.here);
 }
 
 }
@@ -457,7 +465,7 @@ bool plain(const solkat_carrier_s& c)
 {
     const int64_t m = c.n + 1 - c.ahead;
     return c.watch == Watch::None && c.edgeCount == 0 && c.gapCount == 0 && m >= c.ringEnd && m >= c.fallEdge
-           && !c.ahead_.warm && !c.here.warm;
+           && !c.ahead_.warm;
 }
 
 // A sample that may start a watch (watchStep's first test, when none runs).
@@ -466,25 +474,18 @@ inline bool mayStep(float in, float peak, double level)
     return in > kStepOverPeak * peak || in < kFallUnder * level;
 }
 
-typedef int64_t Long4 __attribute__((vector_size(32)));
+typedef int64_t Long2 __attribute__((vector_size(16)));
 
-// Lanes 0 and 1 of lo, 2 and 3 of hi.
-SOLKAT_INLINE_LANES Double4 halves(Double4 lo, Double4 hi)
-{
-    return __builtin_shuffle(lo, hi, Long4{0, 1, 6, 7});
-}
-
-// A stretch of plain samples in registers: the three sections as lanes of
-// one vector (the level's first on the input, the audio's carrier on the
-// output and, a sample behind, the level's second on the first's last
-// output), their last outputs, the crests and the slot the next input
-// takes, whose sample goes out. The fourth lane repeats the third: a lane
-// of zeros is built with a move valgrind cannot run, which the cost of
-// this loop is measured with.
+// A stretch of plain samples in registers: the level's two sections as the
+// lanes of one vector (the first on the input and, a sample behind, the
+// second on the first's last output), their last outputs, the crests, the
+// slot the next input takes (whose sample goes out) and the sample that
+// went out last, whose audio waits for the second section.
 struct Plain {
-    SectionOf<Double4> f;
-    Double4 ic1, ic2;
-    double first, va, vh;
+    SectionOf<Double2> f;
+    Double2 ic1, ic2;
+    double first, va;
+    float lastOut;
     float peak, aPeak, peakRelease;
     uint32_t next, ring;
     float* env;
@@ -493,13 +494,13 @@ struct Plain {
 SOLKAT_INLINE_LANES Plain plainOf(solkat_carrier_s& c)
 {
     Plain p;
-    p.f.a1 = Double4{c.level[0].a1, c.audio.a1, c.level[1].a1, c.level[1].a1};
-    p.f.a2 = Double4{c.level[0].a2, c.audio.a2, c.level[1].a2, c.level[1].a2};
-    p.f.a3 = Double4{c.level[0].a3, c.audio.a3, c.level[1].a3, c.level[1].a3};
-    p.ic1 = Double4{c.ahead_.ic[0], c.here.ic[0], c.ahead_.ic[2], c.ahead_.ic[2]};
-    p.ic2 = Double4{c.ahead_.ic[1], c.here.ic[1], c.ahead_.ic[3], c.ahead_.ic[3]};
+    p.f.a1 = Double2{c.level[0].a1, c.level[1].a1};
+    p.f.a2 = Double2{c.level[0].a2, c.level[1].a2};
+    p.f.a3 = Double2{c.level[0].a3, c.level[1].a3};
+    p.ic1 = Double2{c.ahead_.ic[0], c.ahead_.ic[2]};
+    p.ic2 = Double2{c.ahead_.ic[1], c.ahead_.ic[3]};
     p.va = p.first = c.ahead_.value;
-    p.vh = c.here.value;
+    p.lastOut = 0.0f;
     p.peak = c.peak;
     p.aPeak = c.aPeak;
     p.peakRelease = c.peakRelease;
@@ -514,60 +515,62 @@ SOLKAT_INLINE_LANES void keepPlain(solkat_carrier_s& c, Plain& p, size_t count)
 {
     c.ahead_.ic[0] = p.ic1[0];
     c.ahead_.ic[1] = p.ic2[0];
-    c.ahead_.ic[2] = p.ic1[2];
-    c.ahead_.ic[3] = p.ic2[2];
-    c.ahead_.value = p.va;
-    c.here.ic[0] = p.ic1[1];
-    c.here.ic[1] = p.ic2[1];
-    c.here.value = p.vh;
+    c.ahead_.ic[2] = p.ic1[1];
+    c.ahead_.ic[3] = p.ic2[1];
+    c.ahead_.value = c.here = p.va;
     c.peak = p.peak;
     c.pos = p.next == 0 ? p.ring - 1 : p.next - 1;
     c.n += static_cast<int64_t>(count);
 }
 
-// Input `in` goes in after the sections gave w; `out`, the sample going
-// out, lies in the slot after its own. Returns the audio.
-SOLKAT_INLINE_LANES float take(Plain& p, float in, float out, uint32_t after, Double4 w)
+// Input `in` goes in after the first section gave `first`; `out`, the
+// sample going out, lies in the slot after its own.
+SOLKAT_INLINE_LANES void take(Plain& p, float in, float out, uint32_t after, double first)
 {
-    p.first = w[0];
-    p.vh = w[1];
+    p.first = first;
     p.env[p.next] = in;
     p.next = after;
     p.peak = crestAfter(p.peak, in, p.aPeak, p.peakRelease);
-    return out - static_cast<float>(p.vh);
+    p.lastOut = out;
 }
 
-// Sample x[i], whose slot is followed by `after`; its audio to y[i].
-// False (and nothing of it taken) when it may start a watch; the second
-// section then has had the last sample of the stretch. Either way
-// level[i - 1] is that section's.
+// The sample before x[i]: its level from the second section, and its audio.
+template <bool kLevels, bool kAudio>
+SOLKAT_INLINE_LANES void givePrevious(const Plain& p, float* y, float* level, size_t i)
+{
+    if constexpr (kLevels)
+        level[i - 1] = static_cast<float>(p.va);
+    if constexpr (kAudio)
+        y[i - 1] = p.lastOut - static_cast<float>(p.va);
+}
+
+// Sample x[i], whose slot is followed by `after`. False (and nothing of it
+// taken) when it may start a watch; the second section then has had the
+// last sample of the stretch. Either way the sample before it is given.
 template <bool kLevels, bool kAudio>
 SOLKAT_INLINE_LANES bool takeNext(Plain& p, const float* x, float* y, float* level, size_t i, uint32_t after)
 {
     const float in = x[i];
-    const float out = p.env[after];
-    Double4 ic1 = p.ic1, ic2 = p.ic2;
-    const Double4 w = lowPass(p.f, ic1, ic2, Double4{in, out, p.first, p.first});
-    p.va = w[2];
-    if constexpr (kLevels)
-        level[i - 1] = static_cast<float>(p.va);
+    Double2 ic1 = p.ic1, ic2 = p.ic2;
+    const Double2 w = lowPass(p.f, ic1, ic2, Double2{in, p.first});
+    p.va = w[1];
+    givePrevious<kLevels, kAudio>(p, y, level, i);
     if (mayStep(in, p.peak, p.va)) {
-        p.ic1 = halves(p.ic1, ic1);
-        p.ic2 = halves(p.ic2, ic2);
+        // the second section's lane alone takes its sample
+        p.ic1 = __builtin_shuffle(p.ic1, ic1, Long2{0, 3});
+        p.ic2 = __builtin_shuffle(p.ic2, ic2, Long2{0, 3});
         return false;
     }
     p.ic1 = ic1;
     p.ic2 = ic2;
-    const float a = take(p, in, out, after, w);
-    if constexpr (kAudio)
-        y[i] = a;
+    take(p, in, p.env[after], after, w[0]);
     return true;
 }
 
 // Runs a stretch of plain samples from x[i] on (which must not start a
 // watch), their audio to y, until one may start a watch; returns the index
-// after the stretch. The level's second section runs a sample behind, so
-// that each sample's three sections run as one.
+// after the stretch. The second section runs a sample behind, so that both
+// run as one, and each sample's audio goes out with its level.
 template <bool kLevels, bool kAudio>
 SOLKAT_INLINE_LANES size_t runPlain(solkat_carrier_s& c, const float* x, float* y, float* level, size_t i,
                                     size_t n)
@@ -577,14 +580,11 @@ SOLKAT_INLINE_LANES size_t runPlain(solkat_carrier_s& c, const float* x, float* 
     {
         // the second section has had the sample before the stretch
         const uint32_t after = p.next + 1 == p.ring ? 0 : p.next + 1;
-        const float out = p.env[after];
-        Double4 ic1 = p.ic1, ic2 = p.ic2;
-        const Double4 w = lowPass(p.f, ic1, ic2, Double4{x[i], out, p.first, p.first});
-        p.ic1 = halves(ic1, p.ic1);
-        p.ic2 = halves(ic2, p.ic2);
-        const float a = take(p, x[i], out, after, w);
-        if constexpr (kAudio)
-            y[i] = a;
+        Double2 ic1 = p.ic1, ic2 = p.ic2;
+        const Double2 w = lowPass(p.f, ic1, ic2, Double2{x[i], p.first});
+        p.ic1 = __builtin_shuffle(ic1, p.ic1, Long2{0, 3});
+        p.ic2 = __builtin_shuffle(ic2, p.ic2, Long2{0, 3});
+        take(p, x[i], p.env[after], after, w[0]);
     }
     bool on = true;
     for (++i; on && i < n;) {
@@ -597,24 +597,20 @@ SOLKAT_INLINE_LANES size_t runPlain(solkat_carrier_s& c, const float* x, float* 
     }
     if (i == n) {
         // the last sample's second section
-        double s1 = p.ic1[2], s2 = p.ic2[2];
+        double s1 = p.ic1[1], s2 = p.ic2[1];
         p.va = lowPass(c.level[1], s1, s2, p.first);
-        p.ic1[2] = s1;
-        p.ic2[2] = s2;
-        if constexpr (kLevels)
-            level[n - 1] = static_cast<float>(p.va);
+        p.ic1[1] = s1;
+        p.ic2[1] = s2;
+        givePrevious<kLevels, kAudio>(p, y, level, n);
     }
     keepPlain(c, p, i - from);
     return i;
 }
 
 // Runs the plain samples through runPlain, the others through step; the
-// audio of x to y (x itself, or, the audio not wanted, NULL). Cloned for
-// AVX2, whose four-lane arithmetic runs the three sections as one; AVX2
-// alone brings no fused multiply-add, so both clones round as each other
-// and as step.
+// audio of x to y (x itself, or, the audio not wanted, NULL).
 template <bool kLevels, bool kAudio>
-SOLKAT_AVX2_CLONE void run(solkat_carrier_s& c, const float* x, float* y, float* level, size_t n)
+void run(solkat_carrier_s& c, const float* x, float* y, float* level, size_t n)
 {
     size_t i = 0;
     while (i < n) {

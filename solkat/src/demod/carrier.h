@@ -2,15 +2,18 @@
 // The carrier under an AM envelope (or under a synchronous detector's
 // in-phase output): what comes off the audio, and the level the AGC takes
 // the gain from. It reads kCarrierAheadMs ahead of what it gives out.
-//  - The audio's carrier is the envelope smoothed at 9 Hz (two poles) up to
-//    the sample going out: a linear filter, so bass, flutter and an
-//    overmodulated in-phase output come out undistorted, whatever their
-//    depth.
 //  - The level is the envelope through a four-pole Bessel low-pass whose
 //    delay, flat to past its corner (about 9 Hz), is the reading ahead: it
 //    is that of the audio beside it, so a fade or a flutter is followed
 //    without lag, while bass reaches it about 28 dB down at 20 Hz and 59 dB
 //    at 50 Hz and leaves the gain alone.
+//  - The audio's carrier is that level, beside it to the sample: what the
+//    gain is taken from is what comes off the audio, so a carrier that
+//    fades or flutters leaves nothing of itself in the audio for the gain
+//    to lift. A linear filter, so bass and an overmodulated in-phase output
+//    come out undistorted, whatever their depth. It holds while a rise is
+//    watched (the level is taking in what may be a click) and from a step
+//    until its edge goes out (the level is the carrier after it).
 //  - A step is a new carrier from its edge: a rise past twice the
 //    envelope's crests that most of the next 20 ms keep (a click, which few
 //    of them keep, is not followed), or a fall within a millisecond to
@@ -18,13 +21,14 @@
 //    under half of it (a trough of the modulation or of a flutter comes
 //    back sooner or falls slower). The step is known before its edge goes
 //    out, so the carrier on either side of it is that side's own: no thump.
-//    From the edge the audio's carrier starts at the envelope's mean over
-//    the reading ahead, gaps left out; the level at once; until a fall's
-//    edge goes out its level is no lower than the audio's carrier, and for
-//    5 ms after a rise it is the envelope's own where that is higher (the
-//    channel filter rings over the new carrier).
+//    The level starts again from the edge at once, the audio's carrier
+//    when the edge goes out (between two steps at the envelope's mean,
+//    gaps left out); until a fall's edge goes out its level is no lower
+//    than the audio's carrier, and for 5 ms after a rise it is the
+//    envelope's own where that is higher (the channel filter rings over the
+//    new carrier).
 //  - A fall that comes back before it counts, lying near 0 on the mean, is
-//    a gap: it plays at its own mean (quiet), and neither carrier takes it.
+//    a gap: it plays at its own mean (quiet), and the level leaves it out.
 //  - A rise that few of the next 20 ms keep (a burst of static, a click) is
 //    neither: the level and the crests are as without it, the audio's
 //    carrier does not take it, and it plays limited to full modulation
