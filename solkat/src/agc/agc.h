@@ -71,8 +71,8 @@ SOLKAT_API void solkat_agc_execute_keyed(solkat_agc q, float* x, const float* ke
 // sample k - delay (zeros before the first).
 size_t solkat_agc_delay(solkat_agc q);
 // How long the gain takes to follow a fall of the level [ms]: the decay
-// time, plus the hang time when hang is on: to within about 1 dB for a
-// fall of up to 40 dB; a deeper one takes longer.
+// time, plus the hang time when hang is on: the whole way for a fall of up
+// to 60 dB; a deeper one takes longer.
 double solkat_agc_settle_ms(solkat_agc q);
 // Current gain [dB] (with the AGC on, as for audio at the level it is
 // judged at: without the headroom).

@@ -175,7 +175,8 @@ float envAt(const solkat_carrier_s& c, int64_t m)
     return c.env[static_cast<size_t>(m % (c.ahead + 1))];
 }
 
-// One step of a low-pass section (or of four) once it has started.
+// One step of a low-pass section (or of two, lane by lane) once it has
+// started.
 template <typename T>
 SOLKAT_INLINE_LANES T lowPass(const SectionOf<T>& f, T& ic1, T& ic2, std::type_identity_t<T> in)
 {
