@@ -1,9 +1,9 @@
 // The carrier tracker on its own: its audio and levels, asked together or
 // apart, are bit for bit those of the plain tracker below, which keeps the
 // whole envelope and its steps and gaps in lists. The library's keeps only
-// a ring of the reading ahead and fixed room for what is not yet out;
-// whatever the envelope (fades, steps, dropouts, clicks, noise, an in-phase
-// output below zero), the lengths of the calls and the resets, they must
+// a ring of the reading ahead and room, sized at its start, for what is not
+// yet out; whatever the envelope (fades, steps, dropouts, clicks, noise, an
+// in-phase output below zero), the lengths of the calls and the resets, they must
 // give what the plain one gives.
 #include <gtest/gtest.h>
 
@@ -29,7 +29,10 @@ public:
     explicit PlainCarrier(double rate)
     {
         ahead = std::max<int64_t>(2, std::lround(solkat::kCarrierAheadMs * rate / 1000.0));
-        watchLength = std::clamp<int64_t>(std::lround(20.0 * rate / 1000.0), 1, ahead - 1);
+        fallWatch = std::clamp<int64_t>(std::lround(20.0 * rate / 1000.0), 1, ahead - 1);
+        riseWatch = std::clamp<int64_t>(std::lround(40.0 * rate / 1000.0), 1, ahead - 1);
+        riseTail = std::clamp<int64_t>(std::lround(8.0 * rate / 1000.0), 1, riseWatch);
+        riseLead = std::lround(8.0 * rate / 1000.0);
         edgeLength = std::clamp<int64_t>(std::lround(1.0 * rate / 1000.0), 1, ahead);
         ringLength = std::max<int64_t>(1, std::lround(5.0 * rate / 1000.0));
         const double aheadS = static_cast<double>(ahead) / rate;
@@ -72,7 +75,7 @@ private:
         bool click;
     };
 
-    int64_t ahead, watchLength, edgeLength, ringLength;
+    int64_t ahead, fallWatch, riseWatch, riseTail, riseLead, edgeLength, ringLength;
     Section levels[2];
     float aPeak, peakRelease;
     bool prime = true;
@@ -83,9 +86,9 @@ private:
     float peak = 0.0f, threshold = 0.0f, from = 0.0f;
     std::deque<int64_t> edges;
     std::deque<Gap> gaps;
-    int64_t ringEnd = 0, fallEdge = 0, watchStart = 0;
+    int64_t ringEnd = 0, fallEdge = 0, riseEdge = 0, watchStart = 0;
     Watch watch = Watch::None;
-    int64_t age = 0, held = 0, run = 0;
+    int64_t age = 0, held = 0, tailHeld = 0, run = 0;
     double watchSum = 0.0, runSum = 0.0, runAbs = 0.0;
 
     int64_t last() const { return static_cast<int64_t>(env.size()) - 1; }
@@ -99,7 +102,7 @@ private:
         peak = std::max(in, 0.0f);
         edges = {0};
         gaps.clear();
-        ringEnd = fallEdge = 0;
+        ringEnd = fallEdge = riseEdge = 0;
         watch = Watch::None;
     }
 
@@ -151,7 +154,7 @@ private:
         from = static_cast<float>(level.value);
         threshold = limit;
         watchStart = last();
-        age = held = run = 0;
+        age = held = tailHeld = run = 0;
         watchSum = runSum = runAbs = 0.0;
         before = level;
         peakBefore = peak;
@@ -171,7 +174,12 @@ private:
         if (edges.size() == 4)
             edges.pop_back();
         edges.push_back(e);
-        (rise ? ringEnd : fallEdge) = rise ? e + ringLength : e;
+        if (rise) {
+            riseEdge = e;
+            ringEnd = e + ringLength;
+        } else {
+            fallEdge = e;
+        }
         if (!rise && edges.size() == 1)
             here = before.value;
         level = Smooth{};
@@ -195,7 +203,7 @@ private:
     {
         watch = Watch::None;
         const auto carrier = static_cast<float>(before.value);
-        if (gaps.size() == 4 || !(carrier > 0.0f))
+        if (!(carrier > 0.0f))
             return;
         auto over = [&](int64_t m) { return std::fabs(env[m] - carrier) > carrier; };
         const int64_t first = firstFree();
@@ -223,7 +231,7 @@ private:
             dismissClick();
             return;
         }
-        const bool gap = watch == Watch::Fall && run > 0 && runAbs < (1.0f / 16.0f) * from * run && gaps.size() < 4;
+        const bool gap = watch == Watch::Fall && run > 0 && runAbs < (1.0f / 16.0f) * from * run;
         watch = Watch::None;
         if (!gap)
             return;
@@ -243,12 +251,12 @@ private:
 
     bool watchSample(float in)
     {
-        if (watch != Watch::Rise && in > 2.0f * peak) {
+        if (watch != Watch::Rise && std::fabs(in) > 2.0f * peak) {
             if (watch == Watch::Fall)
                 dismiss();
             startWatch(Watch::Rise, 2.0f * peak);
-        } else if (watch == Watch::None && in < 0.25f * level.value && last() >= edgeLength
-                   && env[last() - edgeLength] > 4.0f * in) {
+        } else if (watch == Watch::None && in < 0.4f * level.value && last() >= edgeLength
+                   && env[last() - edgeLength] > 2.5f * in) {
             startWatch(Watch::Fall, static_cast<float>(0.5f * level.value));
         }
         if (watch == Watch::None)
@@ -262,9 +270,15 @@ private:
             runSum += in;
             runAbs += std::fabs(in);
         }
-        if (static_cast<float>(age - held) > (1.0f - (rise ? 0.5f : 0.9f)) * static_cast<float>(watchLength)) {
+        const float keep = rise ? 0.5f : 0.9f;
+        const int64_t length = rise ? riseWatch : fallWatch;
+        if (rise && age > length - riseTail)
+            tailHeld += in > threshold;
+        // a rise whose watch ends without it is a click
+        if (static_cast<float>(age - held) > (1.0f - keep) * static_cast<float>(length)
+            || (age == length && rise && static_cast<float>(tailHeld) < keep * static_cast<float>(riseTail))) {
             dismiss();
-        } else if (age == watchLength) {
+        } else if (age == length) {
             confirm();
             return true;
         }
@@ -303,6 +317,8 @@ private:
         }
         if (watch == Watch::Fall || fallEdge > m)
             lv = std::max(lv, static_cast<float>(here));
+        if (watch == Watch::Rise || riseEdge > m + riseLead)
+            lv = std::min(lv, static_cast<float>(here));
         if (m < 0)
             return 0.0f;
         if (!edge && !gaps.empty() && m >= gaps.front().from) {
@@ -314,7 +330,7 @@ private:
                 return std::clamp(env[m] - mean, -std::fabs(mean), std::fabs(mean));
             return env[m] - mean;
         }
-        if (m < ringEnd)
+        if (m >= riseEdge && m < ringEnd)
             lv = std::max(lv, env[m]);
         return env[m] - static_cast<float>(here);
     }

@@ -22,8 +22,8 @@ constexpr double kDecayRiseDb = 60.0;
 // without lag, so it needs no look-ahead of its own, and a gain taken from
 // further ahead would fall before a fading carrier does.
 constexpr int kKeySteps = 2;
-// a level this close above the one the gain is for is one it holds: the
-// hang starts again from it
+// a level down to this far below the one the gain is for is one it holds:
+// the hang starts again from it
 constexpr double kHoldingDb = 1.0;
 constexpr float kTiny = 1e-12f;
 }

@@ -26,8 +26,9 @@
 //    counts over the window's two steps nearest the audio going out: it is
 //    the carrier's level beside the audio, without lag, so the gain falls
 //    with a fading carrier, not before it.
-//  - With hang on, a level within 1 dB above the one the gain is for holds
-//    the hang as a higher one does.
+//  - With hang on, a level down to about 1 dB below the one the gain is
+//    for starts the hang again, as a higher one does: a level that stays
+//    where it was holds the gain, whatever its noise.
 // Levels are dBm: the audio's dBFS plus the library's calibration offset, so
 // the threshold compares with what the S-meter shows.
 #include <cstddef>

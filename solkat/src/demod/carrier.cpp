@@ -11,14 +11,21 @@
 namespace solkat {
 
 namespace {
-constexpr double kConfirmMs = 20.0;   // how long a step is watched before it counts (< kCarrierAheadMs)
+constexpr double kConfirmMs = 20.0;   // how long a fall is watched before it counts (< kCarrierAheadMs)
+// How long a rise is watched before it counts, and the end of that watch
+// that must still keep it: a burst of static lasts up to some 30 ms, and
+// one that has gone before the watch ends is a click, not a new carrier
+// (counted as one, its own end would read as a step down: a thump).
+constexpr double kRiseConfirmMs = 40.0; // < kCarrierAheadMs less kEdgeMs
+constexpr double kRiseTailMs = 8.0;
+constexpr double kRiseLeadMs = 8.0;
 constexpr double kEdgeMs = 1.0;       // a step down falls this fast
 constexpr double kPeakAttackMs = 1.0;
 constexpr double kPeakReleaseMs = 500.0;
 constexpr float kStepOverPeak = 2.0f; // a rise past this many times the crests may be a step up
 constexpr float kStepHeld = 0.5f;     // ... which at least this part of the watch keeps
-constexpr float kFallUnder = 0.25f;   // a fall under this part of the carrier may be a step down
-constexpr float kFallFrom = 4.0f;     // ... from this many times as high kEdgeMs before
+constexpr float kFallUnder = 0.4f;  // a fall under this part of the carrier may be a step down
+constexpr float kFallFrom = 2.5f;   // ... from this many times as high kEdgeMs before
 constexpr float kFallBelow = 0.5f;    // ... which nearly all the watch keeps under this part
 constexpr float kFallHeld = 0.9f;
 // a fall that comes back sooner was a gap if its mean magnitude lay under
@@ -74,7 +81,7 @@ struct Smooth {
 }
 
 struct solkat_carrier_s {
-    uint32_t ahead = 1, watchLength = 1, edgeLength = 1, ringLength = 1;
+    uint32_t ahead = 1, fallWatch = 1, riseWatch = 1, riseTail = 1, riseLead = 0, edgeLength = 1, ringLength = 1;
     Section level[2];
     float aPeak = 0.0f, peakRelease = 0.0f;
     std::vector<float> env; // ring of ahead + 1 envelope samples, by the input's index
@@ -85,25 +92,38 @@ struct solkat_carrier_s {
     Smooth ahead_;   // the envelope smoothed up to the input: the level
     double here = 0.0; // the audio's carrier at the output
     float peak = 0.0f; // the envelope's crests
-    // the first samples of steps not yet out (a start is one at 0)
-    static constexpr int kEdges = 4;
+    // the first samples of steps not yet out (a start is one at 0): a step
+    // counts a whole watch after the last, and its edge goes out within the
+    // reading ahead of its count, so the start and one per fall's watch in
+    // the reading ahead are all there can be
+    static constexpr int kEdges = 2 + static_cast<int>(kCarrierAheadMs / kConfirmMs);
     int64_t edges[kEdges] = {};
     int edgeCount = 0;
     int64_t ringEnd = 0;  // a step up's ringing ends before this sample
     int64_t fallEdge = 0; // a step down's edge
+    int64_t riseEdge = 0; // a step up's
     // gaps not yet out: [from, to) plays at its own mean
     struct Gap {
         int64_t from, to;
         float mean;
         bool click; // plays against the carrier as it stands, which does not take it
     };
-    static constexpr int kGaps = 4;
-    Gap gaps[kGaps] = {};
-    int gapCount = 0;
+    // Pending gaps are disjoint, none empty, and all lie in the reading
+    // ahead (each takes samples not yet out and goes once its end is out),
+    // so a ring of `ahead` never overflows, whatever comes in.
+    std::vector<Gap> gaps;
+    size_t gapHead = 0, gapCount = 0;
+    const Gap& gap(size_t k) const { return gaps[(gapHead + k) % gaps.size()]; }
+    void pushGap(const Gap& g) { gaps[(gapHead + gapCount++) % gaps.size()] = g; }
+    void popGap()
+    {
+        gapHead = (gapHead + 1) % gaps.size();
+        --gapCount;
+    }
     Watch watch = Watch::None;
     float threshold = 0.0f, from = 0.0f;
     int64_t watchStart = 0;
-    uint32_t age = 0, held = 0;
+    uint32_t age = 0, held = 0, tailHeld = 0;
     double watchSum = 0.0;
     // a fall's run under its threshold from the watch's start: its length,
     // its sum and that of its magnitudes; the level before it
@@ -119,7 +139,11 @@ solkat_carrier solkat_carrier_create(double rate)
         return nullptr;
     auto* q = new solkat_carrier_s;
     q->ahead = std::max<uint32_t>(2, static_cast<uint32_t>(std::lround(kCarrierAheadMs * rate / 1000.0)));
-    q->watchLength = std::clamp<uint32_t>(static_cast<uint32_t>(std::lround(kConfirmMs * rate / 1000.0)), 1, q->ahead - 1);
+    auto samples = [&](double ms) { return static_cast<uint32_t>(std::lround(ms * rate / 1000.0)); };
+    q->fallWatch = std::clamp<uint32_t>(samples(kConfirmMs), 1, q->ahead - 1);
+    q->riseWatch = std::clamp<uint32_t>(samples(kRiseConfirmMs), 1, q->ahead - 1);
+    q->riseTail = std::clamp<uint32_t>(samples(kRiseTailMs), 1, q->riseWatch);
+    q->riseLead = samples(kRiseLeadMs);
     q->ringLength = std::max<uint32_t>(1, static_cast<uint32_t>(std::lround(kRingMs * rate / 1000.0)));
     q->edgeLength = std::clamp<uint32_t>(static_cast<uint32_t>(std::lround(kEdgeMs * rate / 1000.0)), 1, q->ahead);
     for (int k = 0; k < 2; ++k)
@@ -127,6 +151,7 @@ solkat_carrier solkat_carrier_create(double rate)
     q->aPeak = static_cast<float>(1.0 - std::exp(-1000.0 / (kPeakAttackMs * rate)));
     q->peakRelease = static_cast<float>(std::exp(-1000.0 / (kPeakReleaseMs * rate)));
     q->env.assign(q->ahead + 1, 0.0f);
+    q->gaps.resize(q->ahead);
     return q;
 }
 
@@ -159,8 +184,8 @@ void startAt(solkat_carrier q, float in)
     q->peak = std::max(in, 0.0f);
     q->edges[0] = 0;
     q->edgeCount = 1;
-    q->ringEnd = q->fallEdge = 0;
-    q->gapCount = 0;
+    q->ringEnd = q->fallEdge = q->riseEdge = 0;
+    q->gapHead = q->gapCount = 0;
     q->watch = Watch::None;
 }
 
@@ -241,6 +266,7 @@ void confirm(solkat_carrier_s& c)
         --c.edgeCount;
     c.edges[c.edgeCount++] = e;
     if (rise) {
+        c.riseEdge = e;
         c.ringEnd = e + c.ringLength;
     } else {
         c.fallEdge = e;
@@ -264,7 +290,7 @@ void startWatch(solkat_carrier_s& c, Watch w, float threshold)
     c.from = static_cast<float>(c.ahead_.value);
     c.threshold = threshold;
     c.watchStart = c.n;
-    c.age = c.held = c.run = 0;
+    c.age = c.held = c.tailHeld = c.run = 0;
     c.watchSum = c.runSum = c.runAbs = 0.0;
     c.before = c.ahead_;
     c.peakBefore = c.peak;
@@ -275,7 +301,7 @@ void startWatch(solkat_carrier_s& c, Watch w, float threshold)
 int64_t firstFree(const solkat_carrier_s& c)
 {
     const int64_t last = c.edgeCount > 0 ? c.edges[c.edgeCount - 1] : -1;
-    const int64_t gap = c.gapCount > 0 ? c.gaps[c.gapCount - 1].to : 0;
+    const int64_t gap = c.gapCount > 0 ? c.gap(c.gapCount - 1).to : 0;
     return std::max<int64_t>({c.n - c.ahead + 1, last, gap, 0});
 }
 
@@ -291,7 +317,7 @@ void dismissClick(solkat_carrier_s& c)
 {
     c.watch = Watch::None;
     const auto carrier = static_cast<float>(c.before.value);
-    if (c.gapCount == solkat_carrier_s::kGaps || !(carrier > 0.0f))
+    if (!(carrier > 0.0f))
         return;
     auto over = [&](int64_t m) { return std::fabs(envAt(c, m) - carrier) > carrier; };
     // noise through a click crosses the carrier now and then: a sample
@@ -306,7 +332,7 @@ void dismissClick(solkat_carrier_s& c)
         --to;
     if (to <= from)
         return;
-    c.gaps[c.gapCount++] = {from, to, 0.0f, true};
+    c.pushGap({from, to, 0.0f, true});
     c.ahead_ = c.before;
     c.peak = c.peakBefore;
     for (int64_t m = to; m < c.n; ++m) {
@@ -325,8 +351,7 @@ void dismiss(solkat_carrier_s& c)
         dismissClick(c);
         return;
     }
-    const bool gap = c.watch == Watch::Fall && c.run > 0 && c.runAbs < kGapUnder * c.from * c.run
-                     && c.gapCount < solkat_carrier_s::kGaps;
+    const bool gap = c.watch == Watch::Fall && c.run > 0 && c.runAbs < kGapUnder * c.from * c.run;
     c.watch = Watch::None;
     if (!gap)
         return;
@@ -338,7 +363,7 @@ void dismiss(solkat_carrier_s& c)
     const int64_t to = c.watchStart + c.run;
     if (to <= from)
         return;
-    c.gaps[c.gapCount++] = {from, to, static_cast<float>(sum / static_cast<double>(to - from)), false};
+    c.pushGap({from, to, static_cast<float>(sum / static_cast<double>(to - from)), false});
     c.ahead_ = c.before;
     for (int64_t m = to; m < c.n; ++m)
         smoothLevel(c, c.ahead_, envAt(c, m));
@@ -348,7 +373,9 @@ void dismiss(solkat_carrier_s& c)
 // one, the level then started again up to `in`.
 bool watchStep(solkat_carrier_s& c, float in)
 {
-    if (c.watch != Watch::Rise && in > kStepOverPeak * c.peak) {
+    // (an in-phase output far below zero is static as much as one far
+    // above: no carrier, however overmodulated, goes there)
+    if (c.watch != Watch::Rise && std::fabs(in) > kStepOverPeak * c.peak) {
         // a rise ends a watch for a fall (the channel filter's ringing dips
         // the envelope before a step up)
         if (c.watch == Watch::Fall)
@@ -370,9 +397,13 @@ bool watchStep(solkat_carrier_s& c, float in)
         c.runAbs += std::fabs(in);
     }
     const float keep = rise ? kStepHeld : kFallHeld;
-    if (static_cast<float>(c.age - c.held) > (1.0f - keep) * static_cast<float>(c.watchLength)) {
+    const uint32_t length = rise ? c.riseWatch : c.fallWatch;
+    if (rise && c.age > length - c.riseTail)
+        c.tailHeld += in > c.threshold;
+    if (static_cast<float>(c.age - c.held) > (1.0f - keep) * static_cast<float>(length)
+        || (c.age == length && rise && static_cast<float>(c.tailHeld) < keep * static_cast<float>(c.riseTail))) {
         dismiss(c);
-    } else if (c.age == c.watchLength) {
+    } else if (c.age == length) {
         confirm(c);
         return true;
     }
@@ -381,8 +412,8 @@ bool watchStep(solkat_carrier_s& c, float in)
 
 bool inGap(const solkat_carrier_s& c, int64_t m)
 {
-    for (int k = 0; k < c.gapCount; ++k)
-        if (m >= c.gaps[k].from && m < c.gaps[k].to)
+    for (size_t k = 0; k < c.gapCount; ++k)
+        if (m >= c.gap(k).from && m < c.gap(k).to)
             return true;
     return false;
 }
@@ -436,21 +467,25 @@ float step(solkat_carrier_s& c, float in, float& level)
     // out: the gain does not rise for a carrier still playing
     if (c.watch == Watch::Fall || c.fallEdge > m)
         level = std::max(level, static_cast<float>(c.here));
+    // nor does it rise for a rise watched (it may be a click) or a step up
+    // until kRiseLeadMs before its edge: the gain, falling at its attack,
+    // is then down when the new carrier plays, and moves no earlier than an
+    // AGC's window looks ahead of the audio
+    if (c.watch == Watch::Rise || c.riseEdge > m + c.riseLead)
+        level = std::min(level, static_cast<float>(c.here));
     if (m < 0)
         return 0.0f;
     const float out = c.env[c.pos + 1 == ring ? 0 : c.pos + 1]; // input m's
-    if (!edge && c.gapCount > 0 && m >= c.gaps[0].from) {
-        const bool click = c.gaps[0].click;
-        const float mean = click ? static_cast<float>(c.here) : c.gaps[0].mean;
-        if (m + 1 >= c.gaps[0].to) {
-            std::copy(c.gaps + 1, c.gaps + c.gapCount, c.gaps);
-            --c.gapCount;
-        }
+    if (!edge && c.gapCount > 0 && m >= c.gap(0).from) {
+        const bool click = c.gap(0).click;
+        const float mean = click ? static_cast<float>(c.here) : c.gap(0).mean;
+        if (m + 1 >= c.gap(0).to)
+            c.popGap();
         if (click)
             return std::clamp(out - mean, -std::fabs(mean), std::fabs(mean));
         return out - mean;
     }
-    if (m < c.ringEnd)
+    if (m >= c.riseEdge && m < c.ringEnd)
         level = std::max(level, out);
     return out - static_cast<float>(c.here);
 }
@@ -472,7 +507,7 @@ bool plain(const solkat_carrier_s& c)
 // A sample that may start a watch (watchStep's first test, when none runs).
 inline bool mayStep(float in, float peak, double level)
 {
-    return in > kStepOverPeak * peak || in < kFallUnder * level;
+    return std::fabs(in) > kStepOverPeak * peak || in < kFallUnder * level;
 }
 
 typedef int64_t Long2 __attribute__((vector_size(16)));

@@ -2,38 +2,43 @@
 // The carrier under an AM envelope (or under a synchronous detector's
 // in-phase output): what comes off the audio, and the level the AGC takes
 // the gain from. It reads kCarrierAheadMs ahead of what it gives out.
-//  - The level is the envelope through a four-pole Bessel low-pass whose
-//    delay, flat to past its corner (about 9 Hz), is the reading ahead: it
-//    is that of the audio beside it, so a fade or a flutter is followed
+//  - The level is the envelope through a four-pole Bessel low-pass, -3 dB at
+//    about 6 Hz, whose delay (flat through its passband) is the reading
+//    ahead: it is that of the audio beside it, so a fade is followed
 //    without lag, while bass reaches it about 28 dB down at 20 Hz and 59 dB
-//    at 50 Hz and leaves the gain alone.
+//    at 50 Hz and leaves the gain alone. A faster swing (a flutter of
+//    5-15 Hz) is followed only in part; what it leaves in the audio lies
+//    below the audio's band, which the audio's high-pass takes off.
 //  - The audio's carrier is that level, beside it to the sample: what the
-//    gain is taken from is what comes off the audio, so a carrier that
-//    fades or flutters leaves nothing of itself in the audio for the gain
-//    to lift. A linear filter, so bass and an overmodulated in-phase output
-//    come out undistorted, whatever their depth. It holds while a rise is
-//    watched (the level is taking in what may be a click) and from a step
-//    until its edge goes out (the level is the carrier after it).
+//    gain is taken from is what comes off the audio. A linear filter, so
+//    bass and an overmodulated in-phase output come out undistorted,
+//    whatever their depth. It holds while a rise is watched (the level is
+//    taking in what may be a click) and from a step until its edge goes
+//    out (the level is the carrier after it).
 //  - A step is a new carrier from its edge: a rise past twice the
-//    envelope's crests that most of the next 20 ms keep (a click, which few
-//    of them keep, is not followed), or a fall within a millisecond to
-//    under a quarter of the carrier that nearly all of the next 20 ms keep
-//    under half of it (a trough of the modulation or of a flutter comes
-//    back sooner or falls slower). The step is known before its edge goes
-//    out, so the carrier on either side of it is that side's own: no thump.
+//    envelope's crests that most of the next 40 ms keep, its last 8 ms
+//    among them (a click or a burst of static, gone by then, is not
+//    followed), or a fall within a millisecond to under 0.4 of the carrier
+//    from 2.5 times as high that nearly all of the next 20 ms keep under
+//    half of it (a trough of the modulation or of a flutter comes back
+//    sooner or falls slower). The step is known before its edge goes out,
+//    so the carrier on either side of it is that side's own: no thump.
 //    The level starts again from the edge at once, the audio's carrier
 //    when the edge goes out (between two steps at the envelope's mean,
-//    gaps left out); until a fall's edge goes out its level is no lower
-//    than the audio's carrier, and for 5 ms after a rise it is the
-//    envelope's own where that is higher (the channel filter rings over the
-//    new carrier).
+//    gaps left out); for 5 ms after a rise it is the envelope's own where
+//    that is higher (the channel filter rings over the new carrier).
+//  - Nothing moves before its cause: a rise's level, watched or counted,
+//    stays the carrier before it until 8 ms before its edge (time for the
+//    gain to fall at its attack, within an AGC's window), and a fall's
+//    until its edge. A step under about 10 dB is not told from a fade: the
+//    level reads it ahead as it reads a fade, and moves before it.
 //  - A fall that comes back before it counts, lying near 0 on the mean, is
 //    a gap: it plays at its own mean (quiet), and the level leaves it out.
-//  - A rise that few of the next 20 ms keep (a burst of static, a click) is
-//    neither: the level and the crests are as without it, the audio's
-//    carrier does not take it, and it plays limited to full modulation
-//    about the carrier (a noise limiter), so the gain does not duck for it
-//    and the programme after it plays on at its level.
+//  - A rise that is not kept (a burst of static, a click) is neither: the
+//    level and the crests are as without it, the audio's carrier does not
+//    take it, and it plays limited to full modulation about the carrier (a
+//    noise limiter), so the gain does not duck for it and the programme
+//    after it plays on at its level.
 #include <cstddef>
 
 #include "solkat.h"
