@@ -1,7 +1,8 @@
 // A chain whose member no longer holds the samples a start reads, whose
 // header no longer gives what the chain was built with, or that holds
-// another recording's samples of the same size (libsolkat's fingerprint of
-// its content tells), does not start:
+// another recording's samples, of the same size or copied over it in place
+// shorter or longer (libsolkat's fingerprint of its content tells), does
+// not start:
 // Play, a loop restart and both demodulation buttons on the real main window
 // show the message naming the member and send nothing to libsolkat. An
 // untouched chain starts, and so does one whose member grew or was touched
@@ -115,6 +116,11 @@ TEST_F(ChainStartRefusal, AMemberThatLostItsPartStopsEveryStartAndIsNamed)
         {"replaced by another recording of the same size and layout",
          [this](const fs::path& p) { putOtherSamples(p, cuts[1].dataStart, true); }, kOtherContent},
         {"written over after its first 4 kB", [](const fs::path& p) { putOtherSamples(p, 4096, false); },
+         kOtherContent},
+        // another recording of the same layout copied over it in place: another file, not one cut or grown
+        {"a shorter recording copied over it in place", [](const fs::path& p) { copyOtherRecordingOver(p, 1.0); },
+         kOtherContent},
+        {"a longer recording copied over it in place", [](const fs::path& p) { copyOtherRecordingOver(p, 3.0); },
          kOtherContent},
     };
     for (const StartPath how : {StartPath::PlayClick, StartPath::LoopRestart, StartPath::Demod, StartPath::Timestamped}) {
