@@ -10,12 +10,14 @@
 // so the program's start check looks only at the span's own samples. A
 // member that is no longer the file the chain was built from (as the
 // program handed its files over) gives nothing to any read: a seek or a
-// file output that reaches it ends there, as at a removed one.
+// file output that reaches it ends there, as at a removed one, and so does
+// a run whose member is written over while it reads it.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -1231,6 +1233,17 @@ double levelDb(const std::vector<float>& x, double hz, double rate)
     return 20.0 * std::log10(std::max(std::sqrt(f.power()), 1e-15));
 }
 
+// The settings the sound runs over a changed chain play with: the AGC on,
+// the null output at full volume, no pause. Returns the output's rate [Hz].
+double setUpChangedChainPlay()
+{
+    SetAgcParameters(1, 0, -120, 20, 5, 100);
+    StopSoundOutput();
+    setSoundOutputVolume(1.0);
+    SetPlaybackPause(0);
+    return solkat::testing::soundRate();
+}
+
 // Play of chain seconds 12 to 29 starts (its members are intact); a seek
 // to 2 s then plays the first member where it still holds its bytes as
 // built (one cut in place up to its end, which ends the run there), and
@@ -1239,11 +1252,7 @@ double levelDb(const std::vector<float>& x, double hz, double rate)
 // output's queue holds no 1.5 kHz carrier.
 TEST(Chain, ASeekIntoAMemberChangedSinceTheChainWasBuiltEndsTheRun)
 {
-    SetAgcParameters(1, 0, -120, 20, 5, 100);
-    StopSoundOutput();
-    setSoundOutputVolume(1.0);
-    SetPlaybackPause(0);
-    const double rate = solkat::testing::soundRate();
+    const double rate = setUpChangedChainPlay();
     const auto frames = static_cast<size_t>(3 * rate / 4);
     for (const MemberEdit& edit : kMemberEdits) {
         SCOPED_TRACE(edit.name);
@@ -1279,6 +1288,30 @@ TEST(Chain, ASeekIntoAMemberChangedSinceTheChainWasBuiltEndsTheRun)
     QuitOstrelThread();
 }
 
+// How a file output of `seconds` into `out` over `chain` ended: `refused`,
+// with outcome 3, its text saying the middle member changed since the chain
+// was built, and no file; else complete, with the members' tone and
+// nothing of the other recording.
+void expectChangedChainOutput(const ChangedChain& chain, const std::string& out, int64_t seconds, bool refused,
+                              const std::string& label)
+{
+    const std::string why = dsp::readWholeText(GetFileOutputFailureText);
+    if (refused) {
+        EXPECT_EQ(fileOutcome(), 3u);
+        EXPECT_EQ(why, "\"" + chain.members[1].path + "\" changed since the chain was built");
+        EXPECT_FALSE(std::filesystem::exists(out)) << "a refused output left a file";
+        return;
+    }
+    EXPECT_EQ(fileOutcome(), 0u) << "not complete: " << why;
+    const Wav w = readWav(out);
+    ASSERT_EQ(w.samples.size(), static_cast<size_t>(48000 * seconds));
+    const double tone = levelDb(w.samples, 1000.0, 48000);
+    const double other = levelDb(w.samples, ChangedChain::kOtherAudioHz, 48000);
+    std::printf("%s: 1 kHz %.1f dBFS, 1.5 kHz %.1f dBFS\n", label.c_str(), tone, other);
+    EXPECT_GT(tone, -20.0);
+    EXPECT_LT(other, -80.0) << "the other recording was written";
+}
+
 // Demod of spans reading into, inside and out of a middle member changed
 // after the chain was built ends where its samples begin (outcome 3, the
 // text naming it and saying it changed since the chain was built) and
@@ -1310,21 +1343,122 @@ TEST(Chain, AFileOutputNeverWritesAMemberChangedSinceTheChainWasBuilt)
             SetPlaybackChainFile(chain.block.data(), out.c_str(), 16, 0, span.start, span.end, 7001.0, 7003.5, 0,
                                  kCentreHz, kRate, 4);
             ASSERT_TRUE(waitForFileOutput());
-            const std::string why = dsp::readWholeText(GetFileOutputFailureText);
-            if (span.readsTheMember && edit.kept == Kept::Other) {
-                EXPECT_EQ(fileOutcome(), 3u);
-                EXPECT_EQ(why, "\"" + chain.members[1].path + "\" changed since the chain was built");
-                EXPECT_FALSE(std::filesystem::exists(out)) << "a refused output left a file";
-                continue;
-            }
-            EXPECT_EQ(fileOutcome(), 0u) << "not complete: " << why;
-            const Wav w = readWav(out);
-            ASSERT_EQ(w.samples.size(), static_cast<size_t>(48000 * (span.end - span.start)));
-            const double tone = levelDb(w.samples, 1000.0, 48000), other = levelDb(w.samples, 1500.0, 48000);
-            std::printf("%s, %s: 1 kHz %.1f dBFS, 1.5 kHz %.1f dBFS\n", edit.name, span.name, tone, other);
-            EXPECT_GT(tone, -20.0);
-            EXPECT_LT(other, -80.0) << "the other recording was written";
+            expectChangedChainOutput(chain, out, span.end - span.start, span.readsTheMember && edit.kept == Kept::Other,
+                                     std::string(edit.name) + ", " + span.name);
         }
+    }
+    QuitOstrelThread();
+}
+
+// A member's file edited in place while a run reads it, between two of the
+// run's reads (the library's hook, at the first read from chain second 11
+// on, a second into the middle member), and whether it then holds another
+// recording's bytes.
+struct MidRunEdit {
+    const char* name;
+    std::function<void(const std::string& member)> apply;
+    bool other;
+};
+
+const MidRunEdit kMidRunEdits[] = {
+    {"another recording of the same size written over it in place", [](const std::string& p) { writeOtherOver(p, 0); },
+     true},
+    {"a shorter recording copied over it in place",
+     [](const std::string& p) { copyOverInPlace(ChangedChain::other(5.0), p); }, true},
+    {"a longer recording copied over it in place",
+     [](const std::string& p) { copyOverInPlace(ChangedChain::other(15.0), p); }, true},
+    {"touched",
+     [](const std::string& p) {
+         std::filesystem::last_write_time(p, std::filesystem::last_write_time(p) + std::chrono::seconds(5));
+     },
+     false},
+    {"grown, as a recording still being written grows",
+     [](const std::string& p) {
+         const std::string bytes = bytesOf(ChangedChain::other(5.0));
+         std::ofstream(p, std::ios::binary | std::ios::app).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+     },
+     false},
+};
+
+// Until it is destroyed (after the run it acts in has ended), `edit`
+// applied to `member` once, before the first read at chain second 11 or
+// later; done() then holds.
+class EditAtSecond11 {
+public:
+    EditAtSecond11(const MidRunEdit& edit, const std::string& member)
+    {
+        solkat::testing::beforeEachRead([this, &edit, member](unsigned long long sample) {
+            if (!done_.load() && sample >= static_cast<unsigned long long>(11 * kRate)) {
+                edit.apply(member);
+                done_.store(true);
+            }
+        });
+    }
+    ~EditAtSecond11() { solkat::testing::beforeEachRead({}); }
+    EditAtSecond11(const EditAtSecond11&) = delete;
+    EditAtSecond11& operator=(const EditAtSecond11&) = delete;
+    bool done() const { return done_.load(); }
+
+private:
+    std::atomic<bool> done_{false};
+};
+
+// Demod of chain seconds 9 to 25 whose middle member is written over in
+// place part-way: the run's next read sees it, and the run ends there as a
+// seek into it does (outcome 3, the text saying the member changed since
+// the chain was built), no file left. Touched, or grown as a recording
+// still being written, it completes with the member's own tone.
+TEST(Chain, AFileOutputEndsWhereAMemberIsWrittenOverWhileItReadsIt)
+{
+    SetAgcParameters(1, 0, -120, 20, 5, 100);
+    for (const MidRunEdit& edit : kMidRunEdits) {
+        SCOPED_TRACE(edit.name);
+        const ChangedChain chain(1, [](const std::string&) {});
+        const std::string out = tempPath("midrun.wav");
+        std::filesystem::remove(out);
+        {
+            const EditAtSecond11 at11(edit, chain.members[1].path);
+            SetPlaybackChainFile(chain.block.data(), out.c_str(), 16, 0, 9, 25, 7001.0, 7003.5, 0, kCentreHz, kRate, 4);
+            ASSERT_TRUE(waitForFileOutput());
+            EXPECT_TRUE(at11.done()) << "the run never read chain second 11";
+        }
+        expectChangedChainOutput(chain, out, 16, edit.other, edit.name);
+        std::filesystem::remove(out);
+    }
+    QuitOstrelThread();
+}
+
+// Play of the same span, the same edits: where another recording's bytes
+// are in the member's place the run ends at its next read, naming the
+// member, and nothing of that recording is put into the sound output's
+// queue; touched or grown, it plays on past the edit.
+TEST(Chain, PlayEndsWhereAMemberIsWrittenOverWhileItReadsIt)
+{
+    const double rate = setUpChangedChainPlay();
+    for (const MidRunEdit& edit : kMidRunEdits) {
+        SCOPED_TRACE(edit.name);
+        const ChangedChain chain(1, [](const std::string&) {});
+        std::vector<float> played;
+        {
+            const EditAtSecond11 at11(edit, chain.members[1].path);
+            solkat::testing::captureQueuedSound(true);
+            SetPlaybackChainFile(chain.block.data(), "", 16, 0, 9, 25, 7001.0, 7003.5, 0, kCentreHz, kRate, 4);
+            if (edit.other) {
+                EXPECT_TRUE(waitForPlaybackEnd());
+                EXPECT_EQ(dsp::readPlaybackReadFailure(), chain.members[1].path);
+            } else {
+                // well past the edit: chain second 12.5
+                EXPECT_TRUE(queuedSince(1, static_cast<size_t>(3.5 * rate))) << "the run ended";
+                EXPECT_EQ(dsp::readPlaybackReadFailure(), "");
+            }
+            StopPlaybackFile();
+            EXPECT_TRUE(at11.done()) << "the run never read chain second 11";
+            played = takeQueuedStart();
+        }
+        const double tone = levelDb(played, 1000.0, rate), other = levelDb(played, 1500.0, rate);
+        std::printf("%s: %zu samples, 1 kHz %.1f dBFS, 1.5 kHz %.1f dBFS\n", edit.name, played.size(), tone, other);
+        EXPECT_GT(tone, -20.0) << "the member was not played";
+        EXPECT_LT(other, -50.0) << "the other recording was played";
     }
     QuitOstrelThread();
 }
