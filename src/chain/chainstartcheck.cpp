@@ -162,9 +162,8 @@ QString chainStartProblem(const RecordingFileClass& chainRecording, int64_t star
     return {};
 }
 
-QString chainReadFailureProblem(const RecordingFileClass& chainRecording, const std::string& path)
+QString chainReadFailureProblem(const FileChainClass* chain, const std::string& path)
 {
-    const FileChainClass* chain = chainRecording.chain.get();
     if (!chain || !chain->mb)
         return {};
     for (size_t i = 0; i < chain->files.size(); ++i) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+class FileChainClass;
 class RecordingFileClass;
 
 // Empty when every member of the recording's chain is there, readable and
@@ -41,8 +42,9 @@ QString chainChangeProblem(const RecordingFileClass& chainRecording, const QStri
 QString chainStartProblem(const RecordingFileClass& chainRecording, int64_t startSecond, int64_t endSecond);
 
 // When the run libsolkat stopped at `path` (GetPlaybackReadFailure) stopped
-// because that member of the recording's chain is there but no longer the
-// file the chain was built from, the message saying so ("Playback stopped:
-// the file ... has changed since the chain was built: ..."); empty when it
-// is gone, cannot be opened, was cut short in place, or is no member.
-QString chainReadFailureProblem(const RecordingFileClass& chainRecording, const std::string& path);
+// because that member of `runChain`, the chain the run reads, is there but
+// no longer the file the chain was built from, the message saying so
+// ("Playback stopped: the file ... has changed since the chain was built:
+// ..."); empty when it is gone, cannot be opened, was cut short in place, is
+// no member, or there is no chain (a single recording's run).
+QString chainReadFailureProblem(const FileChainClass* runChain, const std::string& path);

@@ -15,6 +15,7 @@
 #include "mainwindow/mainwindow.h"
 #include "recording/recordingfileclass.h"
 #include "support/fakedialogs.h"
+#include "support/mainwindowload.h"
 #include "support/otherrecording.h"
 #include "support/permissionshold.h"
 #include "testgen/formatwriter.h"
@@ -289,6 +290,51 @@ TEST_F(ChainStartRefusal, AMemberReplacedUnderItsNameIsRefused)
             EXPECT_TRUE(text.endsWith(". Select the files again.")) << text.toStdString();
             EXPECT_FALSE(fs::exists(root / "Demod.wav"));
         }
+    }
+}
+
+// A chain plays; its middle member is then replaced in place by another
+// recording, and the run ends at it with a read failure. The message is
+// told from the chain the run reads: the member has changed since the chain
+// was built, whether the window still shows that chain, another recording
+// was loaded meanwhile, or the chain was deleted from the recording shown.
+TEST_F(ChainStartRefusal, ARunsReadFailureIsToldFromTheChainItReads)
+{
+    struct Meanwhile {
+        const char* name;
+        std::function<void()> apply;
+    } const cases[] = {
+        {"nothing done", [] {}},
+        {"another recording loaded",
+         [this] {
+             testgen::RecordingParams p = cutParams();
+             p.fileName = "loaded.wav";
+             const fs::path loaded = testgen::writeRecording(p, root / "loaded").path;
+             w->ShowFile(FolderItem(loaded), 0);
+             ASSERT_TRUE(finishMainWindowLoad(*w)) << "the waterfall load never completed";
+             ASSERT_EQ(w->currentRecordingFile->file, loaded);
+         }},
+        {"the chain deleted from the recording shown", [this] { w->currentRecordingFile->chain = nullptr; }},
+    };
+    for (const Meanwhile& c : cases) {
+        SCOPED_TRACE(c.name);
+        installChain();
+        PlaybackCallRecorder play;
+        play.devices = {{"Speakers", 0, 2}};
+        w->BevelButtonPlay().setValue(true);
+        w->BevelButtonPlay_Action();
+        ASSERT_EQ(play.starts.size(), 1u);
+        ASSERT_TRUE(play.starts[0].chain);
+        copyOtherRecordingOver(cuts[1].path, 3.0);
+        c.apply();
+        play.readFailure = cuts[1].path.string();
+        play.playbackOk = 0;
+        const qsizetype before = dialogs.messages().size();
+        w->CheckIfDonePlaying();
+        ASSERT_EQ(dialogs.messages().size(), before + 1);
+        EXPECT_EQ(dialogs.messages().last(),
+                  "Playback stopped: the file \"" + QString::fromStdString(cuts[1].path.string()) + "\" " + kOtherContent);
+        EXPECT_FALSE(w->BevelButtonPlay().value());
     }
 }
 
