@@ -127,18 +127,22 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * start as at the recording's start. The span's own members are read only
  * while they are still the files the chain was built from (one that grew
  * since, a recording still being written, is read as built, and one cut in
- * place, under the same device and inode, as far as it holds the samples):
- * each time a run (a start, a seek, a loop's new start) opens a member's
- * file to read its samples, that file is judged on the descriptor the reads
- * then use, and a member that is another file now ends the run where its
- * samples begin, nothing of it read, as a removed member does
+ * place, under the same device and inode, as far as it holds the samples;
+ * either only while the fingerprint's sample regions inside both lengths
+ * hold the bytes they held, the header's size fields aside): every read of
+ * a member's samples judges its file on the descriptor it reads (one
+ * status call while the file keeps its status, its size and fingerprint
+ * again where that moved), and every start and seek opens it afresh, so a
+ * member that is another file now, also one written over while the run
+ * reads it, ends the run where its samples begin or at the next read after
+ * the write, nothing of the other file read, as a removed member does
  * (GetPlaybackReadFailure; a file output ends with outcome 3, its text
  * naming the member and saying it "changed since the chain was built").
- * Seen: another recording of the same size put in its place or written
- * over it (also one that keeps its first bytes), a shorter file under
- * another inode. Not seen: a few samples changed between the fingerprint's
- * regions with the size kept, and another, longer recording put in its
- * place, which passes for one that grew. GetChangedChainFile asks the same
+ * Seen: another recording put in its place or copied over it in place,
+ * whether of the same size (also one that keeps its first bytes), shorter
+ * or longer; a shorter file under another inode. Not seen: samples changed
+ * between the fingerprint's regions, whatever the file's size: a file made
+ * to keep the regions is read whole. GetChangedChainFile asks the same
  * before a start. A
  * block whose files were not handed over (a hand-made one) is read as
  * below, its members as they are.
@@ -214,7 +218,8 @@ SOLKAT_API int64_t SetChainFileIdentities(const void* chainBlock, const void* fi
  * (SetChainFileIdentities), is no longer the file the chain was built from,
  * judged as a run's read judges it (above: one status call each while a
  * file keeps its status, else its size and fingerprint; one that grew
- * still is, and so is one cut in place; one that is missing or cannot be
+ * still is, and so is one cut in place, while the regions inside both
+ * lengths hold their bytes as built; one that is missing or cannot be
  * opened is not). Returns that record's index, or -1 when every such member is
  * still its file, or when nothing was handed over for the block (as it is
  * now: see SetChainFileIdentities). chainBlock: 1,000,000 bytes, read

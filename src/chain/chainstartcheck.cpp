@@ -84,8 +84,11 @@ SampleRange spanRange(int64_t startSecond, int64_t endSecond, double rate, uint6
     return end == first ? SampleRange{} : SampleRange{first, end};
 }
 
-// Why `m` cannot give its first `samplesRead` samples as built; empty when it can.
-QString memberStartProblem(const ChainFilesClass& m, uint64_t samplesRead, uint64_t frame)
+// Why `m` cannot give its first `samplesRead` samples as built; empty when it
+// can. `otherContent`: libsolkat finds another file's bytes in its place,
+// which is told before any length (another recording copied over it in
+// place is shorter or longer, not cut or grown).
+QString memberStartProblem(const ChainFilesClass& m, uint64_t samplesRead, uint64_t frame, bool otherContent)
 {
     const QString started = QStringLiteral("started");
     const StartRecheck found = recheckStartFile(m.file, m.layout, m.headerSettings, m.startCheckMemo);
@@ -96,6 +99,8 @@ QString memberStartProblem(const ChainFilesClass& m, uint64_t samplesRead, uint6
     if (!found.headerChange.isEmpty())
         return lead(m, started) + "has changed since the chain was built: " + found.headerChange +
                ". Select the files again.";
+    if (otherContent)
+        return lead(m, started) + kOtherContent;
     // Whole samples, as libsolkat reads them: a part sample lost at the end is no loss.
     if (frame != 0 && held / frame < samplesRead)
         return lead(m, started) + "was cut short since the chain was built. Select the files again.";
@@ -149,19 +154,16 @@ QString chainStartProblem(const RecordingFileClass& chainRecording, int64_t star
         if (m.first < read.end && read.begin < m.first + m.samples)
             spanned.push_back(&m);
     const int64_t changed = firstChangedRecord(*chainRecording.chain, spanned);
-    for (const MemberSpan* m : spanned) {
-        if (QString why = memberStartProblem(*m->member, std::min(read.end, m->first + m->samples) - m->first, frame);
+    for (const MemberSpan* m : spanned)
+        if (QString why = memberStartProblem(*m->member, std::min(read.end, m->first + m->samples) - m->first, frame,
+                                             m->record == changed);
             !why.isEmpty())
             return why;
-        if (m->record == changed)
-            return lead(*m->member, QStringLiteral("started")) + kOtherContent;
-    }
     return {};
 }
 
-QString chainReadFailureProblem(const RecordingFileClass& chainRecording, const std::string& path)
+QString chainReadFailureProblem(const FileChainClass* chain, const std::string& path)
 {
-    const FileChainClass* chain = chainRecording.chain.get();
     if (!chain || !chain->mb)
         return {};
     for (size_t i = 0; i < chain->files.size(); ++i) {

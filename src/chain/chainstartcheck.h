@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+class FileChainClass;
 class RecordingFileClass;
 
 // Empty when every member of the recording's chain is there, readable and
@@ -25,9 +26,11 @@ QString chainChangeProblem(const RecordingFileClass& chainRecording, const QStri
 // still the file the chain was built from as libsolkat, which reads it,
 // judges (GetChangedChainFile: its size and a fingerprint of a few small
 // regions of its content where its status changed; a chmod, a link, a touch
-// or a copy of the same bytes renamed over it keep it; a file that grew is
-// read as built, and one cut in place is left to the length check). Only the span's own samples
-// are checked: around it (the filters' reach before it, the lead-in on
+// or a copy of the same bytes renamed over it keep it; a file that grew or
+// was cut in place keeps it while the regions inside both lengths hold its
+// bytes as built, and is then read as built or left to the length check;
+// another recording copied over it, shorter or longer, is named as such
+// before any length). Only the span's own samples are checked: around it (the filters' reach before it, the lead-in on
 // which the AGC settles, the samples after it that play its last moments)
 // libsolkat reads only members it finds there, holding those samples and
 // still the very files the chain was built from, and does without the
@@ -39,8 +42,9 @@ QString chainChangeProblem(const RecordingFileClass& chainRecording, const QStri
 QString chainStartProblem(const RecordingFileClass& chainRecording, int64_t startSecond, int64_t endSecond);
 
 // When the run libsolkat stopped at `path` (GetPlaybackReadFailure) stopped
-// because that member of the recording's chain is there but no longer the
-// file the chain was built from, the message saying so ("Playback stopped:
-// the file ... has changed since the chain was built: ..."); empty when it
-// is gone, cannot be opened, was cut short in place, or is no member.
-QString chainReadFailureProblem(const RecordingFileClass& chainRecording, const std::string& path);
+// because that member of `runChain`, the chain the run reads, is there but
+// no longer the file the chain was built from, the message saying so
+// ("Playback stopped: the file ... has changed since the chain was built:
+// ..."); empty when it is gone, cannot be opened, was cut short in place, is
+// no member, or there is no chain (a single recording's run).
+QString chainReadFailureProblem(const FileChainClass* runChain, const std::string& path);

@@ -36,11 +36,11 @@ bool hasStartDate(const RecordingFileClass& r)
     return r.dt1.totalSeconds() != 0;
 }
 
-// A chain's member that is another file now is named as such; every other
-// file could not be read.
-QString playbackReadFailureText(const RecordingFileClass* recording, const std::string& path)
+// A member of the run's chain that is another file now is named as such;
+// every other file could not be read.
+QString playbackReadFailureText(const FileChainClass* runChain, const std::string& path)
 {
-    if (QString changed = recording ? chainReadFailureProblem(*recording, path) : QString(); !changed.isEmpty())
+    if (QString changed = chainReadFailureProblem(runChain, path); !changed.isEmpty())
         return changed;
     return QStringLiteral("Playback stopped: the file \"") + QFile::decodeName(QByteArray::fromStdString(path)) +
            QStringLiteral("\" could not be read: it was moved, deleted or cut short, or its drive has gone.");
@@ -166,6 +166,7 @@ void MainWindow::StartPlayback()
     // cannot read, as at the recording's edges.
     const QString problem = hasSource ? recordingStartProblem(*rec, span.startSecond, span.endSecond) : QString();
     if (hasSource && problem.isEmpty()) {
+        playingChain = rec->chain;
         sendPlaySpan(*rec, "", span);
         return;
     }
@@ -240,7 +241,7 @@ void MainWindow::CheckIfDonePlaying()
     if (!unreadable.empty()) {
         BevelButtonPlay().setValue(false);
         EnablePlaybackControls(false);
-        Dialogs::current().message(playbackReadFailureText(currentRecordingFile.get(), unreadable));
+        Dialogs::current().message(playbackReadFailureText(playingChain.get(), unreadable));
         return;
     }
     if (BevelButtonLoop().value()) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 class RecordingFileClass;
+class FileChainClass;
 class ProcessRecordingFileWaterfallThread;
 
 // One sound device as libsolkat reports it.
@@ -34,6 +35,10 @@ struct SoundDeviceClass {
 struct MainWindowData {
     // Current recording and waterfall load.
     std::shared_ptr<RecordingFileClass> currentRecordingFile;
+    // The chain the sound run last started reads (null for a single
+    // recording), as it started: a read failure that ends the run is told
+    // from it, whatever was loaded, or done to the current recording, since.
+    std::shared_ptr<const FileChainClass> playingChain;
     // 2048 x one row per second (QImage::Format_RGB32), written by libsolkat
     // through the address it was given: const, so no copy ever detaches it.
     std::shared_ptr<const QImage> waterfallPicture;

@@ -416,7 +416,7 @@ TEST_F(ChainSpans, APlaybackThatReachesTheLostMemberEndsWithAReadFailure)
         const std::string failed = dsp::readPlaybackReadFailure();
         EXPECT_EQ(failed, cuts[1].path.string());
         const bool otherFile = std::string(loss.says) == kOtherContent;
-        EXPECT_EQ(chainReadFailureProblem(*chain, failed).toStdString(),
+        EXPECT_EQ(chainReadFailureProblem(chain->chain.get(), failed).toStdString(),
                   otherFile ? "Playback stopped: the file \"" + failed + "\" " + kOtherContent : std::string());
         dsp::StopPlaybackFile();
     }

@@ -3,7 +3,10 @@
 // give the same value whether the member's pages are in the page cache or
 // must come from the disk (what the cache lacks is read after it), and a
 // byte changed inside one of the nine regions changes it, while one between
-// them does not (the fingerprint covers only its regions and the size).
+// them does not (the fingerprint covers only its regions and the size). A
+// file whose size moved is held against it by the sample regions that lie
+// inside both lengths: a file cut or grown in place, its header's sizes
+// rewritten, holds them; another recording's bytes in their place do not.
 #include "common/contentfingerprint.h"
 
 #include <QTemporaryDir>
@@ -37,7 +40,7 @@ int writeNoise(const std::string& path, uint64_t bytes)
 
 // The fingerprint with the file's pages dropped from the page cache first
 // (written back, so none stays dirty), as a member read after a reboot.
-std::optional<uint64_t> fingerprintOutOfCache(int fd, uint64_t bytes, uint64_t dataStart)
+std::optional<solkat::ContentFingerprint> fingerprintOutOfCache(int fd, uint64_t bytes, uint64_t dataStart)
 {
     EXPECT_EQ(::fdatasync(fd), 0);
     EXPECT_EQ(::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED), 0);
@@ -75,14 +78,14 @@ TEST(ContentFingerprint, SameInAndOutOfThePageCacheAndSeesItsRegions)
         SCOPED_TRACE(c.name);
         const std::string path = tmp.filePath("member.wav").toStdString();
         const int fd = writeNoise(path, c.bytes);
-        const std::optional<uint64_t> cached = solkat::contentFingerprint(fd, c.bytes, c.dataStart);
+        const std::optional<solkat::ContentFingerprint> cached = solkat::contentFingerprint(fd, c.bytes, c.dataStart);
         ASSERT_TRUE(cached.has_value());
         EXPECT_EQ(fingerprintOutOfCache(fd, c.bytes, c.dataStart), cached) << "out of the page cache";
         uint8_t b = 0;
         ASSERT_EQ(::pread(fd, &b, 1, static_cast<off_t>(c.changedByte)), 1);
         b ^= 0x5a;
         ASSERT_EQ(::pwrite(fd, &b, 1, static_cast<off_t>(c.changedByte)), 1);
-        const std::optional<uint64_t> changed = solkat::contentFingerprint(fd, c.bytes, c.dataStart);
+        const std::optional<solkat::ContentFingerprint> changed = solkat::contentFingerprint(fd, c.bytes, c.dataStart);
         ASSERT_TRUE(changed.has_value());
         EXPECT_EQ(changed != cached, c.seen) << "byte " << c.changedByte;
         EXPECT_EQ(fingerprintOutOfCache(fd, c.bytes, c.dataStart), changed) << "changed, out of the page cache";
@@ -101,6 +104,48 @@ TEST(ContentFingerprint, NoneForAFileCutShort)
     EXPECT_FALSE(solkat::contentFingerprint(fd, kSize, 86).has_value());
     EXPECT_FALSE(fingerprintOutOfCache(fd, kSize, 86).has_value());
     ::close(fd);
+}
+
+// A file as built, then resized in place and bytes [overFrom, overTo) of
+// it written over.
+struct Resize {
+    const char* name;
+    uint64_t bytes;             // its size after the edit
+    uint64_t overFrom, overTo;  // the bytes written over (none when equal)
+    bool holds;                 // whether the built regions inside both lengths hold
+};
+constexpr uint64_t kHeader = 86;
+
+const Resize kResizes[] = {
+    {"cut to half", kSize / 2, 0, 0, true},
+    {"grown by half", kSize + kSize / 2, 0, 0, true},
+    {"grown, its header's sizes rewritten", kSize + kSize / 2, 4, 8, true},
+    {"cut, its header's sizes rewritten", kSize / 2, 40, 44, true},
+    {"another recording, shorter", kSize / 2, kHeader, kSize / 2, false},
+    {"another recording, longer", kSize + kSize / 2, kHeader, kSize + kSize / 2, false},
+    {"grown, its last samples as built written over", kSize + kRegion, kSize - 100, kSize, false},
+    {"cut to less than a region of samples: nothing to compare", kHeader + kRegion - 1, kHeader, kHeader + 8, true},
+};
+
+TEST(ContentFingerprint, AFileOfAnotherSizeHoldsItsBuiltRegionsInsideBothLengths)
+{
+    QTemporaryDir tmp;
+    for (const Resize& c : kResizes) {
+        SCOPED_TRACE(c.name);
+        const std::string path = tmp.filePath("member.wav").toStdString();
+        const int fd = writeNoise(path, kSize);
+        const std::optional<solkat::ContentFingerprint> built = solkat::contentFingerprint(fd, kSize, kHeader);
+        ASSERT_TRUE(built.has_value());
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(c.bytes)), 0);
+        const std::vector<uint8_t> other(c.overTo - c.overFrom, 0x33);
+        ASSERT_EQ(::pwrite(fd, other.data(), other.size(), static_cast<off_t>(c.overFrom)),
+                  static_cast<ssize_t>(other.size()));
+        const std::optional<solkat::ContentFingerprint> now =
+            solkat::samplesFingerprint(fd, kSize, kHeader, std::min(c.bytes, kSize));
+        ASSERT_TRUE(now.has_value());
+        EXPECT_EQ(solkat::holdsBuiltRegions(*now, *built), c.holds);
+        ::close(fd);
+    }
 }
 
 }  // namespace

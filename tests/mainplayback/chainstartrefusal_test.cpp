@@ -1,7 +1,8 @@
 // A chain whose member no longer holds the samples a start reads, whose
 // header no longer gives what the chain was built with, or that holds
-// another recording's samples of the same size (libsolkat's fingerprint of
-// its content tells), does not start:
+// another recording's samples, of the same size or copied over it in place
+// shorter or longer (libsolkat's fingerprint of its content tells), does
+// not start:
 // Play, a loop restart and both demodulation buttons on the real main window
 // show the message naming the member and send nothing to libsolkat. An
 // untouched chain starts, and so does one whose member grew or was touched
@@ -14,6 +15,7 @@
 #include "mainwindow/mainwindow.h"
 #include "recording/recordingfileclass.h"
 #include "support/fakedialogs.h"
+#include "support/mainwindowload.h"
 #include "support/otherrecording.h"
 #include "support/permissionshold.h"
 #include "testgen/formatwriter.h"
@@ -115,6 +117,11 @@ TEST_F(ChainStartRefusal, AMemberThatLostItsPartStopsEveryStartAndIsNamed)
         {"replaced by another recording of the same size and layout",
          [this](const fs::path& p) { putOtherSamples(p, cuts[1].dataStart, true); }, kOtherContent},
         {"written over after its first 4 kB", [](const fs::path& p) { putOtherSamples(p, 4096, false); },
+         kOtherContent},
+        // another recording of the same layout copied over it in place: another file, not one cut or grown
+        {"a shorter recording copied over it in place", [](const fs::path& p) { copyOtherRecordingOver(p, 1.0); },
+         kOtherContent},
+        {"a longer recording copied over it in place", [](const fs::path& p) { copyOtherRecordingOver(p, 3.0); },
          kOtherContent},
     };
     for (const StartPath how : {StartPath::PlayClick, StartPath::LoopRestart, StartPath::Demod, StartPath::Timestamped}) {
@@ -283,6 +290,51 @@ TEST_F(ChainStartRefusal, AMemberReplacedUnderItsNameIsRefused)
             EXPECT_TRUE(text.endsWith(". Select the files again.")) << text.toStdString();
             EXPECT_FALSE(fs::exists(root / "Demod.wav"));
         }
+    }
+}
+
+// A chain plays; its middle member is then replaced in place by another
+// recording, and the run ends at it with a read failure. The message is
+// told from the chain the run reads: the member has changed since the chain
+// was built, whether the window still shows that chain, another recording
+// was loaded meanwhile, or the chain was deleted from the recording shown.
+TEST_F(ChainStartRefusal, ARunsReadFailureIsToldFromTheChainItReads)
+{
+    struct Meanwhile {
+        const char* name;
+        std::function<void()> apply;
+    } const cases[] = {
+        {"nothing done", [] {}},
+        {"another recording loaded",
+         [this] {
+             testgen::RecordingParams p = cutParams();
+             p.fileName = "loaded.wav";
+             const fs::path loaded = testgen::writeRecording(p, root / "loaded").path;
+             w->ShowFile(FolderItem(loaded), 0);
+             ASSERT_TRUE(finishMainWindowLoad(*w)) << "the waterfall load never completed";
+             ASSERT_EQ(w->currentRecordingFile->file, loaded);
+         }},
+        {"the chain deleted from the recording shown", [this] { w->currentRecordingFile->chain = nullptr; }},
+    };
+    for (const Meanwhile& c : cases) {
+        SCOPED_TRACE(c.name);
+        installChain();
+        PlaybackCallRecorder play;
+        play.devices = {{"Speakers", 0, 2}};
+        w->BevelButtonPlay().setValue(true);
+        w->BevelButtonPlay_Action();
+        ASSERT_EQ(play.starts.size(), 1u);
+        ASSERT_TRUE(play.starts[0].chain);
+        copyOtherRecordingOver(cuts[1].path, 3.0);
+        c.apply();
+        play.readFailure = cuts[1].path.string();
+        play.playbackOk = 0;
+        const qsizetype before = dialogs.messages().size();
+        w->CheckIfDonePlaying();
+        ASSERT_EQ(dialogs.messages().size(), before + 1);
+        EXPECT_EQ(dialogs.messages().last(),
+                  "Playback stopped: the file \"" + QString::fromStdString(cuts[1].path.string()) + "\" " + kOtherContent);
+        EXPECT_FALSE(w->BevelButtonPlay().value());
     }
 }
 

@@ -10,12 +10,14 @@
 // so the program's start check looks only at the span's own samples. A
 // member that is no longer the file the chain was built from (as the
 // program handed its files over) gives nothing to any read: a seek or a
-// file output that reaches it ends there, as at a removed one.
+// file output that reaches it ends there, as at a removed one, and so does
+// a run whose member is written over while it reads it.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -1091,11 +1093,14 @@ TEST(Chain, AMemberLostBesideTheSpanIsTheRecordingsEdge)
 
 // Chain seconds 0 to 30: three 10 s recordings of a tone 1 kHz above the
 // lower edge of USB 7001 to 7003.5 kHz, the members' files handed over as
-// the chain builder does, then one changed as `change` says. The other
-// recording's carrier lies 1.5 kHz above that edge, 40 dB over the tone.
+// the chain builder does, then one changed as `change` says. Their times
+// are set an hour back first, so any write to one moves its status however
+// soon it comes. The other recordings' carrier lies 1.5 kHz above that
+// edge, 40 dB over the tone.
 struct ChangedChain {
     static constexpr double kOtherHz = 2500.0;
     static constexpr double kOtherAudioHz = 1500.0;
+    static constexpr uint64_t kBytesPerSecond = 48000 * 4;
     std::vector<Member> members;
     std::vector<uint8_t> block;
 
@@ -1104,6 +1109,7 @@ struct ChangedChain {
         for (int i = 0; i < 3; ++i) {
             const Recording r = writeRecording("changed-" + std::to_string(i) + ".iq", kRate, 10.0,
                                                [](double t) { return std::polar(0.009, 2 * M_PI * 2000.0 * t); }, 0);
+            std::filesystem::last_write_time(r.path, std::filesystem::last_write_time(r.path) - std::chrono::hours(1));
             members.push_back({r.path, 0, 10.0});
         }
         block = chainBlock(members);
@@ -1111,28 +1117,50 @@ struct ChangedChain {
         change(members[changed].path);
     }
 
-    // The other recording's samples, as long as a member.
-    static std::string other()
+    // Another recording's samples, as long as a member unless said otherwise.
+    static std::string other(double seconds = 10.0)
     {
-        return writeRecording("changed-other.iq", kRate, 10.0,
+        return writeRecording("changed-other-" + std::to_string(seconds) + ".iq", kRate, seconds,
                               [](double t) { return std::polar(0.9, 2 * M_PI * kOtherHz * t); }, 0)
             .path;
     }
 };
 
-// Ways a member's file can change after the chain was built, and whether it
-// is still the file the chain was built from.
+std::string bytesOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// `from`'s bytes written over `member` in place, as `cp from member` does:
+// the same inode, cut to nothing first.
+void copyOverInPlace(const std::string& from, const std::string& member)
+{
+    const std::string bytes = bytesOf(from);
+    std::ofstream out(member, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good());
+}
+
+// What the file under a member's name holds after a change, against the
+// file the chain was built from.
+enum class Kept {
+    Whole,  // all its bytes as built (maybe more after them, or under another status)
+    Cut,    // its first 5 s as built, and no more
+    Other,  // another recording's bytes
+};
+
+// Ways a member's file can change after the chain was built.
 struct MemberEdit {
     const char* name;
     std::function<void(const std::string& member)> apply;
-    bool stillBuilt;
+    Kept kept;
 };
 
 // The other recording's bytes from `from` on written into `member` in place.
 void writeOtherOver(const std::string& member, uint64_t from)
 {
-    std::ifstream in(ChangedChain::other(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = bytesOf(ChangedChain::other());
     std::fstream out(member, std::ios::binary | std::ios::in | std::ios::out);
     out.seekp(static_cast<std::streamoff>(from));
     out.write(bytes.data() + from, static_cast<std::streamsize>(bytes.size() - from));
@@ -1141,31 +1169,60 @@ void writeOtherOver(const std::string& member, uint64_t from)
 
 const MemberEdit kMemberEdits[] = {
     {"replaced by another recording of the same size",
-     [](const std::string& p) { std::filesystem::rename(ChangedChain::other(), p); }, false},
-    {"written over after its first 4 kB", [](const std::string& p) { writeOtherOver(p, 4096); }, false},
+     [](const std::string& p) { std::filesystem::rename(ChangedChain::other(), p); }, Kept::Other},
+    {"another recording of the same size copied over it in place",
+     [](const std::string& p) { copyOverInPlace(ChangedChain::other(), p); }, Kept::Other},
+    {"a shorter recording copied over it in place",
+     [](const std::string& p) { copyOverInPlace(ChangedChain::other(5.0), p); }, Kept::Other},
+    {"a longer recording copied over it in place",
+     [](const std::string& p) { copyOverInPlace(ChangedChain::other(15.0), p); }, Kept::Other},
+    {"a longer recording renamed over it",
+     [](const std::string& p) { std::filesystem::rename(ChangedChain::other(15.0), p); }, Kept::Other},
+    {"written over after its first 4 kB", [](const std::string& p) { writeOtherOver(p, 4096); }, Kept::Other},
+    {"cut to 5 s in place",
+     [](const std::string& p) { std::filesystem::resize_file(p, 5 * ChangedChain::kBytesPerSecond); }, Kept::Cut},
+    {"grown: another recording's bytes appended",
+     [](const std::string& p) {
+         const std::string bytes = bytesOf(ChangedChain::other(5.0));
+         std::ofstream(p, std::ios::binary | std::ios::app).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+     },
+     Kept::Whole},
     {"touched",
      [](const std::string& p) {
          std::filesystem::last_write_time(p, std::filesystem::last_write_time(p) + std::chrono::seconds(5));
      },
-     true},
+     Kept::Whole},
     {"its mode changed",
      [](const std::string& p) {
          std::filesystem::permissions(p, std::filesystem::perms::group_write, std::filesystem::perm_options::add);
      },
-     true},
+     Kept::Whole},
     {"hard-linked",
      [](const std::string& p) {
          std::filesystem::remove(p + ".link");
          std::filesystem::create_hard_link(p, p + ".link");
      },
-     true},
+     Kept::Whole},
     {"copied over itself",
      [](const std::string& p) {
          std::filesystem::copy_file(p, p + ".copy");
          std::filesystem::rename(p + ".copy", p);
      },
-     true},
+     Kept::Whole},
 };
+
+// The check before a start finds the changed member only where another
+// recording's bytes are in its place, whatever their size; one cut or grown
+// in place, or whose status alone changed, is still its file.
+TEST(Chain, TheStartCheckFindsAMemberHoldingAnotherRecordingWhateverItsSize)
+{
+    for (const MemberEdit& edit : kMemberEdits) {
+        SCOPED_TRACE(edit.name);
+        const ChangedChain chain(1, edit.apply);
+        EXPECT_EQ(GetChangedChainFile(chain.block.data(), 0, 3), edit.kept == Kept::Other ? 1 : -1);
+        EXPECT_EQ(GetChangedChainFile(chain.block.data(), 2, 3), -1) << "only the span's members";
+    }
+}
 
 // The level of `hz` in x [dBFS of its amplitude]; far below anything heard when x is empty.
 double levelDb(const std::vector<float>& x, double hz, double rate)
@@ -1176,18 +1233,26 @@ double levelDb(const std::vector<float>& x, double hz, double rate)
     return 20.0 * std::log10(std::max(std::sqrt(f.power()), 1e-15));
 }
 
-// Play of chain seconds 12 to 29 starts (its members are intact); a seek
-// to 2 s then plays the first member where it is still the file the chain
-// was built from, and otherwise ends the run there as a removed member
-// does, naming it, with nothing of the other recording played: what the
-// runs put into the sound output's queue holds no 1.5 kHz carrier.
-TEST(Chain, ASeekIntoAMemberChangedSinceTheChainWasBuiltEndsTheRun)
+// The settings the sound runs over a changed chain play with: the AGC on,
+// the null output at full volume, no pause. Returns the output's rate [Hz].
+double setUpChangedChainPlay()
 {
     SetAgcParameters(1, 0, -120, 20, 5, 100);
     StopSoundOutput();
     setSoundOutputVolume(1.0);
     SetPlaybackPause(0);
-    const double rate = solkat::testing::soundRate();
+    return solkat::testing::soundRate();
+}
+
+// Play of chain seconds 12 to 29 starts (its members are intact); a seek
+// to 2 s then plays the first member where it still holds its bytes as
+// built (one cut in place up to its end, which ends the run there), and
+// otherwise ends the run there as a removed member does, naming it, with
+// nothing of the other recording played: what the runs put into the sound
+// output's queue holds no 1.5 kHz carrier.
+TEST(Chain, ASeekIntoAMemberChangedSinceTheChainWasBuiltEndsTheRun)
+{
+    const double rate = setUpChangedChainPlay();
     const auto frames = static_cast<size_t>(3 * rate / 4);
     for (const MemberEdit& edit : kMemberEdits) {
         SCOPED_TRACE(edit.name);
@@ -1196,7 +1261,7 @@ TEST(Chain, ASeekIntoAMemberChangedSinceTheChainWasBuiltEndsTheRun)
         SetPlaybackChainFile(chain.block.data(), "", 16, 0, 12, 29, 7001.0, 7003.5, 0, kCentreHz, kRate, 4);
         ASSERT_TRUE(queuedSince(1, frames)) << "the start gave too little";
         SetPlaybackTimeIntoFile(2);
-        if (edit.stillBuilt) {
+        if (edit.kept == Kept::Whole) {
             EXPECT_TRUE(queuedSince(2, frames)) << "the seek gave too little";
             EXPECT_EQ(dsp::readPlaybackReadFailure(), "");
             StopPlaybackFile();
@@ -1208,17 +1273,43 @@ TEST(Chain, ASeekIntoAMemberChangedSinceTheChainWasBuiltEndsTheRun)
         solkat::testing::captureQueuedSound(false);
         StopPlaybackFile();
         ASSERT_EQ(starts.size(), 2u);
+        if (edit.kept == Kept::Cut)
+            EXPECT_GE(starts[1].size(), frames) << "the seek gave too little of what the member still holds";
         for (size_t s = 0; s < starts.size(); ++s) {
             const double tone = levelDb(starts[s], 1000.0, rate), other = levelDb(starts[s], 1500.0, rate);
             std::printf("%s, %s: %zu samples, 1 kHz %.1f dBFS, 1.5 kHz %.1f dBFS\n", edit.name,
                         s == 0 ? "Play from 12 s" : "a seek to 2 s", starts[s].size(), tone, other);
             // played, the other recording's carrier comes near the tone's level; the tone leaks -64 here
             EXPECT_LT(other, -50.0) << "the other recording was played";
-            if (s == 0 || edit.stillBuilt)
+            if (s == 0 || edit.kept != Kept::Other)
                 EXPECT_GT(tone, -20.0) << "the member was not played";
         }
     }
     QuitOstrelThread();
+}
+
+// How a file output of `seconds` into `out` over `chain` ended: `refused`,
+// with outcome 3, its text saying the middle member changed since the chain
+// was built, and no file; else complete, with the members' tone and
+// nothing of the other recording.
+void expectChangedChainOutput(const ChangedChain& chain, const std::string& out, int64_t seconds, bool refused,
+                              const std::string& label)
+{
+    const std::string why = dsp::readWholeText(GetFileOutputFailureText);
+    if (refused) {
+        EXPECT_EQ(fileOutcome(), 3u);
+        EXPECT_EQ(why, "\"" + chain.members[1].path + "\" changed since the chain was built");
+        EXPECT_FALSE(std::filesystem::exists(out)) << "a refused output left a file";
+        return;
+    }
+    EXPECT_EQ(fileOutcome(), 0u) << "not complete: " << why;
+    const Wav w = readWav(out);
+    ASSERT_EQ(w.samples.size(), static_cast<size_t>(48000 * seconds));
+    const double tone = levelDb(w.samples, 1000.0, 48000);
+    const double other = levelDb(w.samples, ChangedChain::kOtherAudioHz, 48000);
+    std::printf("%s: 1 kHz %.1f dBFS, 1.5 kHz %.1f dBFS\n", label.c_str(), tone, other);
+    EXPECT_GT(tone, -20.0);
+    EXPECT_LT(other, -80.0) << "the other recording was written";
 }
 
 // Demod of spans reading into, inside and out of a middle member changed
@@ -1241,6 +1332,9 @@ TEST(Chain, AFileOutputNeverWritesAMemberChangedSinceTheChainWasBuilt)
         {"after it", 21, 28, false},
     };
     for (const MemberEdit& edit : kMemberEdits) {
+        // where a member cut short ends a file output is the cut tests' (above)
+        if (edit.kept == Kept::Cut)
+            continue;
         const ChangedChain chain(1, edit.apply);
         for (const Span& span : spans) {
             SCOPED_TRACE(std::string(edit.name) + ", " + span.name);
@@ -1249,21 +1343,122 @@ TEST(Chain, AFileOutputNeverWritesAMemberChangedSinceTheChainWasBuilt)
             SetPlaybackChainFile(chain.block.data(), out.c_str(), 16, 0, span.start, span.end, 7001.0, 7003.5, 0,
                                  kCentreHz, kRate, 4);
             ASSERT_TRUE(waitForFileOutput());
-            const std::string why = dsp::readWholeText(GetFileOutputFailureText);
-            if (span.readsTheMember && !edit.stillBuilt) {
-                EXPECT_EQ(fileOutcome(), 3u);
-                EXPECT_EQ(why, "\"" + chain.members[1].path + "\" changed since the chain was built");
-                EXPECT_FALSE(std::filesystem::exists(out)) << "a refused output left a file";
-                continue;
-            }
-            EXPECT_EQ(fileOutcome(), 0u) << "not complete: " << why;
-            const Wav w = readWav(out);
-            ASSERT_EQ(w.samples.size(), static_cast<size_t>(48000 * (span.end - span.start)));
-            const double tone = levelDb(w.samples, 1000.0, 48000), other = levelDb(w.samples, 1500.0, 48000);
-            std::printf("%s, %s: 1 kHz %.1f dBFS, 1.5 kHz %.1f dBFS\n", edit.name, span.name, tone, other);
-            EXPECT_GT(tone, -20.0);
-            EXPECT_LT(other, -80.0) << "the other recording was written";
+            expectChangedChainOutput(chain, out, span.end - span.start, span.readsTheMember && edit.kept == Kept::Other,
+                                     std::string(edit.name) + ", " + span.name);
         }
+    }
+    QuitOstrelThread();
+}
+
+// A member's file edited in place while a run reads it, between two of the
+// run's reads (the library's hook, at the first read from chain second 11
+// on, a second into the middle member), and whether it then holds another
+// recording's bytes.
+struct MidRunEdit {
+    const char* name;
+    std::function<void(const std::string& member)> apply;
+    bool other;
+};
+
+const MidRunEdit kMidRunEdits[] = {
+    {"another recording of the same size written over it in place", [](const std::string& p) { writeOtherOver(p, 0); },
+     true},
+    {"a shorter recording copied over it in place",
+     [](const std::string& p) { copyOverInPlace(ChangedChain::other(5.0), p); }, true},
+    {"a longer recording copied over it in place",
+     [](const std::string& p) { copyOverInPlace(ChangedChain::other(15.0), p); }, true},
+    {"touched",
+     [](const std::string& p) {
+         std::filesystem::last_write_time(p, std::filesystem::last_write_time(p) + std::chrono::seconds(5));
+     },
+     false},
+    {"grown, as a recording still being written grows",
+     [](const std::string& p) {
+         const std::string bytes = bytesOf(ChangedChain::other(5.0));
+         std::ofstream(p, std::ios::binary | std::ios::app).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+     },
+     false},
+};
+
+// Until it is destroyed (after the run it acts in has ended), `edit`
+// applied to `member` once, before the first read at chain second 11 or
+// later; done() then holds.
+class EditAtSecond11 {
+public:
+    EditAtSecond11(const MidRunEdit& edit, const std::string& member)
+    {
+        solkat::testing::beforeEachRead([this, &edit, member](unsigned long long sample) {
+            if (!done_.load() && sample >= static_cast<unsigned long long>(11 * kRate)) {
+                edit.apply(member);
+                done_.store(true);
+            }
+        });
+    }
+    ~EditAtSecond11() { solkat::testing::beforeEachRead({}); }
+    EditAtSecond11(const EditAtSecond11&) = delete;
+    EditAtSecond11& operator=(const EditAtSecond11&) = delete;
+    bool done() const { return done_.load(); }
+
+private:
+    std::atomic<bool> done_{false};
+};
+
+// Demod of chain seconds 9 to 25 whose middle member is written over in
+// place part-way: the run's next read sees it, and the run ends there as a
+// seek into it does (outcome 3, the text saying the member changed since
+// the chain was built), no file left. Touched, or grown as a recording
+// still being written, it completes with the member's own tone.
+TEST(Chain, AFileOutputEndsWhereAMemberIsWrittenOverWhileItReadsIt)
+{
+    SetAgcParameters(1, 0, -120, 20, 5, 100);
+    for (const MidRunEdit& edit : kMidRunEdits) {
+        SCOPED_TRACE(edit.name);
+        const ChangedChain chain(1, [](const std::string&) {});
+        const std::string out = tempPath("midrun.wav");
+        std::filesystem::remove(out);
+        {
+            const EditAtSecond11 at11(edit, chain.members[1].path);
+            SetPlaybackChainFile(chain.block.data(), out.c_str(), 16, 0, 9, 25, 7001.0, 7003.5, 0, kCentreHz, kRate, 4);
+            ASSERT_TRUE(waitForFileOutput());
+            EXPECT_TRUE(at11.done()) << "the run never read chain second 11";
+        }
+        expectChangedChainOutput(chain, out, 16, edit.other, edit.name);
+        std::filesystem::remove(out);
+    }
+    QuitOstrelThread();
+}
+
+// Play of the same span, the same edits: where another recording's bytes
+// are in the member's place the run ends at its next read, naming the
+// member, and nothing of that recording is put into the sound output's
+// queue; touched or grown, it plays on past the edit.
+TEST(Chain, PlayEndsWhereAMemberIsWrittenOverWhileItReadsIt)
+{
+    const double rate = setUpChangedChainPlay();
+    for (const MidRunEdit& edit : kMidRunEdits) {
+        SCOPED_TRACE(edit.name);
+        const ChangedChain chain(1, [](const std::string&) {});
+        std::vector<float> played;
+        {
+            const EditAtSecond11 at11(edit, chain.members[1].path);
+            solkat::testing::captureQueuedSound(true);
+            SetPlaybackChainFile(chain.block.data(), "", 16, 0, 9, 25, 7001.0, 7003.5, 0, kCentreHz, kRate, 4);
+            if (edit.other) {
+                EXPECT_TRUE(waitForPlaybackEnd());
+                EXPECT_EQ(dsp::readPlaybackReadFailure(), chain.members[1].path);
+            } else {
+                // well past the edit: chain second 12.5
+                EXPECT_TRUE(queuedSince(1, static_cast<size_t>(3.5 * rate))) << "the run ended";
+                EXPECT_EQ(dsp::readPlaybackReadFailure(), "");
+            }
+            StopPlaybackFile();
+            EXPECT_TRUE(at11.done()) << "the run never read chain second 11";
+            played = takeQueuedStart();
+        }
+        const double tone = levelDb(played, 1000.0, rate), other = levelDb(played, 1500.0, rate);
+        std::printf("%s: %zu samples, 1 kHz %.1f dBFS, 1.5 kHz %.1f dBFS\n", edit.name, played.size(), tone, other);
+        EXPECT_GT(tone, -20.0) << "the member was not played";
+        EXPECT_LT(other, -50.0) << "the other recording was played";
     }
     QuitOstrelThread();
 }

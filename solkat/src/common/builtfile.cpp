@@ -40,17 +40,26 @@ size_t threadsFor(size_t files)
     return std::clamp<size_t>(files / kFilesPerThread, 1, kMaxThreads);
 }
 
-// Judged by size, and at the built size by content.
+// Judged by size and content: at the built size, every region of the
+// fingerprint; at another size, its sample regions that lie inside both
+// lengths, for a file cut or grown keeps the bytes it still has where they
+// were. A shorter file counts as cut only under the same device and inode
+// (a cut file renamed over the name is another file).
 AsBuilt byContent(int fd, const FileIdentity& status, const BuiltFile& built)
 {
+    if (!built.fingerprint)
+        return AsBuilt::Changed;
     const uint64_t bytes = built.status.bytes;
-    if (status.bytes > bytes)
-        return AsBuilt::Grown;
-    if (status.bytes < bytes)
-        return status.device == built.status.device && status.inode == built.status.inode ? AsBuilt::Cut
-                                                                                            : AsBuilt::Changed;
-    return built.fingerprint && contentFingerprint(fd, bytes, built.dataStart) == built.fingerprint ? AsBuilt::Same
-                                                                                                    : AsBuilt::Changed;
+    if (status.bytes == bytes)
+        return contentFingerprint(fd, bytes, built.dataStart) == built.fingerprint ? AsBuilt::Same : AsBuilt::Changed;
+    const bool inPlace = status.device == built.status.device && status.inode == built.status.inode;
+    if (status.bytes < bytes && !inPlace)
+        return AsBuilt::Changed;
+    const std::optional<ContentFingerprint> now =
+        samplesFingerprint(fd, bytes, built.dataStart, std::min(status.bytes, bytes));
+    if (!now || !holdsBuiltRegions(*now, *built.fingerprint))
+        return AsBuilt::Changed;
+    return status.bytes > bytes ? AsBuilt::Grown : AsBuilt::Cut;
 }
 
 }

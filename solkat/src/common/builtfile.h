@@ -4,16 +4,19 @@
 // times) says "the same" cheaply, but it also changes where the bytes do
 // not: a chmod, a hard link, a touch, or a file system that numbers a file
 // anew each time it is read (FAT and exFAT on Linux). So where the status
-// differs, the size and a fingerprint of the content decide: a file renamed
-// over the name, rewritten, cut or grown is another file; one whose bytes are
-// as they were is the same. A fingerprint reads a few small regions
-// (common/contentfingerprint.h): a change that touches none of them, the
-// size kept, is not seen.
+// differs, the size and a fingerprint of the content decide, whether the
+// file kept its size, shrank or grew: a file renamed over the name,
+// rewritten or copied over in place by another recording, longer or
+// shorter, is another file; one whose bytes are as they were, where it
+// still holds them, is the same. A fingerprint reads a few small regions
+// (common/contentfingerprint.h): samples changed between them are not
+// seen, whatever the file's size.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/contentfingerprint.h"
 #include "common/fileidentity.h"
 
 namespace solkat {
@@ -24,22 +27,25 @@ struct BuiltFile {
     // Its content then (common/contentfingerprint.h). Unset when the file
     // had already changed, or could not be read, when it was taken: then
     // only that very status stands for it.
-    std::optional<uint64_t> fingerprint;
+    std::optional<ContentFingerprint> fingerprint;
 };
 
-// What a file is now against the file a chain was built from. Only Same is
-// that very file; Cut and Grown may still hold its bytes where they hold
-// any, so a run may read its samples as built. Neither is fingerprinted: the
-// fingerprint covers the built size, whose regions a cut loses, and a
-// recorder that goes on writing rewrites the sizes in the header (the first
-// region) as it goes, often into a new file renamed over the old one.
+// What a file is now against the file a chain was built from. Same is that
+// very file; Cut and Grown still hold its bytes where they hold any, so a
+// run may read its samples as built. At another size than built only the
+// fingerprint's sample regions that lie inside both lengths are compared:
+// its first region holds the header, whose size fields a recorder still
+// writing rewrites as it goes. Where none does (less than a region of
+// samples, as built or now), the size alone decides.
 enum class AsBuilt {
-    Changed, // the same size, other bytes where the fingerprint looks; a file cut under another inode; one that cannot be read
-    // Shorter, under the same device and inode: cut in place, its head kept
-    // (a shorter file written in place over it passes for one cut).
-    Cut,
-    Grown, // longer (another, longer recording put in its place passes for one that grew)
-    Same,  // its size and fingerprint, or its very status, as built
+    // Another file: other bytes where the fingerprint looks (the same size,
+    // or inside both lengths: another recording copied over it in place,
+    // shorter or longer), a file cut under another inode, one that cannot
+    // be read, or one whose status changed when no fingerprint was taken.
+    Changed,
+    Cut,   // shorter, under the same device and inode, its sample regions inside its length as built
+    Grown, // longer, its sample regions inside the built length as built (a recording still being written)
+    Same,  // its size and every region of the fingerprint, or its very status, as built
 };
 
 // The verdict of the last look at a file, for the status it had then: while

@@ -13,8 +13,7 @@ namespace solkat {
 
 namespace {
 
-// first bytes, after the data start, the spread ones, last bytes
-constexpr size_t kRegions = kFingerprintSpreadRegions + 3;
+constexpr size_t kRegions = kFingerprintRegions;
 
 constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
 constexpr uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
@@ -99,30 +98,55 @@ bool readOn(int fd, Region& r, bool cachedOnly)
     return true;
 }
 
-}
-
-std::optional<uint64_t> contentFingerprint(int fd, uint64_t bytes, uint64_t dataStart)
+// The regions of a file `bytes` long that `wanted` picks, read from fd:
+// what the page cache holds first, then the rest asked for all at once, so
+// the regions out of it are read from the disk together: a member out of
+// the cache costs about one wait for the disk, not seven.
+template <typename Pick>
+std::optional<ContentFingerprint> look(int fd, uint64_t bytes, uint64_t dataStart, Pick wanted)
 {
     const auto starts = regionStarts(bytes, dataStart);
     std::array<Region, kRegions> regions;
-    // What the page cache holds first, then the rest asked for all at once,
-    // so the regions out of it are read from the disk together: a member
-    // out of the cache costs about one wait for the disk, not seven.
     for (size_t k = 0; k < kRegions; ++k) {
         Region& r = regions[k];
         r.at = starts[k];
         r.want = static_cast<size_t>(std::min(kFingerprintRegionBytes, bytes - r.at));
-        if (!readOn(fd, r, true))
+        if (wanted(k, r) && !readOn(fd, r, true))
             (void)::posix_fadvise(fd, static_cast<off_t>(r.at + r.got), static_cast<off_t>(r.want - r.got),
                                   POSIX_FADV_WILLNEED);
     }
-    uint64_t hash = mix(kPrime3, bytes);
-    for (Region& r : regions) {
+    ContentFingerprint print;
+    for (size_t k = 0; k < kRegions; ++k) {
+        Region& r = regions[k];
+        if (!wanted(k, r))
+            continue;
         if (!readOn(fd, r, false))
             return std::nullopt;
-        hash = mix(mix(hash, r.at), hashBytes(r.bytes.data(), r.want));
+        print.regions[k] = mix(mix(kPrime3, r.at), hashBytes(r.bytes.data(), r.want));
     }
-    return hash;
+    return print;
+}
+
+}
+
+std::optional<ContentFingerprint> contentFingerprint(int fd, uint64_t bytes, uint64_t dataStart)
+{
+    return look(fd, bytes, dataStart, [](size_t, const Region&) { return true; });
+}
+
+std::optional<ContentFingerprint> samplesFingerprint(int fd, uint64_t bytes, uint64_t dataStart, uint64_t within)
+{
+    return look(fd, bytes, dataStart, [&](size_t k, const Region& r) {
+        return k > 0 && r.at >= dataStart && r.want <= within && r.at <= within - r.want;
+    });
+}
+
+bool holdsBuiltRegions(const ContentFingerprint& now, const ContentFingerprint& built)
+{
+    for (size_t k = 0; k < kRegions; ++k)
+        if (now.regions[k] && now.regions[k] != built.regions[k])
+            return false;
+    return true;
 }
 
 }

@@ -1,7 +1,8 @@
 #pragma once
 // FNV-1a, 64 bits: a plain byte loop, cheap enough for a chain block's
-// records (half a MB at most, hashed at a build and at each start). Not for
-// anything an adversary chooses.
+// records (about 1 MB at most: 990 records of 1000 bytes, hashed when a
+// chain's files are handed over and at each look-up, a start check or a
+// start). Not for anything an adversary chooses.
 #include <cstddef>
 #include <cstdint>
 

@@ -8,6 +8,7 @@
 #include "common/log.h"
 #include "common/calibration.h"
 #include "playback/carriertap.h"
+#include "playback/testhooks.h"
 #include "wav/wavwriter.h"
 
 namespace solkat {
@@ -304,6 +305,7 @@ void PlaybackRun::takeAgcSettings()
 // when the recording gives none.
 bool PlaybackRun::readWords(size_t n, const uint8_t** words, size_t& got)
 {
+    testing::noteRead(solkat_source_position(source_));
     got = solkat_source_read_words(source_, n, words);
     samplesRead_.fetch_add(got, std::memory_order_relaxed);
     if (got > 0 && !(toFile_ && solkat_source_failed(source_)))

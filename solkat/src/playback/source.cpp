@@ -139,31 +139,44 @@ size_t memberAt(solkat_source q, uint64_t s)
     return static_cast<size_t>(it - q->members.begin()) - 1;
 }
 
-// Makes member i the open one; false when it can no longer be opened, or
-// (`changed` set) when the file opened is no longer the one the chain was
-// built from. Judged on the descriptor the reads then use, so a file put
-// under the name after the look is never read; a file that grew or was cut
-// in place is read as built, where it holds the samples. Each open looks
-// (and every start and seek opens afresh), not each read: the look is one
-// fstat while the file keeps its status.
+// Makes member i the open one and judges its file; false when it can no
+// longer be opened, or (`changed` set) when the file is no longer the one
+// the chain was built from. Judged on the descriptor the reads then use, so
+// a file put under the name after the look is never read; a file that grew
+// or was cut in place is read as built, where it holds the samples. Every
+// read looks, not only an open (every start and seek opens afresh): a file
+// written over while it plays is seen at the next read after the write.
+// The look is one fstat while the file keeps its status; where it moved
+// (a recording still being written moves it all the time), its size and
+// fingerprint are read again.
 bool openMember(solkat_source q, size_t i, bool& changed)
 {
-    if (q->fdMember == i)
-        return true;
-    solkat_source_close_files(q);
     auto& m = q->members[i];
-    std::string why;
-    const int fd = openRegularFile(m.path, why);
-    if (fd < 0)
-        return false;
-    if (m.built && asBuiltOpen(fd, *m.built, m.look) == AsBuilt::Changed) {
-        ::close(fd);
+    if (q->fdMember != i) {
+        solkat_source_close_files(q);
+        std::string why;
+        const int fd = openRegularFile(m.path, why);
+        if (fd < 0)
+            return false;
+        q->fd = fd;
+        q->fdMember = i;
+    }
+    if (m.built && asBuiltOpen(q->fd, *m.built, m.look) == AsBuilt::Changed) {
+        solkat_source_close_files(q);
         changed = true;
         return false;
     }
-    q->fd = fd;
-    q->fdMember = i;
     return true;
+}
+
+// Whether member i's file, open and read short, is another file now: a
+// file written over in place is first cut to nothing, and a read that meets
+// that moment is told as the change it is, not as a file that could not be
+// read.
+bool changedSinceOpen(solkat_source q, size_t i)
+{
+    auto& m = q->members[i];
+    return q->fdMember == i && m.built && asBuiltOpen(q->fd, *m.built, m.look) == AsBuilt::Changed;
 }
 
 }
@@ -188,7 +201,7 @@ size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words
             // Gone, shrunk, unreadable or another file since the chain was
             // built: the run ends here.
             q->failedMember = i;
-            q->failedChanged = changed;
+            q->failedChanged = changed || changedSinceOpen(q, i);
             logLine("Playback: \"" + m.path + "\" " + solkat_source_failure_cause(q));
             break;
         }

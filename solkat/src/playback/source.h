@@ -4,8 +4,10 @@
 // missing file is known at once); afterwards only the member being read is
 // held open. Reads never run past a member's data. A member whose file as
 // the chain was built is known is read only while it is still that file
-// (common/builtfile.h): each time a read opens it, and every start and seek
-// opens afresh, its file is judged on the descriptor the reads then use.
+// (common/builtfile.h): every read judges its file on the descriptor it
+// reads (one fstat while the file keeps its status), and every start and
+// seek opens it afresh, so a file written over while a run reads it is seen
+// at the next read.
 #include <cstdint>
 #include <optional>
 #include <string>

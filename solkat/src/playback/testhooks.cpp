@@ -1,9 +1,18 @@
 #include "playback/testhooks.h"
 
+#include <atomic>
+#include <mutex>
+
 #include "audio/soundoutput.h"
 #include "playback/engine.h"
 
 namespace solkat::testing {
+
+namespace {
+std::mutex readHookMutex;
+std::function<void(unsigned long long)> readHook; // guarded by readHookMutex
+std::atomic<bool> readHookSet{false};             // so a run without one takes no lock
+}
 
 void captureSound(bool on)
 {
@@ -59,6 +68,22 @@ bool playbackWaitsOnPause()
     PlaybackEngine::instance().withRuns(
         [&waits](PlaybackRun* play, PlaybackRun*) { waits = play && play->active() && play->waitsOnPause(); });
     return waits;
+}
+
+void beforeEachRead(std::function<void(unsigned long long sample)> hook)
+{
+    std::lock_guard<std::mutex> lock(readHookMutex);
+    readHookSet.store(static_cast<bool>(hook));
+    readHook = std::move(hook);
+}
+
+void noteRead(uint64_t sample)
+{
+    if (!readHookSet.load(std::memory_order_relaxed))
+        return;
+    std::lock_guard<std::mutex> lock(readHookMutex);
+    if (readHook)
+        readHook(sample);
 }
 
 }

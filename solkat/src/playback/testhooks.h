@@ -1,7 +1,9 @@
 #pragma once
 // What tests may see of the sound output and the runs beyond the C
 // entries: the samples the null output would have played, the samples the
-// runs gave it, what a run read.
+// runs gave it, what a run read; and a hook a run calls before each read.
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #define SOLKAT_TEST_API __attribute__((visibility("default")))
@@ -27,5 +29,13 @@ SOLKAT_TEST_API unsigned long long samplesRead(bool fileOutput);
 // Whether the sound playback is going and waits on its pause (having read
 // nothing since it saw the pause).
 SOLKAT_TEST_API bool playbackWaitsOnPause();
+// Calls `hook` on a run's own thread before each of its reads of the
+// recording, with the sample index the read begins at, for every run (sound
+// or file output) until another is given; an empty one calls nothing. The
+// run waits for it, so what it does to a file happens between two reads.
+SOLKAT_TEST_API void beforeEachRead(std::function<void(unsigned long long sample)> hook);
+
+// The runs' side: calls the hook given, if any (one atomic load when none).
+void noteRead(uint64_t sample);
 
 }
