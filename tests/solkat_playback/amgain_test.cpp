@@ -701,7 +701,7 @@ namespace {
 struct Event {
     double at, ms;
     double thumpDb;        // limit below the programme's peak [dB]; NaN: not judged
-    bool judgeTiming = true; // early and back
+    bool judgeBack = true;
 };
 
 struct EventRow {
@@ -744,10 +744,10 @@ std::vector<EventRow> eventRows()
     // steps up and back down, AGC on
     for (const double d : {3.0, 6.0, 10.0, 20.0, 40.0}) {
         const double up = std::pow(10.0, d / 20.0), at = kFirstEvent, back = kFirstEvent + 2 * kEventGap;
-        // TODO: a step under 10 dB is not told from a fade, which the level
-        // follows without lag by reading ahead: it moves the gain up to 25 ms
-        // before the step, and passes the programme's peak by up to 4 dB after
-        // it. Its figures are printed, not judged.
+        // TODO: a step under 10 dB is not told from a fade, so the level
+        // reaches its new carrier as it would a fade's, some 25 ms after it:
+        // a step of 6 dB up passes the programme's peak by up to 4 dB then.
+        // Its figures after the step are printed, not judged.
         const bool big = d >= 10.0;
         const double thump = big ? 20.0 : NAN;
         rows.push_back({"step of " + std::to_string(int(d)) + " dB up, then down",
@@ -828,9 +828,9 @@ TEST(AmGain, EveryEventIsAnsweredAfterItsCauseWithoutAThump)
                 std::snprintf(buf, sizeof buf, "%s, %s, event at %.2f s (%.0f ms): moved %.0f ms before, below 200 Hz %+.1f dB, back %+.1f dB",
                               r.name.c_str(), mode == 0 ? "AM" : "SAM", e.at, e.ms, f.earlyMs, f.thumpDb, f.returnDb);
                 std::printf("%s\n", buf);
-                EXPECT_TRUE(!e.judgeTiming || f.earlyMs >= -12.0) << buf;
+                EXPECT_GE(f.earlyMs, -12.0) << buf;
                 EXPECT_TRUE(std::isnan(e.thumpDb) || f.thumpDb <= -e.thumpDb) << buf;
-                EXPECT_TRUE(!e.judgeTiming || f.returnDb <= 3.0) << buf;
+                EXPECT_TRUE(!e.judgeBack || f.returnDb <= 3.0) << buf;
             }
         }
     }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -38,6 +39,11 @@ public:
         const double aheadS = static_cast<double>(ahead) / rate;
         levels[0] = section(3.02331 / (2.0 * M_PI * aheadS), rate, 1.91601);
         levels[1] = section(3.38936 / (2.0 * M_PI * aheadS), rate, 1.24139);
+        guardFilter = section(30.0, rate, 1.41421356);
+        guardBlock = std::max<int64_t>(1, std::lround(1.0 * rate / 1000.0));
+        guardBlocks = std::max<int64_t>(1, std::lround(100.0 * rate / 1000.0) / guardBlock);
+        guardLag = ahead - std::min(ahead, std::lround(9.0 * rate / 1000.0));
+        guardSettle = std::lround(25.0 * rate / 1000.0);
         aPeak = static_cast<float>(1.0 - std::exp(-1000.0 / (1.0 * rate)));
         peakRelease = static_cast<float>(std::exp(-1000.0 / (500.0 * rate)));
     }
@@ -77,6 +83,12 @@ private:
 
     int64_t ahead, fallWatch, riseWatch, riseTail, riseLead, edgeLength, ringLength;
     Section levels[2];
+    // the guard: the envelope through a fast low-pass, every input's kept
+    Section guardFilter;
+    int64_t guardBlock, guardBlocks, guardLag, guardSettle;
+    double guardIc1 = 0.0, guardIc2 = 0.0;
+    float firstIn = 0.0f;
+    std::vector<float> fast;
     float aPeak, peakRelease;
     bool prime = true;
     std::vector<float> env; // every input since the start
@@ -86,7 +98,7 @@ private:
     float peak = 0.0f, threshold = 0.0f, from = 0.0f;
     std::deque<int64_t> edges;
     std::deque<Gap> gaps;
-    int64_t ringEnd = 0, fallEdge = 0, riseEdge = 0, watchStart = 0;
+    int64_t ringEnd = 0, fallEdge = 0, riseEdge = 0, guardFrom = 0, watchStart = 0;
     Watch watch = Watch::None;
     int64_t age = 0, held = 0, tailHeld = 0, run = 0;
     double watchSum = 0.0, runSum = 0.0, runAbs = 0.0;
@@ -97,12 +109,16 @@ private:
     {
         prime = false;
         env.clear();
+        fast.clear();
+        firstIn = in;
+        guardIc1 = 0.0;
+        guardIc2 = in;
         level = Smooth{};
         here = level.value = in;
         peak = std::max(in, 0.0f);
         edges = {0};
         gaps.clear();
-        ringEnd = fallEdge = riseEdge = 0;
+        ringEnd = fallEdge = riseEdge = guardFrom = 0;
         watch = Watch::None;
     }
 
@@ -143,6 +159,22 @@ private:
         s.value = pass(levels[1], s.ic[2], s.ic[3], pass(levels[0], s.ic[0], s.ic[1], in));
     }
 
+    // The level beside input k within the range of the fast low-pass over
+    // the whole blocks before the one holding k less the lag (the first
+    // input's level before the start).
+    float guarded(int64_t k, float lv) const
+    {
+        const int64_t last = k - guardLag;
+        const int64_t b = last >= 0 ? last / guardBlock : -((-last + guardBlock - 1) / guardBlock);
+        float lo = std::numeric_limits<float>::max(), hi = -lo;
+        for (int64_t j = (b - guardBlocks) * guardBlock; j < b * guardBlock; ++j) {
+            const float v = j < 0 ? firstIn : fast[j];
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        return std::clamp(lv, lo, hi);
+    }
+
     bool inGap(int64_t m) const
     {
         return std::any_of(gaps.begin(), gaps.end(), [&](const Gap& g) { return m >= g.from && m < g.to; });
@@ -174,6 +206,7 @@ private:
         if (edges.size() == 4)
             edges.pop_back();
         edges.push_back(e);
+        guardFrom = e + guardSettle;
         if (rise) {
             riseEdge = e;
             ringEnd = e + ringLength;
@@ -288,6 +321,7 @@ private:
     float step(float in, float& lv)
     {
         env.push_back(in);
+        fast.push_back(static_cast<float>(pass(guardFilter, guardIc1, guardIc2, in)));
         const bool confirmed = watchSample(in);
         if (watch != Watch::Fall)
             peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
@@ -295,6 +329,9 @@ private:
             smooth(level, in);
         lv = static_cast<float>(level.value);
         const int64_t m = last() - ahead;
+        const bool quiet = watch == Watch::None && edges.empty() && m >= ringEnd && m >= fallEdge && m >= guardFrom;
+        if (quiet)
+            lv = guarded(last(), lv);
         const bool edge = !edges.empty() && m == edges.front();
         if (edge)
             edges.pop_front();
@@ -313,7 +350,7 @@ private:
             }
             here = count > 0 ? sum / static_cast<double>(count) : to > from ? all / static_cast<double>(to - from) : here;
         } else if (edge || (watch != Watch::Rise && edges.empty())) {
-            here = level.value;
+            here = quiet ? lv : level.value;
         }
         if (watch == Watch::Fall || fallEdge > m)
             lv = std::max(lv, static_cast<float>(here));

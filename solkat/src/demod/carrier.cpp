@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -36,6 +37,23 @@ constexpr float kGapUnder = 1.0f / 16.0f;
 // After a step up the level is the envelope's own where that is higher,
 // for this long: the channel filter's ringing rides on the new carrier.
 constexpr double kRingMs = 5.0;
+
+// The level keeps within what the envelope has shown up to kGuardLeadMs
+// ahead of the audio: the range, over the last kGuardMs, of the envelope
+// through a fast two-pole low-pass (its delay some 7.5 ms) taken in blocks
+// of kGuardBlockMs. A fade, a flutter or bass (whose half period fits in
+// the range's span) lies inside that range, so the level follows them as
+// before; a step that the watches do not tell from a fade reaches the
+// level no earlier than the range sees it. A step they tell has its own
+// rules, and the range stands aside until it has gone out.
+constexpr double kGuardLeadMs = 9.0;
+constexpr double kGuardMs = 100.0;
+constexpr double kGuardBlockMs = 1.0;
+constexpr double kGuardCorner = 30.0; // [Hz]
+constexpr double kGuardDamping = 1.41421356;
+// After a step's edge the guard's low-pass takes this long to settle on the
+// new carrier, which the level has from the edge on: the range stands aside.
+constexpr double kGuardSettleMs = 25.0;
 
 enum class Watch : uint8_t { None, Rise, Fall };
 
@@ -78,11 +96,27 @@ struct Smooth {
     bool warm = true;
     double value = 0.0;
 };
+
+// The guard's state: the fast low-pass, the block being filled, a ring of
+// the ranges of whole blocks by block number, and the bounds last given.
+struct Guard {
+    Section f;
+    double ic1 = 0.0, ic2 = 0.0;
+    uint32_t blockLength = 1, blocks = 1, lag = 0; // lag: input index less the last index in range
+    uint32_t settle = 0;
+    uint32_t fill = 0;
+    float lo = 0.0f, hi = 0.0f;      // the block being filled
+    std::vector<float> mins, maxs;   // by block number modulo their size
+    int64_t block = 0;               // number of the block being filled
+    int64_t boundsBlock = std::numeric_limits<int64_t>::min(); // the first block past the range of lower, upper
+    float lower = 0.0f, upper = 0.0f;
+};
 }
 
 struct solkat_carrier_s {
     uint32_t ahead = 1, fallWatch = 1, riseWatch = 1, riseTail = 1, riseLead = 0, edgeLength = 1, ringLength = 1;
     Section level[2];
+    Guard guard;
     float aPeak = 0.0f, peakRelease = 0.0f;
     std::vector<float> env; // ring of ahead + 1 envelope samples, by the input's index
 
@@ -102,6 +136,7 @@ struct solkat_carrier_s {
     int64_t ringEnd = 0;  // a step up's ringing ends before this sample
     int64_t fallEdge = 0; // a step down's edge
     int64_t riseEdge = 0; // a step up's
+    int64_t guardFrom = 0; // the guard keeps the level from this output on
     // gaps not yet out: [from, to) plays at its own mean
     struct Gap {
         int64_t from, to;
@@ -151,6 +186,16 @@ solkat_carrier solkat_carrier_create(double rate)
     q->aPeak = static_cast<float>(1.0 - std::exp(-1000.0 / (kPeakAttackMs * rate)));
     q->peakRelease = static_cast<float>(std::exp(-1000.0 / (kPeakReleaseMs * rate)));
     q->env.assign(q->ahead + 1, 0.0f);
+    Guard& g = q->guard;
+    g.f = section(kGuardCorner, rate, kGuardDamping);
+    g.blockLength = std::max<uint32_t>(1, samples(kGuardBlockMs));
+    g.blocks = std::max<uint32_t>(1, samples(kGuardMs) / g.blockLength);
+    g.lag = q->ahead - std::min(q->ahead, samples(kGuardLeadMs));
+    g.settle = samples(kGuardSettleMs);
+    // from the range's first block to the one being filled
+    const size_t ring = g.blocks + g.lag / g.blockLength + 2;
+    g.mins.resize(ring);
+    g.maxs.resize(ring);
     q->gaps.resize(q->ahead);
     return q;
 }
@@ -173,8 +218,27 @@ size_t solkat_carrier_delay(solkat_carrier q)
 
 namespace {
 
+size_t guardSlot(const Guard& g, int64_t block)
+{
+    const auto r = static_cast<int64_t>(g.mins.size());
+    return static_cast<size_t>((block % r + r) % r);
+}
+
+// Before the first sample its level stands, as the delay gives it out.
+void startGuard(Guard& g, float in)
+{
+    g.ic1 = 0.0;
+    g.ic2 = in;
+    g.fill = 0;
+    g.block = 0;
+    std::fill(g.mins.begin(), g.mins.end(), in);
+    std::fill(g.maxs.begin(), g.maxs.end(), in);
+    g.boundsBlock = std::numeric_limits<int64_t>::min();
+}
+
 void startAt(solkat_carrier q, float in)
 {
+    startGuard(q->guard, in);
     q->prime = false;
     std::fill(q->env.begin(), q->env.end(), in);
     q->n = -1;
@@ -184,7 +248,7 @@ void startAt(solkat_carrier q, float in)
     q->peak = std::max(in, 0.0f);
     q->edges[0] = 0;
     q->edgeCount = 1;
-    q->ringEnd = q->fallEdge = q->riseEdge = 0;
+    q->ringEnd = q->fallEdge = q->riseEdge = q->guardFrom = 0;
     q->gapHead = q->gapCount = 0;
     q->watch = Watch::None;
 }
@@ -211,6 +275,39 @@ SOLKAT_INLINE_LANES T lowPass(const SectionOf<T>& f, T& ic1, T& ic2, std::type_i
     ic1 = 2.0 * v1 - ic1;
     ic2 = 2.0 * v2 - ic2;
     return v2;
+}
+
+// Input `in` through the guard's low-pass into its block.
+SOLKAT_INLINE_LANES void guardTake(Guard& g, float in)
+{
+    const auto v = static_cast<float>(lowPass(g.f, g.ic1, g.ic2, in));
+    g.lo = g.fill == 0 ? v : std::min(g.lo, v);
+    g.hi = g.fill == 0 ? v : std::max(g.hi, v);
+    if (++g.fill == g.blockLength) {
+        const size_t slot = guardSlot(g, g.block++);
+        g.mins[slot] = g.lo;
+        g.maxs[slot] = g.hi;
+        g.fill = 0;
+    }
+}
+
+// The level of the output beside input k, kept within the guard's range:
+// the whole blocks before the one that holds input k less the lag (long
+// since filled).
+SOLKAT_INLINE_LANES float guarded(Guard& g, int64_t k, float level)
+{
+    const int64_t last = k - g.lag, bl = g.blockLength;
+    const int64_t b = last >= 0 ? last / bl : -((-last + bl - 1) / bl);
+    if (b != g.boundsBlock) {
+        g.boundsBlock = b;
+        g.lower = g.mins[guardSlot(g, b - 1)];
+        g.upper = g.maxs[guardSlot(g, b - 1)];
+        for (int64_t j = b - g.blocks; j < b - 1; ++j) {
+            g.lower = std::min(g.lower, g.mins[guardSlot(g, j)]);
+            g.upper = std::max(g.upper, g.maxs[guardSlot(g, j)]);
+        }
+    }
+    return std::clamp(level, g.lower, g.upper);
 }
 
 inline double levelPass(const Section (&f)[2], double (&ic)[4], float in)
@@ -265,6 +362,7 @@ void confirm(solkat_carrier_s& c)
     if (c.edgeCount == solkat_carrier_s::kEdges)
         --c.edgeCount;
     c.edges[c.edgeCount++] = e;
+    c.guardFrom = e + c.guard.settle;
     if (rise) {
         c.riseEdge = e;
         c.ringEnd = e + c.ringLength;
@@ -441,13 +539,16 @@ float step(solkat_carrier_s& c, float in, float& level)
     const auto ring = static_cast<uint32_t>(c.env.size());
     c.pos = c.pos + 1 == ring ? 0 : c.pos + 1;
     c.env[c.pos] = in;
+    guardTake(c.guard, in);
     const bool confirmed = watchStep(c, in);
     if (c.watch != Watch::Fall)
         c.peak = crestAfter(c.peak, in, c.aPeak, c.peakRelease);
     if (!confirmed)
         smoothLevel(c, c.ahead_, in);
-    level = static_cast<float>(c.ahead_.value);
     const int64_t m = c.n - c.ahead;
+    const bool quiet = c.watch == Watch::None && c.edgeCount == 0 && m >= c.ringEnd && m >= c.fallEdge
+                       && m >= c.guardFrom;
+    level = quiet ? guarded(c.guard, c.n, static_cast<float>(c.ahead_.value)) : static_cast<float>(c.ahead_.value);
     const bool edge = c.edgeCount > 0 && m == c.edges[0];
     if (edge) {
         std::copy(c.edges + 1, c.edges + c.edgeCount, c.edges);
@@ -462,7 +563,7 @@ float step(solkat_carrier_s& c, float in, float& level)
     if (edge && c.edgeCount > 0)
         c.here = meanBetween(c, std::min(m + c.ringLength, c.edges[0] - 1), c.edges[0]);
     else if (edge || (c.watch != Watch::Rise && c.edgeCount == 0))
-        c.here = c.ahead_.value;
+        c.here = quiet ? level : c.ahead_.value;
     // a fall's level holds no lower than the audio's carrier until it goes
     // out: the gain does not rise for a carrier still playing
     if (c.watch == Watch::Fall || c.fallEdge > m)
@@ -496,12 +597,13 @@ namespace {
 
 // Nothing but the smoothing touches the next sample unless it starts a
 // watch: none runs, no step or gap is yet to go out, no ringing plays, no
-// fall's level holds, both smoothers are past their start.
+// fall's level holds, the guard keeps the level, both smoothers are past
+// their start.
 bool plain(const solkat_carrier_s& c)
 {
     const int64_t m = c.n + 1 - c.ahead;
     return c.watch == Watch::None && c.edgeCount == 0 && c.gapCount == 0 && m >= c.ringEnd && m >= c.fallEdge
-           && !c.ahead_.warm;
+           && m >= c.guardFrom && !c.ahead_.warm;
 }
 
 // A sample that may start a watch (watchStep's first test, when none runs).
@@ -522,9 +624,12 @@ struct Plain {
     Double2 ic1, ic2;
     double first, va;
     float lastOut;
+    float lastCarrier; // the carrier given out last, guarded
     float peak, aPeak, peakRelease;
     uint32_t next, ring;
     float* env;
+    Guard* guard;
+    int64_t n; // index of the last input taken
 };
 
 SOLKAT_INLINE_LANES Plain plainOf(solkat_carrier_s& c)
@@ -537,12 +642,15 @@ SOLKAT_INLINE_LANES Plain plainOf(solkat_carrier_s& c)
     p.ic2 = Double2{c.ahead_.ic[1], c.ahead_.ic[3]};
     p.va = p.first = c.ahead_.value;
     p.lastOut = 0.0f;
+    p.lastCarrier = static_cast<float>(c.here);
     p.peak = c.peak;
     p.aPeak = c.aPeak;
     p.peakRelease = c.peakRelease;
     p.ring = static_cast<uint32_t>(c.env.size());
     p.next = c.pos + 1 == p.ring ? 0 : c.pos + 1;
     p.env = c.env.data();
+    p.guard = &c.guard;
+    p.n = c.n;
     return p;
 }
 
@@ -553,7 +661,8 @@ SOLKAT_INLINE_LANES void keepPlain(solkat_carrier_s& c, Plain& p, size_t count)
     c.ahead_.ic[1] = p.ic2[0];
     c.ahead_.ic[2] = p.ic1[1];
     c.ahead_.ic[3] = p.ic2[1];
-    c.ahead_.value = c.here = p.va;
+    c.ahead_.value = p.va;
+    c.here = p.lastCarrier;
     c.peak = p.peak;
     c.pos = p.next == 0 ? p.ring - 1 : p.next - 1;
     c.n += static_cast<int64_t>(count);
@@ -566,18 +675,22 @@ SOLKAT_INLINE_LANES void take(Plain& p, float in, float out, uint32_t after, dou
     p.first = first;
     p.env[p.next] = in;
     p.next = after;
+    guardTake(*p.guard, in);
+    ++p.n;
     p.peak = crestAfter(p.peak, in, p.aPeak, p.peakRelease);
     p.lastOut = out;
 }
 
-// The sample before x[i]: its level from the second section, and its audio.
+// The sample before x[i]: its carrier from the second section, kept within
+// the guard's range, as its level, and its audio.
 template <bool kLevels, bool kAudio>
-SOLKAT_INLINE_LANES void givePrevious(const Plain& p, float* y, float* level, size_t i)
+SOLKAT_INLINE_LANES void givePrevious(Plain& p, float* y, float* level, size_t i)
 {
+    p.lastCarrier = guarded(*p.guard, p.n, static_cast<float>(p.va));
     if constexpr (kLevels)
-        level[i - 1] = static_cast<float>(p.va);
+        level[i - 1] = p.lastCarrier;
     if constexpr (kAudio)
-        y[i - 1] = p.lastOut - static_cast<float>(p.va);
+        y[i - 1] = p.lastOut - p.lastCarrier;
 }
 
 // Sample x[i], whose slot is followed by `after`. False (and nothing of it

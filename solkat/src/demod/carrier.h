@@ -30,8 +30,11 @@
 //  - Nothing moves before its cause: a rise's level, watched or counted,
 //    stays the carrier before it until 8 ms before its edge (time for the
 //    gain to fall at its attack, within an AGC's window), and a fall's
-//    until its edge. A step under about 10 dB is not told from a fade: the
-//    level reads it ahead as it reads a fade, and moves before it.
+//    until its edge. Elsewhere the level keeps within the range the
+//    envelope has shown over the last 100 ms up to 9 ms ahead of the audio
+//    (through a fast low-pass): a fade, a flutter or bass lies inside it,
+//    and a step the watches do not tell from a fade (one under about
+//    10 dB) moves the level no earlier than that.
 //  - A fall that comes back before it counts, lying near 0 on the mean, is
 //    a gap: it plays at its own mean (quiet), and the level leaves it out.
 //  - A rise that is not kept (a burst of static, a click) is neither: the
