@@ -58,8 +58,10 @@ struct Case {
     std::optional<std::pair<double, double>> dropout; // [from, to) s: level against USB's <= +3 dB
     std::optional<double> stepAt;                     // [s]: peak after it over the settled peak <= 2 dB
     // the level of the modulation against that of the same depth at 1 kHz
-    // within 0.5 dB of what it is with the AGC off
+    // within 0.5 dB of what it is with the AGC off, and with the AGC off
+    // within 1 dB of it
     bool againstKHz = false;
+    double bassHz = 50.0; // the bass tone of an againstKHz case
 };
 
 const Case kCases[] = {
@@ -83,6 +85,8 @@ const Case kCases[] = {
     {"bass 50 Hz, 30 %", 2.0, [](double t) { return kCarrierAmp * (1.0 + 0.3 * cosine(50, t)); }, 0, {}, {}, true},
     {"bass 50 Hz, 80 %", 2.0, [](double t) { return kCarrierAmp * (1.0 + 0.8 * cosine(50, t)); }, 0, {}, {}, true},
     {"overmodulated m = 2", 2.0, [](double t) { return kCarrierAmp * (1.0 + 2.0 * cosine(1000, t)); }, 10, {}, {}},
+    {"bass 30 Hz, 30 %", 2.0, [](double t) { return kCarrierAmp * (1.0 + 0.3 * cosine(30, t)); }, 0, {}, {}, true, 30.0},
+    {"bass 30 Hz, 80 %", 2.0, [](double t) { return kCarrierAmp * (1.0 + 0.8 * cosine(30, t)); }, 0, {}, {}, true, 30.0},
 };
 
 Demod rangeFor(int64_t mode)
@@ -129,13 +133,19 @@ double toneDb(const Wav& w, double hz)
 }
 
 // The output's level of the case's bass against the same depth at 1 kHz
-// [dB], AGC on less AGC off.
-double bassShiftDb(const Case& c, int64_t mode)
+// [dB]: AGC on less AGC off, and with the AGC off.
+struct BassShift {
+    double onLessOff = 0.0;
+    double off = 0.0;
+};
+
+BassShift bassShiftDb(const Case& c, int64_t mode)
 {
-    double shift = 0.0;
+    BassShift shift;
     for (const bool kHz : {false, true}) {
         const Recording rec = writeAm("amgain-bass.iq", c, [&](double t) {
-            return kHz ? kCarrierAmp * (1.0 + 0.3 * cosine(1000, t)) : c.envelope(t);
+            // the case's envelope sped up to put its tone at 1 kHz
+            return c.envelope(kHz ? t * 1000.0 / c.bassHz : t);
         });
         for (const bool on : {true, false}) {
             if (on)
@@ -145,8 +155,11 @@ double bassShiftDb(const Case& c, int64_t mode)
             const Wav w = demodToFile(rec, rangeFor(mode), "amgain-bass.wav");
             EXPECT_TRUE(w.ok) << c.name;
             if (!w.ok)
-                return 0.0;
-            shift += (kHz ? -1.0 : 1.0) * (on ? 1.0 : -1.0) * toneDb(w, kHz ? 1000.0 : 50.0);
+                return {};
+            const double level = (kHz ? -1.0 : 1.0) * toneDb(w, kHz ? 1000.0 : c.bassHz);
+            shift.onLessOff += (on ? 1.0 : -1.0) * level;
+            if (!on)
+                shift.off += level;
         }
     }
     return shift;
@@ -174,7 +187,8 @@ TEST(AmGain, TheCarriersGainFollowsWhatIsLeftWithoutBlastsOrThumps)
             const int clipped = fullScale(w.samples);
             std::string line = std::string(c.name) + ", " + modeName + ": " + std::to_string(clipped) + " at full scale";
             char buf[96];
-            double level = 0.0, overshoot = 0.0, shift = 0.0;
+            double level = 0.0, overshoot = 0.0;
+            BassShift shift;
             if (c.dropout) {
                 level = rms(w.samples, static_cast<size_t>(c.dropout->first * w.rate),
                             static_cast<size_t>(c.dropout->second * w.rate));
@@ -191,14 +205,16 @@ TEST(AmGain, TheCarriersGainFollowsWhatIsLeftWithoutBlastsOrThumps)
             }
             if (c.againstKHz) {
                 shift = bassShiftDb(c, mode);
-                std::snprintf(buf, sizeof buf, ", %+.2f dB against 1 kHz and the AGC off", shift);
+                std::snprintf(buf, sizeof buf, ", %+.2f dB against 1 kHz and the AGC off (%+.2f dB with it off)",
+                              shift.onLessOff, shift.off);
                 line += buf;
             }
             std::printf("%s\n", line.c_str());
             EXPECT_LE(clipped, c.maxFullScale) << line;
             EXPECT_TRUE(!c.dropout || db(level / usbDropout) <= 3.0) << line << ": louder than USB's dropout";
             EXPECT_TRUE(!c.stepAt || overshoot <= 2.0) << line << ": overshoot";
-            EXPECT_TRUE(!c.againstKHz || std::fabs(shift) <= 0.5) << line << ": bass";
+            EXPECT_TRUE(!c.againstKHz || std::fabs(shift.onLessOff) <= 0.5) << line << ": bass";
+            EXPECT_TRUE(!c.againstKHz || std::fabs(shift.off) <= 1.0) << line << ": bass against 1 kHz, AGC off";
         }
     }
 }
