@@ -716,8 +716,7 @@ namespace {
 // recordings; each is measured against the programme just before it.
 struct Event {
     double at, ms;
-    double thumpDb;        // limit below the programme's peak [dB]; NaN: not judged
-    bool judgeBack = true;
+    double thumpDb; // limit below the programme's peak [dB]; NaN: not judged
 };
 
 struct EventRow {
@@ -760,14 +759,8 @@ std::vector<EventRow> eventRows()
     // steps up and back down, AGC on
     for (const double d : {3.0, 6.0, 10.0, 20.0, 40.0}) {
         const double up = std::pow(10.0, d / 20.0), at = kFirstEvent, back = kFirstEvent + 2 * kEventGap;
-        // TODO: a step under 10 dB is not told from a fade, so the level
-        // reaches its new carrier as it would a fade's, some 25 ms after it:
-        // a step of 6 dB up passes the programme's peak by up to 4 dB then.
-        // Its figures after the step are printed, not judged.
-        const bool big = d >= 10.0;
-        const double thump = big ? 20.0 : NAN;
         rows.push_back({"step of " + std::to_string(int(d)) + " dB up, then down",
-                        {{at, 0.0, thump, big}, {back, 0.0, thump, big}},
+                        {{at, 0.0, 20.0}, {back, 0.0, 20.0}},
                         [=](double t) { return (t >= at && t < back ? 1.0 : 1.0 / up) * programme(t); }});
     }
     // one static crash of each length, several seeds and strengths
@@ -786,6 +779,45 @@ std::vector<EventRow> eventRows()
                 std::complex<double> v = programme(t);
                 for (const auto& c : crashes)
                     v += c(t);
+                return v;
+            };
+            rows.push_back(r);
+        }
+    // the carrier dropping out, and coming back
+    {
+        EventRow r{"dropouts of 10-500 ms", {}, {}};
+        std::vector<std::pair<double, double>> gone;
+        double at = kFirstEvent;
+        for (const double ms : {10.0, 40.0, 200.0, 500.0}) {
+            r.events.push_back({at, ms, NAN});
+            gone.emplace_back(at, at + ms / 1000.0);
+            at += kEventGap + ms / 1000.0;
+        }
+        r.baseband = [gone](double t) {
+            for (const auto& [from, to] : gone)
+                if (t >= from && t < to)
+                    return std::complex<double>{};
+            return programme(t);
+        };
+        rows.push_back(r);
+    }
+    // another carrier passing beside the station
+    for (const double offset : {-2500.0, -1500.0, 1500.0, 2500.0})
+        for (const double over : {6.0, 20.0, 26.0}) {
+            EventRow r{"a carrier " + std::to_string(int(offset)) + " Hz off at +" + std::to_string(int(over)) + " dB", {}, {}};
+            std::vector<std::pair<double, double>> on;
+            double at = kFirstEvent;
+            for (const double ms : {20.0, 100.0, 500.0}) {
+                r.events.push_back({at, ms, 20.0});
+                on.emplace_back(at, at + ms / 1000.0);
+                at += kEventGap + ms / 1000.0;
+            }
+            const double amp = kCarrierAmp * std::pow(10.0, over / 20.0);
+            r.baseband = [on, amp, offset](double t) {
+                std::complex<double> v = programme(t);
+                for (const auto& [from, to] : on)
+                    if (t >= from && t < to)
+                        v += amp * std::polar(1.0, 2 * M_PI * offset * t);
                 return v;
             };
             rows.push_back(r);
@@ -831,7 +863,7 @@ EventFigures eventFigures(const Wav& w, const std::vector<double>& tone, const s
 TEST(AmGain, EveryEventIsAnsweredAfterItsCauseWithoutAThump)
 {
     for (const EventRow& r : eventRows()) {
-        const double seconds = r.events.back().at + kEventGap;
+        const double seconds = r.events.back().at + r.events.back().ms / 1000.0 + kEventGap;
         const Recording rec = writeTuned("amgain-events.iq", seconds, r.baseband);
         for (const int64_t mode : {0, 1}) {
             const Wav w = tuneIn(rec, mode, r.agc, "amgain-events.wav");
@@ -846,7 +878,7 @@ TEST(AmGain, EveryEventIsAnsweredAfterItsCauseWithoutAThump)
                 std::printf("%s\n", buf);
                 EXPECT_GE(f.earlyMs, -12.0) << buf;
                 EXPECT_TRUE(std::isnan(e.thumpDb) || f.thumpDb <= -e.thumpDb) << buf;
-                EXPECT_TRUE(!e.judgeBack || f.returnDb <= 3.0) << buf;
+                EXPECT_LE(f.returnDb, 3.0) << buf;
             }
         }
     }

@@ -44,6 +44,8 @@ public:
         guardBlocks = std::max<int64_t>(1, std::lround(100.0 * rate / 1000.0) / guardBlock);
         guardLag = ahead - std::min(ahead, std::lround(9.0 * rate / 1000.0));
         guardSettle = std::lround(25.0 * rate / 1000.0);
+        stepHalf = std::max<int64_t>(2, std::lround(20.0 * rate / 1000.0) / guardBlock) / 2;
+        stepRatio = static_cast<float>(std::pow(10.0, 2.5 / 20.0));
         aPeak = static_cast<float>(1.0 - std::exp(-1000.0 / (1.0 * rate)));
         peakRelease = static_cast<float>(std::exp(-1000.0 / (500.0 * rate)));
     }
@@ -86,6 +88,15 @@ private:
     // the guard: the envelope through a fast low-pass, every input's kept
     Section guardFilter;
     int64_t guardBlock, guardBlocks, guardLag, guardSettle;
+    // level steps: the envelope's sum over each whole block, the half of a
+    // side in blocks, and one found at the last block's end
+    std::vector<float> blockSums;
+    double blockSum = 0.0;
+    int64_t stepHalf;
+    float stepRatio;
+    bool found = false, foundRise = false;
+    float foundBefore = 0.0f, foundAfter = 0.0f;
+    int64_t foundAt = 0;
     double guardIc1 = 0.0, guardIc2 = 0.0;
     float firstIn = 0.0f;
     std::vector<float> fast;
@@ -110,6 +121,9 @@ private:
         prime = false;
         env.clear();
         fast.clear();
+        blockSums.clear();
+        blockSum = 0.0;
+        found = false;
         firstIn = in;
         guardIc1 = 0.0;
         guardIc2 = in;
@@ -192,6 +206,82 @@ private:
         peakBefore = peak;
     }
 
+    float sumOfBlock(int64_t b) const { return b < 0 ? firstIn * static_cast<float>(guardBlock) : blockSums[b]; }
+
+    // After input `in`: a block's end, and a level step about it.
+    void takeBlock(float in)
+    {
+        blockSum += in;
+        if (static_cast<int64_t>(env.size()) % guardBlock != 0)
+            return;
+        blockSums.push_back(static_cast<float>(blockSum));
+        blockSum = 0.0;
+        const auto k = static_cast<int64_t>(blockSums.size()) - 1, h = stepHalf, w = 2 * h;
+        auto mean = [&](int64_t from) {
+            float sum = 0.0f;
+            for (int64_t j = from; j < from + h; ++j)
+                sum += sumOfBlock(j);
+            return sum / static_cast<float>(h * guardBlock);
+        };
+        const float b1 = mean(k + 1 - 2 * w), b2 = mean(k + 1 - w - h), a1 = mean(k + 1 - w), a2 = mean(k + 1 - h);
+        const float was = 0.5f * (b1 + b2), now = 0.5f * (a1 + a2);
+        if (!(was > 0.0f && now > 0.0f) || std::fabs(b1 - b2) > 0.1f * was || std::fabs(a1 - a2) > 0.1f * now)
+            return;
+        if (now >= stepRatio * was || now * stepRatio <= was) {
+            found = true;
+            foundRise = now > was;
+            foundBefore = was;
+            foundAfter = now;
+            foundAt = (k + 1 - w) * guardBlock;
+        }
+    }
+
+    void startStep(int64_t e, bool rise)
+    {
+        if (edges.size() == 4)
+            edges.pop_back();
+        edges.push_back(e);
+        guardFrom = e + guardSettle;
+        if (rise) {
+            riseEdge = e;
+            ringEnd = e + ringLength;
+        } else {
+            fallEdge = e;
+        }
+        level = Smooth{};
+        peak = 0.0f;
+        for (int64_t m = e; m <= last(); ++m) {
+            smooth(level, env[m]);
+            peak = std::max(peak, env[m]);
+        }
+    }
+
+    // A level step found at the last block's end, when nothing else is
+    // under way: its edge where a block's mean about it passes the middle.
+    bool takeLevelStep()
+    {
+        found = false;
+        if (watch != Watch::None || !edges.empty() || !gaps.empty() || level.warm)
+            return false;
+        const int64_t bl = guardBlock;
+        const float mid = 0.5f * (foundBefore + foundAfter);
+        const int64_t first = std::max(std::max<int64_t>({last() - ahead + 1, 0}), foundAt - bl);
+        const int64_t to = std::min(last() - bl / 2, foundAt + bl);
+        if (first - bl / 2 <= last() - ahead)
+            return false;
+        int64_t e = first;
+        for (; e < to; ++e) {
+            double sum = 0.0;
+            for (int64_t m = e - bl / 2; m < e - bl / 2 + bl; ++m)
+                sum += env[m];
+            const auto mean = static_cast<float>(sum / static_cast<double>(bl));
+            if (foundRise ? mean > mid : mean < mid)
+                break;
+        }
+        startStep(e, foundRise);
+        return true;
+    }
+
     void confirm()
     {
         const bool rise = watch == Watch::Rise;
@@ -203,24 +293,9 @@ private:
             --e;
         while (e < last() && !past(e))
             ++e;
-        if (edges.size() == 4)
-            edges.pop_back();
-        edges.push_back(e);
-        guardFrom = e + guardSettle;
-        if (rise) {
-            riseEdge = e;
-            ringEnd = e + ringLength;
-        } else {
-            fallEdge = e;
-        }
+        startStep(e, rise);
         if (!rise && edges.size() == 1)
             here = before.value;
-        level = Smooth{};
-        peak = 0.0f;
-        for (int64_t m = e; m <= last(); ++m) {
-            smooth(level, env[m]);
-            peak = std::max(peak, env[m]);
-        }
         watch = Watch::None;
     }
 
@@ -322,7 +397,10 @@ private:
     {
         env.push_back(in);
         fast.push_back(static_cast<float>(pass(guardFilter, guardIc1, guardIc2, in)));
-        const bool confirmed = watchSample(in);
+        const bool levelStep = found;
+        takeBlock(in);
+        const bool started = levelStep && takeLevelStep();
+        const bool confirmed = watchSample(in) || started;
         if (watch != Watch::Fall)
             peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
         if (!confirmed)
@@ -431,6 +509,20 @@ std::vector<float> stepsUpAndDown40dB()
     return steps({1.0, 0.01, 1.0, 0.01, 0.01}, 0.6);
 }
 
+// Steps of 3 and 6 dB under a tone, which only the envelope's mean tells
+// from a fade.
+std::vector<float> smallSteps()
+{
+    Noise r{7};
+    std::vector<float> x;
+    for (const double level : {1.0, 1.41, 1.0, 2.0, 1.0, 0.5})
+        for (size_t i = 0; i < samples(0.4); ++i) {
+            const double t = at(x.size());
+            x.push_back(static_cast<float>(level * (1.0 + 0.5 * std::sin(2 * M_PI * 1000.0 * t)) + 0.002 * std::fabs(r.gauss())));
+        }
+    return x;
+}
+
 // Dropouts of 10, 50, 200 and 500 ms to the noise, and one down by half.
 std::vector<float> dropouts()
 {
@@ -500,6 +592,8 @@ const EnvelopeCase kCases[] = {
     {"Steps20dBBlocks4096", stepsUpAndDown20dB, {4096}, {}},
     {"Steps20dBBlocks7", stepsUpAndDown20dB, {7}, {}},
     {"Steps40dBMixedBlocks", stepsUpAndDown40dB, {4096, 7, 480, 1}, {}},
+    {"SmallStepsMixedBlocks", smallSteps, {7, 480, 1, 4096}, {}},
+    {"SmallStepsResets", smallSteps, {480}, {20000, 38000}},
     {"DropoutsBlocks480", dropouts, {480}, {}},
     {"DropoutsMixedBlocks", dropouts, {7, 4096, 1, 480}, {}},
     {"ClicksMixedBlocks", clicks, {1, 480, 7, 4096}, {}},

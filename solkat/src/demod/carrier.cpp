@@ -55,6 +55,18 @@ constexpr double kGuardDamping = 1.41421356;
 // new carrier, which the level has from the edge on: the range stands aside.
 constexpr double kGuardSettleMs = 25.0;
 
+// A step too small for the watches (which look at the crests) is found in
+// the envelope's mean: the kLevelStepMs after a block's start against the
+// kLevelStepMs before it differ by more than kLevelStepDb, while the two
+// halves of either keep within kLevelStepSpread of their mean. Modulation
+// of 100 Hz and up averages out of a half, so a carrier stepping under it
+// is seen; bass, a flutter, a fade or a burst moves one half against the
+// other (a smooth swing cannot jump between the sides and not within
+// them), and is not.
+constexpr double kLevelStepMs = 20.0;
+constexpr double kLevelStepDb = 2.5;
+constexpr float kLevelStepSpread = 0.1f;
+
 enum class Watch : uint8_t { None, Rise, Fall };
 
 // The level: a four-pole Bessel low-pass, two sections of these natural
@@ -107,6 +119,15 @@ struct Guard {
     uint32_t fill = 0;
     float lo = 0.0f, hi = 0.0f;      // the block being filled
     std::vector<float> mins, maxs;   // by block number modulo their size
+    std::vector<float> sums;         // the envelope's own, likewise
+    double sum = 0.0;                // the block being filled
+    uint32_t window = 2;             // a level step's half [blocks]
+    float stepRatio = 1.0f;
+    // a level step found at the last block's end: whether up, the means
+    // before and after, the first input after
+    bool found = false, foundRise = false;
+    float foundBefore = 0.0f, foundAfter = 0.0f;
+    int64_t foundAt = 0;
     int64_t block = 0;               // number of the block being filled
     int64_t boundsBlock = std::numeric_limits<int64_t>::min(); // the first block past the range of lower, upper
     float lower = 0.0f, upper = 0.0f;
@@ -196,6 +217,9 @@ solkat_carrier solkat_carrier_create(double rate)
     const size_t ring = g.blocks + g.lag / g.blockLength + 2;
     g.mins.resize(ring);
     g.maxs.resize(ring);
+    g.sums.resize(ring);
+    g.window = std::max<uint32_t>(2, samples(kLevelStepMs) / g.blockLength) & ~1u;
+    g.stepRatio = static_cast<float>(std::pow(10.0, kLevelStepDb / 20.0));
     q->gaps.resize(q->ahead);
     return q;
 }
@@ -233,6 +257,9 @@ void startGuard(Guard& g, float in)
     g.block = 0;
     std::fill(g.mins.begin(), g.mins.end(), in);
     std::fill(g.maxs.begin(), g.maxs.end(), in);
+    std::fill(g.sums.begin(), g.sums.end(), in * static_cast<float>(g.blockLength));
+    g.sum = 0.0;
+    g.found = false;
     g.boundsBlock = std::numeric_limits<int64_t>::min();
 }
 
@@ -277,17 +304,46 @@ SOLKAT_INLINE_LANES T lowPass(const SectionOf<T>& f, T& ic1, T& ic2, std::type_i
     return v2;
 }
 
+// Whether the blocks before and after block k's end hold a level step.
+void findLevelStep(Guard& g, int64_t k)
+{
+    const int64_t w = g.window, h = w / 2;
+    auto mean = [&](int64_t from) {
+        float sum = 0.0f;
+        for (int64_t j = from; j < from + h; ++j)
+            sum += g.sums[guardSlot(g, j)];
+        return sum / static_cast<float>(h * g.blockLength);
+    };
+    const float b1 = mean(k + 1 - 2 * w), b2 = mean(k + 1 - w - h), a1 = mean(k + 1 - w), a2 = mean(k + 1 - h);
+    const float before = 0.5f * (b1 + b2), after = 0.5f * (a1 + a2);
+    const bool even = std::fabs(b1 - b2) <= kLevelStepSpread * before && std::fabs(a1 - a2) <= kLevelStepSpread * after;
+    if (!(before > 0.0f && after > 0.0f) || !even)
+        return;
+    if (after >= g.stepRatio * before || after * g.stepRatio <= before) {
+        g.found = true;
+        g.foundRise = after > before;
+        g.foundBefore = before;
+        g.foundAfter = after;
+        g.foundAt = (k + 1 - w) * static_cast<int64_t>(g.blockLength);
+    }
+}
+
 // Input `in` through the guard's low-pass into its block.
 SOLKAT_INLINE_LANES void guardTake(Guard& g, float in)
 {
     const auto v = static_cast<float>(lowPass(g.f, g.ic1, g.ic2, in));
     g.lo = g.fill == 0 ? v : std::min(g.lo, v);
     g.hi = g.fill == 0 ? v : std::max(g.hi, v);
+    g.sum += in;
     if (++g.fill == g.blockLength) {
-        const size_t slot = guardSlot(g, g.block++);
+        const int64_t k = g.block++;
+        const size_t slot = guardSlot(g, k);
         g.mins[slot] = g.lo;
         g.maxs[slot] = g.hi;
+        g.sums[slot] = static_cast<float>(g.sum);
+        g.sum = 0.0;
         g.fill = 0;
+        findLevelStep(g, k);
     }
 }
 
@@ -347,18 +403,37 @@ void smoothLevel(const solkat_carrier_s& c, Smooth& s, float in)
 // (the watch may start on the channel filter's ringing before a rise, or
 // under way down a fall). The level starts again at once from the mean
 // since the edge; the audio takes it when the edge goes out.
+// The first sample a new step's edge may take: not yet out, past the last.
+int64_t firstEdge(const solkat_carrier_s& c)
+{
+    const int64_t last = c.edgeCount > 0 ? c.edges[c.edgeCount - 1] : -1;
+    return std::max<int64_t>({c.n - c.ahead + 1, last + 1, 0});
+}
+
+void startStep(solkat_carrier_s& c, int64_t e, bool rise);
+
 void confirm(solkat_carrier_s& c)
 {
     const bool rise = c.watch == Watch::Rise;
     const float mid = 0.5f * (c.from + static_cast<float>(c.watchSum / c.age));
     auto past = [&](int64_t m) { return rise ? envAt(c, m) > mid : envAt(c, m) < mid; };
-    const int64_t last = c.edgeCount > 0 ? c.edges[c.edgeCount - 1] : -1;
-    const int64_t first = std::max<int64_t>({c.n - c.ahead + 1, last + 1, 0});
+    const int64_t first = firstEdge(c);
     int64_t e = c.watchStart;
     while (e > first && past(e - 1))
         --e;
     while (e < c.n && !past(e))
         ++e;
+    startStep(c, e, rise);
+    // the audio's carrier until a fall's edge, no other before it, is the
+    // level from before the fall, which the level since took in
+    if (!rise && c.edgeCount == 1)
+        c.here = c.before.value;
+    c.watch = Watch::None;
+}
+
+// A step from edge e: the level starts again there, the crests too.
+void startStep(solkat_carrier_s& c, int64_t e, bool rise)
+{
     if (c.edgeCount == solkat_carrier_s::kEdges)
         --c.edgeCount;
     c.edges[c.edgeCount++] = e;
@@ -368,10 +443,6 @@ void confirm(solkat_carrier_s& c)
         c.ringEnd = e + c.ringLength;
     } else {
         c.fallEdge = e;
-        // the audio's carrier until the edge, no other before it, is the
-        // level from before the fall, which the level since took in
-        if (c.edgeCount == 1)
-            c.here = c.before.value;
     }
     c.ahead_ = Smooth{};
     c.peak = 0.0f;
@@ -379,7 +450,34 @@ void confirm(solkat_carrier_s& c)
         smoothLevel(c, c.ahead_, envAt(c, m));
         c.peak = std::max(c.peak, envAt(c, m));
     }
-    c.watch = Watch::None;
+}
+
+// A level step found at the last block's end (when nothing else is under
+// way): its edge is where the envelope's mean over a block about it passes
+// the middle of the means on either side, within a block of where it was
+// found.
+bool takeLevelStep(solkat_carrier_s& c)
+{
+    Guard& g = c.guard;
+    g.found = false;
+    if (c.watch != Watch::None || c.edgeCount > 0 || c.gapCount > 0 || c.ahead_.warm)
+        return false;
+    const auto bl = static_cast<int64_t>(g.blockLength);
+    const float mid = 0.5f * (g.foundBefore + g.foundAfter);
+    const int64_t first = std::max(firstEdge(c), g.foundAt - bl), to = std::min(c.n - bl / 2, g.foundAt + bl);
+    if (first - bl / 2 <= c.n - static_cast<int64_t>(c.ahead))
+        return false;
+    int64_t e = first;
+    for (; e < to; ++e) {
+        double sum = 0.0;
+        for (int64_t m = e - bl / 2; m < e - bl / 2 + bl; ++m)
+            sum += envAt(c, m);
+        const auto mean = static_cast<float>(sum / static_cast<double>(bl));
+        if (g.foundRise ? mean > mid : mean < mid)
+            break;
+    }
+    startStep(c, e, g.foundRise);
+    return true;
 }
 
 void startWatch(solkat_carrier_s& c, Watch w, float threshold)
@@ -539,8 +637,11 @@ float step(solkat_carrier_s& c, float in, float& level)
     const auto ring = static_cast<uint32_t>(c.env.size());
     c.pos = c.pos + 1 == ring ? 0 : c.pos + 1;
     c.env[c.pos] = in;
+    // a level step found at the last block's end counts from this sample
+    const bool levelStep = c.guard.found;
     guardTake(c.guard, in);
-    const bool confirmed = watchStep(c, in);
+    const bool started = levelStep && takeLevelStep(c);
+    const bool confirmed = watchStep(c, in) || started;
     if (c.watch != Watch::Fall)
         c.peak = crestAfter(c.peak, in, c.aPeak, c.peakRelease);
     if (!confirmed)
@@ -603,7 +704,7 @@ bool plain(const solkat_carrier_s& c)
 {
     const int64_t m = c.n + 1 - c.ahead;
     return c.watch == Watch::None && c.edgeCount == 0 && c.gapCount == 0 && m >= c.ringEnd && m >= c.fallEdge
-           && m >= c.guardFrom && !c.ahead_.warm;
+           && m >= c.guardFrom && !c.ahead_.warm && !c.guard.found;
 }
 
 // A sample that may start a watch (watchStep's first test, when none runs).
@@ -704,7 +805,7 @@ SOLKAT_INLINE_LANES bool takeNext(Plain& p, const float* x, float* y, float* lev
     const Double2 w = lowPass(p.f, ic1, ic2, Double2{in, p.first});
     p.va = w[1];
     givePrevious<kLevels, kAudio>(p, y, level, i);
-    if (mayStep(in, p.peak, p.va)) {
+    if (mayStep(in, p.peak, p.va) || p.guard->found) {
         // the second section's lane alone takes its sample
         p.ic1 = __builtin_shuffle(p.ic1, ic1, Long2{0, 3});
         p.ic2 = __builtin_shuffle(p.ic2, ic2, Long2{0, 3});

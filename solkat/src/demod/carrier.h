@@ -21,8 +21,12 @@
 //    followed), or a fall within a millisecond to under 0.4 of the carrier
 //    from 2.5 times as high that nearly all of the next 20 ms keep under
 //    half of it (a trough of the modulation or of a flutter comes back
-//    sooner or falls slower). The step is known before its edge goes out,
-//    so the carrier on either side of it is that side's own: no thump.
+//    sooner or falls slower). A smaller step (from about 2.5 dB) is one in
+//    the envelope's mean: the 20 ms after its edge against the 20 ms before
+//    it, each even to within 10 % over its two halves (modulation of 100 Hz
+//    and up averages out; bass, a flutter, a fade or a burst is uneven).
+//    The step is known before its edge goes out, so the carrier on either
+//    side of it is that side's own: no thump.
 //    The level starts again from the edge at once, the audio's carrier
 //    when the edge goes out (between two steps at the envelope's mean,
 //    gaps left out); for 5 ms after a rise it is the envelope's own where
@@ -30,11 +34,11 @@
 //  - Nothing moves before its cause: a rise's level, watched or counted,
 //    stays the carrier before it until 8 ms before its edge (time for the
 //    gain to fall at its attack, within an AGC's window), and a fall's
-//    until its edge. Elsewhere the level keeps within the range the
-//    envelope has shown over the last 100 ms up to 9 ms ahead of the audio
-//    (through a fast low-pass): a fade, a flutter or bass lies inside it,
-//    and a step the watches do not tell from a fade (one under about
-//    10 dB) moves the level no earlier than that.
+//    until its edge. Elsewhere the level and the audio's carrier keep
+//    within the range the envelope has shown over the last 100 ms up to
+//    9 ms ahead of the audio (through a fast low-pass): a fade, a flutter or
+//    bass lies inside it, and a step told from none of them (a small one
+//    under bass) moves them no earlier than that.
 //  - A fall that comes back before it counts, lying near 0 on the mean, is
 //    a gap: it plays at its own mean (quiet), and the level leaves it out.
 //  - A rise that is not kept (a burst of static, a click) is neither: the
