@@ -355,7 +355,7 @@ std::vector<Case> cases()
 }
 
 // Rows that read the output's level as well as the loop: crash after crash
-// leaves the gain where the station has it, and a carrier starting 5 ms
+// leaves the gain where the station has it, and a carrier starting 5-50 ms
 // into a recording plays as after a true past.
 std::vector<Case> levelCases()
 {
@@ -367,13 +367,14 @@ std::vector<Case> levelCases()
                                 1.0 + 9.0 * uniform(99, 3 * k + 1), 20.0 + 10.0 * uniform(99, 3 * k + 2), 0.0, 100 + k});
         all.push_back({"20 static crashes in 10 s", s, 10.0, kRange, Reads::Unlocked, 0.05});
     }
-    // keyed on 5 ms into a recording
-    for (const bool on : {false, true}) {
-        Station s;
-        s.from = 0.005;
-        all.push_back({std::string("keyed on 5 ms into a recording, AGC ") + (on ? "on" : "off"), s, 1.0, kRange,
-                       Reads::SilentPast, 2.0, on});
-    }
+    // keyed on 5-50 ms into a recording
+    for (const int ms : {5, 20, 50})
+        for (const bool on : {false, true}) {
+            Station s;
+            s.from = ms / 1000.0;
+            all.push_back({"keyed on " + std::to_string(ms) + " ms into a recording, AGC " + (on ? "on" : "off"), s,
+                           1.0, kRange, Reads::SilentPast, 2.0, on});
+        }
     return all;
 }
 
