@@ -1,13 +1,14 @@
 // SAM's carrier loop keeps its station as a receiver's does: a burst of
 // static, a crash at full scale or another carrier passing close by for a
-// moment leaves it locked, or locked again within 50 ms of its end; a
+// moment leaves it locked, or locked again within 50 ms of its end, and a
+// strong carrier beside it leaves no whistle after it either; a
 // station keying on after silence, up to 1 kHz off the range's centre, is
 // locked within 10 ms and starts without a thump; a drifting carrier and one
 // deep in noise are held. "Locked": the best fit of the station's 1 kHz tone
 // leaves less than -20 dB of the tone in a 10 ms window of the output.
 // The station: a carrier 11 kHz above the recording's centre at -20 dBFS,
 // 1 kHz at 50 %, noise at -80 dBFS, in a range of 6-16 kHz, with the
-// program's start-up AGC.
+// program's start-up AGC (at -30 dBFS beside a strong carrier).
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -243,6 +244,9 @@ enum class Reads {
     Held,        // from 0.5 s on: no window unlocked, the tone's 100 ms levels within `limit` dB p-p
     HeldInNoise, // from 0.5 s on: the tone's SNR at least `limit` dB (what the loop made of it before)
     SilentPast,  // keyed on near the recording's start: its onset peak within `limit` dB of one after 1 s of silence
+    // as LockedAgain, and in 10-60 ms after the last burst's end nothing
+    // over the programme's steady peak before the first by more than 3 dB
+    CleanAgain,
 };
 
 struct Case {
@@ -326,11 +330,32 @@ std::vector<Case> cases()
         all.push_back({"carrier to noise " + std::to_string(static_cast<int>(cn)) + " dB", s, 3.0, kRange,
                        Reads::HeldInNoise, snr});
     }
+    // a strong carrier beside the station: every offset at every level, the
+    // time it stays on turning with them, and the longest at the strongest
+    // where the turn left it out
+    const double offsets[] = {-3000.0, -2500.0, -1500.0, -500.0, 500.0, 1500.0, 2500.0, 3000.0};
+    const double levels[] = {6.0, 14.0, 20.0, 26.0};
+    const double lasting[] = {20.0, 100.0, 500.0};
+    const size_t strongest = std::size(levels) - 1;
+    for (size_t o = 0; o < std::size(offsets); ++o)
+        for (size_t l = 0; l <= std::size(levels); ++l) {
+            const size_t turn = (o + std::min(l, strongest)) % std::size(lasting);
+            if (l > strongest && lasting[turn] == 500.0)
+                continue;
+            const double over = levels[std::min(l, strongest)];
+            const double ms = l > strongest ? 500.0 : lasting[turn];
+            Station s;
+            s.carrier = 0.03; // so the strongest carrier stays under full scale
+            s.bursts.push_back({Kind::Carrier, 1.0, ms, over, offsets[o]});
+            char name[96];
+            std::snprintf(name, sizeof name, "a carrier %+.0f Hz off at +%.0f dB for %.0f ms", offsets[o], over, ms);
+            all.push_back({name, s, 2.0, kRange, Reads::CleanAgain, 50.0});
+        }
     return all;
 }
 
 // Rows that read the output's level as well as the loop: crash after crash
-// leaves the gain where the station has it, and a carrier starting 5 ms
+// leaves the gain where the station has it, and a carrier starting 5-50 ms
 // into a recording plays as after a true past.
 std::vector<Case> levelCases()
 {
@@ -342,13 +367,14 @@ std::vector<Case> levelCases()
                                 1.0 + 9.0 * uniform(99, 3 * k + 1), 20.0 + 10.0 * uniform(99, 3 * k + 2), 0.0, 100 + k});
         all.push_back({"20 static crashes in 10 s", s, 10.0, kRange, Reads::Unlocked, 0.05});
     }
-    // keyed on 5 ms into a recording
-    for (const bool on : {false, true}) {
-        Station s;
-        s.from = 0.005;
-        all.push_back({std::string("keyed on 5 ms into a recording, AGC ") + (on ? "on" : "off"), s, 1.0, kRange,
-                       Reads::SilentPast, 2.0, on});
-    }
+    // keyed on 5-50 ms into a recording
+    for (const int ms : {5, 20, 50})
+        for (const bool on : {false, true}) {
+            Station s;
+            s.from = ms / 1000.0;
+            all.push_back({"keyed on " + std::to_string(ms) + " ms into a recording, AGC " + (on ? "on" : "off"), s,
+                           1.0, kRange, Reads::SilentPast, 2.0, on});
+        }
     return all;
 }
 
@@ -424,6 +450,15 @@ bool readCase(const Case& c, const Wav& w, std::string& line)
         std::snprintf(buf, sizeof buf, "onset peak %+.1f dB, after a silent past %+.1f dB", over, past.value_or(0.0));
         line = buf;
         return past && std::fabs(over - *past) <= c.limit;
+    }
+    case Reads::CleanAgain: {
+        const double end = lastEnd(c.station), first = c.station.bursts.front().at;
+        const double ms = lockedAfterMs(w, end);
+        const double over = db(peakOf(w.samples, end + 0.01, end + 0.06, w.rate) /
+                               peakOf(w.samples, first - 0.45, first - 0.05, w.rate));
+        std::snprintf(buf, sizeof buf, "locked again %.0f ms after, its peak %+.1f dB over the steady one", ms, over);
+        line = ms < 0 ? "unlocked to the end" : buf;
+        return ms >= 0 && ms <= c.limit && over <= 3.0;
     }
     }
     return false;

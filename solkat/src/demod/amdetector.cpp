@@ -20,6 +20,13 @@ constexpr double kPllBandwidthHz = 40.0;
 constexpr double kLockMs = 10.0;
 constexpr float kLockAt = 0.5f;  // mean cosine of the phase error above which the loop holds a carrier
 constexpr float kLetGoAt = 0.2f; // cosine of the mean output's angle below which it has slipped off it
+// Locked, the loop coasts once the channel's crest passes this many times
+// the carrier it holds, until the crest is back under the second: the most
+// of the channel is then something else, which would drag a phase detector
+// limited to the sine (each sample's error up to 1 and the loop's ripple
+// from it biasing the mean) off the carrier and onto a stronger one.
+constexpr float kCoastAt = 4.0f;
+constexpr float kCoastUntil = 2.5f;
 // Unlocked, the frequency follows the carrier's turn within about this.
 constexpr double kAcquireMs = 1.0;
 
@@ -33,6 +40,12 @@ struct Lock {
     bool locked = false;
     float coherence = 0.0f; // mean cosine of the phase error
     cf held{};              // mean output of the loop
+    bool coasting = false;
+    float crest = 0.0f;     // the channel's magnitude, its peaks falling at the lock detector's pace
+    // the loop's frequency smoothed once and twice where the channel is its
+    // carrier's [radians per sample]: the twice smoothed takes in little of
+    // the first milliseconds of a disturbance before the loop coasts
+    float recent = 0.0f, steady = 0.0f;
 };
 }
 
@@ -137,6 +150,28 @@ bool judgeLock(Lock& s, float aLock, cf v, float m)
     return false;
 }
 
+// Whether the locked loop coasts at sample magnitude m. On entering, it
+// goes back to the frequency it held while the channel was its carrier's,
+// undoing what the disturbance's first samples pulled.
+bool judgeCoast(Lock& s, PhaseLoop& pll, float aLock, float m)
+{
+    s.crest = std::max(m, s.crest - aLock * s.crest);
+    const float crest2 = s.crest * s.crest, held2 = std::norm(s.held);
+    if (!s.locked) {
+        s.recent = s.steady = pll.frequency();
+        return false;
+    }
+    if (crest2 <= kCoastUntil * kCoastUntil * held2) {
+        s.recent += aLock * (pll.frequency() - s.recent);
+        s.steady += aLock * (s.recent - s.steady);
+    }
+    const float k = s.coasting ? kCoastUntil : kCoastAt;
+    const bool coast = crest2 > k * k * held2;
+    if (coast && !s.coasting)
+        pll.setFrequency(s.steady);
+    return coast;
+}
+
 void detectSync(solkat_amdet q, const cf* x, size_t n, float* y)
 {
     // the state in locals, which the stores of the outputs leave alone
@@ -148,7 +183,16 @@ void detectSync(solkat_amdet q, const cf* x, size_t n, float* y)
         const float m = std::sqrt(std::norm(x[i]));
         const cf v = pll.mixDown(x[i]);
         lock.locked = judgeLock(lock, aLock, v, m);
-        if (lock.locked) {
+        lock.coasting = judgeCoast(lock, pll, aLock, m);
+        if (lock.coasting) {
+            // the envelope, as while unlocked: what is not the carrier's
+            // plays as AM plays it (the in-phase output would play another
+            // carrier at its full level, the audio's carrier taking it for
+            // a step), and the loop plays on at the carrier's phase once it
+            // has gone
+            pll.coast();
+            y[i] = m;
+        } else if (lock.locked) {
             // the quadrature output against the carrier's level, no more
             // than the sample's own: linear for a sample weaker than the
             // carrier (a negative envelope counts as it is), the sine of its

@@ -9,10 +9,14 @@
 //    phase turns, within a millisecond; it holds a carrier once the phase
 //    it foresees has stayed close to the samples' over some 10 ms. It lets
 //    go only once its output, averaged over 10 ms, has turned well off the
-//    in-phase axis. A carrier keying on plays from its first sample, at
-//    any phase and 1 kHz off the range's centre too, and a burst of
-//    static or a passing carrier leaves the loop locked, or locked again
-//    within some 20 ms of its end.
+//    in-phase axis. While the channel's crest is well over the carrier it
+//    holds (a burst of static, a stronger carrier beside it), it coasts at
+//    the frequency it held before, its output the envelope. A carrier
+//    keying on plays from its first sample, at any phase and 1 kHz off the
+//    range's centre too; a burst of static leaves the loop locked, or
+//    locked again within some 20 ms of its end, and a carrier beside it,
+//    up to 26 dB over it and 0.5-3 kHz off, leaves it locked with no
+//    whistle after it.
 //  - The audio is the detector's output at the audio rate less its
 //    carrier, a linear smoothing of it between steps, so SAM's in-phase
 //    output stays linear through overmodulation (it goes below zero

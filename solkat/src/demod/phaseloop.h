@@ -3,9 +3,10 @@
 // second-order loop pulls onto the carrier (phase gain sqrt(bw), frequency
 // gain bw, bw the loop's bandwidth in cycles per sample), or, while it
 // acquires a carrier, that takes each sample's phase and pulls only its
-// frequency. Inline, with the phase in 32-bit fixed point (it wraps exactly)
-// and short polynomials for its sine and cosine and for a sample's phase:
-// the loop runs once per channel sample.
+// frequency, or that coasts at the frequency it holds. Inline, with the
+// phase in 32-bit fixed point (it wraps exactly) and short polynomials for
+// its sine and cosine and for a sample's phase: the loop runs once per
+// channel sample.
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -40,6 +41,12 @@ public:
         frequency_ += static_cast<uint32_t>(static_cast<int32_t>(e * alpha_ * kPerRadian));
         phase_ += static_cast<uint32_t>(static_cast<int32_t>(e * beta_ * kPerRadian)) + frequency_;
     }
+
+    // On by a sample at the frequency it holds, its phase left as it is.
+    void coast() { phase_ += frequency_; }
+    // [radians per sample]
+    float frequency() const { return static_cast<float>(static_cast<int32_t>(frequency_)) / kPerRadian; }
+    void setFrequency(float radians) { frequency_ = static_cast<uint32_t>(static_cast<int32_t>(radians * kPerRadian)); }
 
     // One step of a loop that takes the sample's phase as it is ([radians],
     // -pi to pi) and moves the frequency by `pull` [radians per sample]: a
