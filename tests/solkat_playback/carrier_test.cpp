@@ -39,8 +39,8 @@ public:
         const double aheadS = static_cast<double>(ahead) / rate;
         levels[0] = section(3.02331 / (2.0 * M_PI * aheadS), rate, 1.91601);
         levels[1] = section(3.38936 / (2.0 * M_PI * aheadS), rate, 1.24139);
-        guardFilter = section(30.0, rate, 1.41421356);
         guardBlock = std::max<int64_t>(1, std::lround(1.0 * rate / 1000.0));
+        guardFilter = section(30.0, rate / static_cast<double>(guardBlock), 1.41421356);
         guardBlocks = std::max<int64_t>(1, std::lround(100.0 * rate / 1000.0) / guardBlock);
         guardLag = ahead - std::min(ahead, std::lround(9.0 * rate / 1000.0));
         guardSettle = std::lround(25.0 * rate / 1000.0);
@@ -85,7 +85,7 @@ private:
 
     int64_t ahead, fallWatch, riseWatch, riseTail, riseLead, edgeLength, ringLength;
     Section levels[2];
-    // the guard: the envelope through a fast low-pass, every input's kept
+    // the guard: each block's mean through a fast low-pass, every block's kept
     Section guardFilter;
     int64_t guardBlock, guardBlocks, guardLag, guardSettle;
     // level steps: the envelope's sum over each whole block, the half of a
@@ -181,7 +181,7 @@ private:
         const int64_t last = k - guardLag;
         const int64_t b = last >= 0 ? last / guardBlock : -((-last + guardBlock - 1) / guardBlock);
         float lo = std::numeric_limits<float>::max(), hi = -lo;
-        for (int64_t j = (b - guardBlocks) * guardBlock; j < b * guardBlock; ++j) {
+        for (int64_t j = b - guardBlocks; j < b; ++j) {
             const float v = j < 0 ? firstIn : fast[j];
             lo = std::min(lo, v);
             hi = std::max(hi, v);
@@ -215,6 +215,7 @@ private:
         if (static_cast<int64_t>(env.size()) % guardBlock != 0)
             return;
         blockSums.push_back(static_cast<float>(blockSum));
+        fast.push_back(static_cast<float>(pass(guardFilter, guardIc1, guardIc2, blockSum / static_cast<double>(guardBlock))));
         blockSum = 0.0;
         const auto k = static_cast<int64_t>(blockSums.size()) - 1, h = stepHalf, w = 2 * h;
         auto mean = [&](int64_t from) {
@@ -396,7 +397,6 @@ private:
     float step(float in, float& lv)
     {
         env.push_back(in);
-        fast.push_back(static_cast<float>(pass(guardFilter, guardIc1, guardIc2, in)));
         const bool levelStep = found;
         takeBlock(in);
         const bool started = levelStep && takeLevelStep();

@@ -39,9 +39,9 @@ constexpr float kGapUnder = 1.0f / 16.0f;
 constexpr double kRingMs = 5.0;
 
 // The level keeps within what the envelope has shown up to kGuardLeadMs
-// ahead of the audio: the range, over the last kGuardMs, of the envelope
-// through a fast two-pole low-pass (its delay some 7.5 ms) taken in blocks
-// of kGuardBlockMs. A fade, a flutter or bass (whose half period fits in
+// ahead of the audio: the range, over the last kGuardMs, of the envelope's
+// means over blocks of kGuardBlockMs through a fast two-pole low-pass (their
+// delay some 8 ms). A fade, a flutter or bass (whose half period fits in
 // the range's span) lies inside that range, so the level follows them as
 // before; a step that the watches do not tell from a fade reaches the
 // level no earlier than the range sees it. A step they tell has its own
@@ -117,8 +117,7 @@ struct Guard {
     uint32_t blockLength = 1, blocks = 1, lag = 0; // lag: input index less the last index in range
     uint32_t settle = 0;
     uint32_t fill = 0;
-    float lo = 0.0f, hi = 0.0f;      // the block being filled
-    std::vector<float> mins, maxs;   // by block number modulo their size
+    std::vector<float> fast;         // the low-pass of each block, by block number modulo their size
     std::vector<float> sums;         // the envelope's own, likewise
     double sum = 0.0;                // the block being filled
     uint32_t window = 2;             // a level step's half [blocks]
@@ -208,15 +207,14 @@ solkat_carrier solkat_carrier_create(double rate)
     q->peakRelease = static_cast<float>(std::exp(-1000.0 / (kPeakReleaseMs * rate)));
     q->env.assign(q->ahead + 1, 0.0f);
     Guard& g = q->guard;
-    g.f = section(kGuardCorner, rate, kGuardDamping);
     g.blockLength = std::max<uint32_t>(1, samples(kGuardBlockMs));
+    g.f = section(kGuardCorner, rate / g.blockLength, kGuardDamping);
     g.blocks = std::max<uint32_t>(1, samples(kGuardMs) / g.blockLength);
     g.lag = q->ahead - std::min(q->ahead, samples(kGuardLeadMs));
     g.settle = samples(kGuardSettleMs);
     // from the range's first block to the one being filled
     const size_t ring = g.blocks + g.lag / g.blockLength + 2;
-    g.mins.resize(ring);
-    g.maxs.resize(ring);
+    g.fast.resize(ring);
     g.sums.resize(ring);
     g.window = std::max<uint32_t>(2, samples(kLevelStepMs) / g.blockLength) & ~1u;
     g.stepRatio = static_cast<float>(std::pow(10.0, kLevelStepDb / 20.0));
@@ -244,7 +242,7 @@ namespace {
 
 size_t guardSlot(const Guard& g, int64_t block)
 {
-    const auto r = static_cast<int64_t>(g.mins.size());
+    const auto r = static_cast<int64_t>(g.fast.size());
     return static_cast<size_t>((block % r + r) % r);
 }
 
@@ -255,8 +253,7 @@ void startGuard(Guard& g, float in)
     g.ic2 = in;
     g.fill = 0;
     g.block = 0;
-    std::fill(g.mins.begin(), g.mins.end(), in);
-    std::fill(g.maxs.begin(), g.maxs.end(), in);
+    std::fill(g.fast.begin(), g.fast.end(), in);
     std::fill(g.sums.begin(), g.sums.end(), in * static_cast<float>(g.blockLength));
     g.sum = 0.0;
     g.found = false;
@@ -331,15 +328,11 @@ void findLevelStep(Guard& g, int64_t k)
 // Input `in` through the guard's low-pass into its block.
 SOLKAT_INLINE_LANES void guardTake(Guard& g, float in)
 {
-    const auto v = static_cast<float>(lowPass(g.f, g.ic1, g.ic2, in));
-    g.lo = g.fill == 0 ? v : std::min(g.lo, v);
-    g.hi = g.fill == 0 ? v : std::max(g.hi, v);
     g.sum += in;
     if (++g.fill == g.blockLength) {
         const int64_t k = g.block++;
         const size_t slot = guardSlot(g, k);
-        g.mins[slot] = g.lo;
-        g.maxs[slot] = g.hi;
+        g.fast[slot] = static_cast<float>(lowPass(g.f, g.ic1, g.ic2, g.sum / g.blockLength));
         g.sums[slot] = static_cast<float>(g.sum);
         g.sum = 0.0;
         g.fill = 0;
@@ -356,11 +349,10 @@ SOLKAT_INLINE_LANES float guarded(Guard& g, int64_t k, float level)
     const int64_t b = last >= 0 ? last / bl : -((-last + bl - 1) / bl);
     if (b != g.boundsBlock) {
         g.boundsBlock = b;
-        g.lower = g.mins[guardSlot(g, b - 1)];
-        g.upper = g.maxs[guardSlot(g, b - 1)];
+        g.lower = g.upper = g.fast[guardSlot(g, b - 1)];
         for (int64_t j = b - g.blocks; j < b - 1; ++j) {
-            g.lower = std::min(g.lower, g.mins[guardSlot(g, j)]);
-            g.upper = std::max(g.upper, g.maxs[guardSlot(g, j)]);
+            g.lower = std::min(g.lower, g.fast[guardSlot(g, j)]);
+            g.upper = std::max(g.upper, g.fast[guardSlot(g, j)]);
         }
     }
     return std::clamp(level, g.lower, g.upper);
