@@ -128,7 +128,7 @@ struct Guard {
     float foundBefore = 0.0f, foundAfter = 0.0f;
     int64_t foundAt = 0;
     int64_t block = 0;               // number of the block being filled
-    int64_t boundsBlock = std::numeric_limits<int64_t>::min(); // the first block past the range of lower, upper
+    int64_t boundsUntil = std::numeric_limits<int64_t>::min(); // the input from which lower, upper are out of date
     float lower = 0.0f, upper = 0.0f;
 };
 }
@@ -212,8 +212,11 @@ solkat_carrier solkat_carrier_create(double rate)
     g.blocks = std::max<uint32_t>(1, samples(kGuardMs) / g.blockLength);
     g.lag = q->ahead - std::min(q->ahead, samples(kGuardLeadMs));
     g.settle = samples(kGuardSettleMs);
-    // from the range's first block to the one being filled
-    const size_t ring = g.blocks + g.lag / g.blockLength + 2;
+    // from the range's first block to the one being filled, and round to a
+    // power of two, so a block's slot is its number's low bits
+    size_t ring = 1;
+    while (ring < g.blocks + g.lag / g.blockLength + 2)
+        ring *= 2;
     g.fast.resize(ring);
     g.sums.resize(ring);
     g.window = std::max<uint32_t>(2, samples(kLevelStepMs) / g.blockLength) & ~1u;
@@ -242,8 +245,7 @@ namespace {
 
 size_t guardSlot(const Guard& g, int64_t block)
 {
-    const auto r = static_cast<int64_t>(g.fast.size());
-    return static_cast<size_t>((block % r + r) % r);
+    return static_cast<size_t>(block) & (g.fast.size() - 1);
 }
 
 // Before the first sample its level stands, as the delay gives it out.
@@ -257,7 +259,7 @@ void startGuard(Guard& g, float in)
     std::fill(g.sums.begin(), g.sums.end(), in * static_cast<float>(g.blockLength));
     g.sum = 0.0;
     g.found = false;
-    g.boundsBlock = std::numeric_limits<int64_t>::min();
+    g.boundsUntil = std::numeric_limits<int64_t>::min();
 }
 
 void startAt(solkat_carrier q, float in)
@@ -325,36 +327,49 @@ void findLevelStep(Guard& g, int64_t k)
     }
 }
 
-// Input `in` through the guard's low-pass into its block.
+// A block's envelope sum: its mean through the guard's low-pass, and a
+// level step looked for at its end.
+void guardBlockEnd(Guard& g, double sum)
+{
+    const int64_t k = g.block++;
+    const size_t slot = guardSlot(g, k);
+    g.fast[slot] = static_cast<float>(lowPass(g.f, g.ic1, g.ic2, sum / g.blockLength));
+    g.sums[slot] = static_cast<float>(sum);
+    findLevelStep(g, k);
+}
+
+// Input `in` into the guard's block.
 SOLKAT_INLINE_LANES void guardTake(Guard& g, float in)
 {
     g.sum += in;
     if (++g.fill == g.blockLength) {
-        const int64_t k = g.block++;
-        const size_t slot = guardSlot(g, k);
-        g.fast[slot] = static_cast<float>(lowPass(g.f, g.ic1, g.ic2, g.sum / g.blockLength));
-        g.sums[slot] = static_cast<float>(g.sum);
+        guardBlockEnd(g, g.sum);
         g.sum = 0.0;
         g.fill = 0;
-        findLevelStep(g, k);
     }
 }
 
-// The level of the output beside input k, kept within the guard's range:
-// the whole blocks before the one that holds input k less the lag (long
-// since filled).
-SOLKAT_INLINE_LANES float guarded(Guard& g, int64_t k, float level)
+// The guard's range for the output beside input k: the whole blocks before
+// the one that holds input k less the lag (long since filled).
+void guardBounds(Guard& g, int64_t k)
 {
     const int64_t last = k - g.lag, bl = g.blockLength;
     const int64_t b = last >= 0 ? last / bl : -((-last + bl - 1) / bl);
-    if (b != g.boundsBlock) {
-        g.boundsBlock = b;
-        g.lower = g.upper = g.fast[guardSlot(g, b - 1)];
-        for (int64_t j = b - g.blocks; j < b - 1; ++j) {
-            g.lower = std::min(g.lower, g.fast[guardSlot(g, j)]);
-            g.upper = std::max(g.upper, g.fast[guardSlot(g, j)]);
-        }
+    g.boundsUntil = (b + 1) * bl + g.lag;
+    float lower = g.fast[guardSlot(g, b - 1)], upper = lower;
+    for (int64_t j = b - g.blocks; j < b - 1; ++j) {
+        lower = std::min(lower, g.fast[guardSlot(g, j)]);
+        upper = std::max(upper, g.fast[guardSlot(g, j)]);
     }
+    g.lower = lower;
+    g.upper = upper;
+}
+
+// The level of the output beside input k, kept within the guard's range.
+SOLKAT_INLINE_LANES float guarded(Guard& g, int64_t k, float level)
+{
+    if (k >= g.boundsUntil)
+        guardBounds(g, k);
     return std::clamp(level, g.lower, g.upper);
 }
 
@@ -721,7 +736,14 @@ struct Plain {
     float peak, aPeak, peakRelease;
     uint32_t next, ring;
     float* env;
+    // the guard's block being filled and its range, in registers; the rest
+    // of it is touched once a block
     Guard* guard;
+    double guardSum;
+    uint32_t guardFill, guardBlock;
+    float lower, upper;
+    int64_t boundsUntil;
+    bool found;
     int64_t n; // index of the last input taken
 };
 
@@ -743,6 +765,13 @@ SOLKAT_INLINE_LANES Plain plainOf(solkat_carrier_s& c)
     p.next = c.pos + 1 == p.ring ? 0 : c.pos + 1;
     p.env = c.env.data();
     p.guard = &c.guard;
+    p.guardSum = c.guard.sum;
+    p.guardFill = c.guard.fill;
+    p.guardBlock = c.guard.blockLength;
+    p.lower = c.guard.lower;
+    p.upper = c.guard.upper;
+    p.boundsUntil = c.guard.boundsUntil;
+    p.found = c.guard.found;
     p.n = c.n;
     return p;
 }
@@ -759,6 +788,8 @@ SOLKAT_INLINE_LANES void keepPlain(solkat_carrier_s& c, Plain& p, size_t count)
     c.peak = p.peak;
     c.pos = p.next == 0 ? p.ring - 1 : p.next - 1;
     c.n += static_cast<int64_t>(count);
+    c.guard.sum = p.guardSum;
+    c.guard.fill = p.guardFill;
 }
 
 // Input `in` goes in after the first section gave `first`; `out`, the
@@ -768,7 +799,13 @@ SOLKAT_INLINE_LANES void take(Plain& p, float in, float out, uint32_t after, dou
     p.first = first;
     p.env[p.next] = in;
     p.next = after;
-    guardTake(*p.guard, in);
+    p.guardSum += in;
+    if (++p.guardFill == p.guardBlock) {
+        guardBlockEnd(*p.guard, p.guardSum);
+        p.found = p.guard->found;
+        p.guardSum = 0.0;
+        p.guardFill = 0;
+    }
     ++p.n;
     p.peak = crestAfter(p.peak, in, p.aPeak, p.peakRelease);
     p.lastOut = out;
@@ -779,7 +816,13 @@ SOLKAT_INLINE_LANES void take(Plain& p, float in, float out, uint32_t after, dou
 template <bool kLevels, bool kAudio>
 SOLKAT_INLINE_LANES void givePrevious(Plain& p, float* y, float* level, size_t i)
 {
-    p.lastCarrier = guarded(*p.guard, p.n, static_cast<float>(p.va));
+    if (p.n >= p.boundsUntil) {
+        guardBounds(*p.guard, p.n);
+        p.lower = p.guard->lower;
+        p.upper = p.guard->upper;
+        p.boundsUntil = p.guard->boundsUntil;
+    }
+    p.lastCarrier = std::clamp(static_cast<float>(p.va), p.lower, p.upper);
     if constexpr (kLevels)
         level[i - 1] = p.lastCarrier;
     if constexpr (kAudio)
@@ -797,7 +840,7 @@ SOLKAT_INLINE_LANES bool takeNext(Plain& p, const float* x, float* y, float* lev
     const Double2 w = lowPass(p.f, ic1, ic2, Double2{in, p.first});
     p.va = w[1];
     givePrevious<kLevels, kAudio>(p, y, level, i);
-    if (mayStep(in, p.peak, p.va) || p.guard->found) {
+    if (mayStep(in, p.peak, p.va) || p.found) {
         // the second section's lane alone takes its sample
         p.ic1 = __builtin_shuffle(p.ic1, ic1, Long2{0, 3});
         p.ic2 = __builtin_shuffle(p.ic2, ic2, Long2{0, 3});
