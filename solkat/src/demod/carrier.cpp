@@ -533,8 +533,10 @@ double meanBetween(const solkat_carrier_s& c, int64_t from, int64_t to)
     return to > from ? all / static_cast<double>(to - from) : c.here;
 }
 
-float step(solkat_carrier_s& c, float in, float& level)
+// The output's sample; `click` tells it is a click's, limited.
+float step(solkat_carrier_s& c, float in, float& level, bool& click)
 {
+    click = false;
     ++c.n;
     const auto ring = static_cast<uint32_t>(c.env.size());
     c.pos = c.pos + 1 == ring ? 0 : c.pos + 1;
@@ -578,7 +580,7 @@ float step(solkat_carrier_s& c, float in, float& level)
         return 0.0f;
     const float out = c.env[c.pos + 1 == ring ? 0 : c.pos + 1]; // input m's
     if (!edge && c.gapCount > 0 && m >= c.gap(0).from) {
-        const bool click = c.gap(0).click;
+        click = c.gap(0).click;
         const float mean = click ? static_cast<float>(c.here) : c.gap(0).mean;
         if (m + 1 >= c.gap(0).to)
             c.popGap();
@@ -757,9 +759,10 @@ SOLKAT_INLINE_LANES size_t runPlain(solkat_carrier_s& c, const float* x, float* 
 }
 
 // Runs the plain samples through runPlain, the others through step; the
-// audio of x to y (x itself, or, the audio not wanted, NULL).
+// audio of x to y (x itself, or, the audio not wanted, NULL), a click's
+// samples to `clicks` instead when it is not NULL (it holds zeros).
 template <bool kLevels, bool kAudio>
-void run(solkat_carrier_s& c, const float* x, float* y, float* level, size_t n)
+void run(solkat_carrier_s& c, const float* x, float* y, float* level, float* clicks, size_t n)
 {
     size_t i = 0;
     while (i < n) {
@@ -769,7 +772,12 @@ void run(solkat_carrier_s& c, const float* x, float* y, float* level, size_t n)
                 break;
         }
         float lv;
-        const float out = step(c, x[i], lv);
+        bool click;
+        float out = step(c, x[i], lv, click);
+        if (click && clicks) {
+            clicks[i] = out;
+            out = 0.0f;
+        }
         if constexpr (kAudio)
             y[i] = out;
         if constexpr (kLevels)
@@ -780,16 +788,18 @@ void run(solkat_carrier_s& c, const float* x, float* y, float* level, size_t n)
 
 }
 
-void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n)
+void solkat_carrier_execute(solkat_carrier q, float* x, float* level, float* clicks, size_t n)
 {
     if (!q || n == 0)
         return;
     if (q->prime)
         startAt(q, x[0]);
+    if (clicks)
+        std::fill(clicks, clicks + n, 0.0f);
     if (level)
-        run<true, true>(*q, x, x, level, n);
+        run<true, true>(*q, x, x, level, clicks, n);
     else
-        run<false, true>(*q, x, x, nullptr, n);
+        run<false, true>(*q, x, x, nullptr, clicks, n);
 }
 
 void solkat_carrier_level(solkat_carrier q, const float* x, float* level, size_t n)
@@ -798,7 +808,7 @@ void solkat_carrier_level(solkat_carrier q, const float* x, float* level, size_t
         return;
     if (q->prime)
         startAt(q, x[0]);
-    run<true, false>(*q, x, nullptr, level, n);
+    run<true, false>(*q, x, nullptr, level, nullptr, n);
 }
 
 }

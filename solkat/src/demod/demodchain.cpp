@@ -568,7 +568,12 @@ size_t runChannel(solkat_demod q, size_t nc, float* y)
     const size_t na = solkat_resamp_execute(q->audio, q->demod.data(), nc, y);
     if (q->am) {
         solkat_amdet_level(q->am, y, na);
+        // a click, limited, goes round the cut, which would ring on it for
+        // some 100 ms (a noise limiter sits before the audio filters)
+        const float* clicks = solkat_amdet_clicks(q->am);
         solkat_highpass_execute(q->subsonic, y, solkat_amdet_levels(q->am), na);
+        for (size_t i = 0; i < na; ++i)
+            y[i] += clicks[i];
     } else if (q->dcOn) {
         dcBlock(q, y, na);
     }
