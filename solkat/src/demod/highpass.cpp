@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/lanes.h"
+
 namespace solkat {
 
 namespace {
@@ -13,7 +15,7 @@ constexpr double kStateFloor = 1e-20;
 // A level that falls under this part of itself from one sample to the next
 // is a carrier gone (it is smooth to a few hertz otherwise): the state goes
 // with it, or the gain, rising after the carrier, would lift its ringing.
-constexpr double kGoneUnder = 0.25;
+constexpr float kGoneUnder = 0.25f;
 
 // Transposed direct form II with the numerator (1, -2, 1): the zeros at
 // DC, the gain taken once for all sections.
@@ -27,8 +29,49 @@ struct Section {
 struct solkat_highpass_s {
     Section section[kSections];
     double gain = 1.0;
-    double level = 0.0; // the last sample's
+    float level = 0.0f; // the last sample's
 };
+
+namespace {
+
+// One section on v, its state in s1, s2: the section's output.
+inline double section(double v, double a1, double a2, double& s1, double& s2)
+{
+    const double y = v + s1;
+    s1 = s2 - (v + v) - a1 * y;
+    s2 = v - a2 * y;
+    return y;
+}
+
+// The sections over x, their state in locals (which the stores of the
+// outputs leave alone), cleared where a carrier goes.
+SOLKAT_KERNEL
+void runSections(solkat_highpass_s& q, float* x, const float* level, size_t n)
+{
+    static_assert(kSections == 3);
+    const Section &k0 = q.section[0], &k1 = q.section[1], &k2 = q.section[2];
+    double s01 = k0.s1, s02 = k0.s2, s11 = k1.s1, s12 = k1.s2, s21 = k2.s1, s22 = k2.s2;
+    const double gain = q.gain;
+    float last = q.level;
+    for (size_t i = 0; i < n; ++i) {
+        const float now = level[i];
+        if (now < kGoneUnder * last)
+            s01 = s02 = s11 = s12 = s21 = s22 = 0.0;
+        last = now;
+        double v = section(gain * x[i], k0.a1, k0.a2, s01, s02);
+        v = section(v, k1.a1, k1.a2, s11, s12);
+        x[i] = static_cast<float>(section(v, k2.a1, k2.a2, s21, s22));
+    }
+    q.level = last;
+    const double state[kSections][2] = {{s01, s02}, {s11, s12}, {s21, s22}};
+    for (int k = 0; k < kSections; ++k) {
+        const bool silent = std::fabs(state[k][0]) < kStateFloor && std::fabs(state[k][1]) < kStateFloor;
+        q.section[k].s1 = silent ? 0.0 : state[k][0];
+        q.section[k].s2 = silent ? 0.0 : state[k][1];
+    }
+}
+
+}
 
 solkat_highpass solkat_highpass_create(double cornerHz, double rate)
 {
@@ -58,39 +101,13 @@ void solkat_highpass_reset(solkat_highpass q)
         return;
     for (Section& s : q->section)
         s.s1 = s.s2 = 0.0;
-    q->level = 0.0;
+    q->level = 0.0f;
 }
 
 void solkat_highpass_execute(solkat_highpass q, float* x, const float* level, size_t n)
 {
-    if (!q)
-        return;
-    Section s[kSections];
-    for (int k = 0; k < kSections; ++k)
-        s[k] = q->section[k];
-    const double gain = q->gain;
-    double last = q->level;
-    for (size_t i = 0; i < n; ++i) {
-        const double now = level[i];
-        if (now < kGoneUnder * last)
-            for (Section& k : s)
-                k.s1 = k.s2 = 0.0;
-        last = now;
-        double v = gain * x[i];
-        for (Section& k : s) {
-            const double y = v + k.s1;
-            k.s1 = k.s2 - 2.0 * v - k.a1 * y;
-            k.s2 = v - k.a2 * y;
-            v = y;
-        }
-        x[i] = static_cast<float>(v);
-    }
-    q->level = last;
-    for (int k = 0; k < kSections; ++k) {
-        const bool silent = std::fabs(s[k].s1) < kStateFloor && std::fabs(s[k].s2) < kStateFloor;
-        q->section[k].s1 = silent ? 0.0 : s[k].s1;
-        q->section[k].s2 = silent ? 0.0 : s[k].s2;
-    }
+    if (q)
+        runSections(*q, x, level, n);
 }
 
 }
