@@ -255,6 +255,7 @@ private:
             --to;
         if (to <= start)
             return;
+        to = std::min(to + edgeLength, last());
         gaps.push_back({start, to, 0.0f, true});
         level = before;
         peak = peakBefore;
