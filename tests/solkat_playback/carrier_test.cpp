@@ -357,6 +357,8 @@ private:
                 }
             }
             here = count > 0 ? sum / static_cast<double>(count) : to > from ? all / static_cast<double>(to - from) : here;
+        } else if (edge && watch == Watch::Rise) {
+            here = before.value;
         } else if (edge || (watch != Watch::Rise && edges.empty())) {
             here = quiet ? lv : level.value;
         }

@@ -566,6 +566,8 @@ float step(solkat_carrier_s& c, float in, float& level, bool& click)
     // there).
     if (edge && c.edgeCount > 0)
         c.here = meanBetween(c, std::min(m + c.ringLength, c.edges[0] - 1), c.edges[0]);
+    else if (edge && c.watch == Watch::Rise)
+        c.here = c.before.value; // the level has taken in what is watched
     else if (edge || (c.watch != Watch::Rise && c.edgeCount == 0))
         c.here = quiet ? level : c.ahead_.value;
     // a fall's level holds no lower than the audio's carrier until it goes

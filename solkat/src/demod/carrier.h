@@ -25,8 +25,9 @@
 //    so the carrier on either side of it is that side's own: no thump.
 //    The level starts again from the edge at once, the audio's carrier
 //    when the edge goes out (between two steps at the envelope's mean,
-//    gaps left out); for 5 ms after a rise it is the envelope's own where
-//    that is higher (the channel filter rings over the new carrier).
+//    gaps left out; with a rise then watched, the level from before it);
+//    for 5 ms after a rise it is the envelope's own where that is higher
+//    (the channel filter rings over the new carrier).
 //  - Nothing moves before its cause: a rise's level, watched or counted,
 //    stays the carrier before it until 8 ms before its edge (time for the
 //    gain to fall at its attack, within an AGC's window), and a fall's
