@@ -668,6 +668,11 @@ size_t solkat_demod_reach_behind(solkat_demod q)
     return q ? reachOver(q, q->am ? 0.0 : q->demodDelay) : 0;
 }
 
+double solkat_demod_ring_seconds(solkat_demod q)
+{
+    return q ? solkat_highpass_settle_seconds(q->subsonic) : 0.0;
+}
+
 size_t solkat_demod_latency(solkat_demod q)
 {
     return q ? (q->firDelay - q->firReach) * factorOf(q) : 0;

@@ -29,6 +29,7 @@ struct Section {
 struct solkat_highpass_s {
     Section section[kSections];
     double gain = 1.0;
+    double cornerHz = 0.0;
     float level = 0.0f; // the last sample's
 };
 
@@ -78,6 +79,7 @@ solkat_highpass solkat_highpass_create(double cornerHz, double rate)
     if (!(rate > 0.0) || !(cornerHz > 0.0) || !(cornerHz < 0.25 * rate) || !std::isfinite(rate))
         return nullptr;
     auto* q = new solkat_highpass_s;
+    q->cornerHz = cornerHz;
     // bilinear sections at the corner, each with one pole pair's Q
     const double w = 2.0 * M_PI * cornerHz / rate, c = std::cos(w);
     for (int k = 0; k < kSections; ++k) {
@@ -93,6 +95,12 @@ solkat_highpass solkat_highpass_create(double cornerHz, double rate)
 void solkat_highpass_destroy(solkat_highpass q)
 {
     delete q;
+}
+
+double solkat_highpass_settle_seconds(solkat_highpass q)
+{
+    // the pole pair nearest the axis decays slowest, at 2 pi fc sin(pi / 2n)
+    return q ? std::log(1e4) / (2.0 * M_PI * q->cornerHz * std::sin(M_PI / (2 * kHighpassPoles))) : 0.0;
 }
 
 void solkat_highpass_reset(solkat_highpass q)
