@@ -255,7 +255,7 @@ private:
             --to;
         if (to <= start)
             return;
-        to = std::min(to + edgeLength, last());
+        to = std::min(to + ringLength, last());
         gaps.push_back({start, to, 0.0f, true});
         level = before;
         peak = peakBefore;

@@ -418,9 +418,9 @@ void dismissClick(solkat_carrier_s& c)
     if (!(carrier > 0.0f))
         return;
     auto over = [&](int64_t m) { return std::fabs(envAt(c, m) - carrier) > carrier; };
-    // noise through a click crosses the carrier now and then, and the
-    // channel filter rings it out: a sample within a millisecond of one
-    // further off, either side, still belongs to it
+    // noise through a click crosses the carrier now and then: a sample
+    // within a millisecond before one further off still belongs to it, and
+    // so do those the channel filter rings it out over after its last
     const int64_t first = firstFree(c);
     int64_t from = std::max(c.watchStart, first);
     for (int64_t m = from - 1; m >= first && m >= from - static_cast<int64_t>(c.edgeLength); --m)
@@ -431,7 +431,7 @@ void dismissClick(solkat_carrier_s& c)
         --to;
     if (to <= from)
         return;
-    to = std::min(to + static_cast<int64_t>(c.edgeLength), c.n);
+    to = std::min(to + static_cast<int64_t>(c.ringLength), c.n);
     c.pushGap({from, to, 0.0f, true});
     c.ahead_ = c.before;
     c.peak = c.peakBefore;

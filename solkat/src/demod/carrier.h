@@ -43,9 +43,9 @@
 //    take it, and it plays limited to full modulation about the carrier (a
 //    noise limiter), so the gain does not duck for it and the programme
 //    after it plays on at its level. It spans the samples further from the
-//    carrier than the carrier is from 0, and those within a millisecond of
-//    them (the channel filter's ringing); asked, it is given apart from the
-//    audio.
+//    carrier than the carrier is from 0, the millisecond before them and
+//    the 5 ms after (the channel filter rings it out); asked, it is given
+//    apart from the audio.
 #include <cstddef>
 
 #include "solkat.h"
