@@ -150,8 +150,9 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * A run (a start, a seek of the sound playback) begins as if the
  * demodulator had been running: before its first sample it reads a lead-in,
  * long enough for the filters, the demodulators (DC removal, carrier loop)
- * and, when the AGC is on, the AGC to settle (the filters' reach and 0.05 s;
- * with the AGC on also its decay time, plus its hang when hang is on, at
+ * and, when the AGC is on, the AGC to settle (the filters' reach and 0.05 s,
+ * for AM and SAM 0.24 s where the recording has the samples, which their
+ * cut below 24 Hz takes to ring out; with the AGC on also its decay time, plus its hang when hang is on, at
  * most 6 s in all), and drops its audio. With the AGC off no lead-in is read
  * for it; turned on during a run it goes on from its state. At the
  * recording's start, which has nothing before it, the filters start on

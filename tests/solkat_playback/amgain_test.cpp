@@ -456,6 +456,7 @@ enum class Figure {
     ThumpPeak,   // peak in 50 ms from `at` over the peak in 0.4 s before [dB]
     ThumpBass,   // level below 100 Hz over 50 ms from `at` [dBFS]
     SilentPast,  // onset at `at`: its peak against the same after 1 s more of silence [|dB|]
+    Below20Hz,   // rms below 20 Hz from `at` to the end [dBFS]
 };
 
 struct StationCase {
@@ -588,6 +589,19 @@ std::vector<StationCase> stationCases()
         cases.push_back({std::string("carrier from 5 ms, AGC ") + (on ? "on" : "off"), 1.0,
                          [](double t) { return t < 0.005 ? std::complex<double>{} : programme(t); }, Figure::SilentPast, 2.0,
                          0.005, 0.0, 1000.0, 0.0, {on, false, 20, 100}, {0, 1}, -1});
+    // A carrier that flutters leaves nothing under the lowest tone a
+    // station sends, bare or under a programme.
+    for (const bool onProgramme : {false, true})
+        for (const int hz : {5, 8, 10, 12, 15})
+            for (const double depth : {0.5, 0.8, 0.9, 0.95})
+                cases.push_back({std::string(onProgramme ? "1 kHz at 50 %" : "bare carrier") + " fluttering at " + std::to_string(hz)
+                                     + " Hz, " + std::to_string(int(std::lround(depth * 100))) + " %: below 20 Hz",
+                                 2.0,
+                                 [=](double t) {
+                                     const std::complex<double> sent = onProgramme ? programme(t) : kCarrierAmp;
+                                     return (1.0 + depth * cosine(hz, t)) * sent;
+                                 },
+                                 Figure::Below20Hz, -30.0, 0.5, 0.0, double(hz), 0.0, {}, {0, 1}, 0});
     return cases;
 }
 
@@ -672,6 +686,8 @@ double figureOf(const StationCase& c, const Wav& w, int64_t mode)
         const Wav lw = tuneIn(later, mode, c.agc, "amgain-later.wav");
         return lw.ok ? std::fabs(over - peakOverSteady(lw, c.at + 1.0, 1.5)) : std::numeric_limits<double>::infinity();
     }
+    case Figure::Below20Hz:
+        return db(rms(butterworth(x, w.rate, 20.0, false), at(w, c.at), x.size()));
     }
     return std::numeric_limits<double>::infinity();
 }

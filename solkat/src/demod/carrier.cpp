@@ -524,7 +524,8 @@ void dismissClick(solkat_carrier_s& c)
         return;
     auto over = [&](int64_t m) { return std::fabs(envAt(c, m) - carrier) > carrier; };
     // noise through a click crosses the carrier now and then: a sample
-    // within a millisecond of one further off still belongs to it
+    // within a millisecond before one further off still belongs to it, and
+    // so do those the channel filter rings it out over after its last
     const int64_t first = firstFree(c);
     int64_t from = std::max(c.watchStart, first);
     for (int64_t m = from - 1; m >= first && m >= from - static_cast<int64_t>(c.edgeLength); --m)
@@ -535,6 +536,7 @@ void dismissClick(solkat_carrier_s& c)
         --to;
     if (to <= from)
         return;
+    to = std::min(to + static_cast<int64_t>(c.ringLength), c.n);
     c.pushGap({from, to, 0.0f, true});
     c.ahead_ = c.before;
     c.peak = c.peakBefore;
@@ -638,8 +640,10 @@ double meanBetween(const solkat_carrier_s& c, int64_t from, int64_t to)
     return to > from ? all / static_cast<double>(to - from) : c.here;
 }
 
-float step(solkat_carrier_s& c, float in, float& level)
+// The output's sample; `click` tells it is a click's, limited.
+float step(solkat_carrier_s& c, float in, float& level, bool& click)
 {
+    click = false;
     ++c.n;
     const auto ring = static_cast<uint32_t>(c.env.size());
     c.pos = c.pos + 1 == ring ? 0 : c.pos + 1;
@@ -670,6 +674,8 @@ float step(solkat_carrier_s& c, float in, float& level)
     // there).
     if (edge && c.edgeCount > 0)
         c.here = meanBetween(c, std::min(m + c.ringLength, c.edges[0] - 1), c.edges[0]);
+    else if (edge && c.watch == Watch::Rise)
+        c.here = c.before.value; // the level has taken in what is watched
     else if (edge || (c.watch != Watch::Rise && c.edgeCount == 0))
         c.here = quiet ? level : c.ahead_.value;
     // a fall's level holds no lower than the audio's carrier until it goes
@@ -686,7 +692,7 @@ float step(solkat_carrier_s& c, float in, float& level)
         return 0.0f;
     const float out = c.env[c.pos + 1 == ring ? 0 : c.pos + 1]; // input m's
     if (!edge && c.gapCount > 0 && m >= c.gap(0).from) {
-        const bool click = c.gap(0).click;
+        click = c.gap(0).click;
         const float mean = click ? static_cast<float>(c.here) : c.gap(0).mean;
         if (m + 1 >= c.gap(0).to)
             c.popGap();
@@ -893,9 +899,10 @@ SOLKAT_INLINE_LANES size_t runPlain(solkat_carrier_s& c, const float* x, float* 
 }
 
 // Runs the plain samples through runPlain, the others through step; the
-// audio of x to y (x itself, or, the audio not wanted, NULL).
+// audio of x to y (x itself, or, the audio not wanted, NULL), a click's
+// samples to `clicks` instead when it is not NULL (it holds zeros).
 template <bool kLevels, bool kAudio>
-void run(solkat_carrier_s& c, const float* x, float* y, float* level, size_t n)
+void run(solkat_carrier_s& c, const float* x, float* y, float* level, float* clicks, size_t n)
 {
     size_t i = 0;
     while (i < n) {
@@ -905,7 +912,12 @@ void run(solkat_carrier_s& c, const float* x, float* y, float* level, size_t n)
                 break;
         }
         float lv;
-        const float out = step(c, x[i], lv);
+        bool click;
+        float out = step(c, x[i], lv, click);
+        if (click && clicks) {
+            clicks[i] = out;
+            out = 0.0f;
+        }
         if constexpr (kAudio)
             y[i] = out;
         if constexpr (kLevels)
@@ -916,16 +928,18 @@ void run(solkat_carrier_s& c, const float* x, float* y, float* level, size_t n)
 
 }
 
-void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n)
+void solkat_carrier_execute(solkat_carrier q, float* x, float* level, float* clicks, size_t n)
 {
     if (!q || n == 0)
         return;
     if (q->prime)
         startAt(q, x[0]);
+    if (clicks)
+        std::fill(clicks, clicks + n, 0.0f);
     if (level)
-        run<true, true>(*q, x, x, level, n);
+        run<true, true>(*q, x, x, level, clicks, n);
     else
-        run<false, true>(*q, x, x, nullptr, n);
+        run<false, true>(*q, x, x, nullptr, clicks, n);
 }
 
 void solkat_carrier_level(solkat_carrier q, const float* x, float* level, size_t n)
@@ -934,7 +948,7 @@ void solkat_carrier_level(solkat_carrier q, const float* x, float* level, size_t
         return;
     if (q->prime)
         startAt(q, x[0]);
-    run<true, false>(*q, x, nullptr, level, n);
+    run<true, false>(*q, x, nullptr, level, nullptr, n);
 }
 
 }

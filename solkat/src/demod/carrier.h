@@ -28,8 +28,9 @@
 //    side of it is that side's own: no thump.
 //    The level starts again from the edge at once, the audio's carrier
 //    when the edge goes out (between two steps at the envelope's mean,
-//    gaps left out); for 5 ms after a rise it is the envelope's own where
-//    that is higher (the channel filter rings over the new carrier).
+//    gaps left out; with a rise then watched, the level from before it);
+//    for 5 ms after a rise it is the envelope's own where that is higher
+//    (the channel filter rings over the new carrier).
 //  - Nothing moves before its cause: a rise's level, watched or counted,
 //    stays the carrier before it until 8 ms before its edge (time for the
 //    gain to fall at its attack, within an AGC's window), and a fall's
@@ -44,7 +45,10 @@
 //    level and the crests are as without it, the audio's carrier does not
 //    take it, and it plays limited to full modulation about the carrier (a
 //    noise limiter), so the gain does not duck for it and the programme
-//    after it plays on at its level.
+//    after it plays on at its level. It spans the samples further from the
+//    carrier than the carrier is from 0, the millisecond before them and
+//    the 5 ms after (the channel filter rings it out); asked, it is given
+//    apart from the audio.
 #include <cstddef>
 
 #include "solkat.h"
@@ -67,8 +71,10 @@ SOLKAT_API size_t solkat_carrier_delay(solkat_carrier q);
 // x : n envelope samples, in place, to the envelope less its carrier,
 // delayed by solkat_carrier_delay; level : NULL or room for n, the
 // carrier's level beside each output sample (>= 0 for an envelope; an
-// in-phase output's may be negative).
-SOLKAT_API void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n);
+// in-phase output's may be negative); clicks : NULL or room for n, a
+// click's limited samples apart from the audio (which is 0 on them), 0
+// elsewhere, so that what filters the audio need not ring on them.
+SOLKAT_API void solkat_carrier_execute(solkat_carrier q, float* x, float* level, float* clicks, size_t n);
 // As solkat_carrier_execute with room for the level, but x is left as it
 // is: the level alone, for a carrier whose audio nobody plays.
 SOLKAT_API void solkat_carrier_level(solkat_carrier q, const float* x, float* level, size_t n);

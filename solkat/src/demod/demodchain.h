@@ -124,6 +124,9 @@ SOLKAT_API size_t solkat_demod_reach(solkat_demod q);
 // How far an output sample reads before it [recording samples]: the reach
 // less what AM's and SAM's carrier reads ahead of the audio.
 SOLKAT_API size_t solkat_demod_reach_behind(solkat_demod q);
+// How long AM's and SAM's cut under the audio band rings [s]; 0 in other
+// modes.
+SOLKAT_API double solkat_demod_ring_seconds(solkat_demod q);
 // How much later than its reach an output comes out [recording samples]:
 // the block of a channel filter run by fast convolution, 0 otherwise.
 size_t solkat_demod_latency(solkat_demod q);

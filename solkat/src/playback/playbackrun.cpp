@@ -415,7 +415,11 @@ bool PlaybackRun::startChain(uint64_t first)
     // an AGC that is off needs no lead-in; turned on later, it goes on from its state
     takeAgcSettings();
     const double agcSeconds = agcParams_.on ? std::min(kMaxLeadSeconds, solkat_agc_settle_ms(agc_) / 1000.0) : 0.0;
-    const uint64_t want = reach + settle + static_cast<uint64_t>(std::ceil(agcSeconds * rate_));
+    // AM's and SAM's cut under the audio band rings longer, and settles on
+    // the recording's samples where it has them (mirror images hold a steady
+    // signal for a short while only)
+    const double ring = std::max(0.0, solkat_demod_ring_seconds(demod_) - kSettleSeconds);
+    const uint64_t want = reach + settle + static_cast<uint64_t>(std::ceil((ring + agcSeconds) * rate_));
     const uint64_t from = solkat_source_lead_from(source_, first, first - std::min(first, want));
     const uint64_t length = solkat_source_length(source_);
     // Images stand only before the recording's start: what the chain reads

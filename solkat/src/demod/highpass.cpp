@@ -1,0 +1,121 @@
+#include "demod/highpass.h"
+
+#include <cmath>
+
+#include "common/lanes.h"
+
+namespace solkat {
+
+namespace {
+
+constexpr int kSections = kHighpassPoles / 2;
+// What is left of the state once a stream has gone silent: cleared, so the
+// recursion never runs on in denormals.
+constexpr double kStateFloor = 1e-20;
+// A level that falls under this part of itself from one sample to the next
+// is a carrier gone (it is smooth to a few hertz otherwise): the state goes
+// with it, or the gain, rising after the carrier, would lift its ringing.
+constexpr float kGoneUnder = 0.25f;
+
+// Transposed direct form II with the numerator (1, -2, 1): the zeros at
+// DC, the gain taken once for all sections.
+struct Section {
+    double a1 = 0.0, a2 = 0.0;
+    double s1 = 0.0, s2 = 0.0;
+};
+
+}
+
+struct solkat_highpass_s {
+    Section section[kSections];
+    double gain = 1.0;
+    double cornerHz = 0.0;
+    float level = 0.0f; // the last sample's
+};
+
+namespace {
+
+// One section on v, its state in s1, s2: the section's output.
+inline double section(double v, double a1, double a2, double& s1, double& s2)
+{
+    const double y = v + s1;
+    s1 = s2 - (v + v) - a1 * y;
+    s2 = v - a2 * y;
+    return y;
+}
+
+// The sections over x, their state in locals (which the stores of the
+// outputs leave alone), cleared where a carrier goes.
+SOLKAT_KERNEL
+void runSections(solkat_highpass_s& q, float* x, const float* level, size_t n)
+{
+    static_assert(kSections == 3);
+    const Section &k0 = q.section[0], &k1 = q.section[1], &k2 = q.section[2];
+    double s01 = k0.s1, s02 = k0.s2, s11 = k1.s1, s12 = k1.s2, s21 = k2.s1, s22 = k2.s2;
+    const double gain = q.gain;
+    float last = q.level;
+    for (size_t i = 0; i < n; ++i) {
+        const float now = level[i];
+        if (now < kGoneUnder * last)
+            s01 = s02 = s11 = s12 = s21 = s22 = 0.0;
+        last = now;
+        double v = section(gain * x[i], k0.a1, k0.a2, s01, s02);
+        v = section(v, k1.a1, k1.a2, s11, s12);
+        x[i] = static_cast<float>(section(v, k2.a1, k2.a2, s21, s22));
+    }
+    q.level = last;
+    const double state[kSections][2] = {{s01, s02}, {s11, s12}, {s21, s22}};
+    for (int k = 0; k < kSections; ++k) {
+        const bool silent = std::fabs(state[k][0]) < kStateFloor && std::fabs(state[k][1]) < kStateFloor;
+        q.section[k].s1 = silent ? 0.0 : state[k][0];
+        q.section[k].s2 = silent ? 0.0 : state[k][1];
+    }
+}
+
+}
+
+solkat_highpass solkat_highpass_create(double cornerHz, double rate)
+{
+    if (!(rate > 0.0) || !(cornerHz > 0.0) || !(cornerHz < 0.25 * rate) || !std::isfinite(rate))
+        return nullptr;
+    auto* q = new solkat_highpass_s;
+    q->cornerHz = cornerHz;
+    // bilinear sections at the corner, each with one pole pair's Q
+    const double w = 2.0 * M_PI * cornerHz / rate, c = std::cos(w);
+    for (int k = 0; k < kSections; ++k) {
+        const double poleQ = 1.0 / (2.0 * std::sin((2 * k + 1) * M_PI / (2 * kHighpassPoles)));
+        const double alpha = std::sin(w) / (2.0 * poleQ), a0 = 1.0 + alpha;
+        q->section[k].a1 = -2.0 * c / a0;
+        q->section[k].a2 = (1.0 - alpha) / a0;
+        q->gain *= (1.0 + c) / (2.0 * a0);
+    }
+    return q;
+}
+
+void solkat_highpass_destroy(solkat_highpass q)
+{
+    delete q;
+}
+
+double solkat_highpass_settle_seconds(solkat_highpass q)
+{
+    // the pole pair nearest the axis decays slowest, at 2 pi fc sin(pi / 2n)
+    return q ? std::log(1e4) / (2.0 * M_PI * q->cornerHz * std::sin(M_PI / (2 * kHighpassPoles))) : 0.0;
+}
+
+void solkat_highpass_reset(solkat_highpass q)
+{
+    if (!q)
+        return;
+    for (Section& s : q->section)
+        s.s1 = s.s2 = 0.0;
+    q->level = 0.0f;
+}
+
+void solkat_highpass_execute(solkat_highpass q, float* x, const float* level, size_t n)
+{
+    if (q)
+        runSections(*q, x, level, n);
+}
+
+}
