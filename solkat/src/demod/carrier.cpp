@@ -130,6 +130,11 @@ struct Guard {
     int64_t block = 0;               // number of the block being filled
     int64_t boundsUntil = std::numeric_limits<int64_t>::min(); // the input from which lower, upper are out of date
     float lower = 0.0f, upper = 0.0f;
+    // the range's blocks as a sliding window: the blocks that may yet be its
+    // least (and, apart, its greatest), oldest first, and the next to come in
+    std::vector<int64_t> least, most;
+    size_t leastHead = 0, leastCount = 0, mostHead = 0, mostCount = 0;
+    int64_t next = 0;
 };
 }
 
@@ -218,6 +223,11 @@ solkat_carrier solkat_carrier_create(double rate)
     while (ring < g.blocks + g.lag / g.blockLength + 2)
         ring *= 2;
     g.fast.resize(ring);
+    size_t window = 1;
+    while (window < g.blocks + 1)
+        window *= 2;
+    g.least.resize(window);
+    g.most.resize(window);
     g.sums.resize(ring);
     g.window = std::max<uint32_t>(2, samples(kLevelStepMs) / g.blockLength) & ~1u;
     g.stepRatio = static_cast<float>(std::pow(10.0, kLevelStepDb / 20.0));
@@ -260,6 +270,8 @@ void startGuard(Guard& g, float in)
     g.sum = 0.0;
     g.found = false;
     g.boundsUntil = std::numeric_limits<int64_t>::min();
+    g.leastCount = g.mostCount = 0;
+    g.next = std::numeric_limits<int64_t>::min();
 }
 
 void startAt(solkat_carrier q, float in)
@@ -356,13 +368,33 @@ void guardBounds(Guard& g, int64_t k)
     const int64_t last = k - g.lag, bl = g.blockLength;
     const int64_t b = last >= 0 ? last / bl : -((-last + bl - 1) / bl);
     g.boundsUntil = (b + 1) * bl + g.lag;
-    float lower = g.fast[guardSlot(g, b - 1)], upper = lower;
-    for (int64_t j = b - g.blocks; j < b - 1; ++j) {
-        lower = std::min(lower, g.fast[guardSlot(g, j)]);
-        upper = std::max(upper, g.fast[guardSlot(g, j)]);
+    const int64_t first = b - g.blocks;
+    const size_t mask = g.least.size() - 1;
+    if (g.next < first) {
+        g.leastCount = g.mostCount = 0;
+        g.next = first;
     }
-    g.lower = lower;
-    g.upper = upper;
+    // what has left the window goes first, so the rest and what comes in
+    // fit the window's room
+    while (g.leastCount > 0 && g.least[g.leastHead] < first) {
+        g.leastHead = (g.leastHead + 1) & mask;
+        --g.leastCount;
+    }
+    while (g.mostCount > 0 && g.most[g.mostHead] < first) {
+        g.mostHead = (g.mostHead + 1) & mask;
+        --g.mostCount;
+    }
+    for (; g.next < b; ++g.next) {
+        const float v = g.fast[guardSlot(g, g.next)];
+        while (g.leastCount > 0 && g.fast[guardSlot(g, g.least[(g.leastHead + g.leastCount - 1) & mask])] >= v)
+            --g.leastCount;
+        g.least[(g.leastHead + g.leastCount++) & mask] = g.next;
+        while (g.mostCount > 0 && g.fast[guardSlot(g, g.most[(g.mostHead + g.mostCount - 1) & mask])] <= v)
+            --g.mostCount;
+        g.most[(g.mostHead + g.mostCount++) & mask] = g.next;
+    }
+    g.lower = g.fast[guardSlot(g, g.least[g.leastHead])];
+    g.upper = g.fast[guardSlot(g, g.most[g.mostHead])];
 }
 
 // The level of the output beside input k, kept within the guard's range.
