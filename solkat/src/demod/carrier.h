@@ -7,7 +7,8 @@
 //    ahead: it is that of the audio beside it, so a fade is followed
 //    without lag, while bass reaches it about 28 dB down at 20 Hz and 59 dB
 //    at 50 Hz and leaves the gain alone. A faster swing (a flutter of
-//    5-15 Hz) is followed only in part: the rest of it plays, below 20 Hz.
+//    5-15 Hz) is followed only in part: the rest of it lies below the
+//    audio's band, which the demodulator's cut below 24 Hz takes off.
 //  - The audio's carrier is that level, beside it to the sample: what the
 //    gain is taken from is what comes off the audio. A linear filter, so
 //    bass and an overmodulated in-phase output come out undistorted,
