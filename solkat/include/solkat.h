@@ -76,8 +76,8 @@ SOLKAT_API int64_t setSoundOutputVolume(double volume01);
  * decay [ms]. AM and SAM take the gain from the carrier's level, so pauses
  * of the modulation keep it, or from the audio's peak where that is higher
  * (an overmodulated carrier; a burst of static too short to be a new
- * carrier plays limited to full modulation about it, so the gain does not
- * duck for it); the other modes from the audio's peak. In
+ * carrier is blanked, so the gain does not duck for it); the other modes
+ * from the audio's peak. In
  * every mode the gain falls at once and rises, after the hang, no more than
  * 60 dB in the decay time: when a carrier fades or goes, the gain rises
  * toward what is left (its weaker carrier, or the noise) no faster. NFM and

@@ -1,5 +1,5 @@
-// The carrier tracker on its own: its audio, levels and clicks, asked
-// together or apart, are bit for bit those of the plain tracker below, which keeps the
+// The carrier tracker on its own: its audio and levels, asked together or
+// apart, are bit for bit those of the plain tracker below, which keeps the
 // whole envelope and its steps and gaps in lists. The library's keeps only
 // a ring of the reading ahead and room, sized at its start, for what is not
 // yet out; whatever the envelope (fades, steps, dropouts, clicks, noise, an
@@ -52,7 +52,7 @@ public:
 
     void reset() { prime = true; }
 
-    void execute(float* x, float* levels, float* clicks, size_t count)
+    void execute(float* x, float* levels, size_t count)
     {
         if (count == 0)
             return;
@@ -60,15 +60,9 @@ public:
             start(x[0]);
         for (size_t i = 0; i < count; ++i) {
             float lv;
-            bool click;
-            x[i] = step(x[i], lv, click);
+            x[i] = step(x[i], lv);
             if (levels)
                 levels[i] = lv;
-            // a click apart from the audio
-            if (clicks) {
-                clicks[i] = click ? x[i] : 0.0f;
-                x[i] = click ? 0.0f : x[i];
-            }
         }
     }
 
@@ -401,9 +395,8 @@ private:
         return false;
     }
 
-    float step(float in, float& lv, bool& click)
+    float step(float in, float& lv)
     {
-        click = false;
         env.push_back(in);
         const bool levelStep = found;
         takeBlock(in);
@@ -447,13 +440,10 @@ private:
         if (m < 0)
             return 0.0f;
         if (!edge && !gaps.empty() && m >= gaps.front().from) {
-            click = gaps.front().click;
-            const float mean = click ? static_cast<float>(here) : gaps.front().mean;
-            if (m + 1 >= gaps.front().to)
+            const Gap g = gaps.front();
+            if (m + 1 >= g.to)
                 gaps.pop_front();
-            if (click)
-                return std::clamp(env[m] - mean, -std::fabs(mean), std::fabs(mean));
-            return env[m] - mean;
+            return g.click ? 0.0f : env[m] - g.mean; // a click is blanked
         }
         if (m >= riseEdge && m < ringEnd)
             lv = std::max(lv, env[m]);
@@ -621,11 +611,11 @@ void PrintTo(const EnvelopeCase& c, std::ostream* os)
 
 class CarrierTracker : public ::testing::TestWithParam<EnvelopeCase> {};
 
-// The audio, levels and clicks of `x` through a tracker, in calls of the
-// case's lengths.
+// The audio and levels of `x` through a tracker, in calls of the case's
+// lengths.
 template <typename Tracker, typename Reset, typename Execute>
-void track(const EnvelopeCase& c, std::vector<float>& x, std::vector<float>* levels, std::vector<float>* clicks, Tracker q,
-           Reset reset, Execute execute)
+void track(const EnvelopeCase& c, std::vector<float>& x, std::vector<float>* levels, Tracker q, Reset reset,
+           Execute execute)
 {
     size_t nextReset = 0;
     for (size_t i = 0, k = 0; i < x.size(); ++k) {
@@ -636,7 +626,7 @@ void track(const EnvelopeCase& c, std::vector<float>& x, std::vector<float>* lev
         size_t len = std::min(c.calls[k % c.calls.size()], x.size() - i);
         if (nextReset < c.resets.size())
             len = std::min(len, c.resets[nextReset] - i);
-        execute(q, x.data() + i, levels ? levels->data() + i : nullptr, clicks ? clicks->data() + i : nullptr, len);
+        execute(q, x.data() + i, levels ? levels->data() + i : nullptr, len);
         i += len;
     }
 }
@@ -649,55 +639,43 @@ size_t firstDifference(const std::vector<float>& a, const std::vector<float>& b)
     return a.size();
 }
 
-// What a call asks of the tracker: its audio, its levels or both, or all
-// with the clicks apart.
-enum class Asked { AudioAndLevels, Audio, Levels, ClicksApart };
+// What a call asks of the tracker: its audio, its levels or both.
+enum class Asked { AudioAndLevels, Audio, Levels };
 
 const char* nameOf(Asked a)
 {
-    return a == Asked::AudioAndLevels ? "audio and levels"
-           : a == Asked::Audio        ? "audio"
-           : a == Asked::Levels       ? "levels"
-                                      : "clicks apart";
+    return a == Asked::AudioAndLevels ? "audio and levels" : a == Asked::Audio ? "audio" : "levels";
 }
 
 TEST_P(CarrierTracker, GivesThePlainTrackersSamplesBitForBit)
 {
     const EnvelopeCase& c = GetParam();
     const std::vector<float> envelope = c.make();
-    for (Asked asked : {Asked::AudioAndLevels, Asked::Audio, Asked::Levels, Asked::ClicksApart}) {
-        const bool withLevels = asked != Asked::Audio, withClicks = asked == Asked::ClicksApart;
+    for (Asked asked : {Asked::AudioAndLevels, Asked::Audio, Asked::Levels}) {
+        const bool withLevels = asked != Asked::Audio;
         std::vector<float> plain = envelope, fast = envelope;
         std::vector<float> plainLevels(envelope.size()), fastLevels(envelope.size());
-        std::vector<float> plainClicks(envelope.size()), fastClicks(envelope.size(), 1.0f); // all written
         PlainCarrier reference(kRate);
-        track(c, plain, withLevels ? &plainLevels : nullptr, withClicks ? &plainClicks : nullptr, &reference,
-              [](PlainCarrier* p) { p->reset(); },
-              [](PlainCarrier* p, float* x, float* l, float* k, size_t n) { p->execute(x, l, k, n); });
+        track(c, plain, withLevels ? &plainLevels : nullptr, &reference, [](PlainCarrier* p) { p->reset(); },
+              [](PlainCarrier* p, float* x, float* l, size_t n) { p->execute(x, l, n); });
         solkat::solkat_carrier q = solkat::solkat_carrier_create(kRate);
         ASSERT_NE(q, nullptr);
         if (asked == Asked::Levels) {
             // the level alone leaves the envelope as it was
-            track(c, fast, &fastLevels, nullptr, q, solkat::solkat_carrier_reset,
-                  [](solkat::solkat_carrier t, float* x, float* l, float*, size_t n) { solkat::solkat_carrier_level(t, x, l, n); });
+            track(c, fast, &fastLevels, q, solkat::solkat_carrier_reset, solkat::solkat_carrier_level);
             plain = envelope;
         } else {
-            track(c, fast, withLevels ? &fastLevels : nullptr, withClicks ? &fastClicks : nullptr, q,
-                  solkat::solkat_carrier_reset, solkat::solkat_carrier_execute);
+            track(c, fast, withLevels ? &fastLevels : nullptr, q, solkat::solkat_carrier_reset,
+                  solkat::solkat_carrier_execute);
         }
-        if (!withClicks)
-            fastClicks = plainClicks;
         solkat::solkat_carrier_destroy(q);
         const size_t audioAt = firstDifference(plain, fast), levelAt = firstDifference(plainLevels, fastLevels);
-        const size_t clickAt = firstDifference(plainClicks, fastClicks);
         EXPECT_EQ(audioAt, envelope.size()) << "audio differs, " << nameOf(asked) << " asked: "
                                             << plain[std::min(audioAt, plain.size() - 1)] << " against "
                                             << fast[std::min(audioAt, fast.size() - 1)];
         EXPECT_EQ(levelAt, envelope.size()) << "level differs, " << nameOf(asked) << " asked: "
                                             << plainLevels[std::min(levelAt, plain.size() - 1)] << " against "
                                             << fastLevels[std::min(levelAt, fast.size() - 1)];
-        EXPECT_EQ(clickAt, envelope.size()) << "clicks differ: " << plainClicks[std::min(clickAt, plain.size() - 1)]
-                                            << " against " << fastClicks[std::min(clickAt, fast.size() - 1)];
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/calibration.h"
+#include "demod/highpass.h"
 
 namespace solkat {
 
@@ -26,6 +27,11 @@ constexpr int kKeySteps = 2;
 // the hang starts again from it
 constexpr double kHoldingDb = 1.0;
 constexpr float kTiny = 1e-12f;
+// The gain follows a fading carrier no faster than this [dB/ms] (a deep
+// fade at a few hertz falls some 0.3 dB/ms); what the cut still rings with
+// falls only with a faster fall (a stronger signal), so a gain that rides
+// a fade or bass does not modulate the ringing.
+constexpr double kCutFollowsDbPerMs = 1.0;
 }
 
 struct solkat_agc_s {
@@ -45,6 +51,9 @@ struct solkat_agc_s {
     double hangLeftMs = 0.0;
     int startSteps = 0; // steps still taking the window's gain at once after a start
     double headroomDb = 0.0; // the audio's level below the one it is judged at (AGC on)
+    int rate = 0;
+    solkat_highpass cut = nullptr; // the audio's cut below its band, after the gain; NULL: none
+    float cutFollowsPerStep = 1.0f; // the least gain ratio over a step that leaves the cut's ringing alone
 };
 
 AgcParams agcParamsFrom(int32_t on, int32_t hang, int64_t thresholdDb, int64_t manualDb, int64_t slopeDb,
@@ -66,6 +75,8 @@ solkat_agc solkat_agc_create(int rate, const AgcParams& p)
         return nullptr;
     auto* q = new solkat_agc_s;
     q->p = p;
+    q->rate = rate;
+    q->cutFollowsPerStep = static_cast<float>(std::pow(10.0, -kCutFollowsDbPerMs * kStepMs / 20.0));
     q->step = std::max<size_t>(1, static_cast<size_t>(rate * kStepMs / 1000.0));
     q->delay.assign(q->step * (kWindowSteps + 1), 0.0f);
     q->gainDb = p.on ? 0.0 : p.manualDb;
@@ -75,7 +86,20 @@ solkat_agc solkat_agc_create(int rate, const AgcParams& p)
 
 void solkat_agc_destroy(solkat_agc q)
 {
+    if (q)
+        solkat_highpass_destroy(q->cut);
     delete q;
+}
+
+bool solkat_agc_set_cut(solkat_agc q, double cornerHz)
+{
+    if (!q)
+        return false;
+    solkat_highpass_destroy(q->cut);
+    q->cut = nullptr;
+    if (cornerHz > 0.0)
+        q->cut = solkat_highpass_create(cornerHz, q->rate);
+    return cornerHz <= 0.0 || q->cut;
 }
 
 void solkat_agc_set(solkat_agc q, const AgcParams& p)
@@ -178,6 +202,7 @@ void solkat_agc_start(solkat_agc q)
     q->peakPos = 0;
     q->hangLeftMs = 0.0;
     q->startSteps = kWindowSteps;
+    solkat_highpass_reset(q->cut);
 }
 
 size_t solkat_agc_delay(solkat_agc q)
@@ -200,6 +225,23 @@ float peakOf(const float* __restrict x, size_t n, float peak)
     for (; j < n; ++j)
         lane[0] = std::max(lane[0], std::fabs(x[j]));
     return *std::max_element(std::begin(lane), std::end(lane));
+}
+
+// The cut over a span of audio, `part` of a step, over which the gain went
+// from gainFrom to gainTo. What it still rings with of the audio before
+// falls as the gain falls faster than it follows a fade, as if that audio
+// had come at the gain now (the hiss a gone carrier lifted does not ring on
+// over the carrier that comes back), and stays as it was as the gain rises
+// (the ringing of a carrier that went is not lifted with the hiss after
+// it).
+void cutSpan(const solkat_agc_s& q, float* y, size_t n, float part, float gainFrom, float gainTo)
+{
+    const float follows = std::pow(q.cutFollowsPerStep, part);
+    if (gainTo < follows * gainFrom && gainFrom > 0.0f)
+        solkat_highpass_scale(q.cut, gainTo / (follows * gainFrom));
+    solkat_highpass_execute(q.cut, y, n);
+    for (size_t j = 0; j < n; ++j)
+        y[j] = std::clamp(y[j], -1.0f, 1.0f);
 }
 
 // The samples up to the next step (or the delay's wrap): the detector reads
@@ -233,6 +275,9 @@ void run(solkat_agc q, float* x, const float* key, size_t n)
             const float g = from + (to - from) * t;
             y[j] = std::clamp(out * g, -1.0f, 1.0f);
         }
+        if (q->cut)
+            cutSpan(*q, y, span, static_cast<float>(span) * inv, from + (to - from) * static_cast<float>(fill) * inv,
+                    from + (to - from) * static_cast<float>(fill + span) * inv);
         q->delayPos = pos + span == len ? 0 : pos + span;
         q->stepFill = fill + span;
         i += span;

@@ -60,8 +60,15 @@ SOLKAT_API void solkat_agc_destroy(solkat_agc q);
 // New settings; take effect from the next sample (no reset of the level;
 // switched on, the gain starts from the one the audio has).
 SOLKAT_API void solkat_agc_set(solkat_agc q, const AgcParams& p);
-// Restarts: the delay emptied (zeros come out first), and the gain set from
-// the first window's level at once; the settings stay.
+// Gives the AGC the audio's cut below its band (AM's and SAM's, see
+// solkat_demod_cut_hz), a Butterworth high-pass at cornerHz over what the
+// gain has levelled; 0: none. A carrier that steps, fades or goes then sets
+// nothing ringing that the gain lifts after it, and what the cut still
+// rings with falls as the gain falls. False if it cannot be made.
+SOLKAT_API bool solkat_agc_set_cut(solkat_agc q, double cornerHz);
+// Restarts: the delay emptied (zeros come out first), the cut's state
+// cleared, and the gain set from the first window's level at once; the
+// settings stay.
 SOLKAT_API void solkat_agc_start(solkat_agc q);
 // In place, n samples; output clipped to [-1, 1].
 SOLKAT_API void solkat_agc_execute(solkat_agc q, float* x, size_t n);

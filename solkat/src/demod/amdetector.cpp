@@ -53,7 +53,6 @@ struct solkat_amdet_s {
     bool sync = false;
     solkat_carrier audioCarrier = nullptr; // the carrier under the audio
     std::vector<float> levels;
-    std::vector<float> clicks; // beside the audio, 0 but on clicks
     // SAM
     PhaseLoop pll;
     solkat_carrier levelCarrier = nullptr; // the carrier under the envelope
@@ -92,7 +91,6 @@ solkat_amdet solkat_amdet_create(bool sync, double channelRate, int audioRate, s
         return nullptr;
     }
     q->levels.resize(maxAudio);
-    q->clicks.resize(maxAudio);
     return q;
 }
 
@@ -240,7 +238,7 @@ void solkat_amdet_level(solkat_amdet q, float* audio, size_t na)
     // carrier then need give no level)
     const bool fromEnvelope =
         q->sync && solkat_resamp_execute(q->envelopeAudio, q->envelope.data(), q->envelopeCount, q->envelopeOut.data()) == na;
-    solkat_carrier_execute(q->audioCarrier, audio, fromEnvelope ? nullptr : q->levels.data(), q->clicks.data(), na);
+    solkat_carrier_execute(q->audioCarrier, audio, fromEnvelope ? nullptr : q->levels.data(), na);
     if (fromEnvelope)
         solkat_carrier_level(q->levelCarrier, q->envelopeOut.data(), q->levels.data(), na);
     q->envelopeCount = 0;
@@ -249,11 +247,6 @@ void solkat_amdet_level(solkat_amdet q, float* audio, size_t na)
 const float* solkat_amdet_levels(solkat_amdet q)
 {
     return q ? q->levels.data() : nullptr;
-}
-
-const float* solkat_amdet_clicks(solkat_amdet q)
-{
-    return q ? q->clicks.data() : nullptr;
 }
 
 }

@@ -48,15 +48,10 @@ void solkat_amdet_start(solkat_amdet q, double at);
 void solkat_amdet_detect(solkat_amdet q, const std::complex<float>* x, size_t n, float* y);
 // audio : the na samples the audio's resampler made of the last detect's
 // outputs, in place to the audio (delayed by solkat_amdet_delay); the
-// carrier's level beside each then in solkat_amdet_levels, and the clicks
-// the audio leaves out (0 there) in solkat_amdet_clicks: what plays is
-// their sum, the clicks added after the audio's filters, which they would
-// set ringing.
+// carrier's level beside each then in solkat_amdet_levels.
 void solkat_amdet_level(solkat_amdet q, float* audio, size_t na);
 // [size: the last na]
 const float* solkat_amdet_levels(solkat_amdet q);
-// [size: the last na], 0 but on a click's samples
-const float* solkat_amdet_clicks(solkat_amdet q);
 // The audio's delay behind the resampler's output [audio samples].
 size_t solkat_amdet_delay(solkat_amdet q);
 

@@ -166,7 +166,7 @@ struct solkat_carrier_s {
     struct Gap {
         int64_t from, to;
         float mean;
-        bool click; // plays against the carrier as it stands, which does not take it
+        bool click; // blanked, and the carrier as it stands does not take it
     };
     // Pending gaps are disjoint, none empty, and all lie in the reading
     // ahead (each takes samples not yet out and goes once its end is out),
@@ -542,12 +542,11 @@ int64_t firstFree(const solkat_carrier_s& c)
 
 // A rise that few of the watch's samples kept (a burst of static, a click)
 // is neither carrier nor programme: the level is what it would be without
-// it, the crests too, and it plays against the carrier as it stands, which
-// does not take it, no further from it than the carrier is (a noise
-// limiter: it stays within full modulation, so the gain does not duck for
-// it and the programme after it plays on at its level). It spans the
-// samples about the watch's start that lie further from the carrier than
-// the carrier is from 0.
+// it, the crests too, and it is blanked (a noise blanker: nothing of it
+// plays, the carrier as it stands does not take it, so the gain does not
+// duck for it and the programme after it plays on at its level). It spans
+// the samples about the watch's start that lie further from the carrier
+// than the carrier is from 0.
 void dismissClick(solkat_carrier_s& c)
 {
     c.watch = Watch::None;
@@ -672,10 +671,9 @@ double meanBetween(const solkat_carrier_s& c, int64_t from, int64_t to)
     return to > from ? all / static_cast<double>(to - from) : c.here;
 }
 
-// The output's sample; `click` tells it is a click's, limited.
-float step(solkat_carrier_s& c, float in, float& level, bool& click)
+// The output's sample and its level.
+float step(solkat_carrier_s& c, float in, float& level)
 {
-    click = false;
     ++c.n;
     const auto ring = static_cast<uint32_t>(c.env.size());
     c.pos = c.pos + 1 == ring ? 0 : c.pos + 1;
@@ -724,13 +722,12 @@ float step(solkat_carrier_s& c, float in, float& level, bool& click)
         return 0.0f;
     const float out = c.env[c.pos + 1 == ring ? 0 : c.pos + 1]; // input m's
     if (!edge && c.gapCount > 0 && m >= c.gap(0).from) {
-        click = c.gap(0).click;
-        const float mean = click ? static_cast<float>(c.here) : c.gap(0).mean;
+        // a click is blanked: the programme's gap is as short as the click
+        const bool click = c.gap(0).click;
+        const float mean = c.gap(0).mean;
         if (m + 1 >= c.gap(0).to)
             c.popGap();
-        if (click)
-            return std::clamp(out - mean, -std::fabs(mean), std::fabs(mean));
-        return out - mean;
+        return click ? 0.0f : out - mean;
     }
     if (m >= c.riseEdge && m < c.ringEnd)
         level = std::max(level, out);
@@ -931,10 +928,9 @@ SOLKAT_INLINE_LANES size_t runPlain(solkat_carrier_s& c, const float* x, float* 
 }
 
 // Runs the plain samples through runPlain, the others through step; the
-// audio of x to y (x itself, or, the audio not wanted, NULL), a click's
-// samples to `clicks` instead when it is not NULL (it holds zeros).
+// audio of x to y (x itself, or, the audio not wanted, NULL).
 template <bool kLevels, bool kAudio>
-void run(solkat_carrier_s& c, const float* x, float* y, float* level, float* clicks, size_t n)
+void run(solkat_carrier_s& c, const float* x, float* y, float* level, size_t n)
 {
     size_t i = 0;
     while (i < n) {
@@ -944,12 +940,7 @@ void run(solkat_carrier_s& c, const float* x, float* y, float* level, float* cli
                 break;
         }
         float lv;
-        bool click;
-        float out = step(c, x[i], lv, click);
-        if (click && clicks) {
-            clicks[i] = out;
-            out = 0.0f;
-        }
+        const float out = step(c, x[i], lv);
         if constexpr (kAudio)
             y[i] = out;
         if constexpr (kLevels)
@@ -960,18 +951,16 @@ void run(solkat_carrier_s& c, const float* x, float* y, float* level, float* cli
 
 }
 
-void solkat_carrier_execute(solkat_carrier q, float* x, float* level, float* clicks, size_t n)
+void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n)
 {
     if (!q || n == 0)
         return;
     if (q->prime)
         startAt(q, x[0]);
-    if (clicks)
-        std::fill(clicks, clicks + n, 0.0f);
     if (level)
-        run<true, true>(*q, x, x, level, clicks, n);
+        run<true, true>(*q, x, x, level, n);
     else
-        run<false, true>(*q, x, x, nullptr, clicks, n);
+        run<false, true>(*q, x, x, nullptr, n);
 }
 
 void solkat_carrier_level(solkat_carrier q, const float* x, float* level, size_t n)
@@ -980,7 +969,7 @@ void solkat_carrier_level(solkat_carrier q, const float* x, float* level, size_t
         return;
     if (q->prime)
         startAt(q, x[0]);
-    run<true, false>(*q, x, nullptr, level, nullptr, n);
+    run<true, false>(*q, x, nullptr, level, n);
 }
 
 }

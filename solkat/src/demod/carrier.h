@@ -8,7 +8,7 @@
 //    without lag, while bass reaches it about 28 dB down at 20 Hz and 59 dB
 //    at 50 Hz and leaves the gain alone. A faster swing (a flutter of
 //    5-15 Hz) is followed only in part: the rest of it lies below the
-//    audio's band, which the demodulator's cut below 24 Hz takes off.
+//    audio's band, which the cut below 24 Hz after the gain takes off.
 //  - The audio's carrier is that level, beside it to the sample: what the
 //    gain is taken from is what comes off the audio. A linear filter, so
 //    bass and an overmodulated in-phase output come out undistorted,
@@ -44,12 +44,11 @@
 //    a gap: it plays at its own mean (quiet), and the level leaves it out.
 //  - A rise that is not kept (a burst of static, a click) is neither: the
 //    level and the crests are as without it, the audio's carrier does not
-//    take it, and it plays limited to full modulation about the carrier (a
-//    noise limiter), so the gain does not duck for it and the programme
-//    after it plays on at its level. It spans the samples further from the
-//    carrier than the carrier is from 0, the millisecond before them and
-//    the 5 ms after (the channel filter rings it out); asked, it is given
-//    apart from the audio.
+//    take it, and it is blanked (a noise blanker): nothing of it plays, the
+//    gain does not duck for it, and the programme after it plays on at its
+//    level. It spans the samples further from the carrier than the carrier
+//    is from 0, the millisecond before them and the 5 ms after (the channel
+//    filter rings it out).
 #include <cstddef>
 
 #include "solkat.h"
@@ -72,10 +71,8 @@ SOLKAT_API size_t solkat_carrier_delay(solkat_carrier q);
 // x : n envelope samples, in place, to the envelope less its carrier,
 // delayed by solkat_carrier_delay; level : NULL or room for n, the
 // carrier's level beside each output sample (>= 0 for an envelope; an
-// in-phase output's may be negative); clicks : NULL or room for n, a
-// click's limited samples apart from the audio (which is 0 on them), 0
-// elsewhere, so that what filters the audio need not ring on them.
-SOLKAT_API void solkat_carrier_execute(solkat_carrier q, float* x, float* level, float* clicks, size_t n);
+// in-phase output's may be negative).
+SOLKAT_API void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n);
 // As solkat_carrier_execute with room for the level, but x is left as it
 // is: the level alone, for a carrier whose audio nobody plays.
 SOLKAT_API void solkat_carrier_level(solkat_carrier q, const float* x, float* level, size_t n);

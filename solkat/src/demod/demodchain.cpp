@@ -104,7 +104,6 @@ struct solkat_demod_s {
     solkat_ffir fastChannel = nullptr; // in place of channel when that is long
     solkat_mixer shifter = nullptr; // filter centre to carrier reference; NULL when equal
     solkat_amdet am = nullptr;      // AM, SAM: the detector, its carrier and level
-    solkat_highpass subsonic = nullptr; // AM, SAM: the audio's cut under its lowest tone
     solkat_resamp audio = nullptr;  // channel rate to audio rate, audio band limit
 
     std::vector<cf> mixed, chan;
@@ -296,7 +295,6 @@ void destroyParts(solkat_demod q)
     solkat_ffir_destroy(q->fastChannel);
     solkat_mixer_destroy(q->shifter);
     solkat_amdet_destroy(q->am);
-    solkat_highpass_destroy(q->subsonic);
     solkat_resamp_destroy(q->audio);
     solkat_mirror_keep(q->mirror);
 }
@@ -492,9 +490,7 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     if (am && q->audio)
         q->am = solkat_amdet_create(q->mode == DemodMode::SAM, q->channelRate, cfg.audioRate, q->maxChan, q->maxOut,
                                     solkat_resamp_reach(q->audio));
-    if (am)
-        q->subsonic = solkat_highpass_create(kSubsonicCornerHz, cfg.audioRate);
-    if (!q->mixer || !q->front || (!q->channel && !q->fastChannel && !wide) || !q->audio || (am && (!q->am || !q->subsonic))) {
+    if (!q->mixer || !q->front || (!q->channel && !q->fastChannel && !wide) || !q->audio || (am && !q->am)) {
         *why = "filter design failed";
         solkat_demod_destroy(q);
         return nullptr;
@@ -534,7 +530,6 @@ void solkat_demod_reset(solkat_demod q)
     solkat_amdet_reset(q->am);
     // the audio has its carrier off from its first sample: a zero state is
     // a settled one
-    solkat_highpass_reset(q->subsonic);
     q->prev = {1.0f, 0.0f};
     q->deemph = 0.0f;
     q->dcX = q->dcY = 0.0f;
@@ -568,12 +563,6 @@ size_t runChannel(solkat_demod q, size_t nc, float* y)
     const size_t na = solkat_resamp_execute(q->audio, q->demod.data(), nc, y);
     if (q->am) {
         solkat_amdet_level(q->am, y, na);
-        // a click, limited, goes round the cut, which would ring on it for
-        // some 100 ms (a noise limiter sits before the audio filters)
-        const float* clicks = solkat_amdet_clicks(q->am);
-        solkat_highpass_execute(q->subsonic, y, solkat_amdet_levels(q->am), na);
-        for (size_t i = 0; i < na; ++i)
-            y[i] += clicks[i];
     } else if (q->dcOn) {
         dcBlock(q, y, na);
     }
@@ -668,9 +657,14 @@ size_t solkat_demod_reach_behind(solkat_demod q)
     return q ? reachOver(q, q->am ? 0.0 : q->demodDelay) : 0;
 }
 
+double solkat_demod_cut_hz(solkat_demod q)
+{
+    return q && q->am ? kSubsonicCornerHz : 0.0;
+}
+
 double solkat_demod_ring_seconds(solkat_demod q)
 {
-    return q ? solkat_highpass_settle_seconds(q->subsonic) : 0.0;
+    return solkat_highpass_settle_seconds_at(solkat_demod_cut_hz(q));
 }
 
 size_t solkat_demod_latency(solkat_demod q)

@@ -124,6 +124,10 @@ SOLKAT_API size_t solkat_demod_reach(solkat_demod q);
 // How far an output sample reads before it [recording samples]: the reach
 // less what AM's and SAM's carrier reads ahead of the audio.
 SOLKAT_API size_t solkat_demod_reach_behind(solkat_demod q);
+// Where AM's and SAM's audio is cut below its band [Hz]: nothing a station
+// sends lies there, while a carrier's flutter may; the AGC makes the cut
+// (solkat_agc_set_cut), on the audio it has levelled. 0 in other modes.
+SOLKAT_API double solkat_demod_cut_hz(solkat_demod q);
 // How long AM's and SAM's cut under the audio band rings [s]; 0 in other
 // modes.
 SOLKAT_API double solkat_demod_ring_seconds(solkat_demod q);

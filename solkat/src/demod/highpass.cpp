@@ -12,10 +12,6 @@ constexpr int kSections = kHighpassPoles / 2;
 // What is left of the state once a stream has gone silent: cleared, so the
 // recursion never runs on in denormals.
 constexpr double kStateFloor = 1e-20;
-// A level that falls under this part of itself from one sample to the next
-// is a carrier gone (it is smooth to a few hertz otherwise): the state goes
-// with it, or the gain, rising after the carrier, would lift its ringing.
-constexpr float kGoneUnder = 0.25f;
 
 // Transposed direct form II with the numerator (1, -2, 1): the zeros at
 // DC, the gain taken once for all sections.
@@ -30,7 +26,6 @@ struct solkat_highpass_s {
     Section section[kSections];
     double gain = 1.0;
     double cornerHz = 0.0;
-    float level = 0.0f; // the last sample's
 };
 
 namespace {
@@ -45,25 +40,19 @@ inline double section(double v, double a1, double a2, double& s1, double& s2)
 }
 
 // The sections over x, their state in locals (which the stores of the
-// outputs leave alone), cleared where a carrier goes.
+// outputs leave alone).
 SOLKAT_KERNEL
-void runSections(solkat_highpass_s& q, float* x, const float* level, size_t n)
+void runSections(solkat_highpass_s& q, float* x, size_t n)
 {
     static_assert(kSections == 3);
     const Section &k0 = q.section[0], &k1 = q.section[1], &k2 = q.section[2];
     double s01 = k0.s1, s02 = k0.s2, s11 = k1.s1, s12 = k1.s2, s21 = k2.s1, s22 = k2.s2;
     const double gain = q.gain;
-    float last = q.level;
     for (size_t i = 0; i < n; ++i) {
-        const float now = level[i];
-        if (now < kGoneUnder * last)
-            s01 = s02 = s11 = s12 = s21 = s22 = 0.0;
-        last = now;
         double v = section(gain * x[i], k0.a1, k0.a2, s01, s02);
         v = section(v, k1.a1, k1.a2, s11, s12);
         x[i] = static_cast<float>(section(v, k2.a1, k2.a2, s21, s22));
     }
-    q.level = last;
     const double state[kSections][2] = {{s01, s02}, {s11, s12}, {s21, s22}};
     for (int k = 0; k < kSections; ++k) {
         const bool silent = std::fabs(state[k][0]) < kStateFloor && std::fabs(state[k][1]) < kStateFloor;
@@ -99,8 +88,23 @@ void solkat_highpass_destroy(solkat_highpass q)
 
 double solkat_highpass_settle_seconds(solkat_highpass q)
 {
+    return q ? solkat_highpass_settle_seconds_at(q->cornerHz) : 0.0;
+}
+
+double solkat_highpass_settle_seconds_at(double cornerHz)
+{
     // the pole pair nearest the axis decays slowest, at 2 pi fc sin(pi / 2n)
-    return q ? std::log(1e4) / (2.0 * M_PI * q->cornerHz * std::sin(M_PI / (2 * kHighpassPoles))) : 0.0;
+    return cornerHz > 0.0 ? std::log(1e4) / (2.0 * M_PI * cornerHz * std::sin(M_PI / (2 * kHighpassPoles))) : 0.0;
+}
+
+void solkat_highpass_scale(solkat_highpass q, double factor)
+{
+    if (!q)
+        return;
+    for (Section& s : q->section) {
+        s.s1 *= factor;
+        s.s2 *= factor;
+    }
 }
 
 void solkat_highpass_reset(solkat_highpass q)
@@ -109,13 +113,12 @@ void solkat_highpass_reset(solkat_highpass q)
         return;
     for (Section& s : q->section)
         s.s1 = s.s2 = 0.0;
-    q->level = 0.0f;
 }
 
-void solkat_highpass_execute(solkat_highpass q, float* x, const float* level, size_t n)
+void solkat_highpass_execute(solkat_highpass q, float* x, size_t n)
 {
     if (q)
-        runSections(*q, x, level, n);
+        runSections(*q, x, n);
 }
 
 }

@@ -2,9 +2,7 @@
 // A Butterworth high-pass of kHighpassPoles poles, in place on a float
 // stream, as biquad sections computed in double: at a corner some 2000
 // times below the rate its poles lie within 0.3 % of z = 1, too close for
-// float's rounding of the recursion. Its state goes when the level beside
-// the stream falls under a quarter from one sample to the next (a carrier
-// gone: the gain after it rises and would lift the state's ringing).
+// float's rounding of the recursion.
 #include <cstddef>
 
 namespace solkat {
@@ -19,10 +17,14 @@ solkat_highpass solkat_highpass_create(double cornerHz, double rate);
 void solkat_highpass_destroy(solkat_highpass q);
 // How long its ringing takes to fall 80 dB [s]; 0 for NULL.
 double solkat_highpass_settle_seconds(solkat_highpass q);
+// The same for a filter at cornerHz; 0 for a corner <= 0.
+double solkat_highpass_settle_seconds_at(double cornerHz);
 // Zero state: settled for a stream that starts with nothing below the corner.
 void solkat_highpass_reset(solkat_highpass q);
-// x : n samples, filtered in place; level : the level beside each, >= 0
-// [size: n].
-void solkat_highpass_execute(solkat_highpass q, float* x, const float* level, size_t n);
+// x : n samples, filtered in place.
+void solkat_highpass_execute(solkat_highpass q, float* x, size_t n);
+// What it holds of the samples so far (its ringing) times `factor`, as if
+// they had come that much louder or softer.
+void solkat_highpass_scale(solkat_highpass q, double factor);
 
 }

@@ -146,6 +146,10 @@ bool PlaybackRun::open(const RunRequest& r)
     agcParams_ = shared_.agcParams();
     agc_ = solkat_agc_create(audioRate_, agcParams_);
     solkat_agc_set_headroom(agc_, solkat_demod_headroom_db(demod_));
+    if (!solkat_agc_set_cut(agc_, solkat_demod_cut_hz(demod_))) {
+        failureWhy_ = "filter design failed";
+        return false;
+    }
     const uint64_t length = solkat_source_length(source_);
     const uint64_t first = std::min(sampleAt(r.startSecond, rate_), length);
     endSample_ = std::max(first, std::min(sampleAt(r.endSecond, rate_), length));
