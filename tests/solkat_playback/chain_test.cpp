@@ -1458,15 +1458,16 @@ TEST(Chain, AMemberWhoseStatusMovesBeforeTheHandOverIsTakenAsItWasRead)
 // A member's file edited in place while a run reads it, at the first read
 // from chain second 11 on, a second into the middle member: before the
 // read (the run's hook) or after the read judged the file, just before its
-// bytes are read (the source's); and, if that read then waits for the file
-// to settle, at its first look while it waits (given the member's bytes as
-// built). How the run then ends.
+// bytes are read (the source's); and then `then` (given the member's bytes
+// as built): at the first look of a read waiting for the file to settle,
+// or, `thenAtNextRead`, before the run's next read. How the run then ends.
 struct MidRunEdit {
     const char* name;
     std::function<void(const std::string& member)> apply;
     Ends ends;
     bool afterTheLook = false;
-    std::function<void(const std::string& member, const std::string& asBuilt)> whileWaiting = {};
+    std::function<void(const std::string& member, const std::string& asBuilt)> then = {};
+    bool thenAtNextRead = false;
 };
 
 void writeBack(const std::string& member, const std::string& bytes)
@@ -1491,6 +1492,8 @@ const std::vector<MidRunEdit> kMidRunEdits = [] {
      [](const std::string& p) { copyOverInPlace(ChangedChain::other(15.0), p); }, Ends::Changed},
     {"another recording of the same size written over it after the read's look",
      [](const std::string& p) { writeOtherOver(p, 0); }, Ends::Changed, true},
+    {"another recording written over it after the read's look, its own bytes back before the next read",
+     [](const std::string& p) { writeOtherOver(p, 0); }, Ends::Changed, true, writeBack, true},
     {"cut to nothing, another recording written into it while the read waits", cutToNothing, Ends::Changed, false,
      writeOtherBack},
     {"cut to nothing after the read's look, another recording written into it while the read waits", cutToNothing,
@@ -1517,6 +1520,8 @@ public:
             return !done_.load() && sample >= static_cast<unsigned long long>(11 * kRate);
         };
         solkat::testing::beforeEachRead([this, &edit, member, due](unsigned long long sample) {
+            if (edit.thenAtNextRead && done_.load() && !thenDone_.exchange(true))
+                edit.then(member, asBuilt_);
             if (!edit.afterTheLook && due(sample)) {
                 edit.apply(member);
                 done_.store(true);
@@ -1526,9 +1531,9 @@ public:
             if (step == solkat::testing::ReadStep::Judged && edit.afterTheLook && due(sample)) {
                 edit.apply(member);
                 done_.store(true);
-            } else if (step == solkat::testing::ReadStep::Settling && done_.load() && edit.whileWaiting &&
-                       !waitedOn_.exchange(true)) {
-                edit.whileWaiting(member, asBuilt_);
+            } else if (step == solkat::testing::ReadStep::Settling && done_.load() && edit.then &&
+                       !edit.thenAtNextRead && !thenDone_.exchange(true)) {
+                edit.then(member, asBuilt_);
             }
         });
     }
@@ -1540,13 +1545,13 @@ public:
     EditAtSecond11(const EditAtSecond11&) = delete;
     EditAtSecond11& operator=(const EditAtSecond11&) = delete;
     bool done() const { return done_.load(); }
-    // whether a read waited for the file to settle after the edit, when the edit acts then
-    bool waitedOn(const MidRunEdit& edit) const { return !edit.whileWaiting || waitedOn_.load(); }
+    // whether a read waited for the file to settle after the edit, where `then` acts at that wait
+    bool waitedOn(const MidRunEdit& edit) const { return !edit.then || edit.thenAtNextRead || thenDone_.load(); }
 
 private:
     const std::string asBuilt_;
     std::atomic<bool> done_{false};
-    std::atomic<bool> waitedOn_{false};
+    std::atomic<bool> thenDone_{false};
 };
 
 // Demod of chain seconds 9 to 25 whose middle member is edited part-way:
