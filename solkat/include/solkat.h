@@ -132,18 +132,27 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * hold the bytes they held, the header's size fields aside): every read of
  * a member's samples judges its file on the descriptor it reads (one
  * status call while the file keeps its status, its size and fingerprint
- * again where that moved), and every start and seek opens it afresh, so a
- * member that is another file now, also one written over while the run
- * reads it, ends the run where its samples begin or at the next read after
- * the write, nothing of the other file read, as a removed member does
- * (GetPlaybackReadFailure; a file output ends with outcome 3, its text
- * naming the member and saying it "changed since the chain was built").
- * Seen: another recording put in its place or copied over it in place,
- * whether of the same size (also one that keeps its first bytes), shorter
- * or longer; a shorter file under another inode. Not seen: samples changed
- * between the fingerprint's regions, whatever the file's size: a file made
- * to keep the regions is read whole. GetChangedChainFile asks the same
- * before a start. A
+ * again where that moved) before the read and again after it, a block read
+ * while the status moved judged before it is played or written, and every
+ * start and seek opens it afresh, so a member that is another file now,
+ * also one written over while the run reads it, ends the run where its
+ * samples begin, at the read the write moved the file under or the next,
+ * as a removed member does (GetPlaybackReadFailure; a file output ends
+ * with outcome 3, its text naming the member and saying it "changed since
+ * the chain was built"). A read that comes up short on a member still
+ * under its name (a copy over a file, as cp makes, cuts it to nothing
+ * first) waits for the file to settle, up to 0.5 s for a file output and,
+ * for the sound playback, as long as the sound it has queued lasts less
+ * 0.05 s (about 0.1 s; the sound never runs dry), then judges it: its own
+ * bytes back, the run reads on; another recording's, it ends as changed;
+ * still short, as cut short. Seen: another recording put in its place or
+ * copied over it in place, whether of the same size (also one that keeps
+ * its first bytes), shorter or longer; a shorter file under another inode.
+ * Not seen: a write that keeps the file's size within one tick of the file
+ * system's status-change time after a look (the status then reads as it
+ * was), and a file made so that its samples differ from the member's only
+ * between the fingerprint's regions, whatever its size: such a file is
+ * read whole. GetChangedChainFile asks the same before a start. A
  * block whose files were not handed over (a hand-made one) is read as
  * below, its members as they are.
  *
@@ -152,8 +161,11 @@ SOLKAT_API int64_t SetAgcParameters(int32_t agcOn, int32_t hangOn, int64_t thres
  * long enough for the filters, the demodulators (DC removal, carrier loop)
  * and, when the AGC is on, the AGC to settle (the filters' reach and 0.05 s,
  * for AM and SAM 0.24 s where the recording has the samples, which their
- * cut below 24 Hz takes to ring out; with the AGC on also its decay time, plus its hang when hang is on, at
- * most 6 s in all), and drops its audio. With the AGC off no lead-in is read
+ * cut below 24 Hz takes to ring out; with the AGC on also its decay time,
+ * plus its hang when hang is on, of which at most 6 s is read), and drops
+ * its audio. In all at most 6.24 s beyond the filters' reach (itself at
+ * most some 0.13 s; for AM and SAM once more their carrier's reading
+ * ahead, 55 ms), so under 6.5 s. With the AGC off no lead-in is read
  * for it; turned on during a run it goes on from its state. At the
  * recording's start, which has nothing before it, the filters start on
  * mirror images of its first samples, turned so that every steady signal
@@ -203,10 +215,13 @@ SOLKAT_API int64_t SetPlaybackChainFile(const void* chainBlock /* 1,000,000 byte
  *               [ns since the Unix epoch], as a status call gave them on
  *               the descriptor the member's header was read through
  * Each member's file is opened (never waiting: only a regular file is read)
- * and fingerprinted now, while its status is still that one, several at
- * once on threads of the call's own that end with it; a member that
- * has changed since, or cannot be read, counts as another file from then on
- * unless its status is exactly that one. What is handed over is kept for
+ * and fingerprinted now, over the size given, while it is still that file
+ * (the same device and inode) and at least that long, several at once on
+ * threads of the call's own that end with it: a recording still being
+ * written, whose size and times moved since, is taken as it was read, as a
+ * member that grew. A member that is another file now, shorter, or cannot
+ * be read, counts as another file from then on unless its status is
+ * exactly that one. What is handed over is kept for
  * this block at this address while the records the block holds stay as they
  * are: a new block at the address of a released one, or a block rewritten
  * there, is another chain and finds none of it. The 16 chains handed over or

@@ -6,7 +6,9 @@
 // them does not (the fingerprint covers only its regions and the size). A
 // file whose size moved is held against it by the sample regions that lie
 // inside both lengths: a file cut or grown in place, its header's sizes
-// rewritten, holds them; another recording's bytes in their place do not.
+// rewritten, holds them; another recording's bytes in their place do not;
+// a file cut to less than a region of samples (to nothing, as a copy over
+// it first does) has none to compare, which is no match.
 #include "common/contentfingerprint.h"
 
 #include <QTemporaryDir>
@@ -112,19 +114,24 @@ struct Resize {
     const char* name;
     uint64_t bytes;             // its size after the edit
     uint64_t overFrom, overTo;  // the bytes written over (none when equal)
-    bool holds;                 // whether the built regions inside both lengths hold
+    solkat::RegionsHeld held;   // how the built regions inside both lengths stand
 };
+constexpr auto kHold = solkat::RegionsHeld::Hold;
+constexpr auto kDiffer = solkat::RegionsHeld::Differ;
+constexpr auto kNone = solkat::RegionsHeld::NoneCompared;
 constexpr uint64_t kHeader = 86;
 
 const Resize kResizes[] = {
-    {"cut to half", kSize / 2, 0, 0, true},
-    {"grown by half", kSize + kSize / 2, 0, 0, true},
-    {"grown, its header's sizes rewritten", kSize + kSize / 2, 4, 8, true},
-    {"cut, its header's sizes rewritten", kSize / 2, 40, 44, true},
-    {"another recording, shorter", kSize / 2, kHeader, kSize / 2, false},
-    {"another recording, longer", kSize + kSize / 2, kHeader, kSize + kSize / 2, false},
-    {"grown, its last samples as built written over", kSize + kRegion, kSize - 100, kSize, false},
-    {"cut to less than a region of samples: nothing to compare", kHeader + kRegion - 1, kHeader, kHeader + 8, true},
+    {"cut to half", kSize / 2, 0, 0, kHold},
+    {"grown by half", kSize + kSize / 2, 0, 0, kHold},
+    {"grown, its header's sizes rewritten", kSize + kSize / 2, 4, 8, kHold},
+    {"cut, its header's sizes rewritten", kSize / 2, 40, 44, kHold},
+    {"another recording, shorter", kSize / 2, kHeader, kSize / 2, kDiffer},
+    {"another recording, longer", kSize + kSize / 2, kHeader, kSize + kSize / 2, kDiffer},
+    {"grown, its last samples as built written over", kSize + kRegion, kSize - 100, kSize, kDiffer},
+    {"cut to less than a region of samples: nothing to compare", kHeader + kRegion - 1, kHeader, kHeader + 8, kNone},
+    {"cut to its header", kHeader, 0, 0, kNone},
+    {"cut to nothing", 0, 0, 0, kNone},
 };
 
 TEST(ContentFingerprint, AFileOfAnotherSizeHoldsItsBuiltRegionsInsideBothLengths)
@@ -143,7 +150,7 @@ TEST(ContentFingerprint, AFileOfAnotherSizeHoldsItsBuiltRegionsInsideBothLengths
         const std::optional<solkat::ContentFingerprint> now =
             solkat::samplesFingerprint(fd, kSize, kHeader, std::min(c.bytes, kSize));
         ASSERT_TRUE(now.has_value());
-        EXPECT_EQ(solkat::holdsBuiltRegions(*now, *built), c.holds);
+        EXPECT_EQ(solkat::builtRegionsHeld(*now, *built), c.held);
         ::close(fd);
     }
 }

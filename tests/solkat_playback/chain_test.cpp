@@ -605,8 +605,10 @@ TEST(Chain, AFileOutputsLeadInDoesWithoutAGoneMember)
 // The members' files as they are now, handed to libsolkat beside the block
 // as the chain builder hands them (SetChainFileIdentities): per member 48
 // bytes, +0 1, then device, inode, size, modification and status-change
-// times. Returns the members libsolkat fingerprinted.
-int64_t handFilesOver(const std::vector<uint8_t>& block, const std::vector<Member>& members)
+// times. `meanwhile`, if given, acts after the members' status was taken
+// and before it is handed over. Returns the members libsolkat fingerprinted.
+int64_t handFilesOver(const std::vector<uint8_t>& block, const std::vector<Member>& members,
+                      const std::function<void()>& meanwhile = {})
 {
     std::vector<uint8_t> records(48 * members.size(), 0);
     for (size_t i = 0; i < members.size(); ++i) {
@@ -623,6 +625,8 @@ int64_t handFilesOver(const std::vector<uint8_t>& block, const std::vector<Membe
         put64(32, static_cast<uint64_t>(st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec));
         put64(40, static_cast<uint64_t>(st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec));
     }
+    if (meanwhile)
+        meanwhile();
     return SetChainFileIdentities(block.data(), records.data(), static_cast<int64_t>(members.size()));
 }
 
@@ -1103,8 +1107,13 @@ struct ChangedChain {
     static constexpr uint64_t kBytesPerSecond = 48000 * 4;
     std::vector<Member> members;
     std::vector<uint8_t> block;
+    int64_t fingerprinted = 0; // members the hand-over fingerprinted
 
-    ChangedChain(size_t changed, const std::function<void(const std::string& member)>& change)
+    // `meanwhile`, if given, acts on the member `changed` after its status
+    // was taken for the hand-over and before it is handed over; `change`
+    // after the hand-over.
+    ChangedChain(size_t changed, const std::function<void(const std::string& member)>& change,
+                 const std::function<void(const std::string& member)>& meanwhile = {})
     {
         for (int i = 0; i < 3; ++i) {
             const Recording r = writeRecording("changed-" + std::to_string(i) + ".iq", kRate, 10.0,
@@ -1113,7 +1122,13 @@ struct ChangedChain {
             members.push_back({r.path, 0, 10.0});
         }
         block = chainBlock(members);
-        EXPECT_EQ(handFilesOver(block, members), 3);
+        fingerprinted = handFilesOver(block, members, [&] {
+            if (meanwhile)
+                meanwhile(members[changed].path);
+        });
+        if (!meanwhile) {
+            EXPECT_EQ(fingerprinted, 3);
+        }
         change(members[changed].path);
     }
 
@@ -1167,9 +1182,71 @@ void writeOtherOver(const std::string& member, uint64_t from)
     ASSERT_TRUE(out.good());
 }
 
-const MemberEdit kMemberEdits[] = {
-    {"replaced by another recording of the same size",
-     [](const std::string& p) { std::filesystem::rename(ChangedChain::other(), p); }, Kept::Other},
+void touch(const std::string& p)
+{
+    std::filesystem::last_write_time(p, std::filesystem::last_write_time(p) + std::chrono::seconds(5));
+}
+
+void changeMode(const std::string& p)
+{
+    std::filesystem::permissions(p, std::filesystem::perms::group_write, std::filesystem::perm_options::add);
+}
+
+void hardLink(const std::string& p)
+{
+    std::filesystem::remove(p + ".link");
+    std::filesystem::create_hard_link(p, p + ".link");
+}
+
+void renameACopyOver(const std::string& p)
+{
+    std::filesystem::copy_file(p, p + ".copy");
+    std::filesystem::rename(p + ".copy", p);
+}
+
+// as a recording still being written grows
+void growByOther(const std::string& p)
+{
+    const std::string bytes = bytesOf(ChangedChain::other(5.0));
+    std::ofstream(p, std::ios::binary | std::ios::app).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void cutToFiveSeconds(const std::string& p)
+{
+    std::filesystem::resize_file(p, 5 * ChangedChain::kBytesPerSecond);
+}
+
+void cutToNothing(const std::string& p)
+{
+    std::filesystem::resize_file(p, 0);
+}
+
+void renameOtherOver(const std::string& p)
+{
+    std::filesystem::rename(ChangedChain::other(), p);
+}
+
+void copyOverItselfInPlace(const std::string& p)
+{
+    copyOverInPlace(p, p);
+}
+
+// Edits that leave a member's bytes as they were: only its status moves.
+struct OwnBytesEdit {
+    const char* name;
+    void (*apply)(const std::string& member);
+};
+const OwnBytesEdit kOwnBytesEdits[] = {
+    {"touched", touch},
+    {"its mode changed", changeMode},
+    {"hard-linked", hardLink},
+    {"a copy of itself renamed over it", renameACopyOver},
+    {"its own bytes copied over it in place", copyOverItselfInPlace},
+};
+
+const std::vector<MemberEdit> kMemberEdits = [] {
+    std::vector<MemberEdit> edits = {
+    {"replaced by another recording of the same size", renameOtherOver, Kept::Other},
     {"another recording of the same size copied over it in place",
      [](const std::string& p) { copyOverInPlace(ChangedChain::other(), p); }, Kept::Other},
     {"a shorter recording copied over it in place",
@@ -1179,37 +1256,13 @@ const MemberEdit kMemberEdits[] = {
     {"a longer recording renamed over it",
      [](const std::string& p) { std::filesystem::rename(ChangedChain::other(15.0), p); }, Kept::Other},
     {"written over after its first 4 kB", [](const std::string& p) { writeOtherOver(p, 4096); }, Kept::Other},
-    {"cut to 5 s in place",
-     [](const std::string& p) { std::filesystem::resize_file(p, 5 * ChangedChain::kBytesPerSecond); }, Kept::Cut},
-    {"grown: another recording's bytes appended",
-     [](const std::string& p) {
-         const std::string bytes = bytesOf(ChangedChain::other(5.0));
-         std::ofstream(p, std::ios::binary | std::ios::app).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-     },
-     Kept::Whole},
-    {"touched",
-     [](const std::string& p) {
-         std::filesystem::last_write_time(p, std::filesystem::last_write_time(p) + std::chrono::seconds(5));
-     },
-     Kept::Whole},
-    {"its mode changed",
-     [](const std::string& p) {
-         std::filesystem::permissions(p, std::filesystem::perms::group_write, std::filesystem::perm_options::add);
-     },
-     Kept::Whole},
-    {"hard-linked",
-     [](const std::string& p) {
-         std::filesystem::remove(p + ".link");
-         std::filesystem::create_hard_link(p, p + ".link");
-     },
-     Kept::Whole},
-    {"copied over itself",
-     [](const std::string& p) {
-         std::filesystem::copy_file(p, p + ".copy");
-         std::filesystem::rename(p + ".copy", p);
-     },
-     Kept::Whole},
-};
+    {"cut to 5 s in place", cutToFiveSeconds, Kept::Cut},
+    {"grown: another recording's bytes appended", growByOther, Kept::Whole},
+    };
+    for (const OwnBytesEdit& e : kOwnBytesEdits)
+        edits.push_back({e.name, e.apply, Kept::Whole});
+    return edits;
+}();
 
 // The check before a start finds the changed member only where another
 // recording's bytes are in its place, whatever their size; one cut or grown
@@ -1288,17 +1341,30 @@ TEST(Chain, ASeekIntoAMemberChangedSinceTheChainWasBuiltEndsTheRun)
     QuitOstrelThread();
 }
 
-// How a file output of `seconds` into `out` over `chain` ended: `refused`,
-// with outcome 3, its text saying the middle member changed since the chain
-// was built, and no file; else complete, with the members' tone and
-// nothing of the other recording.
-void expectChangedChainOutput(const ChangedChain& chain, const std::string& out, int64_t seconds, bool refused,
+// How a run over a chain whose middle member changed ends.
+enum class Ends {
+    Never,      // it does not: the member is still its file
+    Changed,    // at the member, which "changed since the chain was built"
+    Unreadable, // at the member, which "could not be read" (cut short)
+};
+
+// The words a run's failure gives after the member's quoted path.
+std::string causeOf(Ends ends)
+{
+    return ends == Ends::Changed ? "changed since the chain was built" : "could not be read";
+}
+
+// How a file output of `seconds` into `out` over `chain` ended: at the
+// middle member, with outcome 3, its text naming it and saying why, and no
+// file; else complete, with the members' tone and nothing of the other
+// recording.
+void expectChangedChainOutput(const ChangedChain& chain, const std::string& out, int64_t seconds, Ends ends,
                               const std::string& label)
 {
     const std::string why = dsp::readWholeText(GetFileOutputFailureText);
-    if (refused) {
+    if (ends != Ends::Never) {
         EXPECT_EQ(fileOutcome(), 3u);
-        EXPECT_EQ(why, "\"" + chain.members[1].path + "\" changed since the chain was built");
+        EXPECT_EQ(why, "\"" + chain.members[1].path + "\" " + causeOf(ends));
         EXPECT_FALSE(std::filesystem::exists(out)) << "a refused output left a file";
         return;
     }
@@ -1343,71 +1409,160 @@ TEST(Chain, AFileOutputNeverWritesAMemberChangedSinceTheChainWasBuilt)
             SetPlaybackChainFile(chain.block.data(), out.c_str(), 16, 0, span.start, span.end, 7001.0, 7003.5, 0,
                                  kCentreHz, kRate, 4);
             ASSERT_TRUE(waitForFileOutput());
-            expectChangedChainOutput(chain, out, span.end - span.start, span.readsTheMember && edit.kept == Kept::Other,
+            expectChangedChainOutput(chain, out, span.end - span.start,
+                                     span.readsTheMember && edit.kept == Kept::Other ? Ends::Changed : Ends::Never,
                                      std::string(edit.name) + ", " + span.name);
         }
     }
     QuitOstrelThread();
 }
 
-// A member's file edited in place while a run reads it, between two of the
-// run's reads (the library's hook, at the first read from chain second 11
-// on, a second into the middle member), and whether it then holds another
-// recording's bytes.
+// A middle member whose status moves between the read of its header and
+// the hand-over of its file, as a recording still being written moves it:
+// grown or touched, it is fingerprinted as it was read, and a file output
+// across it (the member growing on) completes with its own tone, read as
+// built; cut or replaced meanwhile, it is not the file that was read, and
+// the output ends at it as changed.
+TEST(Chain, AMemberWhoseStatusMovesBeforeTheHandOverIsTakenAsItWasRead)
+{
+    SetAgcParameters(1, 0, -120, 20, 5, 100);
+    struct Case {
+        const char* name;
+        void (*meanwhile)(const std::string& member);
+        bool taken;
+    } const cases[] = {
+        {"grown, as a recording still being written", growByOther, true},
+        {"touched", touch, true},
+        {"cut to 5 s in place", cutToFiveSeconds, false},
+        {"replaced by another recording of the same size", renameOtherOver, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto growsOn = [&c](const std::string& p) {
+            if (c.taken)
+                growByOther(p);
+        };
+        const ChangedChain chain(1, growsOn, c.meanwhile);
+        EXPECT_EQ(chain.fingerprinted, c.taken ? 3 : 2);
+        EXPECT_EQ(GetChangedChainFile(chain.block.data(), 0, 3), c.taken ? -1 : 1);
+        const std::string out = tempPath("moved-before-handover.wav");
+        std::filesystem::remove(out);
+        SetPlaybackChainFile(chain.block.data(), out.c_str(), 16, 0, 5, 25, 7001.0, 7003.5, 0, kCentreHz, kRate, 4);
+        ASSERT_TRUE(waitForFileOutput());
+        expectChangedChainOutput(chain, out, 20, c.taken ? Ends::Never : Ends::Changed, c.name);
+        std::filesystem::remove(out);
+    }
+    QuitOstrelThread();
+}
+
+// A member's file edited in place while a run reads it, at the first read
+// from chain second 11 on, a second into the middle member: before the
+// read (the run's hook) or after the read judged the file, just before its
+// bytes are read (the source's); and then `then` (given the member's bytes
+// as built): at the first look of a read waiting for the file to settle,
+// or, `thenAtNextRead`, before the run's next read. How the run then ends.
 struct MidRunEdit {
     const char* name;
     std::function<void(const std::string& member)> apply;
-    bool other;
+    Ends ends;
+    bool afterTheLook = false;
+    std::function<void(const std::string& member, const std::string& asBuilt)> then = {};
+    bool thenAtNextRead = false;
 };
 
-const MidRunEdit kMidRunEdits[] = {
+void writeBack(const std::string& member, const std::string& bytes)
+{
+    std::ofstream out(member, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good());
+}
+
+void writeOtherBack(const std::string& member, const std::string&)
+{
+    copyOverInPlace(ChangedChain::other(), member);
+}
+
+const std::vector<MidRunEdit> kMidRunEdits = [] {
+    std::vector<MidRunEdit> edits = {
     {"another recording of the same size written over it in place", [](const std::string& p) { writeOtherOver(p, 0); },
-     true},
+     Ends::Changed},
     {"a shorter recording copied over it in place",
-     [](const std::string& p) { copyOverInPlace(ChangedChain::other(5.0), p); }, true},
+     [](const std::string& p) { copyOverInPlace(ChangedChain::other(5.0), p); }, Ends::Changed},
     {"a longer recording copied over it in place",
-     [](const std::string& p) { copyOverInPlace(ChangedChain::other(15.0), p); }, true},
-    {"touched",
-     [](const std::string& p) {
-         std::filesystem::last_write_time(p, std::filesystem::last_write_time(p) + std::chrono::seconds(5));
-     },
-     false},
-    {"grown, as a recording still being written grows",
-     [](const std::string& p) {
-         const std::string bytes = bytesOf(ChangedChain::other(5.0));
-         std::ofstream(p, std::ios::binary | std::ios::app).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-     },
-     false},
-};
+     [](const std::string& p) { copyOverInPlace(ChangedChain::other(15.0), p); }, Ends::Changed},
+    {"another recording of the same size written over it after the read's look",
+     [](const std::string& p) { writeOtherOver(p, 0); }, Ends::Changed, true},
+    {"another recording written over it after the read's look, its own bytes back before the next read",
+     [](const std::string& p) { writeOtherOver(p, 0); }, Ends::Changed, true, writeBack, true},
+    {"cut to nothing, another recording written into it while the read waits", cutToNothing, Ends::Changed, false,
+     writeOtherBack},
+    {"cut to nothing after the read's look, another recording written into it while the read waits", cutToNothing,
+     Ends::Changed, true, writeOtherBack},
+    {"cut to nothing, its own bytes written back while the read waits", cutToNothing, Ends::Never, false, writeBack},
+    {"cut to nothing after the read's look, its own bytes written back while the read waits", cutToNothing,
+     Ends::Never, true, writeBack},
+    {"cut to nothing and left so", cutToNothing, Ends::Unreadable},
+    {"grown, as a recording still being written grows", growByOther, Ends::Never},
+    };
+    for (const OwnBytesEdit& e : kOwnBytesEdits)
+        edits.push_back({e.name, e.apply, Ends::Never});
+    return edits;
+}();
 
 // Until it is destroyed (after the run it acts in has ended), `edit`
-// applied to `member` once, before the first read at chain second 11 or
-// later; done() then holds.
+// applied to `member` once, at the first read at chain second 11 or later;
+// done() then holds.
 class EditAtSecond11 {
 public:
-    EditAtSecond11(const MidRunEdit& edit, const std::string& member)
+    EditAtSecond11(const MidRunEdit& edit, const std::string& member) : asBuilt_(bytesOf(member))
     {
-        solkat::testing::beforeEachRead([this, &edit, member](unsigned long long sample) {
-            if (!done_.load() && sample >= static_cast<unsigned long long>(11 * kRate)) {
+        const auto due = [this](unsigned long long sample) {
+            return !done_.load() && sample >= static_cast<unsigned long long>(11 * kRate);
+        };
+        solkat::testing::beforeEachRead([this, &edit, member, due](unsigned long long sample) {
+            if (edit.thenAtNextRead && done_.load() && !thenDone_.exchange(true))
+                edit.then(member, asBuilt_);
+            if (!edit.afterTheLook && due(sample)) {
                 edit.apply(member);
                 done_.store(true);
             }
         });
+        solkat::testing::atReadStep([this, &edit, member, due](solkat::testing::ReadStep step, unsigned long long sample) {
+            if (step == solkat::testing::ReadStep::Judged && edit.afterTheLook && due(sample)) {
+                edit.apply(member);
+                done_.store(true);
+            } else if (step == solkat::testing::ReadStep::Settling && done_.load() && edit.then &&
+                       !edit.thenAtNextRead && !thenDone_.exchange(true)) {
+                edit.then(member, asBuilt_);
+            }
+        });
     }
-    ~EditAtSecond11() { solkat::testing::beforeEachRead({}); }
+    ~EditAtSecond11()
+    {
+        solkat::testing::beforeEachRead({});
+        solkat::testing::atReadStep({});
+    }
     EditAtSecond11(const EditAtSecond11&) = delete;
     EditAtSecond11& operator=(const EditAtSecond11&) = delete;
     bool done() const { return done_.load(); }
+    // whether a read waited for the file to settle after the edit, where `then` acts at that wait
+    bool waitedOn(const MidRunEdit& edit) const { return !edit.then || edit.thenAtNextRead || thenDone_.load(); }
 
 private:
+    const std::string asBuilt_;
     std::atomic<bool> done_{false};
+    std::atomic<bool> thenDone_{false};
 };
 
-// Demod of chain seconds 9 to 25 whose middle member is written over in
-// place part-way: the run's next read sees it, and the run ends there as a
-// seek into it does (outcome 3, the text saying the member changed since
-// the chain was built), no file left. Touched, or grown as a recording
-// still being written, it completes with the member's own tone.
+// Demod of chain seconds 9 to 25 whose middle member is edited part-way:
+// written over, the read it happens under or the next sees it, and the run
+// ends there as a seek into it does (outcome 3, the text saying the member
+// changed since the chain was built), no file left; cut to nothing, the
+// read waits for the file to settle and judges it then: another recording
+// written back is that change, its own bytes play on, nothing written back
+// ends the run as cut short ("could not be read"). Touched, chmod-ed,
+// linked, copied over itself, or grown as a recording still being written,
+// it completes with the member's own tone.
 TEST(Chain, AFileOutputEndsWhereAMemberIsWrittenOverWhileItReadsIt)
 {
     SetAgcParameters(1, 0, -120, 20, 5, 100);
@@ -1421,17 +1576,19 @@ TEST(Chain, AFileOutputEndsWhereAMemberIsWrittenOverWhileItReadsIt)
             SetPlaybackChainFile(chain.block.data(), out.c_str(), 16, 0, 9, 25, 7001.0, 7003.5, 0, kCentreHz, kRate, 4);
             ASSERT_TRUE(waitForFileOutput());
             EXPECT_TRUE(at11.done()) << "the run never read chain second 11";
+            EXPECT_TRUE(at11.waitedOn(edit)) << "no read waited for the file to settle";
         }
-        expectChangedChainOutput(chain, out, 16, edit.other, edit.name);
+        expectChangedChainOutput(chain, out, 16, edit.ends, edit.name);
         std::filesystem::remove(out);
     }
     QuitOstrelThread();
 }
 
 // Play of the same span, the same edits: where another recording's bytes
-// are in the member's place the run ends at its next read, naming the
-// member, and nothing of that recording is put into the sound output's
-// queue; touched or grown, it plays on past the edit.
+// are in the member's place the run ends at the read that sees them,
+// naming the member and saying it changed, and nothing of that recording
+// is put into the sound output's queue; left cut to nothing, it ends as
+// cut short; its own bytes in place, it plays on past the edit.
 TEST(Chain, PlayEndsWhereAMemberIsWrittenOverWhileItReadsIt)
 {
     const double rate = setUpChangedChainPlay();
@@ -1443,16 +1600,18 @@ TEST(Chain, PlayEndsWhereAMemberIsWrittenOverWhileItReadsIt)
             const EditAtSecond11 at11(edit, chain.members[1].path);
             solkat::testing::captureQueuedSound(true);
             SetPlaybackChainFile(chain.block.data(), "", 16, 0, 9, 25, 7001.0, 7003.5, 0, kCentreHz, kRate, 4);
-            if (edit.other) {
+            if (edit.ends != Ends::Never) {
                 EXPECT_TRUE(waitForPlaybackEnd());
                 EXPECT_EQ(dsp::readPlaybackReadFailure(), chain.members[1].path);
+                EXPECT_EQ(solkat::testing::playbackReadFailureCause(), causeOf(edit.ends));
             } else {
                 // well past the edit: chain second 12.5
                 EXPECT_TRUE(queuedSince(1, static_cast<size_t>(3.5 * rate))) << "the run ended";
                 EXPECT_EQ(dsp::readPlaybackReadFailure(), "");
             }
-            StopPlaybackFile();
             EXPECT_TRUE(at11.done()) << "the run never read chain second 11";
+            EXPECT_TRUE(at11.waitedOn(edit)) << "no read waited for the file to settle";
+            StopPlaybackFile();
             played = takeQueuedStart();
         }
         const double tone = levelDb(played, 1000.0, rate), other = levelDb(played, 1500.0, rate);

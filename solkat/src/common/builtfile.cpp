@@ -57,9 +57,23 @@ AsBuilt byContent(int fd, const FileIdentity& status, const BuiltFile& built)
         return AsBuilt::Changed;
     const std::optional<ContentFingerprint> now =
         samplesFingerprint(fd, bytes, built.dataStart, std::min(status.bytes, bytes));
-    if (!now || !holdsBuiltRegions(*now, *built.fingerprint))
+    if (!now)
         return AsBuilt::Changed;
-    return status.bytes > bytes ? AsBuilt::Grown : AsBuilt::Cut;
+    const RegionsHeld held = builtRegionsHeld(*now, *built.fingerprint);
+    if (held == RegionsHeld::Differ)
+        return AsBuilt::Changed;
+    if (status.bytes > bytes)
+        return AsBuilt::Grown;
+    // nothing compared tells nothing of the bytes it still has
+    return held == RegionsHeld::Hold ? AsBuilt::Cut : AsBuilt::Short;
+}
+
+// Whether the file open now, `now`, is the one read as `asRead`, as far as
+// its status tells: the same device and inode, and at least as long (a
+// recording still being written grows, and rewrites its header's sizes).
+bool stillTheFileRead(const FileIdentity& now, const FileIdentity& asRead)
+{
+    return now.device == asRead.device && now.inode == asRead.inode && now.bytes >= asRead.bytes;
 }
 
 }
@@ -72,7 +86,7 @@ BuiltFile builtFileAt(const std::string& path, uint64_t dataStart, const FileIde
     const int fd = openRegularFile(path, why, &st);
     if (fd < 0)
         return built;
-    if (fileIdentityOf(st) == asRead)
+    if (stillTheFileRead(fileIdentityOf(st), asRead))
         built.fingerprint = contentFingerprint(fd, asRead.bytes, dataStart);
     ::close(fd);
     return built;

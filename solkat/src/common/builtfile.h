@@ -24,8 +24,9 @@ namespace solkat {
 struct BuiltFile {
     FileIdentity status;    // as the program read the member's header
     uint64_t dataStart = 0; // byte offset of its first sample
-    // Its content then (common/contentfingerprint.h). Unset when the file
-    // had already changed, or could not be read, when it was taken: then
+    // Its content then (common/contentfingerprint.h), over its first
+    // status.bytes. Unset when the file could not be read, or was no longer
+    // the one read (another inode, or shorter), when it was taken: then
     // only that very status stands for it.
     std::optional<ContentFingerprint> fingerprint;
 };
@@ -36,14 +37,21 @@ struct BuiltFile {
 // fingerprint's sample regions that lie inside both lengths are compared:
 // its first region holds the header, whose size fields a recorder still
 // writing rewrites as it goes. Where none does (less than a region of
-// samples, as built or now), the size alone decides.
+// samples, as built or now), the size alone decides for a longer file; a
+// shorter one is Short, none of its bytes known to be the member's.
 enum class AsBuilt {
     // Another file: other bytes where the fingerprint looks (the same size,
     // or inside both lengths: another recording copied over it in place,
     // shorter or longer), a file cut under another inode, one that cannot
     // be read, or one whose status changed when no fingerprint was taken.
     Changed,
-    Cut,   // shorter, under the same device and inode, its sample regions inside its length as built
+    // Shorter, under the same device and inode, too short for any sample
+    // region: cut, or cut to nothing by a copy over it (`cp` truncates
+    // first) that has not yet written its bytes back. Not read.
+    Short,
+    // shorter, under the same device and inode, one or more sample regions
+    // inside its length and each as built
+    Cut,
     Grown, // longer, its sample regions inside the built length as built (a recording still being written)
     Same,  // its size and every region of the fingerprint, or its very status, as built
 };
@@ -57,8 +65,11 @@ struct AsBuiltLook {
 
 // The member at `path` as the program read it (`asRead`, the status of the
 // descriptor its header was read through): its content is fingerprinted
-// now, on a descriptor whose status must still be `asRead`. Opens without
-// waiting and reads only a regular file, at most kFingerprintReadBytes.
+// now over the first asRead.bytes, on a descriptor under the same device
+// and inode and at least that long: a recording still being written moves
+// its status between the header's read and this call, and is taken as it
+// was read, as a member that grew. Opens without waiting and reads only a
+// regular file, at most kFingerprintReadBytes.
 BuiltFile builtFileAt(const std::string& path, uint64_t dataStart, const FileIdentity& asRead);
 
 // builtFileAt's arguments for one file.

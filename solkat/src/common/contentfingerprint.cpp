@@ -141,12 +141,17 @@ std::optional<ContentFingerprint> samplesFingerprint(int fd, uint64_t bytes, uin
     });
 }
 
-bool holdsBuiltRegions(const ContentFingerprint& now, const ContentFingerprint& built)
+RegionsHeld builtRegionsHeld(const ContentFingerprint& now, const ContentFingerprint& built)
 {
-    for (size_t k = 0; k < kRegions; ++k)
-        if (now.regions[k] && now.regions[k] != built.regions[k])
-            return false;
-    return true;
+    bool compared = false;
+    for (size_t k = 0; k < kRegions; ++k) {
+        if (!now.regions[k])
+            continue;
+        if (now.regions[k] != built.regions[k])
+            return RegionsHeld::Differ;
+        compared = true;
+    }
+    return compared ? RegionsHeld::Hold : RegionsHeld::NoneCompared;
 }
 
 }

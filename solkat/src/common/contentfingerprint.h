@@ -51,9 +51,15 @@ std::optional<ContentFingerprint> contentFingerprint(int fd, uint64_t bytes, uin
 // in the second). Unset on a read error or a region cut short meanwhile.
 std::optional<ContentFingerprint> samplesFingerprint(int fd, uint64_t bytes, uint64_t dataStart, uint64_t within);
 
-// Whether every region `now` (samplesFingerprint) looked at holds what it
-// held in `built`; true when it looked at none (a file that holds less than
-// a region of samples, as built or now, has nothing to compare).
-bool holdsBuiltRegions(const ContentFingerprint& now, const ContentFingerprint& built);
+// How the regions `now` (samplesFingerprint) looked at stand against
+// `built`. A file that holds less than a region of samples, as built or
+// now, has none to compare: that says nothing of its bytes, so it is told
+// apart from a match.
+enum class RegionsHeld {
+    Differ,       // a region looked at holds other bytes
+    Hold,         // every region looked at holds its bytes as built, and it looked at one or more
+    NoneCompared, // it looked at none
+};
+RegionsHeld builtRegionsHeld(const ContentFingerprint& now, const ContentFingerprint& built);
 
 }

@@ -16,6 +16,8 @@ namespace solkat {
 namespace {
 constexpr double kSoundBlockSeconds = 0.02;
 constexpr double kSoundQueueSeconds = 0.15;
+// Sound left in the ring when a short read's wait for its file ends.
+constexpr double kSettleReserveSeconds = 0.05;
 constexpr double kSmeterSeconds = 0.5;
 // After the filters, what the demodulators need to settle: the DC removal
 // (30 Hz, 5 ms time constant) to far below a 16-bit output, the carrier loop.
@@ -107,6 +109,27 @@ std::string PlaybackRun::unreadablePath() const
     return unreadable_;
 }
 
+std::string PlaybackRun::unreadableCause() const
+{
+    std::lock_guard<std::mutex> lock(unreadableMutex_);
+    return unreadableCause_;
+}
+
+// Whether a read that came up short may wait on for its file to settle
+// (solkat_source_set_settle_wait). The wait is on this run's own thread,
+// which the sound callback never waits on: it only takes from the
+// lock-free ring. So a sound run's wait is bounded by what the ring still
+// holds (it keeps kSoundQueueSeconds queued, at least kSettleReserveSeconds
+// of them left for the read, the demodulator and the ring's refill after
+// the wait), and the sound never runs dry; a file output waits the
+// source's whole bound. A stop ends the wait.
+bool PlaybackRun::mayWaitForFile() const
+{
+    if (stop_.load())
+        return false;
+    return toFile_ || static_cast<double>(sound_->ring().readable()) / audioRate_ > kSettleReserveSeconds;
+}
+
 void PlaybackRun::seek(int64_t second)
 {
     const uint64_t length = solkat_source_length(source_);
@@ -123,6 +146,7 @@ bool PlaybackRun::open(const RunRequest& r)
     std::string why;
     rate_ = r.sampleRate;
     source_ = solkat_source_create(r.files, sampleWordFor(r.bitsPerSample, r.floatSamples), why);
+    solkat_source_set_settle_wait(source_, [this] { return mayWaitForFile(); });
     const char* dwhy = "";
     audioRate_ = toFile_ ? kFileAudioRate : sound_->rate();
     demodCfg_.inRate = r.sampleRate;
@@ -314,11 +338,17 @@ bool PlaybackRun::readWords(size_t n, const uint8_t** words, size_t& got)
     samplesRead_.fetch_add(got, std::memory_order_relaxed);
     if (got > 0 && !(toFile_ && solkat_source_failed(source_)))
         return true;
+    // a stop that cut a wait for a file short is a stop, not a failure of the file
+    if (stop_.load()) {
+        failure_ = static_cast<FileOutcome>(stopOutcome_.load());
+        return false;
+    }
     failure_ = FileOutcome::RecordingUnreadable;
     std::lock_guard<std::mutex> lock(unreadableMutex_);
     unreadable_ = solkat_source_failed_path(source_);
+    unreadableCause_ = solkat_source_failure_cause(source_);
     if (!unreadable_.empty())
-        failureWhy_ = "\"" + unreadable_ + "\" " + solkat_source_failure_cause(source_);
+        failureWhy_ = "\"" + unreadable_ + "\" " + unreadableCause_;
     return false;
 }
 

@@ -81,6 +81,8 @@ public:
     // needed them, or that was no longer the file its chain was built from
     // (the run then ended); "" while none failed.
     std::string unreadablePath() const;
+    // Why that file failed, the words that follow its quoted path; "" while none failed.
+    std::string unreadableCause() const;
     // Recording samples read so far (lead-ins, mirror references included).
     uint64_t samplesRead() const { return samplesRead_.load(); }
     // Sound run: it is going and waits on its pause, having read nothing
@@ -109,6 +111,7 @@ private:
     void runAgc(float* audio, const float* levels, size_t n);
     bool deliver(const float* audio, size_t n);
     void finish(FileOutcome how);
+    bool mayWaitForFile() const;
 
     RunShared& shared_;
     SoundOutput* sound_ = nullptr;
@@ -155,6 +158,7 @@ private:
     bool finished_ = false;
     mutable std::mutex unreadableMutex_; // the worker writes, the entries read
     std::string unreadable_;
+    std::string unreadableCause_;
 
     std::atomic<bool> stop_{false};
     std::atomic<bool> active_{false};

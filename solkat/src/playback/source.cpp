@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "common/log.h"
 #include "common/regularfile.h"
+#include "playback/testhooks.h"
 
 namespace solkat {
 
@@ -17,6 +20,10 @@ constexpr size_t kNone = SIZE_MAX;
 // Bound of a run's length in samples, so lengths given by a chain block can
 // never wrap the sum (nor a byte offset computed from it).
 constexpr uint64_t kMaxMemberSamples = uint64_t(1) << 56;
+// The longest a read that comes up short waits for its file to settle, and
+// how often it looks at the file's size meanwhile.
+constexpr double kSettleSeconds = 0.5;
+constexpr auto kSettlePoll = std::chrono::milliseconds(10);
 
 // The file's size, or false (and why) when it cannot be opened for reading;
 // a pipe or a device is refused at once, never waited on.
@@ -56,6 +63,7 @@ struct solkat_source_s {
     size_t failedMember = kNone;
     bool failedChanged = false; // that member is no longer the file the chain was built from
     std::vector<uint8_t> raw;
+    SettleWait keepWaiting; // may cut a short read's wait for its file to settle
 };
 
 solkat_source solkat_source_create(const std::vector<SourceFile>& files, SampleWord word, std::string& why)
@@ -96,6 +104,12 @@ solkat_source solkat_source_create(const std::vector<SourceFile>& files, SampleW
         return nullptr;
     }
     return q;
+}
+
+void solkat_source_set_settle_wait(solkat_source q, SettleWait keepWaiting)
+{
+    if (q)
+        q->keepWaiting = std::move(keepWaiting);
 }
 
 void solkat_source_close_files(solkat_source q)
@@ -139,44 +153,95 @@ size_t memberAt(solkat_source q, uint64_t s)
     return static_cast<size_t>(it - q->members.begin()) - 1;
 }
 
-// Makes member i the open one and judges its file; false when it can no
-// longer be opened, or (`changed` set) when the file is no longer the one
-// the chain was built from. Judged on the descriptor the reads then use, so
-// a file put under the name after the look is never read; a file that grew
-// or was cut in place is read as built, where it holds the samples. Every
-// read looks, not only an open (every start and seek opens afresh): a file
-// written over while it plays is seen at the next read after the write.
-// The look is one fstat while the file keeps its status; where it moved
-// (a recording still being written moves it all the time), its size and
-// fingerprint are read again.
-bool openMember(solkat_source q, size_t i, bool& changed)
+// Makes member i the open one; false when it can no longer be opened.
+bool openMember(solkat_source q, size_t i)
 {
-    auto& m = q->members[i];
-    if (q->fdMember != i) {
-        solkat_source_close_files(q);
-        std::string why;
-        const int fd = openRegularFile(m.path, why);
-        if (fd < 0)
-            return false;
-        q->fd = fd;
-        q->fdMember = i;
-    }
-    if (m.built && asBuiltOpen(q->fd, *m.built, m.look) == AsBuilt::Changed) {
-        solkat_source_close_files(q);
-        changed = true;
+    if (q->fdMember == i)
+        return true;
+    solkat_source_close_files(q);
+    std::string why;
+    const int fd = openRegularFile(q->members[i].path, why);
+    if (fd < 0)
         return false;
-    }
+    q->fd = fd;
+    q->fdMember = i;
     return true;
 }
 
-// Whether member i's file, open and read short, is another file now: a
-// file written over in place is first cut to nothing, and a read that meets
-// that moment is told as the change it is, not as a file that could not be
-// read.
-bool changedSinceOpen(solkat_source q, size_t i)
+// Member i's file, open, against its file as built: one fstat while it
+// keeps a status already judged, else its size and fingerprint again (a
+// recording still being written moves it all the time). On the descriptor
+// the reads use, so a file put under the name after the look is never
+// read. Same when its file as built is not known.
+AsBuilt judgeOpen(solkat_source q, size_t i)
 {
     auto& m = q->members[i];
-    return q->fdMember == i && m.built && asBuiltOpen(q->fd, *m.built, m.look) == AsBuilt::Changed;
+    return m.built ? asBuiltOpen(q->fd, *m.built, m.look) : AsBuilt::Same;
+}
+
+// Reads `bytes` of member i at byte `at` into `to`, judged before the read
+// and again after it (every read looks, not only an open: every start and
+// seek opens afresh, and a file written over while it plays is seen at the
+// next read after the write, or at the read it moved under). A file that
+// grew or was cut in place is read as built, where it holds the samples.
+// Returns the bytes read; 0 when none may be given: `changed` set when the
+// file is no longer the one the chain was built from (the block read while
+// it moved is dropped), else unreadable, or too short to hold a compared
+// region (AsBuilt::Short: maybe cut to nothing by a copy over it).
+size_t readJudged(solkat_source q, size_t i, uint8_t* to, size_t bytes, off_t at, bool& changed)
+{
+    if (!openMember(q, i))
+        return 0;
+    AsBuilt before = judgeOpen(q, i);
+    if (before == AsBuilt::Short)
+        return 0;
+    ssize_t got = -1;
+    if (before != AsBuilt::Changed) {
+        testing::noteReadStep(testing::ReadStep::Judged, q->pos);
+        got = ::pread(q->fd, to, bytes, at);
+        // the status again: one fstat, or the content judged anew where it moved during the read
+        before = got > 0 ? judgeOpen(q, i) : before;
+    }
+    if (before == AsBuilt::Changed) {
+        solkat_source_close_files(q);
+        changed = true;
+        return 0;
+    }
+    return got > 0 && before != AsBuilt::Short ? static_cast<size_t>(got) : 0;
+}
+
+// Whether the file open as member i is still the one under its name.
+bool stillInPlace(solkat_source q, size_t i)
+{
+    struct stat held {}, named {};
+    return q->fdMember == i && ::fstat(q->fd, &held) == 0 && ::stat(q->members[i].path.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// After a read of member i came up short on its file still in place: waits
+// until the file holds `need` bytes, or kSettleSeconds have passed,
+// or q->keepWaiting says no more, looking at its size every kSettlePoll. A
+// copy over a file (`cp`, a recorder starting over) cuts it to nothing
+// first and writes its bytes back within moments: the read then judges the
+// file as it has settled, not the moment between. True when it waited, so
+// the read is worth doing again.
+bool awaitSettled(solkat_source q, size_t i, uint64_t need)
+{
+    if (!stillInPlace(q, i))
+        return false;
+    const auto from = std::chrono::steady_clock::now();
+    for (;;) {
+        struct stat st {};
+        if (::fstat(q->fd, &st) != 0)
+            return false;
+        if (static_cast<uint64_t>(st.st_size) >= need)
+            return true;
+        const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+        if (waited >= kSettleSeconds || (q->keepWaiting && !q->keepWaiting()))
+            return true;
+        testing::noteReadStep(testing::ReadStep::Settling, q->pos);
+        std::this_thread::sleep_for(kSettlePoll);
+    }
 }
 
 }
@@ -195,13 +260,18 @@ size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words
         const off_t at = static_cast<off_t>(m.dataStart + within * q->sampleBytes);
         uint8_t* to = q->raw.data() + done * q->sampleBytes;
         bool changed = false;
-        const ssize_t got = openMember(q, i, changed) ? ::pread(q->fd, to, want * q->sampleBytes, at) : -1;
-        const size_t samples = got > 0 ? static_cast<size_t>(got) / q->sampleBytes : 0;
+        size_t got = readJudged(q, i, to, want * q->sampleBytes, at, changed);
+        // settled: it holds this read's first sample and, as built known, all it held then
+        const uint64_t need = std::max<uint64_t>(static_cast<uint64_t>(at) + q->sampleBytes,
+                                                 m.built ? m.built->status.bytes : 0);
+        if (got < q->sampleBytes && !changed && awaitSettled(q, i, need))
+            got = readJudged(q, i, to, want * q->sampleBytes, at, changed);
+        const size_t samples = got / q->sampleBytes;
         if (samples == 0) {
             // Gone, shrunk, unreadable or another file since the chain was
-            // built: the run ends here.
+            // built, also after the wait: the run ends here.
             q->failedMember = i;
-            q->failedChanged = changed || changedSinceOpen(q, i);
+            q->failedChanged = changed;
             logLine("Playback: \"" + m.path + "\" " + solkat_source_failure_cause(q));
             break;
         }
@@ -225,7 +295,7 @@ bool mayRead(solkat_source q, solkat_source_s::Member& m)
         return true;
     const bool spans = m.first < q->spanEnd && q->spanFirst < m.first + m.count;
     const AsBuilt now = asBuiltAt(m.path, *m.built, m.look);
-    return now == AsBuilt::Same || (spans && now != AsBuilt::Changed);
+    return now == AsBuilt::Same || (spans && (now == AsBuilt::Cut || now == AsBuilt::Grown));
 }
 
 }

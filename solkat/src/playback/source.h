@@ -5,10 +5,14 @@
 // held open. Reads never run past a member's data. A member whose file as
 // the chain was built is known is read only while it is still that file
 // (common/builtfile.h): every read judges its file on the descriptor it
-// reads (one fstat while the file keeps its status), and every start and
-// seek opens it afresh, so a file written over while a run reads it is seen
-// at the next read.
+// reads (one fstat while the file keeps its status) before each read and
+// again after it, and every start and seek opens it afresh, so a file
+// written over while a run reads it is seen at the read it moved under or
+// the next. A read that comes up short on a file still under its name
+// waits a moment for it to settle before it judges it (a copy over a file
+// cuts it to nothing first).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,8 +53,13 @@ uint64_t solkat_source_position(solkat_source q);
 // the end, and after a failed read). The demodulator converts them on its
 // way. A member that cannot be read, or whose file is no longer the one the
 // chain was built from (AsBuilt::Changed: one that grew, or was cut in
-// place, still is), fails the read where its samples begin: nothing of it
-// is given.
+// place, still is; also judged after the read where its status moved
+// during it), fails the read where its samples begin: nothing of it is
+// given. A read that comes up short on a file still under its name first
+// waits for it to settle (solkat_source_set_settle_wait): its own bytes
+// back, it reads on; other bytes fail it as changed; still short, as cut
+// (a file too short to hold any of the fingerprint's sample regions,
+// AsBuilt::Short, counts as short: none of its bytes is read).
 size_t solkat_source_read_words(solkat_source q, size_t n, const uint8_t** words);
 // The samples [first, end) of the span a run is to deliver (at its start
 // and at each seek): the walks below take a member holding them that grew
@@ -83,6 +92,13 @@ std::string solkat_source_failed_path(solkat_source q);
 // Why, as words that follow its quoted path: "changed since the chain was
 // built" or "could not be read"; "" when no read failed.
 std::string solkat_source_failure_cause(solkat_source q);
+// Asked, on the reading thread, while a read that came up short on a
+// member's file still under its name waits (at most 0.5 s) for the file to
+// settle, at each look at its size: false ends the wait there, and the
+// file is judged as it is then. A run that cannot wait so long (its sound
+// would run dry, or it is stopping) says so.
+using SettleWait = std::function<bool()>;
+void solkat_source_set_settle_wait(solkat_source q, SettleWait keepWaiting);
 // Closes the member held open (a run that has ended keeps no file open);
 // a later read opens it again.
 void solkat_source_close_files(solkat_source q);

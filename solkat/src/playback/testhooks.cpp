@@ -9,9 +9,34 @@
 namespace solkat::testing {
 
 namespace {
-std::mutex readHookMutex;
-std::function<void(unsigned long long)> readHook; // guarded by readHookMutex
-std::atomic<bool> readHookSet{false};             // so a run without one takes no lock
+
+// A hook tests set and runs call on their own threads.
+template <typename... Args> class Hook {
+public:
+    void set(std::function<void(Args...)> f)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        set_.store(static_cast<bool>(f));
+        f_ = std::move(f);
+    }
+    void call(Args... args)
+    {
+        if (!set_.load(std::memory_order_relaxed))
+            return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (f_)
+            f_(args...);
+    }
+
+private:
+    std::mutex mutex_;
+    std::function<void(Args...)> f_; // guarded by mutex_
+    std::atomic<bool> set_{false};   // so a run without one takes no lock
+};
+
+Hook<unsigned long long> readHook;
+Hook<ReadStep, unsigned long long> readStepHook;
+
 }
 
 void captureSound(bool on)
@@ -72,18 +97,31 @@ bool playbackWaitsOnPause()
 
 void beforeEachRead(std::function<void(unsigned long long sample)> hook)
 {
-    std::lock_guard<std::mutex> lock(readHookMutex);
-    readHookSet.store(static_cast<bool>(hook));
-    readHook = std::move(hook);
+    readHook.set(std::move(hook));
 }
 
 void noteRead(uint64_t sample)
 {
-    if (!readHookSet.load(std::memory_order_relaxed))
-        return;
-    std::lock_guard<std::mutex> lock(readHookMutex);
-    if (readHook)
-        readHook(sample);
+    readHook.call(sample);
+}
+
+void atReadStep(std::function<void(ReadStep step, unsigned long long sample)> hook)
+{
+    readStepHook.set(std::move(hook));
+}
+
+void noteReadStep(ReadStep step, uint64_t sample)
+{
+    readStepHook.call(step, sample);
+}
+
+std::string playbackReadFailureCause()
+{
+    std::string cause;
+    PlaybackEngine::instance().withRuns([&cause](PlaybackRun* play, PlaybackRun*) {
+        cause = play ? play->unreadableCause() : std::string();
+    });
+    return cause;
 }
 
 }

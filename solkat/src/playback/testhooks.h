@@ -4,6 +4,7 @@
 // runs gave it, what a run read; and a hook a run calls before each read.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #define SOLKAT_TEST_API __attribute__((visibility("default")))
@@ -35,7 +36,24 @@ SOLKAT_TEST_API bool playbackWaitsOnPause();
 // run waits for it, so what it does to a file happens between two reads.
 SOLKAT_TEST_API void beforeEachRead(std::function<void(unsigned long long sample)> hook);
 
-// The runs' side: calls the hook given, if any (one atomic load when none).
+// Where a read of the recording stands when it calls the hook below.
+enum class ReadStep {
+    Judged,   // its member's file judged, just before its bytes are read
+    Settling, // come up short on its file, at each look at its size while it waits for the file to settle
+};
+// Calls `hook` on the reading thread at each of those steps of every read
+// of a run's source, with the step and the sample index the read begins
+// at, until another is given; an empty one calls nothing. The read waits
+// for it, so what it does to a file happens at a known point of the read.
+SOLKAT_TEST_API void atReadStep(std::function<void(ReadStep step, unsigned long long sample)> hook);
+// Why the sound playback last started could not read its recording, the
+// words that follow the quoted path (solkat_source_failure_cause); "" while
+// none failed, or when there is none.
+SOLKAT_TEST_API std::string playbackReadFailureCause();
+
+// The runs' and sources' side: call the hook given, if any (one atomic load
+// when none).
 void noteRead(uint64_t sample);
+void noteReadStep(ReadStep step, uint64_t sample);
 
 }
