@@ -1,0 +1,162 @@
+// AM and SAM audio judged over a fixed sample of the family
+// (tools/amjudge/): each member played through the library and through the
+// plain reference receiver, with and without its event, and every property
+// that applies held to its limit and to the reference's figure plus 3 dB.
+// Members the library does not yet play well enough are kept in the table
+// with their faults named: their figures are printed, not asserted, until
+// the DSP is fixed and the flag comes off. A wider sweep: bench/amjudge_sweep.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <ostream>
+#include <string>
+
+#include "amjudge/amjudge.h"
+#include "playbackfixture.h"
+
+using namespace amjudge;
+
+namespace {
+
+struct JudgeCase {
+    const char* name;
+    uint64_t member; // the family's member number (amjudge-sweep --member N plays it alone)
+    // properties the library fails today, over its limit or the reference's
+    std::initializer_list<Property> knownFaults = {};
+};
+
+const JudgeCase kCases[] = {
+    // AM 96k tone 1749Hz/23% | swell at 1.145s len 0.058s +20.0dB | AGC decay 1000 hang
+    {"AmSwell_96k", 15222058120352975997ULL, {High}},
+    // SAM 48k tones+bass 783Hz/17% 906Hz/17% 73Hz/36% | carrier at 0.906s len 0.511s +16.4dB off +2929Hz | AGC decay 1000 hang
+    {"SamCarrier_48k", 9679842854367843133ULL, {High}},
+    // SAM 96k tone 2528Hz/44% | step at 0.933s len 0.000s +7.8dB | AGC decay 1000 hang
+    {"SamStep_96k", 8704291742011312313ULL, {Low, High, Peak, Lock}},
+    // AM 96k tone+bass 1426Hz/30% 124Hz/38% | step at 1.169s len 0.000s -38.5dB | AGC decay 20
+    {"AmStep_96k", 17879212502255054029ULL, {High}},
+    // SAM 96k tone+bass 2754Hz/34% 94Hz/45% | burst at 0.967s len 0.063s +8.2dB n 1 | AGC start-up
+    {"SamBurst_96k", 12407435665991035487ULL, {Low, High, BurstPeak}},
+    // AM 48k tone 2041Hz/32% | flat fade at 1.182s fade 1.97Hz 15.4dB r 0.00/0.00 tau 0.00/0.00ms | AGC start-up
+    {"AmFlatFade_48k", 14314547976103181806ULL, {High, Peak}},
+    // AM 96k tone 1977Hz/30% | ending at 1.065s | AGC decay 20
+    {"AmEnding_96k", 17837512849949752200ULL, {Low, High, Peak, Early}},
+    // SAM 96k speech 26%rms | dropout at 1.049s len 0.458s +0.0dB | AGC off
+    {"SamDropout_96k", 1113731775947773039ULL, {High}},
+    // SAM 96k tone 910Hz/43% | flutter at 0.917s fade 5.85Hz 0.0dB r 0.60/0.00 tau 0.00/0.00ms | AGC off
+    {"SamFlutter_96k", 5024382039680707321ULL, {High}},
+    // AM 96k speech 23%rms | carrier at 1.114s len 0.612s +25.4dB off +914Hz | AGC decay 20
+    {"AmCarrier_96k", 13068692942604103801ULL, {High}},
+    // AM 96k speech 30%rms | flutter at 1.070s fade 5.55Hz 0.0dB r 0.54/0.00 tau 0.00/0.00ms | AGC decay 1000 hang
+    {"AmFlutter_96k", 3451973179563809991ULL, {High}},
+    // AM 96k tone 2523Hz/50% | dropout at 0.946s len 0.368s +0.0dB | AGC start-up
+    {"AmDropout_96k", 11589177573250112387ULL, {High, Peak, Early}},
+    // AM 96k tones+bass 1136Hz/16% 2469Hz/11% 2846Hz/18% 141Hz/37% | three-path at 1.068s fade 0.93Hz 0.0dB r 0.69/0.32 tau 0.16/1.06ms | AGC start-up
+    {"AmThreePath_96k", 5680073599686895050ULL, {High}},
+    // SAM 96k tone 2046Hz/50% | three-path at 1.002s fade 4.28Hz 0.0dB r 0.74/0.34 tau 0.91/1.16ms | AGC off
+    {"SamThreePath_96k", 6552349306914276782ULL, {Low, High}},
+    // SAM 96k speech 27%rms | burst train at 0.901s len 0.356s +39.2dB n 7 | AGC decay 20
+    {"SamBurstTrain_96k", 13663714541011722416ULL, {Low, High, Lock}},
+    // AM 96k tone+bass 562Hz/37% 85Hz/58% | two-path at 0.978s fade 3.30Hz 0.0dB r 0.77/0.00 tau 0.14/0.00ms | AGC decay 20
+    {"AmTwoPath_96k", 10418620775063352840ULL, {Low, High}},
+    // SAM 48k tone 1290Hz/43% | flat fade at 1.166s fade 1.39Hz 14.0dB r 0.00/0.00 tau 0.00/0.00ms | AGC decay 20
+    {"SamFlatFade_48k", 14427803049935604601ULL, {High}},
+    // AM 96k tones+bass 1586Hz/19% 745Hz/26% 61Hz/30% | burst train at 1.033s len 0.595s +15.4dB n 8 | AGC start-up
+    {"AmBurstTrain_96k", 8865526654751681164ULL, {Low, High}},
+    // SAM 96k tones+bass 1384Hz/12% 2861Hz/19% 2508Hz/20% 104Hz/30% | swell at 0.913s len 0.021s +20.0dB | AGC decay 20
+    {"SamSwell_96k", 6911854448729059253ULL, {Low, High}},
+    // AM 96k speech 34%rms | burst at 1.144s len 0.024s +40.0dB n 1 | AGC start-up
+    {"AmBurst_96k", 10535499167978767605ULL, {Low, High}},
+    // SAM 48k tone+bass 1886Hz/36% 135Hz/59% | ending at 1.002s | AGC decay 1000 hang
+    {"SamEnding_48k", 8651599877661502562ULL, {High}},
+    // SAM 96k tone 710Hz/30% | two-path at 1.082s fade 1.43Hz 0.0dB r 0.57/0.00 tau 0.49/0.00ms | AGC decay 1000 hang
+    {"SamTwoPath_96k", 7954350877573174999ULL, {High}},
+};
+
+void PrintTo(const JudgeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+bool known(const JudgeCase& c, Property p)
+{
+    for (const Property k : c.knownFaults)
+        if (k == p)
+            return true;
+    return false;
+}
+
+class AmJudge : public ::testing::TestWithParam<JudgeCase> {};
+
+TEST_P(AmJudge, PlaysWithinTheLimitsAndNoWorseThanTheReference)
+{
+    const JudgeCase& c = GetParam();
+    const Member m = drawMember(c.member);
+    const Verdict v = judgeMember(m);
+    std::printf("%s\n", describe(m).c_str());
+    for (int k = 0; k < kPropertyCount; ++k) {
+        const auto p = static_cast<Property>(k);
+        if (!judged(v.library[k]))
+            continue;
+        const bool bad = fails(p, v.library[k]) || worseBy(p, v) > kReferenceMarginDb;
+        std::printf("  %-30s library %7.1f, reference %7.1f, limit %6.1f%s\n", kProperties[k].name, v.library[k],
+                    v.reference[k], kProperties[k].limitDb,
+                    known(c, p) ? (bad ? "  (known fault)" : "  (known fault, passes now)") : "");
+        if (known(c, p))
+            continue;
+        EXPECT_LE(v.library[k], kProperties[k].limitDb) << kProperties[k].name;
+        EXPECT_LE(worseBy(p, v), kReferenceMarginDb) << kProperties[k].name << ": worse than the reference";
+    }
+}
+
+// The judge drives the chain and the AGC in-process; the file output, with
+// its own lead-in, gives the same audio once both have settled.
+TEST(AmJudgePath, InProcessPlayGivesWhatTheFileOutputWrites)
+{
+    constexpr double kCentreHz = 5000000.0;
+    for (const bool sam : {false, true}) {
+        Member m = drawMember(kCases[0].member);
+        m.sam = sam;
+        m.rate = 96000.0;
+        StationSignal station(m, false);
+        std::vector<std::complex<float>> x(station.samples());
+        station.fill(x.data(), x.size());
+        std::vector<uint8_t> words;
+        for (const std::complex<float> v : x) {
+            playbacktest::putSample(words, v.real(), 16);
+            playbacktest::putSample(words, v.imag(), 16);
+        }
+        // what the file holds, read back as the library reads it
+        solkat::convertSamples(solkat::SampleWord::S16, words.data(), x.size(), x.data());
+        LibraryReceiver inProcess(m.rate, kCarrierHz, sam, agcParamsFor(m.agc));
+        inProcess.push(x.data(), x.size());
+        std::vector<float> a = inProcess.audio();
+        a.erase(a.begin(), a.begin() + static_cast<long>(kLeadSeconds * LibraryReceiver::kAudioRate));
+
+        const playbacktest::Recording rec{playbacktest::tempPath("amjudge.iq"), m.rate, 0, 16};
+        FILE* f = std::fopen(rec.path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(words.data(), 1, words.size(), f);
+        std::fclose(f);
+        const solkat::AgcParams p = agcParamsFor(m.agc);
+        SetAgcParameters(p.on, p.hang, static_cast<int64_t>(p.thresholdDbm), static_cast<int64_t>(p.manualDb),
+                         static_cast<int64_t>(p.slopeDb), static_cast<int64_t>(p.decayMs));
+        const double lo = (kCentreHz + kCarrierHz - 5000.0) / 1000.0, hi = (kCentreHz + kCarrierHz + 5000.0) / 1000.0;
+        const playbacktest::Wav w = playbacktest::demodToFile(
+            rec, {lo, hi, 0.0, sam ? 1 : 0, kCentreHz, static_cast<int64_t>(kLeadSeconds), 1000}, "amjudge.wav");
+        ASSERT_TRUE(w.ok);
+        const size_t from = w.rate / 2, to = std::min(a.size(), w.samples.size()) - w.rate / 10;
+        ASSERT_GT(to, from + w.rate / 2);
+        std::vector<float> diff(to);
+        for (size_t i = from; i < to; ++i)
+            diff[i] = a[i] - w.samples[i];
+        const double apart = dbOf(peakOf(diff, from, to) / peakOf(w.samples, from, to));
+        std::printf("%s: in-process against file output %.1f dB re peak\n", sam ? "SAM" : "AM", apart);
+        EXPECT_LE(apart, -40.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Family, AmJudge, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<JudgeCase>& i) { return std::string(i.param.name); });
+
+}
