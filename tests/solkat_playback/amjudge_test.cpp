@@ -28,7 +28,7 @@ struct JudgeCase {
 
 const JudgeCase kCases[] = {
     // AM 96k tone 1749Hz/23% | swell at 1.145s len 0.058s +20.0dB | AGC decay 1000 hang
-    {"AmSwell_96k", 15222058120352975997ULL, {High}},
+    {"AmSwell_96k", 15222058120352975997ULL, {High, Peak}},
     // SAM 48k tones+bass 783Hz/17% 906Hz/17% 73Hz/36% | carrier at 0.906s len 0.511s +16.4dB off +2929Hz | AGC decay 1000 hang
     {"SamCarrier_48k", 9679842854367843133ULL, {High}},
     // SAM 96k tone 2528Hz/44% | step at 0.933s len 0.000s +7.8dB | AGC decay 1000 hang
@@ -36,9 +36,9 @@ const JudgeCase kCases[] = {
     // AM 96k tone+bass 1426Hz/30% 124Hz/38% | step at 1.169s len 0.000s -38.5dB | AGC decay 20
     {"AmStep_96k", 17879212502255054029ULL, {High}},
     // SAM 96k tone+bass 2754Hz/34% 94Hz/45% | burst at 0.967s len 0.063s +8.2dB n 1 | AGC start-up
-    {"SamBurst_96k", 12407435665991035487ULL, {Low, High, BurstPeak}},
+    {"SamBurst_96k", 12407435665991035487ULL, {High}},
     // AM 48k tone 2041Hz/32% | flat fade at 1.182s fade 1.97Hz 15.4dB r 0.00/0.00 tau 0.00/0.00ms | AGC start-up
-    {"AmFlatFade_48k", 14314547976103181806ULL, {High, Peak}},
+    {"AmFlatFade_48k", 14314547976103181806ULL},
     // AM 96k tone 1977Hz/30% | ending at 1.065s | AGC decay 20
     {"AmEnding_96k", 17837512849949752200ULL, {Low, High, Peak, Early}},
     // SAM 96k speech 26%rms | dropout at 1.049s len 0.458s +0.0dB | AGC off
@@ -56,21 +56,21 @@ const JudgeCase kCases[] = {
     // SAM 96k tone 2046Hz/50% | three-path at 1.002s fade 4.28Hz 0.0dB r 0.74/0.34 tau 0.91/1.16ms | AGC off
     {"SamThreePath_96k", 6552349306914276782ULL, {Low, High}},
     // SAM 96k speech 27%rms | burst train at 0.901s len 0.356s +39.2dB n 7 | AGC decay 20
-    {"SamBurstTrain_96k", 13663714541011722416ULL, {Low, High, Lock}},
+    {"SamBurstTrain_96k", 13663714541011722416ULL, {High, Lock}},
     // AM 96k tone+bass 562Hz/37% 85Hz/58% | two-path at 0.978s fade 3.30Hz 0.0dB r 0.77/0.00 tau 0.14/0.00ms | AGC decay 20
     {"AmTwoPath_96k", 10418620775063352840ULL, {Low, High}},
     // SAM 48k tone 1290Hz/43% | flat fade at 1.166s fade 1.39Hz 14.0dB r 0.00/0.00 tau 0.00/0.00ms | AGC decay 20
-    {"SamFlatFade_48k", 14427803049935604601ULL, {High}},
+    {"SamFlatFade_48k", 14427803049935604601ULL},
     // AM 96k tones+bass 1586Hz/19% 745Hz/26% 61Hz/30% | burst train at 1.033s len 0.595s +15.4dB n 8 | AGC start-up
-    {"AmBurstTrain_96k", 8865526654751681164ULL, {Low, High}},
+    {"AmBurstTrain_96k", 8865526654751681164ULL, {High, BurstPeak}},
     // SAM 96k tones+bass 1384Hz/12% 2861Hz/19% 2508Hz/20% 104Hz/30% | swell at 0.913s len 0.021s +20.0dB | AGC decay 20
-    {"SamSwell_96k", 6911854448729059253ULL, {Low, High}},
+    {"SamSwell_96k", 6911854448729059253ULL, {High}},
     // AM 96k speech 34%rms | burst at 1.144s len 0.024s +40.0dB n 1 | AGC start-up
-    {"AmBurst_96k", 10535499167978767605ULL, {Low, High}},
+    {"AmBurst_96k", 10535499167978767605ULL, {High}},
     // SAM 48k tone+bass 1886Hz/36% 135Hz/59% | ending at 1.002s | AGC decay 1000 hang
     {"SamEnding_48k", 8651599877661502562ULL, {High}},
     // SAM 96k tone 710Hz/30% | two-path at 1.082s fade 1.43Hz 0.0dB r 0.57/0.00 tau 0.49/0.00ms | AGC decay 1000 hang
-    {"SamTwoPath_96k", 7954350877573174999ULL, {High}},
+    {"SamTwoPath_96k", 7954350877573174999ULL},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)

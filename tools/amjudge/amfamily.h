@@ -21,6 +21,9 @@
 namespace amjudge {
 
 inline constexpr double kLeadSeconds = 1.0;
+// The station plays on this long past the body, so the recording's end (the
+// carrier stopping as the receiver's input does) lies outside what is judged.
+inline constexpr double kTailSeconds = 0.2;
 inline constexpr double kCarrierHz = 10000.0;  // the station's offset from the recording's centre
 inline constexpr double kCarrierAmp = 0.0316;  // -30 dBFS
 inline constexpr double kGridRate = 48000.0;   // the station is made at this rate, then interpolated

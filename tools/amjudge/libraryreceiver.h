@@ -1,9 +1,9 @@
 #pragma once
 // The library's AM or SAM receiver driven in-process as its file output
 // drives it: the demodulator chain over a +-5 kHz range about the carrier,
-// the AGC told the chain's headroom, keyed on its carrier levels, started
-// with the run and again once the filters have settled (50 ms in), 48 kHz
-// audio. Output sample k stands for recording time k / 48000.
+// the AGC told the chain's headroom and its cut, keyed on its carrier
+// levels, started with the run and again once the filters have settled
+// (50 ms in), 48 kHz audio. Output sample k stands for recording time k / 48000.
 #include <algorithm>
 #include <complex>
 #include <cstdint>
@@ -36,6 +36,7 @@ public:
             throw std::runtime_error(std::string("library receiver: ") + why);
         }
         solkat::solkat_agc_set_headroom(agc_, solkat::solkat_demod_headroom_db(demod_));
+        solkat::solkat_agc_set_cut(agc_, solkat::solkat_demod_cut_hz(demod_));
         solkat::solkat_demod_start(demod_, 0, 0, 0, 0);
         solkat::solkat_agc_start(agc_);
         block_.resize(solkat::solkat_demod_max_output(demod_));

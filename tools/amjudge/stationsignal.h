@@ -17,10 +17,10 @@ class StationSignal {
 public:
     StationSignal(const Member& m, bool withEvent) : m_(m), withEvent_(withEvent)
     {
-        const auto n = static_cast<size_t>((kLeadSeconds + m.seconds) * kGridRate) + 2;
+        const auto n = static_cast<size_t>((kLeadSeconds + m.seconds + kTailSeconds) * kGridRate) + 2;
         programme(n);
         envelope(n);
-        samples_ = static_cast<uint64_t>((kLeadSeconds + m.seconds) * m.rate);
+        samples_ = static_cast<uint64_t>((kLeadSeconds + m.seconds + kTailSeconds) * m.rate);
         step_ = std::polar(1.0, 2.0 * M_PI * kCarrierHz / m.rate);
     }
 
