@@ -28,25 +28,25 @@ struct JudgeCase {
 
 const JudgeCase kCases[] = {
     // AM 96k tone 1749Hz/23% | swell at 1.145s len 0.058s +20.0dB | AGC decay 1000 hang
-    {"AmSwell_96k", 15222058120352975997ULL, {High, Peak}},
+    {"AmSwell_96k", 15222058120352975997ULL, {High}},
     // SAM 48k tones+bass 783Hz/17% 906Hz/17% 73Hz/36% | carrier at 0.906s len 0.511s +16.4dB off +2929Hz | AGC decay 1000 hang
     {"SamCarrier_48k", 9679842854367843133ULL, {High}},
     // SAM 96k tone 2528Hz/44% | step at 0.933s len 0.000s +7.8dB | AGC decay 1000 hang
-    {"SamStep_96k", 8704291742011312313ULL, {Low, High, Peak, Lock}},
+    {"SamStep_96k", 8704291742011312313ULL, {Low, Peak, Lock}},
     // AM 96k tone+bass 1426Hz/30% 124Hz/38% | step at 1.169s len 0.000s -38.5dB | AGC decay 20
-    {"AmStep_96k", 17879212502255054029ULL, {High}},
+    {"AmStep_96k", 17879212502255054029ULL},
     // SAM 96k tone+bass 2754Hz/34% 94Hz/45% | burst at 0.967s len 0.063s +8.2dB n 1 | AGC start-up
-    {"SamBurst_96k", 12407435665991035487ULL, {High}},
+    {"SamBurst_96k", 12407435665991035487ULL},
     // AM 48k tone 2041Hz/32% | flat fade at 1.182s fade 1.97Hz 15.4dB r 0.00/0.00 tau 0.00/0.00ms | AGC start-up
     {"AmFlatFade_48k", 14314547976103181806ULL},
     // AM 96k tone 1977Hz/30% | ending at 1.065s | AGC decay 20
     {"AmEnding_96k", 17837512849949752200ULL, {Low, High, Peak, Early}},
     // SAM 96k speech 26%rms | dropout at 1.049s len 0.458s +0.0dB | AGC off
-    {"SamDropout_96k", 1113731775947773039ULL, {High}},
+    {"SamDropout_96k", 1113731775947773039ULL},
     // SAM 96k tone 910Hz/43% | flutter at 0.917s fade 5.85Hz 0.0dB r 0.60/0.00 tau 0.00/0.00ms | AGC off
     {"SamFlutter_96k", 5024382039680707321ULL, {High}},
     // AM 96k speech 23%rms | carrier at 1.114s len 0.612s +25.4dB off +914Hz | AGC decay 20
-    {"AmCarrier_96k", 13068692942604103801ULL, {High}},
+    {"AmCarrier_96k", 13068692942604103801ULL},
     // AM 96k speech 30%rms | flutter at 1.070s fade 5.55Hz 0.0dB r 0.54/0.00 tau 0.00/0.00ms | AGC decay 1000 hang
     {"AmFlutter_96k", 3451973179563809991ULL, {High}},
     // AM 96k tone 2523Hz/50% | dropout at 0.946s len 0.368s +0.0dB | AGC start-up
@@ -62,13 +62,13 @@ const JudgeCase kCases[] = {
     // SAM 48k tone 1290Hz/43% | flat fade at 1.166s fade 1.39Hz 14.0dB r 0.00/0.00 tau 0.00/0.00ms | AGC decay 20
     {"SamFlatFade_48k", 14427803049935604601ULL},
     // AM 96k tones+bass 1586Hz/19% 745Hz/26% 61Hz/30% | burst train at 1.033s len 0.595s +15.4dB n 8 | AGC start-up
-    {"AmBurstTrain_96k", 8865526654751681164ULL, {High, BurstPeak}},
+    {"AmBurstTrain_96k", 8865526654751681164ULL, {High}},
     // SAM 96k tones+bass 1384Hz/12% 2861Hz/19% 2508Hz/20% 104Hz/30% | swell at 0.913s len 0.021s +20.0dB | AGC decay 20
-    {"SamSwell_96k", 6911854448729059253ULL, {High}},
+    {"SamSwell_96k", 6911854448729059253ULL},
     // AM 96k speech 34%rms | burst at 1.144s len 0.024s +40.0dB n 1 | AGC start-up
     {"AmBurst_96k", 10535499167978767605ULL, {High}},
     // SAM 48k tone+bass 1886Hz/36% 135Hz/59% | ending at 1.002s | AGC decay 1000 hang
-    {"SamEnding_48k", 8651599877661502562ULL, {High}},
+    {"SamEnding_48k", 8651599877661502562ULL},
     // SAM 96k tone 710Hz/30% | two-path at 1.082s fade 1.43Hz 0.0dB r 0.57/0.00 tau 0.49/0.00ms | AGC decay 1000 hang
     {"SamTwoPath_96k", 7954350877573174999ULL},
 };

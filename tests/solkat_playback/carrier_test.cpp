@@ -36,6 +36,8 @@ public:
         riseLead = std::lround(8.0 * rate / 1000.0);
         edgeLength = std::clamp<int64_t>(std::lround(1.0 * rate / 1000.0), 1, ahead);
         ringLength = std::max<int64_t>(1, std::lround(5.0 * rate / 1000.0));
+        blankHalf = std::lround(0.25 * rate / 1000.0);
+        blankFade = std::max<int64_t>(1, std::lround(2.0 * rate / 1000.0));
         const double aheadS = static_cast<double>(ahead) / rate;
         levels[0] = section(3.02331 / (2.0 * M_PI * aheadS), rate, 1.91601);
         levels[1] = section(3.38936 / (2.0 * M_PI * aheadS), rate, 1.24139);
@@ -110,6 +112,7 @@ private:
     std::deque<int64_t> edges;
     std::deque<Gap> gaps;
     int64_t ringEnd = 0, fallEdge = 0, riseEdge = 0, guardFrom = 0, watchStart = 0;
+    int64_t blankHalf = 0, blankFade = 1, blankEnd = 0;
     Watch watch = Watch::None;
     int64_t age = 0, held = 0, tailHeld = 0, run = 0;
     double watchSum = 0.0, runSum = 0.0, runAbs = 0.0;
@@ -133,7 +136,39 @@ private:
         edges = {0};
         gaps.clear();
         ringEnd = fallEdge = riseEdge = guardFrom = 0;
+        blankEnd = std::numeric_limits<int32_t>::min();
         watch = Watch::None;
+    }
+
+    // 0 about a step's edge (not the start's), about a gap's ends and over a
+    // click, a raised cosine over blankFade samples to 1 on either side
+    float blankWeight(int64_t m)
+    {
+        std::vector<std::pair<int64_t, int64_t>> cores;
+        for (const int64_t e : edges)
+            if (e > 0)
+                cores.push_back({e - blankHalf, e + blankHalf + 1});
+        for (const Gap& g : gaps) {
+            if (g.click) {
+                cores.push_back({g.from, g.to});
+            } else {
+                cores.push_back({g.from - blankHalf, g.from + blankHalf + 1});
+                cores.push_back({g.to - blankHalf, g.to + blankHalf + 1});
+            }
+        }
+        auto ramp = [&](int64_t d) {
+            return d >= blankFade ? 1.0f : static_cast<float>(0.5 - 0.5 * std::cos(M_PI * static_cast<double>(d) / static_cast<uint32_t>(blankFade)));
+        };
+        float w = 1.0f;
+        for (const auto& [from, to] : cores) {
+            if (m >= from && m < to)
+                blankEnd = std::max(blankEnd, to);
+            else if (from > m)
+                w = std::min(w, ramp(from - m));
+        }
+        if (m < blankEnd)
+            return 0.0f;
+        return std::min(ramp(m - blankEnd + 1), w);
     }
 
     static Section section(double corner, double rate, double damping)
@@ -408,6 +443,7 @@ private:
             smooth(level, in);
         lv = static_cast<float>(level.value);
         const int64_t m = last() - ahead;
+        const float weight = m >= 0 ? blankWeight(m) : 1.0f;
         const bool quiet = watch == Watch::None && edges.empty() && m >= ringEnd && m >= fallEdge && m >= guardFrom;
         if (quiet)
             lv = guarded(last(), lv);
@@ -443,11 +479,11 @@ private:
             const Gap g = gaps.front();
             if (m + 1 >= g.to)
                 gaps.pop_front();
-            return g.click ? 0.0f : env[m] - g.mean; // a click is blanked
+            return g.click ? 0.0f : (env[m] - g.mean) * weight; // a click is blanked
         }
         if (m >= riseEdge && m < ringEnd)
             lv = std::max(lv, env[m]);
-        return env[m] - static_cast<float>(here);
+        return (env[m] - static_cast<float>(here)) * weight;
     }
 };
 

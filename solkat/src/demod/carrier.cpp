@@ -37,6 +37,14 @@ constexpr float kGapUnder = 1.0f / 16.0f;
 // After a step up the level is the envelope's own where that is higher,
 // for this long: the channel filter's ringing rides on the new carrier.
 constexpr double kRingMs = 5.0;
+// Where the carrier taken off the audio changes at once (a step's edge, a
+// gap's ends, a click), the envelope crosses over as the channel filter lets
+// it: the audio there is blanked this long either side of the change, and
+// faded out before and in after over the next (a raised cosine, whose
+// spectrum keeps within a few hundred hertz of the programme's), so the
+// change plays as a brief pause, not as a click.
+constexpr double kBlankHalfMs = 0.25;
+constexpr double kBlankFadeMs = 2.0;
 
 // The level keeps within what the envelope has shown up to kGuardLeadMs
 // ahead of the audio: the range, over the last kGuardMs, of the envelope's
@@ -140,6 +148,7 @@ struct Guard {
 
 struct solkat_carrier_s {
     uint32_t ahead = 1, fallWatch = 1, riseWatch = 1, riseTail = 1, riseLead = 0, edgeLength = 1, ringLength = 1;
+    uint32_t blankHalf = 0, blankFade = 1;
     Section level[2];
     Guard guard;
     float aPeak = 0.0f, peakRelease = 0.0f;
@@ -162,6 +171,7 @@ struct solkat_carrier_s {
     int64_t fallEdge = 0; // a step down's edge
     int64_t riseEdge = 0; // a step up's
     int64_t guardFrom = 0; // the guard keeps the level from this output on
+    int64_t blankEnd = 0;  // the blanked stretches gone out end before this output
     // gaps not yet out: [from, to) plays at its own mean
     struct Gap {
         int64_t from, to;
@@ -205,6 +215,8 @@ solkat_carrier solkat_carrier_create(double rate)
     q->riseTail = std::clamp<uint32_t>(samples(kRiseTailMs), 1, q->riseWatch);
     q->riseLead = samples(kRiseLeadMs);
     q->ringLength = std::max<uint32_t>(1, static_cast<uint32_t>(std::lround(kRingMs * rate / 1000.0)));
+    q->blankHalf = samples(kBlankHalfMs);
+    q->blankFade = std::max<uint32_t>(1, samples(kBlankFadeMs));
     q->edgeLength = std::clamp<uint32_t>(static_cast<uint32_t>(std::lround(kEdgeMs * rate / 1000.0)), 1, q->ahead);
     for (int k = 0; k < 2; ++k)
         q->level[k] = section(kLevelCorner[k] / (2.0 * M_PI * q->ahead / rate), rate, kLevelDamping[k]);
@@ -287,6 +299,7 @@ void startAt(solkat_carrier q, float in)
     q->edges[0] = 0;
     q->edgeCount = 1;
     q->ringEnd = q->fallEdge = q->riseEdge = q->guardFrom = 0;
+    q->blankEnd = std::numeric_limits<int32_t>::min(); // long before the first output
     q->gapHead = q->gapCount = 0;
     q->watch = Watch::None;
 }
@@ -671,6 +684,49 @@ double meanBetween(const solkat_carrier_s& c, int64_t from, int64_t to)
     return to > from ? all / static_cast<double>(to - from) : c.here;
 }
 
+// A raised cosine from 0 to 1 over `fade` samples: `d` samples into it.
+inline float fadeIn(int64_t d, uint32_t fade)
+{
+    if (d >= static_cast<int64_t>(fade))
+        return 1.0f;
+    return static_cast<float>(0.5 - 0.5 * std::cos(M_PI * static_cast<double>(d) / fade));
+}
+
+// The blanker's weight on output m: 0 where the carrier taken off the audio
+// changes at once (about a step's edge, about a gap's ends, over a click),
+// fading to 1 over blankFade samples on either side. The stretches to come
+// are all known: a step, a gap or a click counts long before it goes out.
+float blankWeight(solkat_carrier_s& c, int64_t m)
+{
+    const int64_t h = c.blankHalf;
+    int64_t next = std::numeric_limits<int64_t>::max();
+    bool inside = false;
+    auto core = [&](int64_t from, int64_t to) {
+        if (m >= from && m < to) {
+            inside = true;
+            c.blankEnd = std::max(c.blankEnd, to);
+        } else if (from > m) {
+            next = std::min(next, from);
+        }
+    };
+    for (int k = 0; k < c.edgeCount; ++k)
+        if (c.edges[k] > 0) // not the start
+            core(c.edges[k] - h, c.edges[k] + h + 1);
+    for (size_t k = 0; k < c.gapCount; ++k) {
+        const auto& g = c.gap(k);
+        if (g.click) {
+            core(g.from, g.to);
+        } else {
+            core(g.from - h, g.from + h + 1);
+            core(g.to - h, g.to + h + 1);
+        }
+    }
+    if (inside || m < c.blankEnd)
+        return 0.0f;
+    const float after = fadeIn(m - c.blankEnd + 1, c.blankFade);
+    return std::min(after, next == std::numeric_limits<int64_t>::max() ? 1.0f : fadeIn(next - m, c.blankFade));
+}
+
 // The output's sample and its level.
 float step(solkat_carrier_s& c, float in, float& level)
 {
@@ -691,6 +747,7 @@ float step(solkat_carrier_s& c, float in, float& level)
     const bool quiet = c.watch == Watch::None && c.edgeCount == 0 && m >= c.ringEnd && m >= c.fallEdge
                        && m >= c.guardFrom;
     level = quiet ? guarded(c.guard, c.n, static_cast<float>(c.ahead_.value)) : static_cast<float>(c.ahead_.value);
+    const float weight = m >= 0 ? blankWeight(c, m) : 1.0f;
     const bool edge = c.edgeCount > 0 && m == c.edges[0];
     if (edge) {
         std::copy(c.edges + 1, c.edges + c.edgeCount, c.edges);
@@ -727,11 +784,11 @@ float step(solkat_carrier_s& c, float in, float& level)
         const float mean = c.gap(0).mean;
         if (m + 1 >= c.gap(0).to)
             c.popGap();
-        return click ? 0.0f : out - mean;
+        return click ? 0.0f : (out - mean) * weight;
     }
     if (m >= c.riseEdge && m < c.ringEnd)
         level = std::max(level, out);
-    return out - static_cast<float>(c.here);
+    return (out - static_cast<float>(c.here)) * weight;
 }
 
 }
@@ -740,13 +797,13 @@ namespace {
 
 // Nothing but the smoothing touches the next sample unless it starts a
 // watch: none runs, no step or gap is yet to go out, no ringing plays, no
-// fall's level holds, the guard keeps the level, both smoothers are past
-// their start.
+// fall's level holds, no blanked stretch fades out, the guard keeps the
+// level, both smoothers are past their start.
 bool plain(const solkat_carrier_s& c)
 {
     const int64_t m = c.n + 1 - c.ahead;
     return c.watch == Watch::None && c.edgeCount == 0 && c.gapCount == 0 && m >= c.ringEnd && m >= c.fallEdge
-           && m >= c.guardFrom && !c.ahead_.warm && !c.guard.found;
+           && m >= c.guardFrom && m >= c.blankEnd + c.blankFade && !c.ahead_.warm && !c.guard.found;
 }
 
 // A sample that may start a watch (watchStep's first test, when none runs).

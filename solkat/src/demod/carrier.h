@@ -42,6 +42,13 @@
 //    under bass) moves them no earlier than that.
 //  - A fall that comes back before it counts, lying near 0 on the mean, is
 //    a gap: it plays at its own mean (quiet), and the level leaves it out.
+//  - Where the carrier taken off the audio changes at once (a step's edge, a
+//    gap's two ends, a click), the audio is blanked: a quarter of a
+//    millisecond either side of the change (the whole of a click), faded
+//    out before and in after over 2 ms. The envelope crosses over there as
+//    the channel filter lets it, which a carrier that jumps in one sample
+//    would leave in the audio as a click; all of them count before they go
+//    out, so the fade starts in time.
 //  - A rise that is not kept (a burst of static, a click) is neither: the
 //    level and the crests are as without it, the audio's carrier does not
 //    take it, and it is blanked (a noise blanker): nothing of it plays, the
