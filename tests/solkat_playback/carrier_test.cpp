@@ -93,7 +93,7 @@ private:
     // level steps: the envelope's sum over each whole block, the half of a
     // side in blocks, and one found at the last block's end
     std::vector<float> blockSums;
-    double blockSum = 0.0;
+    double blockSum = 0.0, cleanSum = 0.0;
     int64_t stepHalf;
     float stepRatio;
     bool found = false, foundRise = false;
@@ -113,6 +113,8 @@ private:
     std::deque<Gap> gaps;
     int64_t ringEnd = 0, fallEdge = 0, riseEdge = 0, guardFrom = 0, watchStart = 0;
     int64_t blankHalf = 0, blankFade = 1, blankEnd = 0;
+    int64_t clickHold = 0;
+    float clickOver = 0.0f;
     Watch watch = Watch::None;
     int64_t age = 0, held = 0, tailHeld = 0, run = 0;
     double watchSum = 0.0, runSum = 0.0, runAbs = 0.0;
@@ -125,7 +127,7 @@ private:
         env.clear();
         fast.clear();
         blockSums.clear();
-        blockSum = 0.0;
+        blockSum = cleanSum = 0.0;
         found = false;
         firstIn = in;
         guardIc1 = 0.0;
@@ -137,6 +139,7 @@ private:
         gaps.clear();
         ringEnd = fallEdge = riseEdge = guardFrom = 0;
         blankEnd = std::numeric_limits<int32_t>::min();
+        clickHold = 0;
         watch = Watch::None;
     }
 
@@ -250,7 +253,6 @@ private:
         if (static_cast<int64_t>(env.size()) % guardBlock != 0)
             return;
         blockSums.push_back(static_cast<float>(blockSum));
-        fast.push_back(static_cast<float>(pass(guardFilter, guardIc1, guardIc2, blockSum / static_cast<double>(guardBlock))));
         blockSum = 0.0;
         const auto k = static_cast<int64_t>(blockSums.size()) - 1, h = stepHalf, w = 2 * h;
         auto mean = [&](int64_t from) {
@@ -270,6 +272,21 @@ private:
             foundAfter = now;
             foundAt = (k + 1 - w) * guardBlock;
         }
+    }
+
+    // The range's sample k, taken a rise's watch late: a click's samples
+    // count as its carrier.
+    void takeClean(int64_t k)
+    {
+        float v = env[k];
+        for (const Gap& g : gaps)
+            if (g.click && k >= g.from && k < g.to)
+                v = g.mean;
+        cleanSum += v;
+        if ((k + 1) % guardBlock != 0)
+            return;
+        fast.push_back(static_cast<float>(pass(guardFilter, guardIc1, guardIc2, cleanSum / static_cast<double>(guardBlock))));
+        cleanSum = 0.0;
     }
 
     void startStep(int64_t e, bool rise)
@@ -343,6 +360,15 @@ private:
 
     // A rise not kept: left out of the level and the crests, and played
     // against the carrier, within full modulation.
+    // the envelope's mean over the last millisecond past the click's threshold
+    bool burstGoesOn() const
+    {
+        double sum = 0.0;
+        for (int64_t k = std::max<int64_t>(0, last() + 1 - edgeLength); k <= last(); ++k)
+            sum += std::fabs(env[k]);
+        return sum > static_cast<double>(clickOver) * edgeLength;
+    }
+
     void dismissClick()
     {
         watch = Watch::None;
@@ -360,8 +386,11 @@ private:
             --to;
         if (to <= start)
             return;
-        to = std::min(to + ringLength, last());
-        gaps.push_back({start, to, 0.0f, true});
+        clickOver = threshold;
+        const bool goesOn = burstGoesOn();
+        clickHold = goesOn ? last() + 1 + ringLength : 0;
+        to = goesOn ? last() : std::min(to + ringLength, last());
+        gaps.push_back({start, to, carrier, true});
         level = before;
         peak = peakBefore;
         for (int64_t m = to; m < last(); ++m) {
@@ -437,9 +466,20 @@ private:
         takeBlock(in);
         const bool started = levelStep && takeLevelStep();
         const bool confirmed = watchSample(in) || started;
-        if (watch != Watch::Fall)
+        // a click goes on while its samples keep coming, held out of the
+        // level and the crests
+        const bool held = watch == Watch::None && last() < clickHold;
+        if (held) {
+            if (burstGoesOn())
+                clickHold = std::max(clickHold, last() + 1 + ringLength);
+            if (!gaps.empty() && gaps.back().click && gaps.back().to == last())
+                gaps.back().to = last() + 1;
+        } else if (watch != Watch::Fall) {
             peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
-        if (!confirmed)
+        }
+        if (last() >= riseWatch)
+            takeClean(last() - riseWatch);
+        if (!confirmed && !held)
             smooth(level, in);
         lv = static_cast<float>(level.value);
         const int64_t m = last() - ahead;
@@ -706,7 +746,7 @@ TEST_P(CarrierTracker, GivesThePlainTrackersSamplesBitForBit)
         }
         solkat::solkat_carrier_destroy(q);
         const size_t audioAt = firstDifference(plain, fast), levelAt = firstDifference(plainLevels, fastLevels);
-        EXPECT_EQ(audioAt, envelope.size()) << "audio differs, " << nameOf(asked) << " asked: "
+        EXPECT_EQ(audioAt, envelope.size()) << "audio differs, " << nameOf(asked) << " asked, at " << audioAt << ": "
                                             << plain[std::min(audioAt, plain.size() - 1)] << " against "
                                             << fast[std::min(audioAt, fast.size() - 1)];
         EXPECT_EQ(levelAt, envelope.size()) << "level differs, " << nameOf(asked) << " asked: "

@@ -128,6 +128,13 @@ struct Guard {
     std::vector<float> fast;         // the low-pass of each block, by block number modulo their size
     std::vector<float> sums;         // the envelope's own, likewise
     double sum = 0.0;                // the block being filled
+    // The range is taken this many inputs late, when a click among them is
+    // known (a rise is watched no longer): a click's samples count as its
+    // carrier, so no burst of static widens the range the level keeps in.
+    uint32_t delay = 0;
+    double cleanSum = 0.0;           // the range's block being filled, and its number
+    uint32_t cleanFill = 0;
+    int64_t cleanBlock = 0;
     uint32_t window = 2;             // a level step's half [blocks]
     float stepRatio = 1.0f;
     // a level step found at the last block's end: whether up, the means
@@ -172,11 +179,15 @@ struct solkat_carrier_s {
     int64_t riseEdge = 0; // a step up's
     int64_t guardFrom = 0; // the guard keeps the level from this output on
     int64_t blankEnd = 0;  // the blanked stretches gone out end before this output
+    // a click goes on, held out of the level and the crests, up to this
+    // input, while samples over the threshold that found it keep coming
+    int64_t clickHold = 0;
+    float clickOver = 0.0f;
     // gaps not yet out: [from, to) plays at its own mean
     struct Gap {
         int64_t from, to;
         float mean;
-        bool click; // blanked, and the carrier as it stands does not take it
+        bool click; // blanked, and the carrier as it stands does not take it; `mean` is the carrier then
     };
     // Pending gaps are disjoint, none empty, and all lie in the reading
     // ahead (each takes samples not yet out and goes once its end is out),
@@ -229,6 +240,7 @@ solkat_carrier solkat_carrier_create(double rate)
     g.blocks = std::max<uint32_t>(1, samples(kGuardMs) / g.blockLength);
     g.lag = q->ahead - std::min(q->ahead, samples(kGuardLeadMs));
     g.settle = samples(kGuardSettleMs);
+    g.delay = std::min(q->riseWatch, g.lag); // <= g.lag: the range's blocks are whole when it is asked
     // from the range's first block to the one being filled, and round to a
     // power of two, so a block's slot is its number's low bits
     size_t ring = 1;
@@ -277,6 +289,9 @@ void startGuard(Guard& g, float in)
     g.ic2 = in;
     g.fill = 0;
     g.block = 0;
+    g.cleanSum = 0.0;
+    g.cleanFill = 0;
+    g.cleanBlock = 0;
     std::fill(g.fast.begin(), g.fast.end(), in);
     std::fill(g.sums.begin(), g.sums.end(), in * static_cast<float>(g.blockLength));
     g.sum = 0.0;
@@ -300,6 +315,7 @@ void startAt(solkat_carrier q, float in)
     q->edgeCount = 1;
     q->ringEnd = q->fallEdge = q->riseEdge = q->guardFrom = 0;
     q->blankEnd = std::numeric_limits<int32_t>::min(); // long before the first output
+    q->clickHold = 0;
     q->gapHead = q->gapCount = 0;
     q->watch = Watch::None;
 }
@@ -352,26 +368,44 @@ void findLevelStep(Guard& g, int64_t k)
     }
 }
 
-// A block's envelope sum: its mean through the guard's low-pass, and a
-// level step looked for at its end.
+// A block's envelope sum, and a level step looked for at its end.
 void guardBlockEnd(Guard& g, double sum)
 {
     const int64_t k = g.block++;
-    const size_t slot = guardSlot(g, k);
-    g.fast[slot] = static_cast<float>(lowPass(g.f, g.ic1, g.ic2, sum / g.blockLength));
-    g.sums[slot] = static_cast<float>(sum);
+    g.sums[guardSlot(g, k)] = static_cast<float>(sum);
     findLevelStep(g, k);
+}
+
+// A block's sum of the range's late samples: its mean through the guard's
+// low-pass.
+void guardCleanEnd(Guard& g, double sum)
+{
+    g.fast[guardSlot(g, g.cleanBlock++)] = static_cast<float>(lowPass(g.f, g.ic1, g.ic2, sum / g.blockLength));
+}
+
+// `v` into a block of `length` being filled (its sum and count so far): at
+// the block's end, `end` takes its sum.
+template <typename End>
+SOLKAT_INLINE_LANES void takeInto(double& sum, uint32_t& fill, uint32_t length, float v, End end)
+{
+    sum += v;
+    if (++fill == length) {
+        end(sum);
+        sum = 0.0;
+        fill = 0;
+    }
 }
 
 // Input `in` into the guard's block.
 SOLKAT_INLINE_LANES void guardTake(Guard& g, float in)
 {
-    g.sum += in;
-    if (++g.fill == g.blockLength) {
-        guardBlockEnd(g, g.sum);
-        g.sum = 0.0;
-        g.fill = 0;
-    }
+    takeInto(g.sum, g.fill, g.blockLength, in, [&](double sum) { guardBlockEnd(g, sum); });
+}
+
+// The range's late sample `v` into its block.
+SOLKAT_INLINE_LANES void guardTakeClean(Guard& g, float v)
+{
+    takeInto(g.cleanSum, g.cleanFill, g.blockLength, v, [&](double sum) { guardCleanEnd(g, sum); });
 }
 
 // The guard's range for the output beside input k: the whole blocks before
@@ -553,6 +587,17 @@ int64_t firstFree(const solkat_carrier_s& c)
     return std::max<int64_t>({c.n - c.ahead + 1, last, gap, 0});
 }
 
+// Whether a burst goes on at the last input: the envelope's mean over the
+// last millisecond is past the threshold that found the click (the peaks of
+// steady noise are not).
+bool burstGoesOn(const solkat_carrier_s& c)
+{
+    double sum = 0.0;
+    for (int64_t k = std::max<int64_t>(0, c.n + 1 - c.edgeLength); k <= c.n; ++k)
+        sum += std::fabs(envAt(c, k));
+    return sum > static_cast<double>(c.clickOver) * c.edgeLength;
+}
+
 // A rise that few of the watch's samples kept (a burst of static, a click)
 // is neither carrier nor programme: the level is what it would be without
 // it, the crests too, and it is blanked (a noise blanker: nothing of it
@@ -580,14 +625,43 @@ void dismissClick(solkat_carrier_s& c)
         --to;
     if (to <= from)
         return;
-    to = std::min(to + static_cast<int64_t>(c.ringLength), c.n);
-    c.pushGap({from, to, 0.0f, true});
+    // a burst still going on holds the click on from here
+    c.clickOver = c.threshold;
+    const bool goesOn = burstGoesOn(c);
+    c.clickHold = goesOn ? c.n + 1 + static_cast<int64_t>(c.ringLength) : 0;
+    to = goesOn ? c.n : std::min(to + static_cast<int64_t>(c.ringLength), c.n);
+    c.pushGap({from, to, carrier, true});
     c.ahead_ = c.before;
     c.peak = c.peakBefore;
     for (int64_t m = to; m < c.n; ++m) {
         const float in = envAt(c, m);
         smoothLevel(c, c.ahead_, in);
         c.peak = crestAfter(c.peak, in, c.aPeak, c.peakRelease);
+    }
+}
+
+// Input k as the range takes it, once no watch that may make it a click's
+// runs: a click's samples count as its carrier.
+float cleanAt(const solkat_carrier_s& c, int64_t k)
+{
+    for (size_t j = 0; j < c.gapCount; ++j)
+        if (c.gap(j).click && k >= c.gap(j).from && k < c.gap(j).to)
+            return c.gap(j).mean;
+    return envAt(c, k);
+}
+
+// The input, while a click goes on (no watch runs): part of the click,
+// which it holds on for as long again as the channel filter rings while the
+// burst goes on (a burst of static, however long, is one click, and nothing
+// of it reaches the level).
+void holdClick(solkat_carrier_s& c)
+{
+    if (burstGoesOn(c))
+        c.clickHold = std::max(c.clickHold, c.n + 1 + static_cast<int64_t>(c.ringLength));
+    if (c.gapCount > 0) {
+        solkat_carrier_s::Gap& g = c.gaps[(c.gapHead + c.gapCount - 1) % c.gaps.size()];
+        if (g.click && g.to == c.n)
+            g.to = c.n + 1;
     }
 }
 
@@ -739,9 +813,14 @@ float step(solkat_carrier_s& c, float in, float& level)
     guardTake(c.guard, in);
     const bool started = levelStep && takeLevelStep(c);
     const bool confirmed = watchStep(c, in) || started;
-    if (c.watch != Watch::Fall)
+    const bool held = c.watch == Watch::None && c.n < c.clickHold;
+    if (held)
+        holdClick(c);
+    else if (c.watch != Watch::Fall)
         c.peak = crestAfter(c.peak, in, c.aPeak, c.peakRelease);
-    if (!confirmed)
+    if (c.n >= c.guard.delay)
+        guardTakeClean(c.guard, cleanAt(c, c.n - c.guard.delay));
+    if (!confirmed && !held)
         smoothLevel(c, c.ahead_, in);
     const int64_t m = c.n - c.ahead;
     const bool quiet = c.watch == Watch::None && c.edgeCount == 0 && m >= c.ringEnd && m >= c.fallEdge
@@ -797,13 +876,14 @@ namespace {
 
 // Nothing but the smoothing touches the next sample unless it starts a
 // watch: none runs, no step or gap is yet to go out, no ringing plays, no
-// fall's level holds, no blanked stretch fades out, the guard keeps the
-// level, both smoothers are past their start.
+// fall's level holds, no blanked stretch fades out, no click goes on, the
+// guard keeps the level, both smoothers are past their start.
 bool plain(const solkat_carrier_s& c)
 {
     const int64_t m = c.n + 1 - c.ahead;
     return c.watch == Watch::None && c.edgeCount == 0 && c.gapCount == 0 && m >= c.ringEnd && m >= c.fallEdge
-           && m >= c.guardFrom && m >= c.blankEnd + c.blankFade && !c.ahead_.warm && !c.guard.found;
+           && m >= c.guardFrom && m >= c.blankEnd + c.blankFade && c.n + 1 >= c.clickHold && !c.ahead_.warm
+           && !c.guard.found;
 }
 
 // A sample that may start a watch (watchStep's first test, when none runs).
@@ -831,8 +911,8 @@ struct Plain {
     // the guard's block being filled and its range, in registers; the rest
     // of it is touched once a block
     Guard* guard;
-    double guardSum;
-    uint32_t guardFill, guardBlock;
+    double guardSum, cleanSum;
+    uint32_t guardFill, guardBlock, cleanFill, cleanSlot;
     float lower, upper;
     int64_t boundsUntil;
     bool found;
@@ -859,6 +939,9 @@ SOLKAT_INLINE_LANES Plain plainOf(solkat_carrier_s& c)
     p.guard = &c.guard;
     p.guardSum = c.guard.sum;
     p.guardFill = c.guard.fill;
+    p.cleanSum = c.guard.cleanSum;
+    p.cleanFill = c.guard.cleanFill;
+    p.cleanSlot = (p.next + p.ring - c.guard.delay) % p.ring;
     p.guardBlock = c.guard.blockLength;
     p.lower = c.guard.lower;
     p.upper = c.guard.upper;
@@ -882,6 +965,8 @@ SOLKAT_INLINE_LANES void keepPlain(solkat_carrier_s& c, Plain& p, size_t count)
     c.n += static_cast<int64_t>(count);
     c.guard.sum = p.guardSum;
     c.guard.fill = p.guardFill;
+    c.guard.cleanSum = p.cleanSum;
+    c.guard.cleanFill = p.cleanFill;
 }
 
 // Input `in` goes in after the first section gave `first`; `out`, the
@@ -891,13 +976,13 @@ SOLKAT_INLINE_LANES void take(Plain& p, float in, float out, uint32_t after, dou
     p.first = first;
     p.env[p.next] = in;
     p.next = after;
-    p.guardSum += in;
-    if (++p.guardFill == p.guardBlock) {
-        guardBlockEnd(*p.guard, p.guardSum);
+    takeInto(p.guardSum, p.guardFill, p.guardBlock, in, [&](double sum) {
+        guardBlockEnd(*p.guard, sum);
         p.found = p.guard->found;
-        p.guardSum = 0.0;
-        p.guardFill = 0;
-    }
+    });
+    // no click is pending here: the range's late sample is the envelope's
+    takeInto(p.cleanSum, p.cleanFill, p.guardBlock, p.env[p.cleanSlot], [&](double sum) { guardCleanEnd(*p.guard, sum); });
+    p.cleanSlot = p.cleanSlot + 1 == p.ring ? 0 : p.cleanSlot + 1;
     ++p.n;
     p.peak = crestAfter(p.peak, in, p.aPeak, p.peakRelease);
     p.lastOut = out;
