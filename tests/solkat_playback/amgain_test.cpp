@@ -477,27 +477,6 @@ std::complex<double> programme(double t)
     return kCarrierAmp * (1.0 + 0.5 * cosine(1000, t));
 }
 
-// A fourth-order Butterworth filter at `hz` (two biquads), low- or
-// high-pass, over all of x.
-std::vector<float> butterworth(const std::vector<float>& x, int rate, double hz, bool high)
-{
-    std::vector<double> y(x.begin(), x.end());
-    for (const double q : {0.54119610, 1.30656296}) {
-        const double w = 2 * M_PI * hz / rate, alpha = std::sin(w) / (2 * q), c = std::cos(w);
-        const double b0 = high ? (1 + c) / 2 : (1 - c) / 2, b1 = high ? -(1 + c) : 1 - c, a0 = 1 + alpha;
-        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-        for (double& v : y) {
-            const double out = (b0 * v + b1 * x1 + b0 * x2 - (-2 * c) * y1 - (1 - alpha) * y2) / a0;
-            x2 = x1;
-            x1 = v;
-            y2 = y1;
-            y1 = out;
-            v = out;
-        }
-    }
-    return {y.begin(), y.end()};
-}
-
 double tonePower(const Wav& w, double from, double hz)
 {
     return wavtone::fitSine(w.samples, static_cast<size_t>(from * w.rate), static_cast<size_t>(w.rate), hz / w.rate).power();

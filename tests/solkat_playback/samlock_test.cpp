@@ -1,6 +1,7 @@
 // SAM's carrier loop keeps its station as a receiver's does: a burst of
 // static, a crash at full scale or another carrier passing close by for a
-// moment leaves it locked, or locked again within 50 ms of its end, and a
+// moment leaves it locked, or locked again within 50 ms of its end, static
+// plays as static (no block of level under it), and a
 // strong carrier beside it leaves no whistle after it either; a
 // station keying on after silence, up to 1 kHz off the range's centre, is
 // locked within 10 ms and starts without a thump; a drifting carrier and one
@@ -247,6 +248,10 @@ enum class Reads {
     // as LockedAgain, and in 10-60 ms after the last burst's end nothing
     // over the programme's steady peak before the first by more than 3 dB
     CleanAgain,
+    // from the first burst's start to 200 ms after the last's end, nothing
+    // below 40 Hz over the programme's steady peak before it less `limit` dB:
+    // static plays as static, not as a block of level
+    NoBass,
 };
 
 struct Case {
@@ -278,6 +283,13 @@ std::vector<Case> cases()
                               static_cast<unsigned long long>(seed));
                 all.push_back({name, s, 2.0, kRange, Reads::LockedAgain, 50.0});
             }
+    // a 15 ms crash at +20 dB at rates from 48 kS/s to 2 MS/s
+    for (const double rate : {48000.0, 250000.0, 2000000.0}) {
+        Station s;
+        s.rate = rate;
+        s.bursts.push_back({Kind::Static, 1.0, 15.0, 20.0, 0.0, 3});
+        all.push_back({"static crash 15 ms at +20 dB, " + rateName(rate), s, 1.6, kRange, Reads::NoBass, 20.0});
+    }
     // a weak station and one 0.3 ms crash at full scale: every rate, the
     // passband tuning at both ends and between, the crash at two moments
     for (const double rate : {48000.0, 96000.0, 250000.0})
@@ -450,6 +462,15 @@ bool readCase(const Case& c, const Wav& w, std::string& line)
         std::snprintf(buf, sizeof buf, "onset peak %+.1f dB, after a silent past %+.1f dB", over, past.value_or(0.0));
         line = buf;
         return past && std::fabs(over - *past) <= c.limit;
+    }
+    case Reads::NoBass: {
+        const double first = c.station.bursts.front().at;
+        const std::vector<float> low = butterworth(w.samples, w.rate, 40.0, false);
+        const double over = db(peakOf(low, first, lastEnd(c.station) + 0.2, w.rate) /
+                               peakOf(w.samples, first - 0.45, first - 0.05, w.rate));
+        std::snprintf(buf, sizeof buf, "below 40 Hz %+.1f dB against the programme's peak", over);
+        line = buf;
+        return over <= -c.limit;
     }
     case Reads::CleanAgain: {
         const double end = lastEnd(c.station), first = c.station.bursts.front().at;
