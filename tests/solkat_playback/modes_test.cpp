@@ -125,30 +125,33 @@ TEST_P(ModeTone, WritesTheWholeSpanEachSampleOnItsTime)
 // Two consecutive spans written one after the other are the one span that
 // covers both: sample for sample, also across the join, in every mode (the
 // second's DC removal, carrier loop and de-emphasis have settled on the
-// lead-in before it).
+// lead-in before it), with the AGC off and with it on (its gain and AM's and
+// SAM's cut after it settle on the lead-in too), down to the 16-bit words.
 TEST_P(ModeTone, ConsecutiveSpansJoin)
 {
     const ModeCase& c = GetParam();
-    SetAgcParameters(0, 0, -100, 0, 0, 100);
     const Recording rec = writeRecording(std::string("join-") + c.name + ".iq", c.rate, 6.0, c.signal);
-    auto span = [&](int64_t from, int64_t to) {
-        Demod d = c.demod;
-        d.startSecond = from;
-        d.endSecond = to;
-        return demodToFile(rec, d, std::string("join-") + c.name + "-" + std::to_string(from) + "-" + std::to_string(to) + ".wav");
-    };
-    const Wav a = span(1, 3), b = span(3, 5), whole = span(1, 5);
-    ASSERT_TRUE(a.ok && b.ok && whole.ok);
-    ASSERT_EQ(a.samples.size(), 2u * 48000u);
-    ASSERT_EQ(b.samples.size(), 2u * 48000u);
-    ASSERT_EQ(whole.samples.size(), 4u * 48000u);
-    std::vector<float> joined = a.samples;
-    joined.insert(joined.end(), b.samples.begin(), b.samples.end());
-    double worst = 0.0;
-    for (size_t i = 0; i < joined.size(); ++i)
-        worst = std::max(worst, static_cast<double>(std::fabs(joined[i] - whole.samples[i])));
-    std::printf("%s: largest difference %.2e\n", c.name, worst);
-    EXPECT_LT(worst, 1e-3);
+    for (const int agcOn : {0, 1}) {
+        SetAgcParameters(agcOn, 0, -100, agcOn ? 20 : 0, agcOn ? 5 : 0, 100);
+        auto span = [&](int64_t from, int64_t to) {
+            Demod d = c.demod;
+            d.startSecond = from;
+            d.endSecond = to;
+            return demodToFile(rec, d, std::string("join-") + c.name + "-" + std::to_string(from) + "-" + std::to_string(to) + ".wav");
+        };
+        const Wav a = span(1, 3), b = span(3, 5), whole = span(1, 5);
+        ASSERT_TRUE(a.ok && b.ok && whole.ok);
+        ASSERT_EQ(a.samples.size(), 2u * 48000u);
+        ASSERT_EQ(b.samples.size(), 2u * 48000u);
+        ASSERT_EQ(whole.samples.size(), 4u * 48000u);
+        std::vector<float> joined = a.samples;
+        joined.insert(joined.end(), b.samples.begin(), b.samples.end());
+        double worst = 0.0;
+        for (size_t i = 0; i < joined.size(); ++i)
+            worst = std::max(worst, static_cast<double>(std::fabs(joined[i] - whole.samples[i])));
+        std::printf("%s, AGC %s: largest difference %.2e\n", c.name, agcOn ? "on" : "off", worst);
+        EXPECT_LT(worst, agcOn ? 1e-4 : 1e-3) << c.name << (agcOn ? ", AGC on" : ", AGC off");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModeTone, ::testing::ValuesIn(modeCases()),
