@@ -1,0 +1,149 @@
+// AM and SAM through events a receiver meets, judged during the event as
+// after it, on a station of 1 kHz at 50 % (its steady peak the reference):
+// a burst of static or a passing carrier is blanked (no flat block, nothing
+// below the audio band during or after it), and a carrier that steps plays
+// its change as a brief pause, with nothing above the channel's band. The
+// library's receiver is driven in-process as its file output drives it.
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "amjudge/amjudge.h"
+
+using namespace amjudge;
+
+namespace {
+
+constexpr double kRate = 96000.0;
+constexpr int kAudio = LibraryReceiver::kAudioRate;
+
+using Baseband = std::function<std::complex<double>(double t)>; // about the carrier, t from the body's start
+
+double cosine(double hz, double t)
+{
+    return std::cos(2 * M_PI * hz * t);
+}
+
+std::complex<double> station(double t)
+{
+    return 0.1 * (1.0 + 0.5 * cosine(1000, t));
+}
+
+// Band noise from 20 tones 2 kHz either side of the carrier, `db` over the
+// carrier, during [at, at + ms).
+Baseband burst(double at, double ms, double db, int seed)
+{
+    return [=](double t) -> std::complex<double> {
+        if (t < at || t >= at + ms / 1000.0)
+            return {};
+        std::complex<double> s;
+        for (int k = 0; k < 20; ++k)
+            s += std::polar(1.0, 2 * M_PI * ((k * 397 + seed * 31) % 4000 - 2000.0) * t + k * 1.7 + seed);
+        return s * 0.1 * std::pow(10.0, db / 20.0) / std::sqrt(20.0);
+    };
+}
+
+// The audio of `b` over noise at -70 dBFS, the second before the body
+// dropped, the program's start-up AGC.
+std::vector<float> play(const Baseband& b, bool sam, double seconds = 2.0)
+{
+    solkat::AgcParams agc;
+    agc.on = true;
+    agc.thresholdDbm = -100.0;
+    agc.manualDb = 20.0;
+    agc.slopeDb = 5.0;
+    agc.decayMs = 100.0;
+    LibraryReceiver receiver(kRate, kCarrierHz, sam, agc);
+    std::mt19937_64 rng(99);
+    std::normal_distribution<double> normal;
+    auto gauss = [&] { return normal(rng); };
+    const double sigma = std::pow(10.0, -70.0 / 20.0) / std::sqrt(2.0);
+    const auto n = static_cast<size_t>((seconds + 1.0) * kRate);
+    std::vector<std::complex<float>> x(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / kRate - 1.0;
+        const std::complex<double> v = b(t) * std::polar(1.0, 2 * M_PI * kCarrierHz * static_cast<double>(i) / kRate);
+        x[i] = std::complex<float>(v + std::complex<double>(gauss() * sigma, gauss() * sigma));
+    }
+    receiver.push(x.data(), n);
+    std::vector<float> y = receiver.audio();
+    y.erase(y.begin(), y.begin() + std::min<size_t>(y.size(), kAudio));
+    return y;
+}
+
+enum class Band { Below40, Below200, Above5k5, Peak };
+
+struct EventCase {
+    std::string name;
+    Baseband baseband;
+    Band band;
+    double from, to; // the judged stretch [s of the body]
+    double limitDb;  // against the station's steady peak
+};
+
+std::vector<EventCase> eventCases()
+{
+    std::vector<EventCase> cases;
+    const Baseband passing = [](double t) {
+        return station(t) + (t >= 1.0 && t < 1.02 ? std::polar(1.0, 2 * M_PI * 1500.0 * t) : 0.0);
+    };
+    cases.push_back({"a carrier +20 dB 1.5 kHz above for 20 ms: peak", passing, Band::Peak, 0.99, 1.3, 3.0});
+    cases.push_back({"a carrier +20 dB 1.5 kHz above for 20 ms: below 40 Hz", passing, Band::Below40, 0.99, 1.3, -20.0});
+    for (const int ms : {20, 35})
+        cases.push_back({"the whole signal +20 dB for " + std::to_string(ms) + " ms: below 40 Hz",
+                         [=](double t) { return station(t) * (t >= 1.0 && t < 1.0 + ms / 1000.0 ? 10.0 : 1.0); },
+                         Band::Below40, 0.99, 1.3, -20.0});
+    for (const int ms : {15, 25}) {
+        const Baseband b = burst(1.0, ms, 20.0, ms);
+        cases.push_back({"a burst of " + std::to_string(ms) + " ms at +20 dB: below 40 Hz",
+                         [=](double t) { return station(t) + b(t); }, Band::Below40, 0.99, 1.3, -20.0});
+    }
+    for (const int ms : {60, 100}) {
+        const Baseband b = burst(1.0, ms, 20.0, ms);
+        const double end = 1.0 + ms / 1000.0;
+        cases.push_back({"a burst of " + std::to_string(ms) + " ms at +20 dB: below 200 Hz after",
+                         [=](double t) { return station(t) + b(t); }, Band::Below200, end + 0.01, end + 0.2, -20.0});
+    }
+    for (const double step : {0.5, 0.25, 0.1, 3.16, 10.0})
+        cases.push_back({"a step to " + std::to_string(static_cast<int>(std::lround(20.0 * std::log10(step)))) +
+                             " dB: above 5.5 kHz",
+                         [=](double t) { return station(t) * (t < 1.0 ? 1.0 : step); }, Band::Above5k5, 0.9, 1.5, -30.0});
+    return cases;
+}
+
+double judge(const EventCase& c, const std::vector<float>& y, double steady)
+{
+    const auto at = [](double s) { return static_cast<size_t>(s * kAudio); };
+    switch (c.band) {
+    case Band::Below40:
+        return dbOf(peakOf(Butterworth(10, 35.0, kAudio, false).filtered(y, at(0.25)), at(c.from), at(c.to)) / steady);
+    case Band::Below200:
+        return dbOf(peakOf(Butterworth(10, 200.0, kAudio, false).filtered(y, at(0.25)), at(c.from), at(c.to)) / steady);
+    case Band::Above5k5:
+        return dbOf(peakOf(Butterworth(8, 6000.0, kAudio, true).filtered(y, at(0.25)), at(c.from), at(c.to)) / steady);
+    case Band::Peak:
+        return dbOf(peakOf(y, at(c.from), at(c.to)) / steady);
+    }
+    return 0.0;
+}
+
+TEST(AmEvents, BurstsAndPassingCarriersAreBlankedAndStepsPlayWithoutAClick)
+{
+    for (const bool sam : {false, true}) {
+        const std::vector<float> steady = play(station, sam);
+        const double peak = peakOf(steady, kAudio / 2, steady.size());
+        ASSERT_GT(peak, 0.0);
+        for (const EventCase& c : eventCases()) {
+            const double figure = judge(c, play(c.baseband, sam), peak);
+            std::printf("%s, %s: %+.1f dB (limit %+.1f)\n", c.name.c_str(), sam ? "SAM" : "AM", figure, c.limitDb);
+            EXPECT_LE(figure, c.limitDb) << c.name << (sam ? ", SAM" : ", AM");
+        }
+    }
+}
+
+}
