@@ -93,7 +93,7 @@ private:
     // level steps: the envelope's sum over each whole block, the half of a
     // side in blocks, and one found at the last block's end
     std::vector<float> blockSums;
-    double blockSum = 0.0, cleanSum = 0.0;
+    double blockSum = 0.0;
     int64_t stepHalf;
     float stepRatio;
     bool found = false, foundRise = false;
@@ -127,7 +127,7 @@ private:
         env.clear();
         fast.clear();
         blockSums.clear();
-        blockSum = cleanSum = 0.0;
+        blockSum = 0.0;
         found = false;
         firstIn = in;
         guardIc1 = 0.0;
@@ -274,19 +274,28 @@ private:
         }
     }
 
-    // The range's sample k, taken a rise's watch late: a click's samples
-    // count as its carrier.
-    void takeClean(int64_t k)
+    // The range's blocks, a rise's watch late in whole blocks, at each
+    // block's end: a click's samples count as its carrier, a block no
+    // click touches is its own sum.
+    void takeClean()
     {
-        float v = env[k];
-        for (const Gap& g : gaps)
-            if (g.click && k >= g.from && k < g.to)
-                v = g.mean;
-        cleanSum += v;
-        if ((k + 1) % guardBlock != 0)
+        const int64_t late = std::max<int64_t>(1, std::min((riseWatch + guardBlock - 1) / guardBlock, guardLag / guardBlock));
+        const auto b = static_cast<int64_t>(blockSums.size()) - 1 - late;
+        if ((last() + 1) % guardBlock != 0 || b < 0)
             return;
-        fast.push_back(static_cast<float>(pass(guardFilter, guardIc1, guardIc2, cleanSum / static_cast<double>(guardBlock))));
-        cleanSum = 0.0;
+        const int64_t from = b * guardBlock, to = from + guardBlock;
+        double sum = blockSums[b];
+        if (std::any_of(gaps.begin(), gaps.end(), [&](const Gap& g) { return g.click && g.from < to && g.to > from; })) {
+            sum = 0.0;
+            for (int64_t k = from; k < to; ++k) {
+                float v = env[k];
+                for (const Gap& g : gaps)
+                    if (g.click && k >= g.from && k < g.to)
+                        v = g.mean;
+                sum += v;
+            }
+        }
+        fast.push_back(static_cast<float>(pass(guardFilter, guardIc1, guardIc2, sum / static_cast<double>(guardBlock))));
     }
 
     void startStep(int64_t e, bool rise)
@@ -477,8 +486,7 @@ private:
         } else if (watch != Watch::Fall) {
             peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
         }
-        if (last() >= riseWatch)
-            takeClean(last() - riseWatch);
+        takeClean();
         if (!confirmed && !held)
             smooth(level, in);
         lv = static_cast<float>(level.value);

@@ -128,12 +128,11 @@ struct Guard {
     std::vector<float> fast;         // the low-pass of each block, by block number modulo their size
     std::vector<float> sums;         // the envelope's own, likewise
     double sum = 0.0;                // the block being filled
-    // The range is taken this many inputs late, when a click among them is
-    // known (a rise is watched no longer): a click's samples count as its
-    // carrier, so no burst of static widens the range the level keeps in.
-    uint32_t delay = 0;
-    double cleanSum = 0.0;           // the range's block being filled, and its number
-    uint32_t cleanFill = 0;
+    // The range takes each block this many blocks late, when a click among
+    // its samples is known (a rise is watched no longer): a click's samples
+    // count as its carrier, so no burst of static widens the range the
+    // level keeps in. The number of its next block.
+    uint32_t delayBlocks = 1;
     int64_t cleanBlock = 0;
     uint32_t window = 2;             // a level step's half [blocks]
     float stepRatio = 1.0f;
@@ -240,7 +239,8 @@ solkat_carrier solkat_carrier_create(double rate)
     g.blocks = std::max<uint32_t>(1, samples(kGuardMs) / g.blockLength);
     g.lag = q->ahead - std::min(q->ahead, samples(kGuardLeadMs));
     g.settle = samples(kGuardSettleMs);
-    g.delay = std::min(q->riseWatch, g.lag); // <= g.lag: the range's blocks are whole when it is asked
+    // no more than the lag: the range's blocks are whole when it is asked
+    g.delayBlocks = std::max<uint32_t>(1, std::min((q->riseWatch + g.blockLength - 1) / g.blockLength, g.lag / g.blockLength));
     // from the range's first block to the one being filled, and round to a
     // power of two, so a block's slot is its number's low bits
     size_t ring = 1;
@@ -289,8 +289,6 @@ void startGuard(Guard& g, float in)
     g.ic2 = in;
     g.fill = 0;
     g.block = 0;
-    g.cleanSum = 0.0;
-    g.cleanFill = 0;
     g.cleanBlock = 0;
     std::fill(g.fast.begin(), g.fast.end(), in);
     std::fill(g.sums.begin(), g.sums.end(), in * static_cast<float>(g.blockLength));
@@ -376,11 +374,18 @@ void guardBlockEnd(Guard& g, double sum)
     findLevelStep(g, k);
 }
 
-// A block's sum of the range's late samples: its mean through the guard's
-// low-pass.
+// The range's next block, of envelope sum `sum` (its clicks' samples as
+// their carrier): its mean through the guard's low-pass.
 void guardCleanEnd(Guard& g, double sum)
 {
     g.fast[guardSlot(g, g.cleanBlock++)] = static_cast<float>(lowPass(g.f, g.ic1, g.ic2, sum / g.blockLength));
+}
+
+// Whether the range's next block is due at the end of the block just
+// filled (the blocks before the first stand at the first sample's level).
+bool guardCleanDue(const Guard& g)
+{
+    return g.block > static_cast<int64_t>(g.delayBlocks) && g.cleanBlock < g.block - g.delayBlocks;
 }
 
 // `v` into a block of `length` being filled (its sum and count so far): at
@@ -402,11 +407,6 @@ SOLKAT_INLINE_LANES void guardTake(Guard& g, float in)
     takeInto(g.sum, g.fill, g.blockLength, in, [&](double sum) { guardBlockEnd(g, sum); });
 }
 
-// The range's late sample `v` into its block.
-SOLKAT_INLINE_LANES void guardTakeClean(Guard& g, float v)
-{
-    takeInto(g.cleanSum, g.cleanFill, g.blockLength, v, [&](double sum) { guardCleanEnd(g, sum); });
-}
 
 // The guard's range for the output beside input k: the whole blocks before
 // the one that holds input k less the lag (long since filled).
@@ -640,14 +640,27 @@ void dismissClick(solkat_carrier_s& c)
     }
 }
 
-// Input k as the range takes it, once no watch that may make it a click's
-// runs: a click's samples count as its carrier.
-float cleanAt(const solkat_carrier_s& c, int64_t k)
+// The envelope's sum over block b as the range takes it, once no watch that
+// may make any of it a click's runs: a click's samples count as its
+// carrier. The block's own sum where no click touches it.
+double cleanBlockSum(const solkat_carrier_s& c, int64_t b)
 {
+    const Guard& g = c.guard;
+    const int64_t from = b * g.blockLength, to = from + g.blockLength;
+    bool touched = false;
     for (size_t j = 0; j < c.gapCount; ++j)
-        if (c.gap(j).click && k >= c.gap(j).from && k < c.gap(j).to)
-            return c.gap(j).mean;
-    return envAt(c, k);
+        touched = touched || (c.gap(j).click && c.gap(j).from < to && c.gap(j).to > from);
+    if (!touched)
+        return g.sums[guardSlot(g, b)];
+    double sum = 0.0;
+    for (int64_t k = from; k < to; ++k) {
+        float v = envAt(c, k);
+        for (size_t j = 0; j < c.gapCount; ++j)
+            if (c.gap(j).click && k >= c.gap(j).from && k < c.gap(j).to)
+                v = c.gap(j).mean;
+        sum += v;
+    }
+    return sum;
 }
 
 // The input, while a click goes on (no watch runs): part of the click,
@@ -818,8 +831,8 @@ float step(solkat_carrier_s& c, float in, float& level)
         holdClick(c);
     else if (c.watch != Watch::Fall)
         c.peak = crestAfter(c.peak, in, c.aPeak, c.peakRelease);
-    if (c.n >= c.guard.delay)
-        guardTakeClean(c.guard, cleanAt(c, c.n - c.guard.delay));
+    if (guardCleanDue(c.guard))
+        guardCleanEnd(c.guard, cleanBlockSum(c, c.guard.cleanBlock));
     if (!confirmed && !held)
         smoothLevel(c, c.ahead_, in);
     const int64_t m = c.n - c.ahead;
@@ -911,8 +924,8 @@ struct Plain {
     // the guard's block being filled and its range, in registers; the rest
     // of it is touched once a block
     Guard* guard;
-    double guardSum, cleanSum;
-    uint32_t guardFill, guardBlock, cleanFill, cleanSlot;
+    double guardSum;
+    uint32_t guardFill, guardBlock;
     float lower, upper;
     int64_t boundsUntil;
     bool found;
@@ -939,9 +952,6 @@ SOLKAT_INLINE_LANES Plain plainOf(solkat_carrier_s& c)
     p.guard = &c.guard;
     p.guardSum = c.guard.sum;
     p.guardFill = c.guard.fill;
-    p.cleanSum = c.guard.cleanSum;
-    p.cleanFill = c.guard.cleanFill;
-    p.cleanSlot = (p.next + p.ring - c.guard.delay) % p.ring;
     p.guardBlock = c.guard.blockLength;
     p.lower = c.guard.lower;
     p.upper = c.guard.upper;
@@ -965,8 +975,6 @@ SOLKAT_INLINE_LANES void keepPlain(solkat_carrier_s& c, Plain& p, size_t count)
     c.n += static_cast<int64_t>(count);
     c.guard.sum = p.guardSum;
     c.guard.fill = p.guardFill;
-    c.guard.cleanSum = p.cleanSum;
-    c.guard.cleanFill = p.cleanFill;
 }
 
 // Input `in` goes in after the first section gave `first`; `out`, the
@@ -977,12 +985,13 @@ SOLKAT_INLINE_LANES void take(Plain& p, float in, float out, uint32_t after, dou
     p.env[p.next] = in;
     p.next = after;
     takeInto(p.guardSum, p.guardFill, p.guardBlock, in, [&](double sum) {
-        guardBlockEnd(*p.guard, sum);
-        p.found = p.guard->found;
+        Guard& g = *p.guard;
+        guardBlockEnd(g, sum);
+        p.found = g.found;
+        // no click is pending here: the range's block is the envelope's
+        if (guardCleanDue(g))
+            guardCleanEnd(g, g.sums[guardSlot(g, g.cleanBlock)]);
     });
-    // no click is pending here: the range's late sample is the envelope's
-    takeInto(p.cleanSum, p.cleanFill, p.guardBlock, p.env[p.cleanSlot], [&](double sum) { guardCleanEnd(*p.guard, sum); });
-    p.cleanSlot = p.cleanSlot + 1 == p.ring ? 0 : p.cleanSlot + 1;
     ++p.n;
     p.peak = crestAfter(p.peak, in, p.aPeak, p.peakRelease);
     p.lastOut = out;
