@@ -446,8 +446,9 @@ struct Agc {
 enum class Figure {
     Above100Hz,  // rms above 100 Hz from `at` to the end [dBFS]
     Harmonics,   // the larger of H2 and H3 of `hz` over 1 s from `at` [dBc]
+    WorstHarmonics, // the larger of H2 and H3 of `hz` in the worst 100 ms window from `at` to `to` [dBc]
     Sidebands,   // the larger of `hz` +- `offset` against `hz` over 1 s from `at` [dBc]
-    Thd,         // the harmonics of `hz` in the range against it over 1 s from `at` [%]
+    Thd,         // the harmonics of `hz` in the range against it over 1 s from `at`, or over 100 ms windows from `at` to `to` [%]
     Ripple,      // the 1 kHz level's peak to peak over 50 ms windows from `at` to `to` [dB]
     LevelAfter,  // 10 ms at `at` + `to` against the level before `at` [dB]
     Settle,      // after a step at `at`: ms until each 5 ms is within 1 dB of settled
@@ -477,9 +478,17 @@ std::complex<double> programme(double t)
     return kCarrierAmp * (1.0 + 0.5 * cosine(1000, t));
 }
 
-double tonePower(const Wav& w, double from, double hz)
+double tonePower(const Wav& w, double from, double hz, double seconds = 1.0)
 {
-    return wavtone::fitSine(w.samples, static_cast<size_t>(from * w.rate), static_cast<size_t>(w.rate), hz / w.rate).power();
+    return wavtone::fitSine(w.samples, static_cast<size_t>(from * w.rate), static_cast<size_t>(seconds * w.rate), hz / w.rate)
+        .power();
+}
+
+// The larger of H2 and H3 of `hz` against it over `seconds` from `from` [dBc].
+double harmonicsDb(const Wav& w, double from, double hz, double seconds = 1.0)
+{
+    const double f = tonePower(w, from, hz, seconds);
+    return 10.0 * std::log10(std::max(tonePower(w, from, 2 * hz, seconds), tonePower(w, from, 3 * hz, seconds)) / f);
 }
 
 std::vector<StationCase> stationCases()
@@ -560,6 +569,35 @@ std::vector<StationCase> stationCases()
     cases.push_back({"two paths 1 ms apart at 0.9, 1 Hz", 3.0,
                      [](double t) { return programme(t) + 0.9 * programme(t - 0.001) * std::polar(1.0, 2 * M_PI * t); },
                      Figure::Ripple, 2.5, 0.5, 2.9, 1000.0, 0.0, {}, {0, 1}, 0});
+    // Selective fading: the carrier alone fades to nothing and back, its
+    // sidebands as sent; a synchronous detector keeps the programme linear.
+    for (const int hz : {1, 5}) {
+        const auto fading = [=](double t) {
+            return std::complex<double>(kCarrierAmp * ((1.0 + cosine(hz, t)) / 2.0 + 0.5 * cosine(1000, t)));
+        };
+        const std::string name = "carrier fading to nothing at " + std::to_string(hz) + " Hz, sidebands kept: ";
+        cases.push_back({name + "harmonics", 3.0, fading, Figure::Harmonics, -10.0, 1.0, 0.0, 1000.0, 0.0, {}, {1}});
+        cases.push_back({name + "worst 100 ms", 3.0, fading, Figure::WorstHarmonics, -6.0, 0.5, 2.9, 1000.0, 0.0, {}, {1}});
+    }
+    // Three paths turning against each other fade the carrier and the
+    // sidebands apart; a synchronous detector keeps the programme linear
+    // through it.
+    struct Path {
+        double gain, delayS, turnsPerHz;
+    };
+    const std::vector<Path> late = {{0.8, 0.0005, 1.0}, {0.6, 0.0011, -0.6}};
+    for (const double hz : {0.5, 2.0, 5.0}) {
+        char name[128];
+        std::snprintf(name, sizeof name, "three paths 0.5 and 1.1 ms apart at 0.8 and 0.6, turning at %.1f Hz: THD", hz);
+        cases.push_back({name, 4.5,
+                         [late, hz](double t) {
+                             std::complex<double> v = programme(t);
+                             for (const Path& p : late)
+                                 v += p.gain * programme(t - p.delayS) * std::polar(1.0, 2 * M_PI * p.turnsPerHz * hz * t);
+                             return v;
+                         },
+                         Figure::Thd, 5.0, 0.5, 4.5, 1000.0, 0.0, {}, {1}});
+    }
     for (const auto& [over, depth] : std::vector<std::pair<double, double>>{{100.0, 0.3}, {10.0, 0.3}, {10.0, 0.8}, {10.0, 0.95}})
         cases.push_back({std::to_string(int(std::lround(20 * std::log10(over)))) + " dB step up, depth " + std::to_string(depth).substr(0, 4),
                          2.0, [=](double t) { return (t < 1.0 ? 1.0 / over : 1.0) * kCarrierAmp * (1.0 + depth * cosine(1000, t)); },
@@ -620,19 +658,28 @@ double figureOf(const StationCase& c, const Wav& w, int64_t mode)
         const std::vector<float> high = butterworth(x, w.rate, 100.0, true);
         return db(rms(high, at(w, c.at), x.size()));
     }
-    case Figure::Harmonics: {
-        const double f = tonePower(w, c.at, c.hz);
-        return 10.0 * std::log10(std::max(tonePower(w, c.at, 2 * c.hz), tonePower(w, c.at, 3 * c.hz)) / f);
+    case Figure::Harmonics:
+        return harmonicsDb(w, c.at, c.hz);
+    case Figure::WorstHarmonics: {
+        double worst = -std::numeric_limits<double>::infinity();
+        for (double from = c.at; from + 0.1 <= c.to + 1e-9; from += 0.1)
+            worst = std::max(worst, harmonicsDb(w, from, c.hz, 0.1));
+        return worst;
     }
     case Figure::Sidebands: {
         const double f = tonePower(w, c.at, c.hz);
         return 10.0 * std::log10(std::max(tonePower(w, c.at, c.hz - c.offset), tonePower(w, c.at, c.hz + c.offset)) / f);
     }
     case Figure::Thd: {
-        double h = 0.0;
-        for (int k = 2; k * c.hz < 5000.0; ++k)
-            h += tonePower(w, c.at, k * c.hz);
-        return 100.0 * std::sqrt(h / tonePower(w, c.at, c.hz));
+        // over 100 ms windows, whose tone keeps its phase where a fade turns it
+        const double seconds = c.to > c.at ? 0.1 : 1.0, to = c.to > c.at ? c.to : c.at + 1.0;
+        double h = 0.0, f = 0.0;
+        for (double from = c.at; from + seconds <= to + 1e-9; from += seconds) {
+            for (int k = 2; k * c.hz < 5000.0; ++k)
+                h += tonePower(w, from, k * c.hz, seconds);
+            f += tonePower(w, from, c.hz, seconds);
+        }
+        return 100.0 * std::sqrt(h / f);
     }
     case Figure::Ripple: {
         const std::vector<double> l = toneLevels(w, c.at, c.to);

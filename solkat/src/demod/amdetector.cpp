@@ -27,6 +27,15 @@ constexpr float kLetGoAt = 0.2f; // cosine of the mean output's angle below whic
 // from it biasing the mean) off the carrier and onto a stronger one.
 constexpr float kCoastAt = 4.0f;
 constexpr float kCoastUntil = 2.5f;
+// The share of the output's power on the loop's in-phase axis (mean of
+// Re^2 - Im^2 over mean |v|^2) above which the loop still holds its
+// carrier's phase: a carrier's sidebands stay on that axis with the carrier
+// faded under them, while noise alone or a loop turned across its signal
+// gives about 0 or less.
+constexpr float kOnAxis = 0.5f;
+// The share of the output's mean power in the carrier held above which the
+// loop's phase error is weighted by how much of each sample is the carrier.
+constexpr float kCarrierShare = 0.25f;
 // Unlocked, the frequency follows the carrier's turn within about this.
 constexpr double kAcquireMs = 1.0;
 
@@ -46,6 +55,16 @@ struct Lock {
     // carrier's [radians per sample]: the twice smoothed takes in little of
     // the first milliseconds of a disturbance before the loop coasts
     float recent = 0.0f, steady = 0.0f;
+    // means of the output's power off the quadrature axis (Re^2 - Im^2) and
+    // in all (|v|^2)
+    float onAxis = 0.0f, power = 0.0f;
+    // whether the coast began with the crest jumping (something arrived over
+    // the carrier) rather than with the carrier fading under the crest
+    bool arrived = false;
+    // the crest at the lock detector's pace while the loop holds a carrier
+    // and does not coast: the channel's own crest before a disturbance,
+    // however often the disturbance lets the coast or the lock go
+    float quietCrest = 0.0f;
 };
 }
 
@@ -132,19 +151,27 @@ namespace {
 // The lock detector's verdict after output v of a sample of magnitude m.
 // Unlocked, the loop holds a carrier once the phase it foresees has stayed
 // close to the samples' (noise and a burst's samples fall anywhere). Locked,
-// it lets go only once its mean output has turned well away from its phase:
-// what lies off the carrier's frequency (a passing carrier, the sidebands
-// left by a selective fade, the most of a burst) averages out of that mean,
-// so only a loop that has slipped off the carrier lets go.
+// it lets go only once its mean output has turned well away from its phase
+// and its output's power has too: what lies off the carrier's frequency (a
+// passing carrier, the most of a burst) averages out of that mean, and the
+// sidebands a selective fade leaves with no carrier under them keep their
+// power on the in-phase axis, so only a loop that has slipped off the
+// carrier lets go.
 bool judgeLock(Lock& s, float aLock, cf v, float m)
 {
     s.held += aLock * (v - s.held);
     if (!s.locked) {
         s.coherence += aLock * ((m > 0.0f ? v.real() / m : 0.0f) - s.coherence);
+        s.onAxis = s.power = 0.0f;
         return s.coherence > kLockAt;
     }
+    const float re2 = v.real() * v.real(), im2 = v.imag() * v.imag();
+    s.onAxis += aLock * (re2 - im2 - s.onAxis);
+    s.power += aLock * (re2 + im2 - s.power);
     const float r = s.held.real();
     if (r > 0.0f && r * r >= kLetGoAt * kLetGoAt * std::norm(s.held))
+        return true;
+    if (s.onAxis > kOnAxis * s.power)
         return true;
     s.coherence = 0.0f; // what it judged so far was of the carrier it lost
     return false;
@@ -152,10 +179,18 @@ bool judgeLock(Lock& s, float aLock, cf v, float m)
 
 // Whether the locked loop coasts at sample magnitude m. On entering, it
 // goes back to the frequency it held while the channel was its carrier's,
-// undoing what the disturbance's first samples pulled.
+// undoing what the disturbance's first samples pulled, and notes whether
+// the crest jumped there (a burst, another carrier, a station keying on
+// over a loop that held next to nothing) or the carrier sank under a crest
+// that stayed (a fade of the carrier alone): a peak detector's crest falls
+// only at the lock detector's pace, so a fade can never jump it over its
+// mean before the coast, while a burst or a carrier arriving does.
 bool judgeCoast(Lock& s, PhaseLoop& pll, float aLock, float m)
 {
+    const float crestBefore = s.crest;
     s.crest = std::max(m, s.crest - aLock * s.crest);
+    if (s.locked && !s.coasting)
+        s.quietCrest += aLock * (s.crest - s.quietCrest);
     const float crest2 = s.crest * s.crest, held2 = std::norm(s.held);
     if (!s.locked) {
         s.recent = s.steady = pll.frequency();
@@ -167,8 +202,10 @@ bool judgeCoast(Lock& s, PhaseLoop& pll, float aLock, float m)
     }
     const float k = s.coasting ? kCoastUntil : kCoastAt;
     const bool coast = crest2 > k * k * held2;
-    if (coast && !s.coasting)
+    if (coast && !s.coasting) {
         pll.setFrequency(s.steady);
+        s.arrived = m > kCoastUntil * crestBefore || s.crest > kCoastUntil * s.quietCrest;
+    }
     return coast;
 }
 
@@ -185,21 +222,35 @@ void detectSync(solkat_amdet q, const cf* x, size_t n, float* y)
         lock.locked = judgeLock(lock, aLock, v, m);
         lock.coasting = judgeCoast(lock, pll, aLock, m);
         if (lock.coasting) {
-            // the envelope, as while unlocked: what is not the carrier's
-            // plays as AM plays it (the in-phase output would play another
-            // carrier at its full level, the audio's carrier taking it for
-            // a step), and the loop plays on at the carrier's phase once it
-            // has gone
+            // over a carrier faded under its sidebands, the in-phase output
+            // at the phase the loop holds on, which keeps them linear; over
+            // something that arrived, the envelope, as while unlocked: what
+            // is not the carrier's plays as AM plays it (the in-phase output
+            // would play another carrier at its full level, the audio's
+            // carrier taking it for a step, or a new station at a phase and
+            // frequency the loop never held), and the loop plays on at the
+            // carrier's phase once it has gone
             pll.coast();
-            y[i] = m;
+            y[i] = !lock.arrived ? v.real() : m;
         } else if (lock.locked) {
             // the quadrature output against the carrier's level, no more
             // than the sample's own: linear for a sample weaker than the
             // carrier (a negative envelope counts as it is), the sine of its
             // phase for one stronger (static or another carrier moves the
-            // loop no more than a phase detector's would)
-            const float p = std::max(m, lock.held.real());
-            pll.step(p > 0.0f ? v.imag() / p : 0.0f);
+            // loop no more than a phase detector's would). While the
+            // output's power keeps to the in-phase axis and the carrier is a
+            // fair share of it, the error is Im(v) (c + Re v) / 2p^2 instead
+            // (c the carrier, p the larger of it and |x|): the same for a
+            // sample near the carrier, and for sidebands that paths fade
+            // apart from it a Costas loop's pull towards their common axis.
+            // Noise or another carrier (power off that axis) keeps the
+            // plain error: against a stronger carrier the weighted one's
+            // mean vanishes and the loop would drift onto it.
+            const float c = std::max(lock.held.real(), 0.0f), p = std::max(m, c);
+            if (lock.onAxis > kOnAxis * lock.power && c * c > kCarrierShare * lock.power && p > 0.0f)
+                pll.step(v.imag() * (c + v.real()) / (2.0f * p * p));
+            else
+                pll.step(p > 0.0f ? v.imag() / p : 0.0f);
             y[i] = v.real();
         } else {
             // the phase as it is, so the output is the envelope (as AM's),

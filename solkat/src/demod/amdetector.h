@@ -3,15 +3,22 @@
 // from (see demod/carrier.h).
 //  - AM: the channel's magnitude.
 //  - SAM: the in-phase output of a carrier loop with a lock detector.
-//    Locked, a 40 Hz loop. Unlocked (from the start, after silence, or
+//    Locked, a 40 Hz loop, its phase error weighted by how much of each
+//    sample is the carrier while the output keeps to the in-phase axis (so
+//    multipath that fades the carrier and its sidebands apart leaves the
+//    loop on their common axis). Unlocked (from the start, after silence, or
 //    once it has slipped off the carrier), it takes each sample's phase as
 //    it is, so the output is the envelope, and its frequency from how that
 //    phase turns, within a millisecond; it holds a carrier once the phase
 //    it foresees has stayed close to the samples' over some 10 ms. It lets
 //    go only once its output, averaged over 10 ms, has turned well off the
-//    in-phase axis. While the channel's crest is well over the carrier it
-//    holds (a burst of static, a stronger carrier beside it), it coasts at
-//    the frequency it held before, its output the envelope. A carrier
+//    in-phase axis and the output's power has too. While the channel's
+//    crest is well over the carrier it holds, it coasts at the frequency
+//    it held before: if the crest jumped there (a burst of static, a
+//    stronger carrier beside it, a station keying on) its output is the
+//    envelope; if the carrier sank under it (the carrier fading alone, its
+//    sidebands kept), the in-phase output at the phase it holds on, so a
+//    selective fade plays without the envelope's distortion. A carrier
 //    keying on plays from its first sample, at any phase and 1 kHz off the
 //    range's centre too; a burst of static leaves the loop locked, or
 //    locked again within some 20 ms of its end, and a carrier beside it,
