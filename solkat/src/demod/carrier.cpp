@@ -179,7 +179,8 @@ struct solkat_carrier_s {
     int64_t guardFrom = 0; // the guard keeps the level from this output on
     int64_t blankEnd = 0;  // the blanked stretches gone out end before this output
     // a click goes on, held out of the level and the crests, up to this
-    // input, while samples over the threshold that found it keep coming
+    // input, while the envelope's mean over a millisecond stays past the
+    // threshold that found it
     int64_t clickHold = 0;
     float clickOver = 0.0f;
     // gaps not yet out: [from, to) plays at its own mean

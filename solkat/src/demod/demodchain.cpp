@@ -528,8 +528,6 @@ void solkat_demod_reset(solkat_demod q)
     solkat_ffir_reset(q->fastChannel);
     solkat_resamp_reset(q->audio);
     solkat_amdet_reset(q->am);
-    // the audio has its carrier off from its first sample: a zero state is
-    // a settled one
     q->prev = {1.0f, 0.0f};
     q->deemph = 0.0f;
     q->dcX = q->dcY = 0.0f;

@@ -25,7 +25,6 @@ struct Section {
 struct solkat_highpass_s {
     Section section[kSections];
     double gain = 1.0;
-    double cornerHz = 0.0;
 };
 
 namespace {
@@ -68,7 +67,6 @@ solkat_highpass solkat_highpass_create(double cornerHz, double rate)
     if (!(rate > 0.0) || !(cornerHz > 0.0) || !(cornerHz < 0.25 * rate) || !std::isfinite(rate))
         return nullptr;
     auto* q = new solkat_highpass_s;
-    q->cornerHz = cornerHz;
     // bilinear sections at the corner, each with one pole pair's Q
     const double w = 2.0 * M_PI * cornerHz / rate, c = std::cos(w);
     for (int k = 0; k < kSections; ++k) {
@@ -84,11 +82,6 @@ solkat_highpass solkat_highpass_create(double cornerHz, double rate)
 void solkat_highpass_destroy(solkat_highpass q)
 {
     delete q;
-}
-
-double solkat_highpass_settle_seconds(solkat_highpass q)
-{
-    return q ? solkat_highpass_settle_seconds_at(q->cornerHz) : 0.0;
 }
 
 double solkat_highpass_settle_seconds_at(double cornerHz)

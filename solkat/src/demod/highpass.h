@@ -15,9 +15,8 @@ typedef struct solkat_highpass_s* solkat_highpass;
 // bad arguments.
 solkat_highpass solkat_highpass_create(double cornerHz, double rate);
 void solkat_highpass_destroy(solkat_highpass q);
-// How long its ringing takes to fall 80 dB [s]; 0 for NULL.
-double solkat_highpass_settle_seconds(solkat_highpass q);
-// The same for a filter at cornerHz; 0 for a corner <= 0.
+// How long the ringing of one at cornerHz takes to fall 80 dB [s]; 0 for
+// a corner <= 0.
 double solkat_highpass_settle_seconds_at(double cornerHz);
 // Zero state: settled for a stream that starts with nothing below the corner.
 void solkat_highpass_reset(solkat_highpass q);
