@@ -148,6 +148,13 @@ size_t solkat_amdet_delay(solkat_amdet q)
 
 namespace {
 
+// Whether the loop's output keeps its power to the in-phase axis, as a
+// carrier's sidebands do with the carrier faded under them.
+inline bool keepsToAxis(const Lock& s)
+{
+    return s.onAxis > kOnAxis * s.power;
+}
+
 // The lock detector's verdict after output v of a sample of magnitude m.
 // Unlocked, the loop holds a carrier once the phase it foresees has stayed
 // close to the samples' (noise and a burst's samples fall anywhere). Locked,
@@ -171,7 +178,7 @@ bool judgeLock(Lock& s, float aLock, cf v, float m)
     const float r = s.held.real();
     if (r > 0.0f && r * r >= kLetGoAt * kLetGoAt * std::norm(s.held))
         return true;
-    if (s.onAxis > kOnAxis * s.power)
+    if (keepsToAxis(s))
         return true;
     s.coherence = 0.0f; // what it judged so far was of the carrier it lost
     return false;
@@ -247,7 +254,7 @@ void detectSync(solkat_amdet q, const cf* x, size_t n, float* y)
             // plain error: against a stronger carrier the weighted one's
             // mean vanishes and the loop would drift onto it.
             const float c = std::max(lock.held.real(), 0.0f), p = std::max(m, c);
-            if (lock.onAxis > kOnAxis * lock.power && c * c > kCarrierShare * lock.power && p > 0.0f)
+            if (keepsToAxis(lock) && c * c > kCarrierShare * lock.power && p > 0.0f)
                 pll.step(v.imag() * (c + v.real()) / (2.0f * p * p));
             else
                 pll.step(p > 0.0f ? v.imag() / p : 0.0f);
