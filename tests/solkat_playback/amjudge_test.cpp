@@ -24,6 +24,7 @@ struct JudgeCase {
     uint64_t member; // the family's member number (amjudge-sweep --member N plays it alone)
     // properties the library fails today, over its limit or the reference's
     std::initializer_list<Property> knownFaults = {};
+    int mode = 0; // drawn as either mode (0), as AM (1) or as SAM (2)
 };
 
 const JudgeCase kCases[] = {
@@ -71,6 +72,9 @@ const JudgeCase kCases[] = {
     {"SamEnding_48k", 8651599877661502562ULL},
     // SAM 96k tone 710Hz/30% | two-path at 1.082s fade 1.43Hz 0.0dB r 0.57/0.00 tau 0.49/0.00ms | AGC decay 1000 hang
     {"SamTwoPath_96k", 7954350877573174999ULL},
+    // SAM 96k tone 2522Hz/44% | three-path fade 0.69Hz r 0.78/0.60 tau 0.92/1.10ms | AGC decay 1000 hang: the
+    // carrier fades under the upper sideband's tone, which an acquisition would lock onto for seconds
+    {"SamThreePathSideband_96k", 4953095249948818144ULL, {Low, High, Peak}, 2},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)
@@ -91,7 +95,7 @@ class AmJudge : public ::testing::TestWithParam<JudgeCase> {};
 TEST_P(AmJudge, PlaysWithinTheLimitsAndNoWorseThanTheReference)
 {
     const JudgeCase& c = GetParam();
-    const Member m = drawMember(c.member);
+    const Member m = drawMember(c.member, c.mode);
     const Verdict v = judgeMember(m);
     std::printf("%s\n", describe(m).c_str());
     for (int k = 0; k < kPropertyCount; ++k) {

@@ -38,6 +38,17 @@ constexpr float kOnAxis = 0.5f;
 constexpr float kCarrierShare = 0.25f;
 // Unlocked, the frequency follows the carrier's turn within about this.
 constexpr double kAcquireMs = 1.0;
+// A loop that lost its carrier takes one again only about the frequency it
+// held: a carrier drifts by a few hertz in a second, while what dominates
+// its channel as it fades away (a sideband's steady tone, a carrier beside
+// it) lies hundreds of hertz off. The reach starts within the loop's own
+// and widens at this pace, so a station that comes back elsewhere in the
+// channel is still taken, within a second or two.
+constexpr double kSearchFromHz = 50.0;
+constexpr double kSearchWidensHzPerS = 1000.0;
+// How long a lock must last to count as a carrier held: past the lock
+// detector's window and the loop's pull-in.
+constexpr double kHeldMs = 25.0;
 
 float perSample(double ms, double rate)
 {
@@ -65,6 +76,12 @@ struct Lock {
     // and does not coast: the channel's own crest before a disturbance,
     // however often the disturbance lets the coast or the lock go
     float quietCrest = 0.0f;
+    // after the loop lost a carrier: the frequency it held there, and how
+    // far from it a carrier is taken again [radians per sample]
+    bool searching = false;
+    float lostAt = 0.0f, reach = 0.0f;
+    float heard = 0.0f; // the acquisition's frequency over the lock detector's window
+    uint32_t heldFor = 0; // samples the loop has held its carrier, up to kHeldMs
 };
 }
 
@@ -79,6 +96,8 @@ struct solkat_amdet_s {
     std::vector<float> envelope, envelopeOut;
     size_t envelopeCount = 0;
     float aLock = 0.0f, acquireGain = 0.0f;
+    float searchFrom = 0.0f, searchWidens = 0.0f; // [radians per sample], and per sample
+    uint32_t heldLong = 0;                        // kHeldMs in samples
     Lock lock;
 };
 
@@ -104,6 +123,9 @@ solkat_amdet solkat_amdet_create(bool sync, double channelRate, int audioRate, s
         }
         q->aLock = perSample(kLockMs, channelRate);
         q->acquireGain = std::min(0.25f, perSample(kAcquireMs, channelRate));
+        q->searchFrom = static_cast<float>(2.0 * M_PI * kSearchFromHz / channelRate);
+        q->searchWidens = static_cast<float>(2.0 * M_PI * kSearchWidensHzPerS / (channelRate * channelRate));
+        q->heldLong = static_cast<uint32_t>(std::lround(kHeldMs / 1000.0 * channelRate));
     }
     if (!ok) {
         solkat_amdet_destroy(q);
@@ -226,7 +248,22 @@ void detectSync(solkat_amdet q, const cf* x, size_t n, float* y)
     for (size_t i = 0; i < n; ++i) {
         const float m = std::sqrt(std::norm(x[i]));
         const cf v = pll.mixDown(x[i]);
+        const bool wasLocked = lock.locked;
         lock.locked = judgeLock(lock, aLock, v, m);
+        // what the acquisition found beyond the reach is not the carrier lost
+        if (lock.locked && !wasLocked && lock.searching && std::fabs(lock.heard - lock.lostAt) > lock.reach)
+            lock.locked = false;
+        if (lock.locked && lock.heldFor < q->heldLong)
+            ++lock.heldFor;
+        if (wasLocked != lock.locked) {
+            // (a lock that did not last held no carrier of its own)
+            if (!lock.locked && lock.heldFor == q->heldLong) {
+                lock.searching = true;
+                lock.lostAt = lock.heard = lock.steady;
+                lock.reach = q->searchFrom;
+            }
+            lock.heldFor = 0;
+        }
         lock.coasting = judgeCoast(lock, pll, aLock, m);
         if (lock.coasting) {
             // over a carrier faded under its sidebands, the in-phase output
@@ -263,6 +300,8 @@ void detectSync(solkat_amdet q, const cf* x, size_t n, float* y)
             // the phase as it is, so the output is the envelope (as AM's),
             // and the frequency from how it turns
             pll.acquire(PhaseLoop::phaseOf(x[i]), m > 0.0f ? acquireGain * v.imag() / m : 0.0f);
+            lock.heard += aLock * (pll.frequency() - lock.heard);
+            lock.reach += q->searchWidens;
             y[i] = m;
         }
         envelope[i] = m;
