@@ -75,6 +75,11 @@ const JudgeCase kCases[] = {
     // SAM 96k tone 2522Hz/44% | three-path fade 0.69Hz r 0.78/0.60 tau 0.92/1.10ms | AGC decay 1000 hang: the
     // carrier fades under the upper sideband's tone, which an acquisition would lock onto for seconds
     {"SamThreePathSideband_96k", 4953095249948818144ULL, {Low, High, Peak}, 2},
+    // SAM 96k tone 450Hz/31% | two-path fade 3.42Hz r 0.74 tau 0.96ms | AGC decay 20: a low tone whose unequal
+    // sidebands would move a loop wide enough to pull in
+    {"SamTwoPathLowTone_96k", 12357989585561022672ULL, {High, Peak}, 2},
+    // SAM 250k tone 491Hz/38% | three-path fade 4.49Hz r 0.65/0.49 tau 0.71/1.45ms | AGC decay 20
+    {"SamThreePathLowTone_250k", 2576016576993123364ULL, {Low, High, Peak, H2Window}, 2},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)

@@ -14,7 +14,16 @@ namespace solkat {
 namespace {
 using cf = std::complex<float>;
 
+// The carrier loop's bandwidth while it pulls in a carrier it has just
+// found (the frequency an acquisition leaves is off by up to tens of hertz
+// in noise; about 110 Hz natural frequency at a 12 kHz channel), and its
+// natural frequency once it has held it past kHeldMs (the damping is 0.5
+// throughout): wide enough to follow a carrier's phase as paths turn
+// against each other, narrow enough that the sidebands of a tone that
+// fading has made unequal barely move it (the phase it follows of a 2.3 kHz
+// tone's is about 30 dB under the tone's).
 constexpr double kPllBandwidthHz = 40.0;
+constexpr double kTrackHz = 65.0;
 // The lock detector's means: long enough to average a carrier's phase out of
 // noise and its modulation's sidebands, short enough to see a key-on in time.
 constexpr double kLockMs = 10.0;
@@ -46,8 +55,8 @@ constexpr double kAcquireMs = 1.0;
 // channel is still taken, within a second or two.
 constexpr double kSearchFromHz = 50.0;
 constexpr double kSearchWidensHzPerS = 1000.0;
-// How long a lock must last to count as a carrier held: past the lock
-// detector's window and the loop's pull-in.
+// How long a lock must last to count as a carrier held, and the loop's
+// pull-in: past the lock detector's window.
 constexpr double kHeldMs = 25.0;
 
 float perSample(double ms, double rate)
@@ -98,6 +107,7 @@ struct solkat_amdet_s {
     float aLock = 0.0f, acquireGain = 0.0f;
     float searchFrom = 0.0f, searchWidens = 0.0f; // [radians per sample], and per sample
     uint32_t heldLong = 0;                        // kHeldMs in samples
+    double pullIn = 0.0, track = 0.0;             // the loop's bandwidths
     Lock lock;
 };
 
@@ -111,7 +121,9 @@ solkat_amdet solkat_amdet_create(bool sync, double channelRate, int audioRate, s
     q->audioCarrier = solkat_carrier_create(audioRate);
     bool ok = q->audioCarrier != nullptr;
     if (sync) {
-        q->pll = PhaseLoop(kPllBandwidthHz / channelRate);
+        q->pullIn = kPllBandwidthHz / channelRate;
+        q->track = std::pow(2.0 * M_PI * kTrackHz / channelRate, 2.0);
+        q->pll = PhaseLoop(q->pullIn);
         q->levelCarrier = solkat_carrier_create(audioRate);
         // what the level needs of the envelope is its slow part and the
         // steps of its carrier, which straight lines between its samples keep
@@ -200,7 +212,12 @@ bool judgeLock(Lock& s, float aLock, cf v, float m)
     const float r = s.held.real();
     if (r > 0.0f && r * r >= kLetGoAt * kLetGoAt * std::norm(s.held))
         return true;
-    if (keepsToAxis(s))
+    // on the axis, unless the carrier it holds (a fair share of the power)
+    // stands opposite: a loop half a turn off a carrier keeps its power on
+    // the axis too
+    const bool opposite =
+        r < 0.0f && r * r >= kLetGoAt * kLetGoAt * std::norm(s.held) && r * r > kCarrierShare * s.power;
+    if (keepsToAxis(s) && !opposite)
         return true;
     s.coherence = 0.0f; // what it judged so far was of the carrier it lost
     return false;
@@ -234,6 +251,10 @@ bool judgeCoast(Lock& s, PhaseLoop& pll, float aLock, float m)
     if (coast && !s.coasting) {
         pll.setFrequency(s.steady);
         s.arrived = m > kCoastUntil * crestBefore || s.crest > kCoastUntil * s.quietCrest;
+    } else if (coast && m > kCoastUntil * crestBefore) {
+        // something arrived during the coast (a station keying on over a
+        // loop that coasted on next to nothing)
+        s.arrived = true;
     }
     return coast;
 }
@@ -253,8 +274,8 @@ void detectSync(solkat_amdet q, const cf* x, size_t n, float* y)
         // what the acquisition found beyond the reach is not the carrier lost
         if (lock.locked && !wasLocked && lock.searching && std::fabs(lock.heard - lock.lostAt) > lock.reach)
             lock.locked = false;
-        if (lock.locked && lock.heldFor < q->heldLong)
-            ++lock.heldFor;
+        if (lock.locked && lock.heldFor < q->heldLong && ++lock.heldFor == q->heldLong)
+            pll.setBandwidth(q->track); // pulled in: track narrow
         if (wasLocked != lock.locked) {
             // (a lock that did not last held no carrier of its own)
             if (!lock.locked && lock.heldFor == q->heldLong) {
@@ -262,6 +283,8 @@ void detectSync(solkat_amdet q, const cf* x, size_t n, float* y)
                 lock.lostAt = lock.heard = lock.steady;
                 lock.reach = q->searchFrom;
             }
+            if (lock.locked)
+                pll.setBandwidth(q->pullIn);
             lock.heldFor = 0;
         }
         lock.coasting = judgeCoast(lock, pll, aLock, m);

@@ -20,6 +20,13 @@ public:
     {
     }
 
+    // The loop's bandwidth from here on, its phase and frequency kept.
+    void setBandwidth(double bandwidth)
+    {
+        alpha_ = static_cast<float>(bandwidth);
+        beta_ = static_cast<float>(std::sqrt(bandwidth));
+    }
+
     void reset()
     {
         phase_ = 0;
