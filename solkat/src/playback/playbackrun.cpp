@@ -26,6 +26,7 @@ constexpr double kSmeterSeconds = 0.5;
 constexpr double kSettleSeconds = 0.05;
 constexpr double kMaxLeadSeconds = 6.0; // bound of the AGC's lead-in
 constexpr size_t kMirrorBlock = kDemodMaxBlock / 2; // samples per solkat_demod_execute_mirrored
+constexpr size_t kZeroStep = 4096;                   // zeros per step past a span's end
 constexpr auto kIdle = std::chrono::milliseconds(5);
 
 uint64_t sampleAt(int64_t second, double rate)
@@ -537,6 +538,10 @@ bool PlaybackRun::feed(size_t n, bool& more)
         more = false;
         return true;
     }
+    // in short steps: the run ends as soon as the span's last output sample
+    // is out, and most of a whole block of zeros would be demodulated for
+    // nothing (at 96 kS/s as much as the second before it)
+    n = std::min(n, kZeroStep);
     zeros_ += n;
     return pumpSilence(n);
 }
