@@ -217,15 +217,15 @@ constexpr int kOutputs = 100;
 
 // `seconds` of the recording's signals at 2 MS/s, 16-bit I/Q, in a file;
 // made once per length.
-std::string recordingFile(double seconds)
+std::string recordingFile(double seconds, double rate = kOutputRate)
 {
-    const std::string path = benchDir() + "/edge-" + std::to_string(std::lround(seconds * 10)) + ".iq";
+    const std::string path = benchDir() + "/edge-" + std::to_string(std::lround(rate)) + "-" + std::to_string(std::lround(seconds * 10)) + ".iq";
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         std::fclose(f);
         return path;
     }
-    const std::vector<int16_t>& r = recordingAt(kOutputRate);
-    const auto n = static_cast<size_t>(seconds * kOutputRate);
+    const std::vector<int16_t>& r = recordingAt(rate);
+    const auto n = static_cast<size_t>(seconds * rate);
     FILE* f = std::fopen(path.c_str(), "wb");
     for (size_t at = 0; at < n; at += r.size() / 2)
         std::fwrite(r.data(), 2 * sizeof(int16_t), std::min(r.size() / 2, n - at), f);
@@ -247,13 +247,13 @@ struct Cost {
 
 // One file output of seconds [from, to) of `path`, USB 2.8 kHz about the
 // recording's 9 kHz carrier, to its end.
-Cost fileOutput(const std::string& path, int64_t from, int64_t to)
+Cost fileOutput(const std::string& path, int64_t from, int64_t to, double rate = kOutputRate, int64_t mode = 4)
 {
     const std::string out = benchDir() + "/edge-out.wav";
     const double c0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const long f0 = pageFaults();
     SetPlaybackFile(path.c_str(), out.c_str(), 16, 0, from, to, (kCentreHz + 9000.0) / 1000.0,
-                    (kCentreHz + 11800.0) / 1000.0, 0.0, kCentreHz, kOutputRate, 4);
+                    (kCentreHz + 11800.0) / 1000.0, 0.0, kCentreHz, rate, mode);
     const double p0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     uint8_t status[8];
     while (GetOstrelFileOutputStatus(status) > 0)
@@ -299,16 +299,19 @@ void hundredEdgeOutputs(benchmark::State& state)
 }
 
 // A whole 1 s recording (both edges imaged) against second 5 of the 10.2 s
-// one (a lead-in read), alternating: the ratio of their CPU times.
+// one (a lead-in read), alternating: the ratio of their CPU times, at the
+// rate and in the mode of the arguments, the AGC off.
 void wholeSecondAgainstInside(benchmark::State& state)
 {
-    const std::string whole = recordingFile(1.0), inside = recordingFile(10.2);
+    const auto rate = static_cast<double>(state.range(0));
+    const int64_t mode = state.range(1);
+    const std::string whole = recordingFile(1.0, rate), inside = recordingFile(10.2, rate);
     SetAgcParameters(0, 0, -100, 20, 5, 100);
-    fileOutput(whole, 0, 1);
-    fileOutput(inside, 5, 6);
+    fileOutput(whole, 0, 1, rate, mode);
+    fileOutput(inside, 5, 6, rate, mode);
     Cost edge, mid;
     for (auto _ : state) {
-        const Cost a = fileOutput(whole, 0, 1), b = fileOutput(inside, 5, 6);
+        const Cost a = fileOutput(whole, 0, 1, rate, mode), b = fileOutput(inside, 5, 6, rate, mode);
         edge.cpu += a.cpu;
         edge.faults += a.faults;
         mid.cpu += b.cpu;
@@ -326,7 +329,14 @@ void wholeSecondAgainstInside(benchmark::State& state)
 }
 
 BENCHMARK(hundredEdgeOutputs)->DenseRange(0, std::size(kEdgeOutputs) - 1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(wholeSecondAgainstInside)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+// USB at 2 MS/s; AM and SAM at 96 kS/s
+BENCHMARK(wholeSecondAgainstInside)
+    ->Args({2000000, 4})
+    ->Args({96000, 0})
+    ->Args({96000, 1})
+    ->UseManualTime()
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(restartOnImages)->DenseRange(0, std::size(kSetups) - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(restartOnReadSamples)->DenseRange(0, std::size(kSetups) - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(firstSampleAtRecordingsStart)->DenseRange(0, std::size(kSetups) - 1)->Unit(benchmark::kMillisecond);
