@@ -1,8 +1,9 @@
 // AM and SAM through events a receiver meets, judged during the event as
 // after it, on a station of 1 kHz at 50 % (its steady peak the reference):
 // a burst of static or a passing carrier is blanked (no flat block, nothing
-// below the audio band during or after it), and a carrier that steps plays
-// its change as a brief pause, with nothing above the channel's band. The
+// below the audio band during or after it), and a carrier that steps (or
+// fades fast enough to be taken for a step) plays its change as a brief
+// pause, with nothing above the channel's band. The
 // library's receiver is driven in-process as its file output drives it.
 #include <gtest/gtest.h>
 
@@ -113,6 +114,13 @@ std::vector<EventCase> eventCases()
         cases.push_back({"a step to " + std::to_string(static_cast<int>(std::lround(20.0 * std::log10(step)))) +
                              " dB: above 5.5 kHz",
                          [=](double t) { return station(t) * (t < 1.0 ? 1.0 : step); }, Band::Above5k5, 0.9, 1.5, -30.0});
+    // a fade deep and fast enough to be taken for a step down at each trough
+    cases.push_back({"a flat fade of 19 dB at 2.9 Hz under a tone and bass: above 5.5 kHz",
+                     [](double t) {
+                         const double fade = std::pow(10.0, -19.0 / 20.0 * (1.0 - cosine(2.87, t)) / 2.0);
+                         return 0.1 * fade * (1.0 + 0.225 * cosine(1691, t) + 0.275 * cosine(114, t));
+                     },
+                     Band::Above5k5, 0.5, 2.0, -30.0});
     return cases;
 }
 

@@ -113,6 +113,8 @@ private:
     std::deque<Gap> gaps;
     int64_t ringEnd = 0, fallEdge = 0, riseEdge = 0, guardFrom = 0, watchStart = 0;
     int64_t blankHalf = 0, blankFade = 1, blankEnd = 0;
+    double glideFrom = 0.0;
+    int64_t glideAt = 0;
     int64_t clickHold = 0;
     float clickOver = 0.0f;
     Watch watch = Watch::None;
@@ -138,7 +140,7 @@ private:
         edges = {0};
         gaps.clear();
         ringEnd = fallEdge = riseEdge = guardFrom = 0;
-        blankEnd = std::numeric_limits<int32_t>::min();
+        blankEnd = glideAt = std::numeric_limits<int32_t>::min();
         clickHold = 0;
         watch = Watch::None;
     }
@@ -356,8 +358,11 @@ private:
         while (e < last() && !past(e))
             ++e;
         startStep(e, rise);
-        if (!rise && edges.size() == 1)
+        if (!rise && edges.size() == 1) {
+            glideFrom = here;
+            glideAt = last() - ahead;
             here = before.value;
+        }
         watch = Watch::None;
     }
 
@@ -531,7 +536,13 @@ private:
         }
         if (m >= riseEdge && m < ringEnd)
             lv = std::max(lv, env[m]);
-        return (env[m] - static_cast<float>(here)) * weight;
+        double carrier = here;
+        if (m - glideAt < blankFade) {
+            const int64_t d = m - glideAt;
+            const float in = d >= blankFade ? 1.0f : static_cast<float>(0.5 - 0.5 * std::cos(M_PI * static_cast<double>(d) / static_cast<uint32_t>(blankFade)));
+            carrier = here + (glideFrom - here) * (1.0 - in);
+        }
+        return (env[m] - static_cast<float>(carrier)) * weight;
     }
 };
 

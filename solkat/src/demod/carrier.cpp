@@ -178,6 +178,10 @@ struct solkat_carrier_s {
     int64_t riseEdge = 0; // a step up's
     int64_t guardFrom = 0; // the guard keeps the level from this output on
     int64_t blankEnd = 0;  // the blanked stretches gone out end before this output
+    // the audio's carrier glides from glideFrom to here over a blank's fade
+    // from output glideAt on
+    double glideFrom = 0.0;
+    int64_t glideAt = 0;
     // a click goes on, held out of the level and the crests, up to this
     // input, while the envelope's mean over a millisecond stays past the
     // threshold that found it
@@ -313,7 +317,7 @@ void startAt(solkat_carrier q, float in)
     q->edges[0] = 0;
     q->edgeCount = 1;
     q->ringEnd = q->fallEdge = q->riseEdge = q->guardFrom = 0;
-    q->blankEnd = std::numeric_limits<int32_t>::min(); // long before the first output
+    q->blankEnd = q->glideAt = std::numeric_limits<int32_t>::min(); // long before the first output
     q->clickHold = 0;
     q->gapHead = q->gapCount = 0;
     q->watch = Watch::None;
@@ -512,9 +516,14 @@ void confirm(solkat_carrier_s& c)
         ++e;
     startStep(c, e, rise);
     // the audio's carrier until a fall's edge, no other before it, is the
-    // level from before the fall, which the level since took in
-    if (!rise && c.edgeCount == 1)
+    // level from before the fall, which the level since took in: it glides
+    // back there from the output going out now (a fade taken for a step has
+    // taken in much)
+    if (!rise && c.edgeCount == 1) {
+        c.glideFrom = c.here;
+        c.glideAt = c.n - static_cast<int64_t>(c.ahead);
         c.here = c.before.value;
+    }
     c.watch = Watch::None;
 }
 
@@ -881,7 +890,10 @@ float step(solkat_carrier_s& c, float in, float& level)
     }
     if (m >= c.riseEdge && m < c.ringEnd)
         level = std::max(level, out);
-    return (out - static_cast<float>(c.here)) * weight;
+    const double carrier = m - c.glideAt < static_cast<int64_t>(c.blankFade)
+                               ? c.here + (c.glideFrom - c.here) * (1.0 - fadeIn(m - c.glideAt, c.blankFade))
+                               : c.here;
+    return (out - static_cast<float>(carrier)) * weight;
 }
 
 }
