@@ -210,13 +210,13 @@ bool judgeLock(Lock& s, float aLock, cf v, float m)
     s.onAxis += aLock * (re2 - im2 - s.onAxis);
     s.power += aLock * (re2 + im2 - s.power);
     const float r = s.held.real();
-    if (r > 0.0f && r * r >= kLetGoAt * kLetGoAt * std::norm(s.held))
+    const bool aligned = r * r >= kLetGoAt * kLetGoAt * std::norm(s.held); // the mean output, either way round
+    if (r > 0.0f && aligned)
         return true;
     // on the axis, unless the carrier it holds (a fair share of the power)
     // stands opposite: a loop half a turn off a carrier keeps its power on
     // the axis too
-    const bool opposite =
-        r < 0.0f && r * r >= kLetGoAt * kLetGoAt * std::norm(s.held) && r * r > kCarrierShare * s.power;
+    const bool opposite = r < 0.0f && aligned && r * r > kCarrierShare * s.power;
     if (keepsToAxis(s) && !opposite)
         return true;
     s.coherence = 0.0f; // what it judged so far was of the carrier it lost

@@ -412,7 +412,6 @@ SOLKAT_INLINE_LANES void guardTake(Guard& g, float in)
     takeInto(g.sum, g.fill, g.blockLength, in, [&](double sum) { guardBlockEnd(g, sum); });
 }
 
-
 // The guard's range for the output beside input k: the whole blocks before
 // the one that holds input k less the lag (long since filled).
 void guardBounds(Guard& g, int64_t k)
