@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/lanes.h"
 #include "demod/carrier.h"
 #include "demod/phaseloop.h"
 #include "demod/resampler.h"
@@ -64,20 +65,24 @@ float perSample(double ms, double rate)
     return static_cast<float>(1.0 - std::exp(-1000.0 / (ms * rate)));
 }
 
+// The lanes of Lock::means that hold the output's power off the quadrature
+// axis and in all.
+constexpr int kOnAxisLane = 2, kPowerLane = 3;
+
 // The lock detector's state.
 struct Lock {
     bool locked = false;
     float coherence = 0.0f; // mean cosine of the phase error
-    cf held{};              // mean output of the loop
+    // means of the loop's output (in-phase, quadrature; the carrier it
+    // holds) and of its power off the quadrature axis (Re^2 - Im^2) and in
+    // all (|v|^2): the lanes of one value, which they move as
+    Float4 means{};
     bool coasting = false;
     float crest = 0.0f;     // the channel's magnitude, its peaks falling at the lock detector's pace
     // the loop's frequency smoothed once and twice where the channel is its
     // carrier's [radians per sample]: the twice smoothed takes in little of
     // the first milliseconds of a disturbance before the loop coasts
     float recent = 0.0f, steady = 0.0f;
-    // means of the output's power off the quadrature axis (Re^2 - Im^2) and
-    // in all (|v|^2)
-    float onAxis = 0.0f, power = 0.0f;
     // whether the coast began with the crest jumping (something arrived over
     // the carrier) rather than with the carrier fading under the crest
     bool arrived = false;
@@ -92,6 +97,14 @@ struct Lock {
     float heard = 0.0f; // the acquisition's frequency over the lock detector's window
     uint32_t heldFor = 0; // samples the loop has held its carrier, up to kHeldMs
 };
+
+// The loop's and the lock detector's constants at the channel's rate.
+struct Gains {
+    float aLock = 0.0f, acquireGain = 0.0f;
+    float searchFrom = 0.0f, searchWidens = 0.0f; // [radians per sample], and per sample
+    uint32_t heldLong = 0;                        // kHeldMs in samples
+    double pullIn = 0.0, track = 0.0;             // the loop's bandwidths
+};
 }
 
 struct solkat_amdet_s {
@@ -104,10 +117,7 @@ struct solkat_amdet_s {
     solkat_resamp envelopeAudio = nullptr;
     std::vector<float> envelope, envelopeOut;
     size_t envelopeCount = 0;
-    float aLock = 0.0f, acquireGain = 0.0f;
-    float searchFrom = 0.0f, searchWidens = 0.0f; // [radians per sample], and per sample
-    uint32_t heldLong = 0;                        // kHeldMs in samples
-    double pullIn = 0.0, track = 0.0;             // the loop's bandwidths
+    Gains gains;
     Lock lock;
 };
 
@@ -121,9 +131,9 @@ solkat_amdet solkat_amdet_create(bool sync, double channelRate, int audioRate, s
     q->audioCarrier = solkat_carrier_create(audioRate);
     bool ok = q->audioCarrier != nullptr;
     if (sync) {
-        q->pullIn = kPllBandwidthHz / channelRate;
-        q->track = std::pow(2.0 * M_PI * kTrackHz / channelRate, 2.0);
-        q->pll = PhaseLoop(q->pullIn);
+        q->gains.pullIn = kPllBandwidthHz / channelRate;
+        q->gains.track = std::pow(2.0 * M_PI * kTrackHz / channelRate, 2.0);
+        q->pll = PhaseLoop(q->gains.pullIn);
         q->levelCarrier = solkat_carrier_create(audioRate);
         // what the level needs of the envelope is its slow part and the
         // steps of its carrier, which straight lines between its samples keep
@@ -133,11 +143,11 @@ solkat_amdet solkat_amdet_create(bool sync, double channelRate, int audioRate, s
             q->envelope.resize(maxChan);
             q->envelopeOut.resize(std::max(maxAudio, solkat_resamp_max_output(q->envelopeAudio)));
         }
-        q->aLock = perSample(kLockMs, channelRate);
-        q->acquireGain = std::min(0.25f, perSample(kAcquireMs, channelRate));
-        q->searchFrom = static_cast<float>(2.0 * M_PI * kSearchFromHz / channelRate);
-        q->searchWidens = static_cast<float>(2.0 * M_PI * kSearchWidensHzPerS / (channelRate * channelRate));
-        q->heldLong = static_cast<uint32_t>(std::lround(kHeldMs / 1000.0 * channelRate));
+        q->gains.aLock = perSample(kLockMs, channelRate);
+        q->gains.acquireGain = std::min(0.25f, perSample(kAcquireMs, channelRate));
+        q->gains.searchFrom = static_cast<float>(2.0 * M_PI * kSearchFromHz / channelRate);
+        q->gains.searchWidens = static_cast<float>(2.0 * M_PI * kSearchWidensHzPerS / (channelRate * channelRate));
+        q->gains.heldLong = static_cast<uint32_t>(std::lround(kHeldMs / 1000.0 * channelRate));
     }
     if (!ok) {
         solkat_amdet_destroy(q);
@@ -186,69 +196,73 @@ namespace {
 // carrier's sidebands do with the carrier faded under them.
 inline bool keepsToAxis(const Lock& s)
 {
-    return s.onAxis > kOnAxis * s.power;
+    return s.means[kOnAxisLane] > kOnAxis * s.means[kPowerLane];
 }
 
-// The lock detector's verdict after output v of a sample of magnitude m.
-// Unlocked, the loop holds a carrier once the phase it foresees has stayed
-// close to the samples' (noise and a burst's samples fall anywhere). Locked,
-// it lets go only once its mean output has turned well away from its phase
-// and its output's power has too: what lies off the carrier's frequency (a
-// passing carrier, the most of a burst) averages out of that mean, and the
-// sidebands a selective fade leaves with no carrier under them keep their
-// power on the in-phase axis, so only a loop that has slipped off the
-// carrier lets go.
-bool judgeLock(Lock& s, float aLock, cf v, float m)
+// The lock detector's verdict after output v of a sample of magnitude m,
+// its means already moved by v (r2, held2: the mean output's in-phase part
+// squared, and its power). Unlocked, the loop holds a carrier once the
+// phase it foresees has stayed close to the samples' (noise and a burst's
+// samples fall anywhere). Locked, it lets go only once its mean output has
+// turned well away from its phase and its output's power has too: what lies
+// off the carrier's frequency (a passing carrier, the most of a burst)
+// averages out of that mean, and the sidebands a selective fade leaves with
+// no carrier under them keep their power on the in-phase axis, so only a
+// loop that has slipped off the carrier lets go. kTracking: the loop held
+// its carrier at the last sample.
+template <bool kTracking>
+SOLKAT_INLINE_LANES bool judgeLock(Lock& s, float aLock, cf v, float m, float r2, float held2)
 {
-    s.held += aLock * (v - s.held);
-    if (!s.locked) {
+    if (!kTracking && !s.locked) {
         s.coherence += aLock * ((m > 0.0f ? v.real() / m : 0.0f) - s.coherence);
-        s.onAxis = s.power = 0.0f;
+        s.means[kOnAxisLane] = s.means[kPowerLane] = 0.0f;
         return s.coherence > kLockAt;
     }
-    const float re2 = v.real() * v.real(), im2 = v.imag() * v.imag();
-    s.onAxis += aLock * (re2 - im2 - s.onAxis);
-    s.power += aLock * (re2 + im2 - s.power);
-    const float r = s.held.real();
-    const bool aligned = r * r >= kLetGoAt * kLetGoAt * std::norm(s.held); // the mean output, either way round
+    const float r = s.means[0];
+    const bool aligned = r2 >= kLetGoAt * kLetGoAt * held2; // the mean output, either way round
     if (r > 0.0f && aligned)
         return true;
     // on the axis, unless the carrier it holds (a fair share of the power)
     // stands opposite: a loop half a turn off a carrier keeps its power on
     // the axis too
-    const bool opposite = r < 0.0f && aligned && r * r > kCarrierShare * s.power;
+    const bool opposite = r < 0.0f && aligned && r2 > kCarrierShare * s.means[kPowerLane];
     if (keepsToAxis(s) && !opposite)
         return true;
     s.coherence = 0.0f; // what it judged so far was of the carrier it lost
     return false;
 }
 
-// Whether the locked loop coasts at sample magnitude m. On entering, it
-// goes back to the frequency it held while the channel was its carrier's,
-// undoing what the disturbance's first samples pulled, and notes whether
-// the crest jumped there (a burst, another carrier, a station keying on
-// over a loop that held next to nothing) or the carrier sank under a crest
-// that stayed (a fade of the carrier alone): a peak detector's crest falls
-// only at the lock detector's pace, so a fade can never jump it over its
-// mean before the coast, while a burst or a carrier arriving does.
-bool judgeCoast(Lock& s, PhaseLoop& pll, float aLock, float m)
+// Whether the locked loop coasts at sample magnitude m (held2 as for
+// judgeLock). On entering, it goes back to the frequency it held while the
+// channel was its carrier's, undoing what the disturbance's first samples
+// pulled, and notes whether the crest jumped there (a burst, another
+// carrier, a station keying on over a loop that held next to nothing) or
+// the carrier sank under a crest that stayed (a fade of the carrier alone):
+// a peak detector's crest falls only at the lock detector's pace, so a fade
+// can never jump it over its mean before the coast, while a burst or a
+// carrier arriving does. kTracking: the loop did not coast at the last
+// sample.
+template <bool kTracking>
+SOLKAT_INLINE_LANES bool judgeCoast(Lock& s, PhaseLoop& pll, float aLock, float m, float held2)
 {
+    const bool wasCoasting = !kTracking && s.coasting;
     const float crestBefore = s.crest;
     s.crest = std::max(m, s.crest - aLock * s.crest);
-    if (s.locked && !s.coasting)
+    if (s.locked && !wasCoasting)
         s.quietCrest += aLock * (s.crest - s.quietCrest);
-    const float crest2 = s.crest * s.crest, held2 = std::norm(s.held);
     if (!s.locked) {
         s.recent = s.steady = pll.frequency();
         return false;
     }
+    const float crest2 = s.crest * s.crest;
     if (crest2 <= kCoastUntil * kCoastUntil * held2) {
         s.recent += aLock * (pll.frequency() - s.recent);
         s.steady += aLock * (s.recent - s.steady);
+        return false; // under either threshold
     }
-    const float k = s.coasting ? kCoastUntil : kCoastAt;
+    const float k = wasCoasting ? kCoastUntil : kCoastAt;
     const bool coast = crest2 > k * k * held2;
-    if (coast && !s.coasting) {
+    if (coast && !wasCoasting) {
         pll.setFrequency(s.steady);
         s.arrived = m > kCoastUntil * crestBefore || s.crest > kCoastUntil * s.quietCrest;
     } else if (coast && m > kCoastUntil * crestBefore) {
@@ -259,75 +273,125 @@ bool judgeCoast(Lock& s, PhaseLoop& pll, float aLock, float m)
     return coast;
 }
 
-void detectSync(solkat_amdet q, const cf* x, size_t n, float* y)
+// The loop's output of channel sample x of magnitude m. kTracking: at the
+// last sample the loop held its carrier, had held it past kHeldMs and did
+// not coast (nearly every sample of a station received), which leaves the
+// transitions' tests out.
+template <bool kTracking>
+SOLKAT_INLINE_LANES float detectOne(const Gains& g, PhaseLoop& pll, Lock& lock, cf x, float m)
+{
+    const cf v = pll.mixDown(x);
+    const bool wasLocked = kTracking || lock.locked;
+    const float re2 = v.real() * v.real(), im2 = v.imag() * v.imag();
+    lock.means += g.aLock * (Float4{v.real(), v.imag(), re2 - im2, re2 + im2} - lock.means);
+    const float r = lock.means[0], r2 = r * r, held2 = r2 + lock.means[1] * lock.means[1];
+    lock.locked = judgeLock<kTracking>(lock, g.aLock, v, m, r2, held2);
+    // what the acquisition found beyond the reach is not the carrier lost
+    if (lock.locked && !wasLocked && lock.searching && std::fabs(lock.heard - lock.lostAt) > lock.reach)
+        lock.locked = false;
+    if (!kTracking && lock.locked && lock.heldFor < g.heldLong && ++lock.heldFor == g.heldLong)
+        pll.setBandwidth(g.track); // pulled in: track narrow
+    if (wasLocked != lock.locked) {
+        // (a lock that did not last held no carrier of its own)
+        if (!lock.locked && lock.heldFor == g.heldLong) {
+            lock.searching = true;
+            lock.lostAt = lock.heard = lock.steady;
+            lock.reach = g.searchFrom;
+        }
+        if (lock.locked)
+            pll.setBandwidth(g.pullIn);
+        lock.heldFor = 0;
+    }
+    lock.coasting = judgeCoast<kTracking>(lock, pll, g.aLock, m, held2);
+    if (lock.coasting) {
+        // over a carrier faded under its sidebands, the in-phase output
+        // at the phase the loop holds on, which keeps them linear; over
+        // something that arrived, the envelope, as while unlocked: what
+        // is not the carrier's plays as AM plays it (the in-phase output
+        // would play another carrier at its full level, the audio's
+        // carrier taking it for a step, or a new station at a phase and
+        // frequency the loop never held), and the loop plays on at the
+        // carrier's phase once it has gone
+        pll.coast();
+        return !lock.arrived ? v.real() : m;
+    }
+    if (lock.locked) {
+        // the quadrature output against the carrier's level, no more
+        // than the sample's own: linear for a sample weaker than the
+        // carrier (a negative envelope counts as it is), the sine of its
+        // phase for one stronger (static or another carrier moves the
+        // loop no more than a phase detector's would). While the
+        // output's power keeps to the in-phase axis and the carrier is a
+        // fair share of it, the error is Im(v) (c + Re v) / 2p^2 instead
+        // (c the carrier, p the larger of it and |x|): the same for a
+        // sample near the carrier, and for sidebands that paths fade
+        // apart from it a Costas loop's pull towards their common axis.
+        // Noise or another carrier (power off that axis) keeps the
+        // plain error: against a stronger carrier the weighted one's
+        // mean vanishes and the loop would drift onto it. (c^2 is r^2
+        // for a carrier in phase, else 0: never over a share of the power,
+        // which is never negative.)
+        if (keepsToAxis(lock) && r > 0.0f && r2 > kCarrierShare * lock.means[kPowerLane]) {
+            const float p = std::max(m, r);
+            pll.step(p > 0.0f ? v.imag() * (r + v.real()) / (2.0f * p * p) : 0.0f);
+        } else {
+            const float p = std::max(m, std::max(r, 0.0f));
+            pll.step(p > 0.0f ? v.imag() / p : 0.0f);
+        }
+        return v.real();
+    }
+    // the phase as it is, so the output is the envelope (as AM's), and the
+    // frequency from how it turns
+    pll.acquire(PhaseLoop::phaseOf(x), m > 0.0f ? g.acquireGain * v.imag() / m : 0.0f);
+    lock.heard += g.aLock * (pll.frequency() - lock.heard);
+    lock.reach += g.searchWidens;
+    return m;
+}
+
+// m : the magnitudes of x's n samples. Its own pass, which runs several
+// samples at a time (the loop runs one at a time).
+SOLKAT_AVX2_CLONE
+void magnitudes(const cf* x, size_t n, float* m)
+{
+    const float* xy = reinterpret_cast<const float*>(x);
+    for (size_t i = 0; i < n; ++i)
+        m[i] = std::sqrt(xy[2 * i] * xy[2 * i] + xy[2 * i + 1] * xy[2 * i + 1]);
+}
+
+// The loop's outputs from x[i] on (magnitudes m) while it holds its
+// carrier and does not coast, up to x[n - 1]; returns the index after the
+// last it gave. A function of its own, so that the state it moves keeps to
+// registers, and cloned for AVX2 (whose three-operand forms spare the copies
+// of operands; it has no fused multiply-add, so the sums are as rounded as
+// they are without it).
+SOLKAT_AVX2_CLONE
+size_t track(Gains g, PhaseLoop& loop, Lock& state, const cf* x, const float* m, float* y, size_t i, size_t n)
 {
     // the state in locals, which the stores of the outputs leave alone
+    PhaseLoop pll = loop;
+    Lock lock = state;
+    do {
+        y[i] = detectOne<true>(g, pll, lock, x[i], m[i]);
+        ++i;
+    } while (i < n && lock.locked && !lock.coasting);
+    loop = pll;
+    state = lock;
+    return i;
+}
+
+void detectSync(solkat_amdet q, const cf* x, size_t n, float* y)
+{
+    float* envelope = q->envelope.data();
+    magnitudes(x, n, envelope);
     PhaseLoop pll = q->pll;
     Lock lock = q->lock;
-    const float aLock = q->aLock, acquireGain = q->acquireGain;
-    float* envelope = q->envelope.data();
-    for (size_t i = 0; i < n; ++i) {
-        const float m = std::sqrt(std::norm(x[i]));
-        const cf v = pll.mixDown(x[i]);
-        const bool wasLocked = lock.locked;
-        lock.locked = judgeLock(lock, aLock, v, m);
-        // what the acquisition found beyond the reach is not the carrier lost
-        if (lock.locked && !wasLocked && lock.searching && std::fabs(lock.heard - lock.lostAt) > lock.reach)
-            lock.locked = false;
-        if (lock.locked && lock.heldFor < q->heldLong && ++lock.heldFor == q->heldLong)
-            pll.setBandwidth(q->track); // pulled in: track narrow
-        if (wasLocked != lock.locked) {
-            // (a lock that did not last held no carrier of its own)
-            if (!lock.locked && lock.heldFor == q->heldLong) {
-                lock.searching = true;
-                lock.lostAt = lock.heard = lock.steady;
-                lock.reach = q->searchFrom;
-            }
-            if (lock.locked)
-                pll.setBandwidth(q->pullIn);
-            lock.heldFor = 0;
-        }
-        lock.coasting = judgeCoast(lock, pll, aLock, m);
-        if (lock.coasting) {
-            // over a carrier faded under its sidebands, the in-phase output
-            // at the phase the loop holds on, which keeps them linear; over
-            // something that arrived, the envelope, as while unlocked: what
-            // is not the carrier's plays as AM plays it (the in-phase output
-            // would play another carrier at its full level, the audio's
-            // carrier taking it for a step, or a new station at a phase and
-            // frequency the loop never held), and the loop plays on at the
-            // carrier's phase once it has gone
-            pll.coast();
-            y[i] = !lock.arrived ? v.real() : m;
-        } else if (lock.locked) {
-            // the quadrature output against the carrier's level, no more
-            // than the sample's own: linear for a sample weaker than the
-            // carrier (a negative envelope counts as it is), the sine of its
-            // phase for one stronger (static or another carrier moves the
-            // loop no more than a phase detector's would). While the
-            // output's power keeps to the in-phase axis and the carrier is a
-            // fair share of it, the error is Im(v) (c + Re v) / 2p^2 instead
-            // (c the carrier, p the larger of it and |x|): the same for a
-            // sample near the carrier, and for sidebands that paths fade
-            // apart from it a Costas loop's pull towards their common axis.
-            // Noise or another carrier (power off that axis) keeps the
-            // plain error: against a stronger carrier the weighted one's
-            // mean vanishes and the loop would drift onto it.
-            const float c = std::max(lock.held.real(), 0.0f), p = std::max(m, c);
-            if (keepsToAxis(lock) && c * c > kCarrierShare * lock.power && p > 0.0f)
-                pll.step(v.imag() * (c + v.real()) / (2.0f * p * p));
-            else
-                pll.step(p > 0.0f ? v.imag() / p : 0.0f);
-            y[i] = v.real();
+    for (size_t i = 0; i < n;) {
+        if (lock.locked && !lock.coasting && lock.heldFor == q->gains.heldLong) {
+            i = track(q->gains, pll, lock, x, envelope, y, i, n);
         } else {
-            // the phase as it is, so the output is the envelope (as AM's),
-            // and the frequency from how it turns
-            pll.acquire(PhaseLoop::phaseOf(x[i]), m > 0.0f ? acquireGain * v.imag() / m : 0.0f);
-            lock.heard += aLock * (pll.frequency() - lock.heard);
-            lock.reach += q->searchWidens;
-            y[i] = m;
+            y[i] = detectOne<false>(q->gains, pll, lock, x[i], envelope[i]);
+            ++i;
         }
-        envelope[i] = m;
     }
     q->pll = pll;
     q->lock = lock;
@@ -340,12 +404,10 @@ void solkat_amdet_detect(solkat_amdet q, const cf* x, size_t n, float* y)
 {
     if (!q)
         return;
-    if (q->sync) {
+    if (q->sync)
         detectSync(q, x, n, y);
-        return;
-    }
-    for (size_t i = 0; i < n; ++i)
-        y[i] = std::sqrt(std::norm(x[i]));
+    else
+        magnitudes(x, n, y);
 }
 
 void solkat_amdet_level(solkat_amdet q, float* audio, size_t na)

@@ -11,6 +11,8 @@
 #include <complex>
 #include <cstdint>
 
+#include "common/lanes.h"
+
 namespace solkat {
 
 class PhaseLoop {
@@ -100,8 +102,16 @@ private:
         const auto rest = static_cast<int32_t>(phase - (quarter << 30));
         const float t = static_cast<float>(rest) * static_cast<float>(M_PI / 2147483648.0);
         const float t2 = t * t;
-        const float sn = t * (1.0f + t2 * (-1.0f / 6 + t2 * (1.0f / 120 + t2 * (-1.0f / 5040))));
-        const float cs = 1.0f + t2 * (-0.5f + t2 * (1.0f / 24 + t2 * (-1.0f / 720 + t2 * (1.0f / 40320))));
+        // the cosine's series in the first lane, the sine's over t in the
+        // second, both by Horner's rule at once: each lane's sums and
+        // products are the series' own, in its order (adding -0 to the sine
+        // leaves it as it is)
+        const Float4 u = {t2, t2, t2, t2};
+        Float4 p = u * Float4{1.0f / 40320, -1.0f / 5040, 0.0f, 0.0f} + Float4{-1.0f / 720, 1.0f / 120, 0.0f, 0.0f};
+        p = p * u + Float4{1.0f / 24, -1.0f / 6, 0.0f, 0.0f};
+        p = p * u + Float4{-0.5f, 1.0f, 0.0f, 0.0f};
+        p = p * Float4{t2, t, 0.0f, 0.0f} + Float4{1.0f, -0.0f, 0.0f, 0.0f};
+        const float cs = p[0], sn = p[1];
         switch (quarter & 3u) {
         case 0: c = cs; s = sn; break;
         case 1: c = -sn; s = cs; break;
