@@ -648,6 +648,27 @@ std::vector<float> clicks()
     return x;
 }
 
+// Bursts of static crashes of 0.1, 0.5 and 2 s, a sample in three at 15
+// to 45 times the carrier: too few of a watch's samples keep them for a
+// carrier, so they are blanked as clicks, each held on after its watch
+// while the envelope's mean over a millisecond stays past its threshold.
+std::vector<float> longBursts()
+{
+    Noise r{8};
+    std::vector<float> x;
+    for (const double seconds : {0.1, 0.5, 2.0}) {
+        for (size_t i = 0; i < samples(0.4); ++i)
+            x.push_back(am(x.size(), 0.5, 0.8, r));
+        for (size_t i = 0; i < samples(seconds); ++i) {
+            const float v = am(x.size(), 0.5, 0.8, r);
+            x.push_back(i % 3 == 0 ? v * (30.0f + 30.0f * r.uniform()) : v);
+        }
+    }
+    for (size_t i = 0; i < samples(0.4); ++i)
+        x.push_back(am(x.size(), 0.5, 0.8, r));
+    return x;
+}
+
 // The magnitude of Gaussian noise: watches start and end all the time.
 std::vector<float> noise()
 {
@@ -692,6 +713,8 @@ const EnvelopeCase kCases[] = {
     {"DropoutsBlocks480", dropouts, {480}, {}},
     {"DropoutsMixedBlocks", dropouts, {7, 4096, 1, 480}, {}},
     {"ClicksMixedBlocks", clicks, {1, 480, 7, 4096}, {}},
+    {"LongBurstsMixedBlocks", longBursts, {480, 7, 4096, 1}, {}},
+    {"LongBurstsResets", longBursts, {480}, {21000, 50000, 50001, 130000}},
     {"NoiseMixedBlocks", noise, {4096, 480, 7, 1}, {}},
     {"InPhaseMixedBlocks", inPhase, {480, 4096, 1, 7}, {}},
     {"InPhaseResets", inPhase, {4096, 7}, {1, 100, 5000, 70000, 70001, 100000}},

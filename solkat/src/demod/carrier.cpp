@@ -187,6 +187,13 @@ struct solkat_carrier_s {
     // threshold that found it
     int64_t clickHold = 0;
     float clickOver = 0.0f;
+    // the envelope's magnitudes summed over the millisecond up to input
+    // burstAt, moved on a sample at a time while a burst is held and summed
+    // afresh every millisecond, and the largest total since (which bounds
+    // how far the rounding has taken it from the sum afresh)
+    double burstSum = 0.0, burstTop = 0.0;
+    int64_t burstAt = 0;
+    uint32_t burstSteps = 0;
     // gaps not yet out: [from, to) plays at its own mean
     struct Gap {
         int64_t from, to;
@@ -319,6 +326,7 @@ void startAt(solkat_carrier q, float in)
     q->ringEnd = q->fallEdge = q->riseEdge = q->guardFrom = 0;
     q->blankEnd = q->glideAt = std::numeric_limits<int32_t>::min(); // long before the first output
     q->clickHold = 0;
+    q->burstAt = std::numeric_limits<int64_t>::min();
     q->gapHead = q->gapCount = 0;
     q->watch = Watch::None;
 }
@@ -596,15 +604,43 @@ int64_t firstFree(const solkat_carrier_s& c)
     return std::max<int64_t>({c.n - c.ahead + 1, last, gap, 0});
 }
 
-// Whether a burst goes on at the last input: the envelope's mean over the
-// last millisecond is past the threshold that found the click (the peaks of
-// steady noise are not).
-bool burstGoesOn(const solkat_carrier_s& c)
+// The envelope's magnitudes summed over the millisecond up to the last
+// input, oldest first.
+double lastEdgeSum(const solkat_carrier_s& c)
 {
     double sum = 0.0;
     for (int64_t k = std::max<int64_t>(0, c.n + 1 - c.edgeLength); k <= c.n; ++k)
         sum += std::fabs(envAt(c, k));
-    return sum > static_cast<double>(c.clickOver) * c.edgeLength;
+    return sum;
+}
+
+// Whether a burst goes on at the last input: the envelope's mean over the
+// last millisecond is past the threshold that found the click (the peaks of
+// steady noise are not). Held sample by sample, the running sum answers
+// when it lies clear of the threshold by more than its rounding and that
+// of the sum afresh can part them (together under 4 edgeLength roundings
+// of 2^-53 of the largest total; it allows twice that), so the answer is
+// the sum afresh's, which decides only where the two come that close.
+bool burstGoesOn(solkat_carrier_s& c)
+{
+    const double limit = static_cast<double>(c.clickOver) * c.edgeLength;
+    if (c.burstAt == c.n - 1 && c.burstSteps < c.edgeLength) {
+        const double added = c.burstSum + std::fabs(envAt(c, c.n));
+        const int64_t gone = c.n - c.edgeLength;
+        c.burstSum = gone >= 0 ? added - std::fabs(envAt(c, gone)) : added;
+        c.burstTop = std::max(c.burstTop, added);
+        c.burstAt = c.n;
+        ++c.burstSteps;
+        const double slack = c.burstTop * c.edgeLength * 0x1p-50;
+        if (c.burstSum > limit + slack)
+            return true;
+        if (c.burstSum < limit - slack)
+            return false;
+    }
+    c.burstSum = c.burstTop = lastEdgeSum(c);
+    c.burstAt = c.n;
+    c.burstSteps = 0;
+    return c.burstSum > limit;
 }
 
 // A rise that few of the watch's samples kept (a burst of static, a click)
