@@ -121,6 +121,14 @@ std::vector<EventCase> eventCases()
                          return 0.1 * fade * (1.0 + 0.225 * cosine(1691, t) + 0.275 * cosine(114, t));
                      },
                      Band::Above5k5, 0.5, 2.0, -30.0});
+    // the same modulated to 84 %: its bass troughs start watches of their
+    // own, through which the carrier taken off follows the level
+    cases.push_back({"a flat fade of 19 dB at 2.9 Hz under a tone and bass at 84 %: above 5.5 kHz",
+                     [](double t) {
+                         const double fade = std::pow(10.0, -19.0 / 20.0 * (1.0 - cosine(2.87, t)) / 2.0);
+                         return 0.1 * fade * (1.0 + 0.378 * cosine(1691, t) + 0.462 * cosine(114, t));
+                     },
+                     Band::Above5k5, 0.5, 2.0, -30.0});
     return cases;
 }
 

@@ -106,7 +106,7 @@ private:
     bool prime = true;
     std::vector<float> env; // every input since the start
     Smooth level, before;
-    double here = 0.0; // the audio's carrier
+    float here = 0.0f; // the audio's carrier
     float peakBefore = 0.0f;
     float peak = 0.0f, threshold = 0.0f, from = 0.0f;
     std::deque<int64_t> edges;
@@ -115,6 +115,10 @@ private:
     int64_t blankHalf = 0, blankFade = 1, blankEnd = 0;
     double glideFrom = 0.0;
     int64_t glideAt = 0;
+    // the carrier taken off output gaveAt's audio, and `here` then
+    double gave = 0.0;
+    float heard = 0.0f;
+    int64_t gaveAt = 0;
     int64_t clickHold = 0;
     float clickOver = 0.0f;
     Watch watch = Watch::None;
@@ -140,7 +144,7 @@ private:
         edges = {0};
         gaps.clear();
         ringEnd = fallEdge = riseEdge = guardFrom = 0;
-        blankEnd = glideAt = std::numeric_limits<int32_t>::min();
+        blankEnd = glideAt = gaveAt = std::numeric_limits<int32_t>::min();
         clickHold = 0;
         watch = Watch::None;
     }
@@ -358,11 +362,8 @@ private:
         while (e < last() && !past(e))
             ++e;
         startStep(e, rise);
-        if (!rise && edges.size() == 1) {
-            glideFrom = here;
-            glideAt = last() - ahead;
-            here = before.value;
-        }
+        if (!rise && edges.size() == 1)
+            here = static_cast<float>(before.value);
         watch = Watch::None;
     }
 
@@ -516,16 +517,19 @@ private:
                     ++count;
                 }
             }
-            here = count > 0 ? sum / static_cast<double>(count) : to > from ? all / static_cast<double>(to - from) : here;
+            const double mean = count > 0 ? sum / static_cast<double>(count)
+                                : to > from ? all / static_cast<double>(to - from)
+                                            : here;
+            here = static_cast<float>(mean);
         } else if (edge && watch == Watch::Rise) {
-            here = before.value;
+            here = static_cast<float>(before.value);
         } else if (edge || (watch != Watch::Rise && edges.empty())) {
-            here = quiet ? lv : level.value;
+            here = quiet ? lv : static_cast<float>(level.value);
         }
         if (watch == Watch::Fall || fallEdge > m)
-            lv = std::max(lv, static_cast<float>(here));
+            lv = std::max(lv, here);
         if (watch == Watch::Rise || riseEdge > m + riseLead)
-            lv = std::min(lv, static_cast<float>(here));
+            lv = std::min(lv, here);
         if (m < 0)
             return 0.0f;
         if (!edge && !gaps.empty() && m >= gaps.front().from) {
@@ -542,6 +546,15 @@ private:
             const float in = d >= blankFade ? 1.0f : static_cast<float>(0.5 - 0.5 * std::cos(M_PI * static_cast<double>(d) / static_cast<uint32_t>(blankFade)));
             carrier = here + (glideFrom - here) * (1.0 - in);
         }
+        // a carrier that jumps where nothing is blanked glides from where it was
+        if (weight > 0.0f && gaveAt == m - 1
+            && std::fabs(here - heard) > 0.01f * std::max({std::fabs(heard), std::fabs(here), peak})) {
+            glideFrom = carrier = gave;
+            glideAt = m;
+        }
+        heard = here;
+        gave = carrier;
+        gaveAt = m;
         return (env[m] - static_cast<float>(carrier)) * weight;
     }
 };

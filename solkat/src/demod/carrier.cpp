@@ -45,6 +45,12 @@ constexpr double kRingMs = 5.0;
 // change plays as a brief pause, not as a click.
 constexpr double kBlankHalfMs = 0.25;
 constexpr double kBlankFadeMs = 2.0;
+// Anywhere else the audio's carrier moves by more than this part of itself
+// from one sample to the next (the level is a low-pass of a few hertz, so
+// only a change of what the carrier is taken from does), it glides there
+// from where it was over a blank's fade instead: a jump in the carrier
+// taken off would play as a click.
+constexpr double kJumpShare = 0.01;
 
 // The level keeps within what the envelope has shown up to kGuardLeadMs
 // ahead of the audio: the range, over the last kGuardMs, of the envelope's
@@ -164,7 +170,7 @@ struct solkat_carrier_s {
     int64_t n = -1;    // index of the last input
     uint32_t pos = 0;  // its slot in the ring
     Smooth ahead_;   // the envelope smoothed up to the input: the level
-    double here = 0.0; // the audio's carrier at the output
+    float here = 0.0f; // the audio's carrier at the output
     float peak = 0.0f; // the envelope's crests
     // the first samples of steps not yet out (a start is one at 0): a step
     // counts a whole watch after the last, and its edge goes out within the
@@ -182,6 +188,10 @@ struct solkat_carrier_s {
     // from output glideAt on
     double glideFrom = 0.0;
     int64_t glideAt = 0;
+    // the carrier taken off output gaveAt's audio, and `here` then
+    double gave = 0.0;
+    float heard = 0.0f;
+    int64_t gaveAt = 0;
     // a click goes on, held out of the level and the crests, up to this
     // input, while the envelope's mean over a millisecond stays past the
     // threshold that found it
@@ -324,7 +334,7 @@ void startAt(solkat_carrier q, float in)
     q->edges[0] = 0;
     q->edgeCount = 1;
     q->ringEnd = q->fallEdge = q->riseEdge = q->guardFrom = 0;
-    q->blankEnd = q->glideAt = std::numeric_limits<int32_t>::min(); // long before the first output
+    q->blankEnd = q->glideAt = q->gaveAt = std::numeric_limits<int32_t>::min(); // long before the first output
     q->clickHold = 0;
     q->burstAt = std::numeric_limits<int64_t>::min();
     q->gapHead = q->gapCount = 0;
@@ -523,14 +533,9 @@ void confirm(solkat_carrier_s& c)
         ++e;
     startStep(c, e, rise);
     // the audio's carrier until a fall's edge, no other before it, is the
-    // level from before the fall, which the level since took in: it glides
-    // back there from the output going out now (a fade taken for a step has
-    // taken in much)
-    if (!rise && c.edgeCount == 1) {
-        c.glideFrom = c.here;
-        c.glideAt = c.n - static_cast<int64_t>(c.ahead);
-        c.here = c.before.value;
-    }
+    // level from before the fall, which the level since took in
+    if (!rise && c.edgeCount == 1)
+        c.here = static_cast<float>(c.before.value);
     c.watch = Watch::None;
 }
 
@@ -859,6 +864,13 @@ float blankWeight(solkat_carrier_s& c, int64_t m)
     return std::min(after, next == std::numeric_limits<int64_t>::max() ? 1.0f : fadeIn(next - m, c.blankFade));
 }
 
+// Whether the audio's carrier jumps from `was` to `now` in one sample, the
+// envelope's crests at `peak` (an in-phase output's carrier may pass 0).
+SOLKAT_INLINE_LANES bool jumps(float was, float now, float peak)
+{
+    return std::fabs(now - was) > static_cast<float>(kJumpShare) * std::max({std::fabs(was), std::fabs(now), peak});
+}
+
 // The output's sample and its level.
 float step(solkat_carrier_s& c, float in, float& level)
 {
@@ -897,21 +909,21 @@ float step(solkat_carrier_s& c, float in, float& level)
     // channel filter's ringing and leaving out the gaps (no carrier plays
     // there).
     if (edge && c.edgeCount > 0)
-        c.here = meanBetween(c, std::min(m + c.ringLength, c.edges[0] - 1), c.edges[0]);
+        c.here = static_cast<float>(meanBetween(c, std::min(m + c.ringLength, c.edges[0] - 1), c.edges[0]));
     else if (edge && c.watch == Watch::Rise)
-        c.here = c.before.value; // the level has taken in what is watched
+        c.here = static_cast<float>(c.before.value); // the level has taken in what is watched
     else if (edge || (c.watch != Watch::Rise && c.edgeCount == 0))
-        c.here = quiet ? level : c.ahead_.value;
+        c.here = quiet ? level : static_cast<float>(c.ahead_.value);
     // a fall's level holds no lower than the audio's carrier until it goes
     // out: the gain does not rise for a carrier still playing
     if (c.watch == Watch::Fall || c.fallEdge > m)
-        level = std::max(level, static_cast<float>(c.here));
+        level = std::max(level, c.here);
     // nor does it rise for a rise watched (it may be a click) or a step up
     // until kRiseLeadMs before its edge: the gain, falling at its attack,
     // is then down when the new carrier plays, and moves no earlier than an
     // AGC's window looks ahead of the audio
     if (c.watch == Watch::Rise || c.riseEdge > m + c.riseLead)
-        level = std::min(level, static_cast<float>(c.here));
+        level = std::min(level, c.here);
     if (m < 0)
         return 0.0f;
     const float out = c.env[c.pos + 1 == ring ? 0 : c.pos + 1]; // input m's
@@ -925,9 +937,16 @@ float step(solkat_carrier_s& c, float in, float& level)
     }
     if (m >= c.riseEdge && m < c.ringEnd)
         level = std::max(level, out);
-    const double carrier = m - c.glideAt < static_cast<int64_t>(c.blankFade)
-                               ? c.here + (c.glideFrom - c.here) * (1.0 - fadeIn(m - c.glideAt, c.blankFade))
-                               : c.here;
+    double carrier = m - c.glideAt < static_cast<int64_t>(c.blankFade)
+                         ? c.here + (c.glideFrom - c.here) * (1.0 - fadeIn(m - c.glideAt, c.blankFade))
+                         : c.here;
+    if (weight > 0.0f && c.gaveAt == m - 1 && jumps(c.heard, c.here, c.peak)) {
+        c.glideFrom = carrier = c.gave;
+        c.glideAt = m;
+    }
+    c.heard = c.here;
+    c.gave = carrier;
+    c.gaveAt = m;
     return (out - static_cast<float>(carrier)) * weight;
 }
 
@@ -943,7 +962,8 @@ bool plain(const solkat_carrier_s& c)
 {
     const int64_t m = c.n + 1 - c.ahead;
     return c.watch == Watch::None && c.edgeCount == 0 && c.gapCount == 0 && m >= c.ringEnd && m >= c.fallEdge
-           && m >= c.guardFrom && m >= c.blankEnd + c.blankFade && c.n + 1 >= c.clickHold && !c.ahead_.warm
+           && m >= c.guardFrom && m >= c.blankEnd + c.blankFade && m > c.glideAt + c.blankFade
+           && c.n + 1 >= c.clickHold && !c.ahead_.warm
            && !c.guard.found;
 }
 
@@ -971,7 +991,7 @@ struct Plain {
     float* env;
     // the guard's block being filled and its range, in registers; the rest
     // of it is touched once a block
-    Guard* guard;
+    solkat_carrier_s* owner; // its guard, and where a glide goes
     double guardSum;
     uint32_t guardFill, guardBlock;
     float lower, upper;
@@ -990,14 +1010,14 @@ SOLKAT_INLINE_LANES Plain plainOf(solkat_carrier_s& c)
     p.ic2 = Double2{c.ahead_.ic[1], c.ahead_.ic[3]};
     p.va = p.first = c.ahead_.value;
     p.lastOut = 0.0f;
-    p.lastCarrier = static_cast<float>(c.here);
+    p.lastCarrier = c.here;
     p.peak = c.peak;
     p.aPeak = c.aPeak;
     p.peakRelease = c.peakRelease;
     p.ring = static_cast<uint32_t>(c.env.size());
     p.next = c.pos + 1 == p.ring ? 0 : c.pos + 1;
     p.env = c.env.data();
-    p.guard = &c.guard;
+    p.owner = &c;
     p.guardSum = c.guard.sum;
     p.guardFill = c.guard.fill;
     p.guardBlock = c.guard.blockLength;
@@ -1018,9 +1038,12 @@ SOLKAT_INLINE_LANES void keepPlain(solkat_carrier_s& c, Plain& p, size_t count)
     c.ahead_.ic[3] = p.ic2[1];
     c.ahead_.value = p.va;
     c.here = p.lastCarrier;
+    c.heard = p.lastCarrier;
     c.peak = p.peak;
     c.pos = p.next == 0 ? p.ring - 1 : p.next - 1;
     c.n += static_cast<int64_t>(count);
+    c.gaveAt = c.n - static_cast<int64_t>(c.ahead);
+    c.gave = c.glideAt == c.gaveAt ? c.glideFrom : c.here;
     c.guard.sum = p.guardSum;
     c.guard.fill = p.guardFill;
 }
@@ -1033,7 +1056,7 @@ SOLKAT_INLINE_LANES void take(Plain& p, float in, float out, uint32_t after, dou
     p.env[p.next] = in;
     p.next = after;
     takeInto(p.guardSum, p.guardFill, p.guardBlock, in, [&](double sum) {
-        Guard& g = *p.guard;
+        Guard& g = p.owner->guard;
         guardBlockEnd(g, sum);
         p.found = g.found;
         // no click is pending here: the range's block is the envelope's
@@ -1051,16 +1074,36 @@ template <bool kLevels, bool kAudio>
 SOLKAT_INLINE_LANES void givePrevious(Plain& p, float* y, float* level, size_t i)
 {
     if (p.n >= p.boundsUntil) {
-        guardBounds(*p.guard, p.n);
-        p.lower = p.guard->lower;
-        p.upper = p.guard->upper;
-        p.boundsUntil = p.guard->boundsUntil;
+        solkat_carrier_s& c = *p.owner;
+        guardBounds(c.guard, p.n);
+        p.lower = c.guard.lower;
+        p.upper = c.guard.upper;
+        p.boundsUntil = c.guard.boundsUntil;
+        // the range moves a block at a time (the level between its moves by
+        // far less than a jump): where it moves the carrier kept in it by a
+        // jump, the carrier glides from where it was, and the stretch ends
+        // (its audio is given again as it ends)
+        if (jumps(p.lastCarrier, std::clamp(static_cast<float>(p.va), p.lower, p.upper), p.peak)) {
+            p.found = true;
+            c.glideFrom = p.lastCarrier;
+            c.glideAt = p.n - static_cast<int64_t>(c.ahead);
+        }
     }
     p.lastCarrier = std::clamp(static_cast<float>(p.va), p.lower, p.upper);
     if constexpr (kLevels)
         level[i - 1] = p.lastCarrier;
     if constexpr (kAudio)
         y[i - 1] = p.lastOut - p.lastCarrier;
+}
+
+// The audio of the sample given last, where the carrier jumped there: taken
+// off at the carrier it glides from.
+template <bool kAudio>
+SOLKAT_INLINE_LANES void glideStart(const Plain& p, float* y, size_t i)
+{
+    if constexpr (kAudio)
+        if (p.owner->glideAt == p.n - static_cast<int64_t>(p.owner->ahead))
+            y[i - 1] = p.lastOut - static_cast<float>(p.owner->glideFrom);
 }
 
 // Sample x[i], whose slot is followed by `after`. False (and nothing of it
@@ -1075,6 +1118,7 @@ SOLKAT_INLINE_LANES bool takeNext(Plain& p, const float* x, float* y, float* lev
     p.va = w[1];
     givePrevious<kLevels, kAudio>(p, y, level, i);
     if (mayStep(in, p.peak, p.va) || p.found) {
+        glideStart<kAudio>(p, y, i);
         // the second section's lane alone takes its sample
         p.ic1 = __builtin_shuffle(p.ic1, ic1, Long2{0, 3});
         p.ic2 = __builtin_shuffle(p.ic2, ic2, Long2{0, 3});
@@ -1121,6 +1165,7 @@ SOLKAT_INLINE_LANES size_t runPlain(solkat_carrier_s& c, const float* x, float* 
         p.ic1[1] = s1;
         p.ic2[1] = s2;
         givePrevious<kLevels, kAudio>(p, y, level, n);
+        glideStart<kAudio>(p, y, n);
     }
     keepPlain(c, p, i - from);
     return i;

@@ -49,6 +49,10 @@
 //    the channel filter lets it, which a carrier that jumps in one sample
 //    would leave in the audio as a click; all of them count before they go
 //    out, so the fade starts in time.
+//  - Anywhere else the carrier taken off moves by more than 1 % in one
+//    sample (what it is taken from changes: the level starts again, the
+//    range it keeps within moves, a watch starts or ends), it glides there
+//    over the blank's fade from where it was, so no sample jumps.
 //  - A rise that is not kept (a burst of static, a click) is neither: the
 //    level and the crests are as without it, the audio's carrier does not
 //    take it, and it is blanked (a noise blanker): nothing of it plays, the
