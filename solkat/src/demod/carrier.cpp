@@ -871,8 +871,9 @@ SOLKAT_INLINE_LANES bool jumps(float was, float now, float peak)
     return std::fabs(now - was) > static_cast<float>(kJumpShare) * std::max({std::fabs(was), std::fabs(now), peak});
 }
 
-// The output's sample and its level.
-float step(solkat_carrier_s& c, float in, float& level)
+// The output's sample and its level; `audio` false when nobody plays the
+// audio (the carrier then need not glide).
+float step(solkat_carrier_s& c, float in, float& level, bool audio)
 {
     ++c.n;
     const auto ring = static_cast<uint32_t>(c.env.size());
@@ -940,7 +941,7 @@ float step(solkat_carrier_s& c, float in, float& level)
     double carrier = m - c.glideAt < static_cast<int64_t>(c.blankFade)
                          ? c.here + (c.glideFrom - c.here) * (1.0 - fadeIn(m - c.glideAt, c.blankFade))
                          : c.here;
-    if (weight > 0.0f && c.gaveAt == m - 1 && jumps(c.heard, c.here, c.peak)) {
+    if (audio && weight > 0.0f && c.gaveAt == m - 1 && jumps(c.heard, c.here, c.peak)) {
         c.glideFrom = carrier = c.gave;
         c.glideAt = m;
     }
@@ -1083,7 +1084,7 @@ SOLKAT_INLINE_LANES void givePrevious(Plain& p, float* y, float* level, size_t i
         // far less than a jump): where it moves the carrier kept in it by a
         // jump, the carrier glides from where it was, and the stretch ends
         // (its audio is given again as it ends)
-        if (jumps(p.lastCarrier, std::clamp(static_cast<float>(p.va), p.lower, p.upper), p.peak)) {
+        if (kAudio && jumps(p.lastCarrier, std::clamp(static_cast<float>(p.va), p.lower, p.upper), p.peak)) {
             p.found = true;
             c.glideFrom = p.lastCarrier;
             c.glideAt = p.n - static_cast<int64_t>(c.ahead);
@@ -1184,7 +1185,7 @@ void run(solkat_carrier_s& c, const float* x, float* y, float* level, size_t n)
                 break;
         }
         float lv;
-        const float out = step(c, x[i], lv);
+        const float out = step(c, x[i], lv, kAudio);
         if constexpr (kAudio)
             y[i] = out;
         if constexpr (kLevels)
