@@ -215,11 +215,12 @@ constexpr double kOutputRate = 2000000.0;
 constexpr double kCentreHz = 7000000.0;
 constexpr int kOutputs = 100;
 
-// `seconds` of the recording's signals at 2 MS/s, 16-bit I/Q, in a file;
-// made once per length.
+// `seconds` of the recording's signals at `rate`, 16-bit I/Q, in a file;
+// made once per length and rate.
 std::string recordingFile(double seconds, double rate = kOutputRate)
 {
-    const std::string path = benchDir() + "/edge-" + std::to_string(std::lround(rate)) + "-" + std::to_string(std::lround(seconds * 10)) + ".iq";
+    const std::string path = benchDir() + "/edge-" + std::to_string(std::lround(rate)) + "-"
+                             + std::to_string(std::lround(seconds * 10)) + ".iq";
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         std::fclose(f);
         return path;
@@ -245,8 +246,9 @@ struct Cost {
     long faults = 0;
 };
 
-// One file output of seconds [from, to) of `path`, USB 2.8 kHz about the
-// recording's 9 kHz carrier, to its end.
+// One file output of seconds [from, to) of `path` (recorded at `rate`),
+// 2.8 kHz from the recording's 9 kHz carrier up, in `mode` (USB unless
+// said), to its end.
 Cost fileOutput(const std::string& path, int64_t from, int64_t to, double rate = kOutputRate, int64_t mode = 4)
 {
     const std::string out = benchDir() + "/edge-out.wav";

@@ -115,9 +115,7 @@ private:
     int64_t blankHalf = 0, blankFade = 1, blankEnd = 0;
     double glideFrom = 0.0;
     int64_t glideAt = 0;
-    // the carrier taken off output gaveAt's audio, and `here` then
-    double gave = 0.0;
-    float heard = 0.0f;
+    double gave = 0.0; // the carrier taken off output gaveAt's audio
     int64_t gaveAt = 0;
     int64_t clickHold = 0;
     float clickOver = 0.0f;
@@ -476,6 +474,7 @@ private:
 
     float step(float in, float& lv)
     {
+        const float heard = here; // beside the output given last
         env.push_back(in);
         const bool levelStep = found;
         takeBlock(in);
@@ -552,7 +551,6 @@ private:
             glideFrom = carrier = gave;
             glideAt = m;
         }
-        heard = here;
         gave = carrier;
         gaveAt = m;
         return (env[m] - static_cast<float>(carrier)) * weight;

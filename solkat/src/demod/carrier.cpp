@@ -188,9 +188,8 @@ struct solkat_carrier_s {
     // from output glideAt on
     double glideFrom = 0.0;
     int64_t glideAt = 0;
-    // the carrier taken off output gaveAt's audio, and `here` then
+    // the carrier taken off output gaveAt's audio
     double gave = 0.0;
-    float heard = 0.0f;
     int64_t gaveAt = 0;
     // a click goes on, held out of the level and the crests, up to this
     // input, while the envelope's mean over a millisecond stays past the
@@ -875,6 +874,7 @@ SOLKAT_INLINE_LANES bool jumps(float was, float now, float peak)
 // audio (the carrier then need not glide).
 float step(solkat_carrier_s& c, float in, float& level, bool audio)
 {
+    const float hereWas = c.here; // beside the output given last
     ++c.n;
     const auto ring = static_cast<uint32_t>(c.env.size());
     c.pos = c.pos + 1 == ring ? 0 : c.pos + 1;
@@ -941,11 +941,10 @@ float step(solkat_carrier_s& c, float in, float& level, bool audio)
     double carrier = m - c.glideAt < static_cast<int64_t>(c.blankFade)
                          ? c.here + (c.glideFrom - c.here) * (1.0 - fadeIn(m - c.glideAt, c.blankFade))
                          : c.here;
-    if (audio && weight > 0.0f && c.gaveAt == m - 1 && jumps(c.heard, c.here, c.peak)) {
+    if (audio && weight > 0.0f && c.gaveAt == m - 1 && jumps(hereWas, c.here, c.peak)) {
         c.glideFrom = carrier = c.gave;
         c.glideAt = m;
     }
-    c.heard = c.here;
     c.gave = carrier;
     c.gaveAt = m;
     return (out - static_cast<float>(carrier)) * weight;
@@ -1039,7 +1038,6 @@ SOLKAT_INLINE_LANES void keepPlain(solkat_carrier_s& c, Plain& p, size_t count)
     c.ahead_.ic[3] = p.ic2[1];
     c.ahead_.value = p.va;
     c.here = p.lastCarrier;
-    c.heard = p.lastCarrier;
     c.peak = p.peak;
     c.pos = p.next == 0 ? p.ring - 1 : p.next - 1;
     c.n += static_cast<int64_t>(count);
