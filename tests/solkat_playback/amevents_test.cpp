@@ -129,6 +129,17 @@ std::vector<EventCase> eventCases()
                          return 0.1 * fade * (1.0 + 0.378 * cosine(1691, t) + 0.462 * cosine(114, t));
                      },
                      Band::Above5k5, 0.5, 2.0, -30.0});
+    // a fade falling at up to 140 dB/s: the level, which stands for the
+    // carrier its delay back, lies 8 dB above the carrier there, and no
+    // trough of the modulation is a step down from it; bass of 1.43 cycles
+    // in 10 ms leaves the envelope's mean even over each 10 ms and stepping
+    // between them, which is no level step either
+    cases.push_back({"a flat fade of 30 dB at 1.5 Hz under a tone and bass: below 40 Hz",
+                     [](double t) {
+                         const double fade = std::pow(10.0, -29.7 / 20.0 * (1.0 - cosine(1.53, t)) / 2.0);
+                         return 0.1 * fade * (1.0 + 0.21 * cosine(2763, t) + 0.31 * cosine(143, t));
+                     },
+                     Band::Below40, 0.5, 2.0, -20.0});
     return cases;
 }
 

@@ -27,7 +27,7 @@ constexpr double kRate = 48000.0;
 // arithmetic in the same order.
 class PlainCarrier {
 public:
-    explicit PlainCarrier(double rate)
+    explicit PlainCarrier(double rate, bool inPhase = false) : inPhase(inPhase)
     {
         ahead = std::max<int64_t>(2, std::lround(solkat::kCarrierAheadMs * rate / 1000.0));
         fallWatch = std::clamp<int64_t>(std::lround(20.0 * rate / 1000.0), 1, ahead - 1);
@@ -85,6 +85,7 @@ private:
         bool click;
     };
 
+    bool inPhase; // an in-phase output's mean is no measure of its carrier
     int64_t ahead, fallWatch, riseWatch, riseTail, riseLead, edgeLength, ringLength;
     Section levels[2];
     // the guard: each block's mean through a fast low-pass, every block's kept
@@ -236,10 +237,10 @@ private:
         return std::any_of(gaps.begin(), gaps.end(), [&](const Gap& g) { return m >= g.from && m < g.to; });
     }
 
-    void startWatch(Watch w, float limit)
+    void startWatch(Watch w, float limit, float carrier)
     {
         watch = w;
-        from = static_cast<float>(level.value);
+        from = carrier;
         threshold = limit;
         watchStart = last();
         age = held = tailHeld = run = 0;
@@ -265,9 +266,11 @@ private:
                 sum += sumOfBlock(j);
             return sum / static_cast<float>(h * guardBlock);
         };
-        const float b1 = mean(k + 1 - 2 * w), b2 = mean(k + 1 - w - h), a1 = mean(k + 1 - w), a2 = mean(k + 1 - h);
+        const float b0 = mean(k + 1 - 2 * w - h), b1 = mean(k + 1 - 2 * w), b2 = mean(k + 1 - w - h), a1 = mean(k + 1 - w),
+                    a2 = mean(k + 1 - h);
         const float was = 0.5f * (b1 + b2), now = 0.5f * (a1 + a2);
-        if (!(was > 0.0f && now > 0.0f) || std::fabs(b1 - b2) > 0.1f * was || std::fabs(a1 - a2) > 0.1f * now)
+        if (!(was > 0.0f && now > 0.0f) || std::fabs(b1 - b2) > 0.1f * was || std::fabs(b0 - b1) > 0.1f * was
+            || std::fabs(a1 - a2) > 0.1f * now)
             return;
         if (now >= stepRatio * was || now * stepRatio <= was) {
             found = true;
@@ -441,10 +444,22 @@ private:
         if (watch != Watch::Rise && std::fabs(in) > 2.0f * peak) {
             if (watch == Watch::Fall)
                 dismiss();
-            startWatch(Watch::Rise, 2.0f * peak);
+            startWatch(Watch::Rise, 2.0f * peak, static_cast<float>(level.value));
         } else if (watch == Watch::None && in < 0.4f * level.value && last() >= edgeLength
                    && env[last() - edgeLength] > 2.5f * in) {
-            startWatch(Watch::Fall, static_cast<float>(0.5f * level.value));
+            // down a fade the level (the carrier its delay back) lies above
+            // the carrier the fall comes from: the last fall watch's whole
+            // blocks then stand for it
+            float was = static_cast<float>(level.value);
+            if (edges.empty() && !inPhase) {
+                const int64_t blocks = std::max<int64_t>(1, fallWatch / guardBlock), end = static_cast<int64_t>(blockSums.size());
+                double sum = 0.0;
+                for (int64_t b = end - blocks; b < end; ++b)
+                    sum += sumOfBlock(b);
+                was = std::min(was, static_cast<float>(sum / static_cast<double>(blocks * guardBlock)));
+            }
+            if (was > 0.0f && in < 0.4f * was)
+                startWatch(Watch::Fall, 0.5f * was, was);
         }
         if (watch == Watch::None)
             return false;
@@ -784,10 +799,12 @@ TEST_P(CarrierTracker, GivesThePlainTrackersSamplesBitForBit)
         const bool withLevels = asked != Asked::Audio;
         std::vector<float> plain = envelope, fast = envelope;
         std::vector<float> plainLevels(envelope.size()), fastLevels(envelope.size());
-        PlainCarrier reference(kRate);
+        // an in-phase output's tracker is told so
+        const bool sync = c.make == inPhase;
+        PlainCarrier reference(kRate, sync);
         track(c, plain, withLevels ? &plainLevels : nullptr, &reference, [](PlainCarrier* p) { p->reset(); },
               [](PlainCarrier* p, float* x, float* l, size_t n) { p->execute(x, l, n); });
-        solkat::solkat_carrier q = solkat::solkat_carrier_create(kRate);
+        solkat::solkat_carrier q = solkat::solkat_carrier_create(kRate, sync);
         ASSERT_NE(q, nullptr);
         if (asked == Asked::Levels) {
             // the level alone leaves the envelope as it was

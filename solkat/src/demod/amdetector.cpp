@@ -128,7 +128,7 @@ solkat_amdet solkat_amdet_create(bool sync, double channelRate, int audioRate, s
         return nullptr;
     auto* q = new solkat_amdet_s;
     q->sync = sync;
-    q->audioCarrier = solkat_carrier_create(audioRate);
+    q->audioCarrier = solkat_carrier_create(audioRate, sync);
     bool ok = q->audioCarrier != nullptr;
     if (sync) {
         q->gains.pullIn = kPllBandwidthHz / channelRate;

@@ -72,11 +72,14 @@ constexpr double kGuardSettleMs = 25.0;
 // A step too small for the watches (which look at the crests) is found in
 // the envelope's mean: the kLevelStepMs after a block's start against the
 // kLevelStepMs before it differ by more than kLevelStepDb, while the two
-// halves of either keep within kLevelStepSpread of their mean. Modulation
-// of 100 Hz and up averages out of a half, so a carrier stepping under it
-// is seen; bass, a flutter, a fade or a burst moves one half against the
-// other (a smooth swing cannot jump between the sides and not within
-// them), and is not.
+// halves of either, and the half before those, keep within
+// kLevelStepSpread of the mean of their side. Modulation of 100 Hz and up
+// averages out of a half, so a carrier stepping under it is seen; bass, a
+// flutter, a fade or a burst moves one half against the other (a smooth
+// swing cannot jump between the sides and not within them), and is not.
+// Bass that leaves about half a cycle over in a half (near 150 Hz) leaves
+// what is over with turns of sign from half to half: down a fade it can
+// even out two halves and step between them, but not three.
 constexpr double kLevelStepMs = 20.0;
 constexpr double kLevelStepDb = 2.5;
 constexpr float kLevelStepSpread = 0.1f;
@@ -161,6 +164,7 @@ struct Guard {
 struct solkat_carrier_s {
     uint32_t ahead = 1, fallWatch = 1, riseWatch = 1, riseTail = 1, riseLead = 0, edgeLength = 1, ringLength = 1;
     uint32_t blankHalf = 0, blankFade = 1;
+    bool inPhase = false; // the input is an in-phase output, not an envelope
     Section level[2];
     Guard guard;
     float aPeak = 0.0f, peakRelease = 0.0f;
@@ -234,11 +238,12 @@ struct solkat_carrier_s {
     float peakBefore = 0.0f;
 };
 
-solkat_carrier solkat_carrier_create(double rate)
+solkat_carrier solkat_carrier_create(double rate, bool inPhase)
 {
     if (!(rate > 0.0) || !std::isfinite(rate))
         return nullptr;
     auto* q = new solkat_carrier_s;
+    q->inPhase = inPhase;
     q->ahead = std::max<uint32_t>(2, static_cast<uint32_t>(std::lround(kCarrierAheadMs * rate / 1000.0)));
     auto samples = [&](double ms) { return static_cast<uint32_t>(std::lround(ms * rate / 1000.0)); };
     q->fallWatch = std::clamp<uint32_t>(samples(kConfirmMs), 1, q->ahead - 1);
@@ -374,9 +379,11 @@ void findLevelStep(Guard& g, int64_t k)
             sum += g.sums[guardSlot(g, j)];
         return sum / static_cast<float>(h * g.blockLength);
     };
-    const float b1 = mean(k + 1 - 2 * w), b2 = mean(k + 1 - w - h), a1 = mean(k + 1 - w), a2 = mean(k + 1 - h);
+    const float b0 = mean(k + 1 - 2 * w - h), b1 = mean(k + 1 - 2 * w), b2 = mean(k + 1 - w - h), a1 = mean(k + 1 - w),
+                a2 = mean(k + 1 - h);
     const float before = 0.5f * (b1 + b2), after = 0.5f * (a1 + a2);
-    const bool even = std::fabs(b1 - b2) <= kLevelStepSpread * before && std::fabs(a1 - a2) <= kLevelStepSpread * after;
+    const bool even = std::fabs(b1 - b2) <= kLevelStepSpread * before && std::fabs(b0 - b1) <= kLevelStepSpread * before
+                      && std::fabs(a1 - a2) <= kLevelStepSpread * after;
     if (!(before > 0.0f && after > 0.0f) || !even)
         return;
     if (after >= g.stepRatio * before || after * g.stepRatio <= before) {
@@ -587,10 +594,32 @@ bool takeLevelStep(solkat_carrier_s& c)
     return true;
 }
 
-void startWatch(solkat_carrier_s& c, Watch w, float threshold)
+// The carrier a fall comes down from: the level, or the envelope's mean
+// over the fall's watch before it where that is lower. The level is the
+// envelope smoothed up to the input, so it stands for the carrier its delay
+// (kCarrierAheadMs) back: down a fast fade that lies several dB above the
+// carrier the fall starts from, and the fade itself would count as a step.
+// A level started again at an edge not yet out is the carrier since it.
+// An in-phase output's mean is no measure of its carrier in a selective
+// fade (its sidebands' part of it turns with the paths): there the level
+// stands alone.
+float carrierBeforeFall(const solkat_carrier_s& c)
+{
+    const auto level = static_cast<float>(c.ahead_.value);
+    const Guard& g = c.guard;
+    const int64_t blocks = std::max<int64_t>(1, c.fallWatch / g.blockLength);
+    if (c.edgeCount > 0 || c.inPhase)
+        return level;
+    double sum = 0.0;
+    for (int64_t k = g.block - blocks; k < g.block; ++k)
+        sum += g.sums[guardSlot(g, k)];
+    return std::min(level, static_cast<float>(sum / static_cast<double>(blocks * g.blockLength)));
+}
+
+void startWatch(solkat_carrier_s& c, Watch w, float threshold, float from)
 {
     c.watch = w;
-    c.from = static_cast<float>(c.ahead_.value);
+    c.from = from;
     c.threshold = threshold;
     c.watchStart = c.n;
     c.age = c.held = c.tailHeld = c.run = 0;
@@ -765,11 +794,14 @@ bool watchStep(solkat_carrier_s& c, float in)
         // the envelope before a step up)
         if (c.watch == Watch::Fall)
             dismiss(c);
-        startWatch(c, Watch::Rise, kStepOverPeak * c.peak);
+        startWatch(c, Watch::Rise, kStepOverPeak * c.peak, static_cast<float>(c.ahead_.value));
     }
     else if (c.watch == Watch::None && in < kFallUnder * c.ahead_.value && c.n >= c.edgeLength
-             && envAt(c, c.n - c.edgeLength) > kFallFrom * in)
-        startWatch(c, Watch::Fall, static_cast<float>(kFallBelow * c.ahead_.value));
+             && envAt(c, c.n - c.edgeLength) > kFallFrom * in) {
+        const float from = carrierBeforeFall(c);
+        if (from > 0.0f && in < kFallUnder * from)
+            startWatch(c, Watch::Fall, kFallBelow * from, from);
+    }
     if (c.watch == Watch::None)
         return false;
     ++c.age;

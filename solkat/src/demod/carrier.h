@@ -21,10 +21,14 @@
 //    followed), or a fall within a millisecond to under 0.4 of the carrier
 //    from 2.5 times as high that nearly all of the next 20 ms keep under
 //    half of it (a trough of the modulation or of a flutter comes back
-//    sooner or falls slower). A smaller step (from about 2.5 dB) is one in
-//    the envelope's mean: the 20 ms after its edge against the 20 ms before
-//    it, each even to within 10 % over its two halves (modulation of 100 Hz
-//    and up averages out; bass, a flutter, a fade or a burst is uneven).
+//    sooner or falls slower). The carrier it falls from is the level, or
+//    the envelope's mean over the 20 ms before where that is lower: the
+//    level stands for the carrier its delay back, several dB above it down
+//    a fast fade. A smaller step (from about 2.5 dB) is one in the
+//    envelope's mean: the 20 ms after its edge against the 20 ms before it,
+//    each even to within 10 % over its two halves, and the 10 ms before
+//    those even with them (modulation of 100 Hz and up averages out; bass,
+//    a flutter, a fade or a burst is uneven).
 //    The step is known before its edge goes out, so the carrier on either
 //    side of it is that side's own: no thump.
 //    The level starts again from the edge at once, the audio's carrier
@@ -75,8 +79,9 @@ inline constexpr double kCarrierAheadMs = 55.0;
 
 typedef struct solkat_carrier_s* solkat_carrier;
 
-// rate : samples/s, > 0. Returns NULL for a bad rate.
-SOLKAT_API solkat_carrier solkat_carrier_create(double rate);
+// rate : samples/s, > 0; inPhase : the input is a synchronous detector's
+// in-phase output, not an envelope. Returns NULL for a bad rate.
+SOLKAT_API solkat_carrier solkat_carrier_create(double rate, bool inPhase = false);
 SOLKAT_API void solkat_carrier_destroy(solkat_carrier q);
 // Forgets the carrier: the next sample is the first, and the delay gives
 // silence (at the first sample's level) before it.
