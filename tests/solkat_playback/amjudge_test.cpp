@@ -72,6 +72,14 @@ const JudgeCase kCases[] = {
     {"SamEnding_48k", 8651599877661502562ULL},
     // SAM 96k tone 710Hz/30% | two-path at 1.082s fade 1.43Hz 0.0dB r 0.57/0.00 tau 0.49/0.00ms | AGC decay 1000 hang
     {"SamTwoPath_96k", 7954350877573174999ULL},
+    // AM 96k tone+bass 2763Hz/21% 143Hz/31% | flat fade 1.53Hz 29.7dB | AGC start-up: a fade falling faster than the
+    // level's delay lets it follow, and bass near 1.5 cycles in 10 ms
+    {"AmFlatFadeFast_96k", 4840876097010363066ULL, {High}},
+    // SAM 96k tone+bass 642Hz/25% 147Hz/25% | flat fade 2.77Hz 19.3dB | AGC decay 20
+    {"SamFlatFadeBass_96k", 12564791885628924792ULL, {High}},
+    // AM 96k tones+bass 140Hz/25% | swell at 1.168s len 0.037s +20dB | AGC start-up: kept just long enough to count
+    // as a step up, its end falling while it is watched
+    {"AmSwellBass_96k", 16200436064741755094ULL},
     // SAM 96k tone 2522Hz/44% | three-path fade 0.69Hz r 0.78/0.60 tau 0.92/1.10ms | AGC decay 1000 hang: the
     // carrier fades under the upper sideband's tone, which an acquisition would lock onto for seconds
     {"SamThreePathSideband_96k", 4953095249948818144ULL, {Low, High, Peak}, 2},

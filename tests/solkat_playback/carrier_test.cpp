@@ -451,7 +451,7 @@ private:
             // the carrier the fall comes from: the last fall watch's whole
             // blocks then stand for it
             float was = static_cast<float>(level.value);
-            if (edges.empty() && !inPhase) {
+            if (last() >= std::max(fallEdge, riseEdge) + ahead + fallWatch && !inPhase) {
                 const int64_t blocks = std::max<int64_t>(1, fallWatch / guardBlock), end = static_cast<int64_t>(blockSums.size());
                 double sum = 0.0;
                 for (int64_t b = end - blocks; b < end; ++b)

@@ -599,7 +599,9 @@ bool takeLevelStep(solkat_carrier_s& c)
 // envelope smoothed up to the input, so it stands for the carrier its delay
 // (kCarrierAheadMs) back: down a fast fade that lies several dB above the
 // carrier the fall starts from, and the fade itself would count as a step.
-// A level started again at an edge not yet out is the carrier since it.
+// Within the level's delay and a watch of a step's edge the level is the
+// carrier that step set (it started again there), and a fall from it (one
+// a rise's watch hid, say) is a fall from that.
 // An in-phase output's mean is no measure of its carrier in a selective
 // fade (its sidebands' part of it turns with the paths): there the level
 // stands alone.
@@ -607,9 +609,9 @@ float carrierBeforeFall(const solkat_carrier_s& c)
 {
     const auto level = static_cast<float>(c.ahead_.value);
     const Guard& g = c.guard;
-    const int64_t blocks = std::max<int64_t>(1, c.fallWatch / g.blockLength);
-    if (c.edgeCount > 0 || c.inPhase)
+    if (c.n < std::max(c.fallEdge, c.riseEdge) + static_cast<int64_t>(c.ahead + c.fallWatch) || c.inPhase)
         return level;
+    const int64_t blocks = std::max<int64_t>(1, c.fallWatch / g.blockLength);
     double sum = 0.0;
     for (int64_t k = g.block - blocks; k < g.block; ++k)
         sum += g.sums[guardSlot(g, k)];
