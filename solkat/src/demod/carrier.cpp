@@ -604,8 +604,9 @@ bool takeLevelStep(solkat_carrier_s& c)
 // a rise's watch hid, say) is a fall from that.
 // An in-phase output's mean is no measure of its carrier in a selective
 // fade (its sidebands' part of it turns with the paths): there the level
-// stands alone.
-float carrierBeforeFall(const solkat_carrier_s& c)
+// stands alone. Taken only where a fall starts (kept out of line, so that
+// the per-sample path is laid out as without it).
+[[gnu::noinline, gnu::cold]] float carrierBeforeFall(const solkat_carrier_s& c)
 {
     const auto level = static_cast<float>(c.ahead_.value);
     const Guard& g = c.guard;
