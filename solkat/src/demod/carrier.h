@@ -24,7 +24,8 @@
 //    sooner or falls slower). The carrier it falls from is the level, or
 //    the envelope's mean over the 20 ms before where that is lower: the
 //    level stands for the carrier its delay back, several dB above it down
-//    a fast fade. A smaller step (from about 2.5 dB) is one in the
+//    a fast fade (within that delay and 20 ms of a step, and for an
+//    in-phase output, the level alone). A smaller step (from about 2.5 dB) is one in the
 //    envelope's mean: the 20 ms after its edge against the 20 ms before it,
 //    each even to within 10 % over its two halves, and the 10 ms before
 //    those even with them (modulation of 100 Hz and up averages out; bass,
