@@ -29,7 +29,7 @@ struct JudgeCase {
 
 const JudgeCase kCases[] = {
     // AM 96k tone 1749Hz/23% | swell at 1.145s len 0.058s +20.0dB | AGC decay 1000 hang
-    {"AmSwell_96k", 15222058120352975997ULL, {High}},
+    {"AmSwell_96k", 15222058120352975997ULL},
     // SAM 48k tones+bass 783Hz/17% 906Hz/17% 73Hz/36% | carrier at 0.906s len 0.511s +16.4dB off +2929Hz | AGC decay 1000 hang
     {"SamCarrier_48k", 9679842854367843133ULL, {High}},
     // SAM 96k tone 2528Hz/44% | step at 0.933s len 0.000s +7.8dB | AGC decay 1000 hang
@@ -41,7 +41,7 @@ const JudgeCase kCases[] = {
     // AM 48k tone 2041Hz/32% | flat fade at 1.182s fade 1.97Hz 15.4dB r 0.00/0.00 tau 0.00/0.00ms | AGC start-up
     {"AmFlatFade_48k", 14314547976103181806ULL},
     // AM 96k tone 1977Hz/30% | ending at 1.065s | AGC decay 20
-    {"AmEnding_96k", 17837512849949752200ULL, {Low, High, Peak, Early}},
+    {"AmEnding_96k", 17837512849949752200ULL, {Low, High, Peak}},
     // SAM 96k speech 26%rms | dropout at 1.049s len 0.458s +0.0dB | AGC off
     {"SamDropout_96k", 1113731775947773039ULL},
     // SAM 96k tone 910Hz/43% | flutter at 0.917s fade 5.85Hz 0.0dB r 0.60/0.00 tau 0.00/0.00ms | AGC off
@@ -51,7 +51,7 @@ const JudgeCase kCases[] = {
     // AM 96k speech 30%rms | flutter at 1.070s fade 5.55Hz 0.0dB r 0.54/0.00 tau 0.00/0.00ms | AGC decay 1000 hang
     {"AmFlutter_96k", 3451973179563809991ULL, {High}},
     // AM 96k tone 2523Hz/50% | dropout at 0.946s len 0.368s +0.0dB | AGC start-up
-    {"AmDropout_96k", 11589177573250112387ULL, {High, Peak, Early}},
+    {"AmDropout_96k", 11589177573250112387ULL, {High, Peak}},
     // AM 96k tones+bass 1136Hz/16% 2469Hz/11% 2846Hz/18% 141Hz/37% | three-path at 1.068s fade 0.93Hz 0.0dB r 0.69/0.32 tau 0.16/1.06ms | AGC start-up
     {"AmThreePath_96k", 5680073599686895050ULL, {High}},
     // SAM 96k tone 2046Hz/50% | three-path at 1.002s fade 4.28Hz 0.0dB r 0.74/0.34 tau 0.91/1.16ms | AGC off
@@ -59,7 +59,7 @@ const JudgeCase kCases[] = {
     // SAM 96k speech 27%rms | burst train at 0.901s len 0.356s +39.2dB n 7 | AGC decay 20
     {"SamBurstTrain_96k", 13663714541011722416ULL, {High, Lock}},
     // AM 96k tone+bass 562Hz/37% 85Hz/58% | two-path at 0.978s fade 3.30Hz 0.0dB r 0.77/0.00 tau 0.14/0.00ms | AGC decay 20
-    {"AmTwoPath_96k", 10418620775063352840ULL, {Low, High}},
+    {"AmTwoPath_96k", 10418620775063352840ULL},
     // SAM 48k tone 1290Hz/43% | flat fade at 1.166s fade 1.39Hz 14.0dB r 0.00/0.00 tau 0.00/0.00ms | AGC decay 20
     {"SamFlatFade_48k", 14427803049935604601ULL},
     // AM 96k tones+bass 1586Hz/19% 745Hz/26% 61Hz/30% | burst train at 1.033s len 0.595s +15.4dB n 8 | AGC start-up
@@ -85,9 +85,12 @@ const JudgeCase kCases[] = {
     {"SamThreePathSideband_96k", 4953095249948818144ULL, {Low, High, Peak}, 2},
     // SAM 96k tone 450Hz/31% | two-path fade 3.42Hz r 0.74 tau 0.96ms | AGC decay 20: a low tone whose unequal
     // sidebands would move a loop wide enough to pull in
-    {"SamTwoPathLowTone_96k", 12357989585561022672ULL, {High, Peak}, 2},
+    {"SamTwoPathLowTone_96k", 12357989585561022672ULL, {Peak}, 2},
     // SAM 250k tone 491Hz/38% | three-path fade 4.49Hz r 0.65/0.49 tau 0.71/1.45ms | AGC decay 20
     {"SamThreePathLowTone_250k", 2576016576993123364ULL, {Low, High, Peak, H2Window}, 2},
+    // SAM 96k tone 2487Hz/20% | ending at 1.026s | AGC start-up: the carrier taken off the audio while a fall is
+    // watched is the guarded level, which moves no earlier than the envelope
+    {"SamEndingEarly_96k", 9999890998588140911ULL, {Low, High, Peak}, 2},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)

@@ -512,7 +512,7 @@ private:
         lv = static_cast<float>(level.value);
         const int64_t m = last() - ahead;
         const float weight = m >= 0 ? blankWeight(m) : 1.0f;
-        const bool quiet = watch == Watch::None && edges.empty() && m >= ringEnd && m >= fallEdge && m >= guardFrom;
+        const bool quiet = watch != Watch::Rise && edges.empty() && m >= ringEnd && m >= fallEdge && m >= guardFrom;
         if (quiet)
             lv = guarded(last(), lv);
         const bool edge = !edges.empty() && m == edges.front();

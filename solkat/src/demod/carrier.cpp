@@ -929,7 +929,7 @@ float step(solkat_carrier_s& c, float in, float& level, bool audio)
     if (!confirmed && !held)
         smoothLevel(c, c.ahead_, in);
     const int64_t m = c.n - c.ahead;
-    const bool quiet = c.watch == Watch::None && c.edgeCount == 0 && m >= c.ringEnd && m >= c.fallEdge
+    const bool quiet = c.watch != Watch::Rise && c.edgeCount == 0 && m >= c.ringEnd && m >= c.fallEdge
                        && m >= c.guardFrom;
     level = quiet ? guarded(c.guard, c.n, static_cast<float>(c.ahead_.value)) : static_cast<float>(c.ahead_.value);
     const float weight = m >= 0 ? blankWeight(c, m) : 1.0f;

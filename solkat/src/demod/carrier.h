@@ -44,7 +44,10 @@
 //    within the range the envelope has shown over the last 100 ms up to
 //    9 ms ahead of the audio (through a fast low-pass): a fade, a flutter or
 //    bass lies inside it, and a step told from none of them (a small one
-//    under bass) moves them no earlier than that.
+//    under bass) moves them no earlier than that. So they do while a fall
+//    is watched, which any deep trough starts: the level then takes in
+//    what is still ahead of the audio, and the carrier would step between
+//    it and the range at each watch's start and end.
 //  - A fall that comes back before it counts, lying near 0 on the mean, is
 //    a gap: it plays at its own mean (quiet), and the level leaves it out.
 //  - Where the carrier taken off the audio changes at once (a step's edge, a
