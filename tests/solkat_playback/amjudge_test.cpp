@@ -55,7 +55,7 @@ const JudgeCase kCases[] = {
     // AM 96k tones+bass 1136Hz/16% 2469Hz/11% 2846Hz/18% 141Hz/37% | three-path at 1.068s fade 0.93Hz 0.0dB r 0.69/0.32 tau 0.16/1.06ms | AGC start-up
     {"AmThreePath_96k", 5680073599686895050ULL, {High}},
     // SAM 96k tone 2046Hz/50% | three-path at 1.002s fade 4.28Hz 0.0dB r 0.74/0.34 tau 0.91/1.16ms | AGC off
-    {"SamThreePath_96k", 6552349306914276782ULL, {Low, High}},
+    {"SamThreePath_96k", 6552349306914276782ULL, {High}},
     // SAM 96k speech 27%rms | burst train at 0.901s len 0.356s +39.2dB n 7 | AGC decay 20
     {"SamBurstTrain_96k", 13663714541011722416ULL, {High, Lock}},
     // AM 96k tone+bass 562Hz/37% 85Hz/58% | two-path at 0.978s fade 3.30Hz 0.0dB r 0.77/0.00 tau 0.14/0.00ms | AGC decay 20
@@ -88,6 +88,11 @@ const JudgeCase kCases[] = {
     {"SamTwoPathLowTone_96k", 12357989585561022672ULL, {Peak}, 2},
     // SAM 250k tone 491Hz/38% | three-path fade 4.49Hz r 0.65/0.49 tau 0.71/1.45ms | AGC decay 20
     {"SamThreePathLowTone_250k", 2576016576993123364ULL, {Low, High, Peak, H2Window}, 2},
+    // SAM 96k speech 34%rms | flat fade 2.04Hz 24.7dB | AGC decay 20: SAM's audio carrier down a fade faster
+    // than its level follows, judged by the envelope beside it
+    {"SamFlatFadeSpeech_96k", 16060973697770527607ULL, {}, 2},
+    // SAM 96k speech 24%rms | two-path fade 3.71Hz r 0.71 tau 0.52ms | AGC off
+    {"SamTwoPathSpeech_96k", 8846867970255870894ULL, {}, 2},
     // SAM 96k tone 2487Hz/20% | ending at 1.026s | AGC start-up: the carrier taken off the audio while a fall is
     // watched is the guarded level, which moves no earlier than the envelope
     {"SamEndingEarly_96k", 9999890998588140911ULL, {Low, High, Peak}, 2},

@@ -54,12 +54,23 @@ public:
 
     void reset() { prime = true; }
 
-    void execute(float* x, float* levels, size_t count)
+    void execute(float* x, float* levels, size_t count, const float* envelope = nullptr)
     {
         if (count == 0)
             return;
         if (prime)
             start(x[0]);
+        // the channel's envelope beside an in-phase input, by the input's
+        // index, and where it has been given without a break since
+        const int64_t first = last() + 1;
+        if (!envelope || !inPhase) {
+            besideSince = -1;
+        } else {
+            if (besideSince < 0)
+                besideSince = first;
+            beside.resize(static_cast<size_t>(first));
+            beside.insert(beside.end(), envelope, envelope + count);
+        }
         for (size_t i = 0; i < count; ++i) {
             float lv;
             x[i] = step(x[i], lv);
@@ -106,6 +117,8 @@ private:
     float aPeak, peakRelease;
     bool prime = true;
     std::vector<float> env; // every input since the start
+    std::vector<float> beside;
+    int64_t besideSince = -1;
     Smooth level, before;
     float here = 0.0f; // the audio's carrier
     float peakBefore = 0.0f;
@@ -130,6 +143,8 @@ private:
     {
         prime = false;
         env.clear();
+        beside.clear();
+        besideSince = -1;
         fast.clear();
         blockSums.clear();
         blockSum = 0.0;
@@ -451,6 +466,15 @@ private:
             // the carrier the fall comes from: the last fall watch's whole
             // blocks then stand for it
             float was = static_cast<float>(level.value);
+            // an in-phase input's, against the envelope beside it where
+            // that was given for the whole watch before the fall
+            if (last() >= std::max(fallEdge, riseEdge) + ahead + fallWatch && inPhase && besideSince >= 0
+                && last() - fallWatch >= besideSince) {
+                double sum = 0.0;
+                for (int64_t k = last() - fallWatch; k < last(); ++k)
+                    sum += beside[static_cast<size_t>(k)];
+                was = std::min(was, static_cast<float>(sum / static_cast<double>(fallWatch)));
+            }
             if (last() >= std::max(fallEdge, riseEdge) + ahead + fallWatch && !inPhase) {
                 const int64_t blocks = std::max<int64_t>(1, fallWatch / guardBlock), end = static_cast<int64_t>(blockSums.size());
                 double sum = 0.0;
@@ -721,11 +745,30 @@ std::vector<float> inPhase()
     return x;
 }
 
+// An in-phase output down a fast flat fade (30 dB at 1.5 Hz), where the level
+// lies well above the carrier a fall starts from, held upside down for a
+// while.
+std::vector<float> fadingInPhase()
+{
+    Noise r{7};
+    std::vector<float> x(samples(3.0));
+    for (size_t i = 0; i < x.size(); ++i) {
+        const float sign = i > samples(1.6) && i < samples(1.9) ? -1.0f : 1.0f;
+        const double depth = std::pow(10.0, -1.5 * (0.5 - 0.5 * std::cos(2 * M_PI * 1.5 * at(i))));
+        x[i] = sign * am(i, depth, 0.9, r) + 0.01f * r.gauss();
+    }
+    return x;
+}
+
 struct EnvelopeCase {
     const char* name;
     std::vector<float> (*make)();
     std::vector<size_t> calls;  // lengths of the execute calls, repeated to the end
     std::vector<size_t> resets; // the tracker is reset before these samples
+    // an in-phase input's calls take the channel's envelope beside it
+    // (its magnitude) but for every `besideSkipped`th (0: none skipped)
+    bool beside = false;
+    size_t besideSkipped = 0;
 };
 
 const EnvelopeCase kCases[] = {
@@ -744,6 +787,10 @@ const EnvelopeCase kCases[] = {
     {"NoiseMixedBlocks", noise, {4096, 480, 7, 1}, {}},
     {"InPhaseMixedBlocks", inPhase, {480, 4096, 1, 7}, {}},
     {"InPhaseResets", inPhase, {4096, 7}, {1, 100, 5000, 70000, 70001, 100000}},
+    {"InPhaseBesideMixedBlocks", inPhase, {480, 4096, 1, 7}, {}, true},
+    {"FadingInPhaseBesideSometimes", fadingInPhase, {480, 7, 4096, 1, 960}, {}, true, 3},
+    {"FadingInPhaseBesideResets", fadingInPhase, {4096, 7, 480}, {1, 100, 5000, 70000, 70001, 100000}, true, 5},
+    {"FadingInPhaseBeside", fadingInPhase, {480, 1, 4096, 7}, {}, true},
     {"StepsResets", stepsUpAndDown40dB, {480, 1}, {33600, 36000, 37000, 60000}},
     {"DropoutsResets", dropouts, {1, 4096}, {15000, 15400, 40000}},
 };
@@ -758,8 +805,8 @@ class CarrierTracker : public ::testing::TestWithParam<EnvelopeCase> {};
 // The audio and levels of `x` through a tracker, in calls of the case's
 // lengths.
 template <typename Tracker, typename Reset, typename Execute>
-void track(const EnvelopeCase& c, std::vector<float>& x, std::vector<float>* levels, Tracker q, Reset reset,
-           Execute execute)
+void track(const EnvelopeCase& c, std::vector<float>& x, std::vector<float>* levels, const std::vector<float>* beside,
+           Tracker q, Reset reset, Execute execute)
 {
     size_t nextReset = 0;
     for (size_t i = 0, k = 0; i < x.size(); ++k) {
@@ -770,7 +817,9 @@ void track(const EnvelopeCase& c, std::vector<float>& x, std::vector<float>* lev
         size_t len = std::min(c.calls[k % c.calls.size()], x.size() - i);
         if (nextReset < c.resets.size())
             len = std::min(len, c.resets[nextReset] - i);
-        execute(q, x.data() + i, levels ? levels->data() + i : nullptr, len);
+        const bool skipped = c.besideSkipped > 0 && k % c.besideSkipped == c.besideSkipped - 1;
+        execute(q, x.data() + i, levels ? levels->data() + i : nullptr, len,
+                beside && !skipped ? beside->data() + i : nullptr);
         i += len;
     }
 }
@@ -799,20 +848,29 @@ TEST_P(CarrierTracker, GivesThePlainTrackersSamplesBitForBit)
         const bool withLevels = asked != Asked::Audio;
         std::vector<float> plain = envelope, fast = envelope;
         std::vector<float> plainLevels(envelope.size()), fastLevels(envelope.size());
-        // an in-phase output's tracker is told so
-        const bool sync = c.make == inPhase;
+        // an in-phase output's tracker is told so; the level alone takes no
+        // envelope beside it
+        const bool sync = c.make == inPhase || c.make == fadingInPhase;
+        std::vector<float> magnitude(envelope.size());
+        std::transform(envelope.begin(), envelope.end(), magnitude.begin(), [](float v) { return std::fabs(v); });
+        const std::vector<float>* beside = c.beside && asked != Asked::Levels ? &magnitude : nullptr;
         PlainCarrier reference(kRate, sync);
-        track(c, plain, withLevels ? &plainLevels : nullptr, &reference, [](PlainCarrier* p) { p->reset(); },
-              [](PlainCarrier* p, float* x, float* l, size_t n) { p->execute(x, l, n); });
+        track(c, plain, withLevels ? &plainLevels : nullptr, beside, &reference, [](PlainCarrier* p) { p->reset(); },
+              [](PlainCarrier* p, float* x, float* l, size_t n, const float* e) { p->execute(x, l, n, e); });
         solkat::solkat_carrier q = solkat::solkat_carrier_create(kRate, sync);
         ASSERT_NE(q, nullptr);
         if (asked == Asked::Levels) {
             // the level alone leaves the envelope as it was
-            track(c, fast, &fastLevels, q, solkat::solkat_carrier_reset, solkat::solkat_carrier_level);
+            track(c, fast, &fastLevels, beside, q, solkat::solkat_carrier_reset,
+                  [](solkat::solkat_carrier t, float* x, float* l, size_t n, const float*) {
+                      solkat::solkat_carrier_level(t, x, l, n);
+                  });
             plain = envelope;
         } else {
-            track(c, fast, withLevels ? &fastLevels : nullptr, q, solkat::solkat_carrier_reset,
-                  solkat::solkat_carrier_execute);
+            track(c, fast, withLevels ? &fastLevels : nullptr, beside, q, solkat::solkat_carrier_reset,
+                  [](solkat::solkat_carrier t, float* x, float* l, size_t n, const float* e) {
+                      solkat::solkat_carrier_execute(t, x, l, n, e);
+                  });
         }
         solkat::solkat_carrier_destroy(q);
         const size_t audioAt = firstDifference(plain, fast), levelAt = firstDifference(plainLevels, fastLevels);

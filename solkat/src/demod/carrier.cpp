@@ -86,6 +86,8 @@ constexpr float kLevelStepSpread = 0.1f;
 
 enum class Watch : uint8_t { None, Rise, Fall };
 
+constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+
 // The level: a four-pole Bessel low-pass, two sections of these natural
 // frequencies (times 1 / (2 pi) over the reading ahead) and damping factors
 // (1/Q). Its delay is the reading ahead up to past the corner, so the
@@ -236,7 +238,15 @@ struct solkat_carrier_s {
     double runSum = 0.0, runAbs = 0.0;
     Smooth before;
     float peakBefore = 0.0f;
+    // beside an in-phase input, the channel's envelope: this call's (its
+    // first sample input besideFrom's), and the last fallWatch of it before
+    // that (a ring by the input's index); given without a break from input
+    // besideSince on
+    const float* beside = nullptr;
+    int64_t besideFrom = 0, besideSince = kNever;
+    std::vector<float> tail;
 };
+
 
 solkat_carrier solkat_carrier_create(double rate, bool inPhase)
 {
@@ -282,6 +292,8 @@ solkat_carrier solkat_carrier_create(double rate, bool inPhase)
     g.window = std::max<uint32_t>(2, samples(kLevelStepMs) / g.blockLength) & ~1u;
     g.stepRatio = static_cast<float>(std::pow(10.0, kLevelStepDb / 20.0));
     q->gaps.resize(q->ahead);
+    if (inPhase)
+        q->tail.assign(q->fallWatch, 0.0f);
     return q;
 }
 
@@ -594,6 +606,26 @@ bool takeLevelStep(solkat_carrier_s& c)
     return true;
 }
 
+// The envelope beside an in-phase input over the fall's watch before the
+// last input: its mean, or the largest float where no envelope was given
+// for all of it (the level then stands alone).
+float besideMean(const solkat_carrier_s& c)
+{
+    const int64_t from = c.n - static_cast<int64_t>(c.fallWatch);
+    if (!c.beside || from < c.besideSince)
+        return std::numeric_limits<float>::max();
+    double sum = 0.0;
+    const int64_t split = std::min(c.n, c.besideFrom);
+    size_t slot = static_cast<size_t>(from) % c.tail.size();
+    for (int64_t k = from; k < split; ++k) {
+        sum += c.tail[slot];
+        slot = slot + 1 == c.tail.size() ? 0 : slot + 1;
+    }
+    for (int64_t k = std::max(from, c.besideFrom); k < c.n; ++k)
+        sum += c.beside[k - c.besideFrom];
+    return static_cast<float>(sum / static_cast<double>(c.fallWatch));
+}
+
 // The carrier a fall comes down from: the level, or the envelope's mean
 // over the fall's watch before it where that is lower. The level is the
 // envelope smoothed up to the input, so it stands for the carrier its delay
@@ -603,15 +635,20 @@ bool takeLevelStep(solkat_carrier_s& c)
 // carrier that step set (it started again there), and a fall from it (one
 // a rise's watch hid, say) is a fall from that.
 // An in-phase output's mean is no measure of its carrier in a selective
-// fade (its sidebands' part of it turns with the paths): there the level
-// stands alone. Taken only where a fall starts (kept out of line, so that
-// the per-sample path is laid out as without it).
+// fade (its sidebands' part of it turns with the paths): there the channel's
+// envelope beside it stands in, which a flat fade takes down with the
+// carrier and a selective one keeps up with the sidebands (never a fall
+// the level alone would not count), or, where none was given, the level
+// alone. Taken only where a fall starts (kept out of line, so that the
+// per-sample path is laid out as without it).
 [[gnu::noinline, gnu::cold]] float carrierBeforeFall(const solkat_carrier_s& c)
 {
     const auto level = static_cast<float>(c.ahead_.value);
     const Guard& g = c.guard;
-    if (c.n < std::max(c.fallEdge, c.riseEdge) + static_cast<int64_t>(c.ahead + c.fallWatch) || c.inPhase)
+    if (c.n < std::max(c.fallEdge, c.riseEdge) + static_cast<int64_t>(c.ahead + c.fallWatch))
         return level;
+    if (c.inPhase)
+        return std::min(level, besideMean(c));
     const int64_t blocks = std::max<int64_t>(1, c.fallWatch / g.blockLength);
     double sum = 0.0;
     for (int64_t k = g.block - blocks; k < g.block; ++k)
@@ -1229,16 +1266,33 @@ void run(solkat_carrier_s& c, const float* x, float* y, float* level, size_t n)
 
 }
 
-void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n)
+void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n, const float* envelope)
 {
     if (!q || n == 0)
         return;
-    if (q->prime)
+    if (q->prime) {
         startAt(q, x[0]);
+        q->besideSince = kNever;
+    }
+    q->beside = q->inPhase ? envelope : nullptr;
+    q->besideFrom = q->n + 1;
+    if (!q->beside)
+        q->besideSince = kNever;
+    else if (q->besideSince == kNever)
+        q->besideSince = q->besideFrom;
     if (level)
         run<true, true>(*q, x, x, level, n);
     else
         run<false, true>(*q, x, x, nullptr, n);
+    if (q->beside) {
+        // the last of it into the tail's ring, in the slots of its inputs
+        const size_t size = q->tail.size(), keep = std::min(n, size);
+        const size_t slot = static_cast<size_t>(q->besideFrom + static_cast<int64_t>(n - keep)) % size;
+        const size_t first = std::min(keep, size - slot);
+        std::copy(envelope + n - keep, envelope + n - keep + first, q->tail.begin() + static_cast<ptrdiff_t>(slot));
+        std::copy(envelope + n - keep + first, envelope + n, q->tail.begin());
+    }
+    q->beside = nullptr;
 }
 
 void solkat_carrier_level(solkat_carrier q, const float* x, float* level, size_t n)

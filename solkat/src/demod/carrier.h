@@ -24,8 +24,11 @@
 //    sooner or falls slower). The carrier it falls from is the level, or
 //    the envelope's mean over the 20 ms before where that is lower: the
 //    level stands for the carrier its delay back, several dB above it down
-//    a fast fade (within that delay and 20 ms of a step, and for an
-//    in-phase output, the level alone). A smaller step (from about 2.5 dB) is one in the
+//    a fast fade (within that delay and 20 ms of a step, the level alone).
+//    An in-phase output's own mean is no measure of its carrier in a
+//    selective fade: its tracker takes the mean of the channel's envelope
+//    beside it where it is given one, and the level alone where it is not.
+//    A smaller step (from about 2.5 dB) is one in the
 //    envelope's mean: the 20 ms after its edge against the 20 ms before it,
 //    each even to within 10 % over its two halves, and the 10 ms before
 //    those even with them (modulation of 100 Hz and up averages out; bass,
@@ -95,8 +98,13 @@ SOLKAT_API size_t solkat_carrier_delay(solkat_carrier q);
 // x : n envelope samples, in place, to the envelope less its carrier,
 // delayed by solkat_carrier_delay; level : NULL or room for n, the
 // carrier's level beside each output sample (>= 0 for an envelope; an
-// in-phase output's may be negative).
-SOLKAT_API void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n);
+// in-phase output's may be negative). envelope : NULL, or beside an
+// in-phase x, the channel's envelope at x's rate, sample for sample: a fall
+// is then judged against the carrier it shows (as an envelope's tracker
+// judges it), which a flat fade moves with the in-phase output's, and a
+// selective one does not take from under the sidebands.
+SOLKAT_API void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n,
+                                       const float* envelope = nullptr);
 // As solkat_carrier_execute with room for the level, but x is left as it
 // is: the level alone, for a carrier whose audio nobody plays.
 SOLKAT_API void solkat_carrier_level(solkat_carrier q, const float* x, float* level, size_t n);
