@@ -45,7 +45,7 @@ const JudgeCase kCases[] = {
     // SAM 96k speech 26%rms | dropout at 1.049s len 0.458s +0.0dB | AGC off
     {"SamDropout_96k", 1113731775947773039ULL},
     // SAM 96k tone 910Hz/43% | flutter at 0.917s fade 5.85Hz 0.0dB r 0.60/0.00 tau 0.00/0.00ms | AGC off
-    {"SamFlutter_96k", 5024382039680707321ULL, {High}},
+    {"SamFlutter_96k", 5024382039680707321ULL},
     // AM 96k speech 23%rms | carrier at 1.114s len 0.612s +25.4dB off +914Hz | AGC decay 20
     {"AmCarrier_96k", 13068692942604103801ULL},
     // AM 96k speech 30%rms | flutter at 1.070s fade 5.55Hz 0.0dB r 0.54/0.00 tau 0.00/0.00ms | AGC decay 1000 hang
@@ -55,7 +55,7 @@ const JudgeCase kCases[] = {
     // AM 96k tones+bass 1136Hz/16% 2469Hz/11% 2846Hz/18% 141Hz/37% | three-path at 1.068s fade 0.93Hz 0.0dB r 0.69/0.32 tau 0.16/1.06ms | AGC start-up
     {"AmThreePath_96k", 5680073599686895050ULL, {High}},
     // SAM 96k tone 2046Hz/50% | three-path at 1.002s fade 4.28Hz 0.0dB r 0.74/0.34 tau 0.91/1.16ms | AGC off
-    {"SamThreePath_96k", 6552349306914276782ULL, {High}},
+    {"SamThreePath_96k", 6552349306914276782ULL},
     // SAM 96k speech 27%rms | burst train at 0.901s len 0.356s +39.2dB n 7 | AGC decay 20
     {"SamBurstTrain_96k", 13663714541011722416ULL, {High, Lock}},
     // AM 96k tone+bass 562Hz/37% 85Hz/58% | two-path at 0.978s fade 3.30Hz 0.0dB r 0.77/0.00 tau 0.14/0.00ms | AGC decay 20
@@ -76,7 +76,7 @@ const JudgeCase kCases[] = {
     // level's delay lets it follow, and bass near 1.5 cycles in 10 ms
     {"AmFlatFadeFast_96k", 4840876097010363066ULL, {High}},
     // SAM 96k tone+bass 642Hz/25% 147Hz/25% | flat fade 2.77Hz 19.3dB | AGC decay 20
-    {"SamFlatFadeBass_96k", 12564791885628924792ULL, {High}},
+    {"SamFlatFadeBass_96k", 12564791885628924792ULL},
     // AM 96k tones+bass 140Hz/25% | swell at 1.168s len 0.037s +20dB | AGC start-up: kept just long enough to count
     // as a step up, its end falling while it is watched
     {"AmSwellBass_96k", 16200436064741755094ULL},
@@ -93,6 +93,11 @@ const JudgeCase kCases[] = {
     {"SamFlatFadeSpeech_96k", 16060973697770527607ULL, {}, 2},
     // SAM 96k speech 24%rms | two-path fade 3.71Hz r 0.71 tau 0.52ms | AGC off
     {"SamTwoPathSpeech_96k", 8846867970255870894ULL, {}, 2},
+    // AM 96k tone 1998Hz/25% | flat fade 4.29Hz 13.8dB | AGC decay 20: the level runs past the range the envelope
+    // has shown, and the carrier kept in it follows the range from block to block without a step
+    {"AmFlatFadeRange_96k", 10174218396441271727ULL, {}, 1},
+    // AM 96k tone+bass 905Hz/38% 86Hz/30% | flat fade 4.63Hz 22.8dB | AGC start-up
+    {"AmFlatFadeRangeBass_96k", 3431667301822563609ULL, {}, 1},
     // SAM 96k tone 2487Hz/20% | ending at 1.026s | AGC start-up: the carrier taken off the audio while a fall is
     // watched is the guarded level, which moves no earlier than the envelope
     {"SamEndingEarly_96k", 9999890998588140911ULL, {Low, High, Peak}, 2},

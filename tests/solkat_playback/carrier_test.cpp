@@ -231,20 +231,34 @@ private:
         s.value = pass(levels[1], s.ic[2], s.ic[3], pass(levels[0], s.ic[0], s.ic[1], in));
     }
 
-    // The level beside input k within the range of the fast low-pass over
-    // the whole blocks before the one holding k less the lag (the first
-    // input's level before the start).
-    float guarded(int64_t k, float lv) const
+    // The range of the fast low-pass over the whole blocks before block b
+    // (the first input's level before the start).
+    void range(int64_t b, float& lo, float& hi) const
     {
-        const int64_t last = k - guardLag;
-        const int64_t b = last >= 0 ? last / guardBlock : -((-last + guardBlock - 1) / guardBlock);
-        float lo = std::numeric_limits<float>::max(), hi = -lo;
+        lo = std::numeric_limits<float>::max();
+        hi = -lo;
         for (int64_t j = b - guardBlocks; j < b; ++j) {
             const float v = j < 0 ? firstIn : fast[j];
             lo = std::min(lo, v);
             hi = std::max(hi, v);
         }
-        return std::clamp(lv, lo, hi);
+    }
+
+    // The level beside input k within the range for the block holding k
+    // less the lag, which moves from the block before's in a straight line
+    // over the block's outputs.
+    float guarded(int64_t k, float lv) const
+    {
+        const int64_t last = k - guardLag;
+        const int64_t b = last >= 0 ? last / guardBlock : -((-last + guardBlock - 1) / guardBlock);
+        float lo, hi, loWas, hiWas;
+        range(b, lo, hi);
+        range(b - 1, loWas, hiWas);
+        if (lv >= std::max(lo, loWas) && lv <= std::min(hi, hiWas))
+            return lv;
+        const int64_t from = b * guardBlock + guardLag;
+        const float t = static_cast<float>(k - from + 1) * (1.0f / static_cast<float>(guardBlock));
+        return std::clamp(lv, loWas + (lo - loWas) * t, hiWas + (hi - hiWas) * t);
     }
 
     bool inGap(int64_t m) const

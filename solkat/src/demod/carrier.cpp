@@ -128,6 +128,28 @@ struct Smooth {
     double value = 0.0;
 };
 
+// The bounds the level keeps within over a block of outputs (from `from`
+// on): the range for that block, and the range for the block before. Over
+// the block they move from the latter to the former in a straight line (a
+// range that moved a block at a time would step the carrier kept in it a
+// thousand times a second: a buzz). A level within both ranges is within
+// every bound between.
+struct Bounds {
+    float lowerWas = 0.0f, lower = 0.0f, upperWas = 0.0f, upper = 0.0f;
+    float insideFrom = 0.0f, insideTo = 0.0f;
+    float perBlock = 1.0f;
+    int64_t from = 0;
+};
+
+// `level` within bounds b at output k (beside input k) of their block.
+SOLKAT_INLINE_LANES float keptIn(const Bounds& b, float level, int64_t k)
+{
+    if (level >= b.insideFrom && level <= b.insideTo)
+        return level;
+    const float t = static_cast<float>(k - b.from + 1) * b.perBlock;
+    return std::clamp(level, b.lowerWas + (b.lower - b.lowerWas) * t, b.upperWas + (b.upper - b.upperWas) * t);
+}
+
 // The guard's state: the fast low-pass, the block being filled, a ring of
 // the ranges of whole blocks by block number, and the bounds last given.
 struct Guard {
@@ -154,7 +176,9 @@ struct Guard {
     int64_t foundAt = 0;
     int64_t block = 0;               // number of the block being filled
     int64_t boundsUntil = std::numeric_limits<int64_t>::min(); // the input from which lower, upper are out of date
-    float lower = 0.0f, upper = 0.0f;
+    float lower = 0.0f, upper = 0.0f; // the range for the block last worked out
+    Bounds bounds;
+    float perBlock = 1.0f; // 1 / blockLength
     // the range's blocks as a sliding window: the blocks that may yet be its
     // least (and, apart, its greatest), oldest first, and the next to come in
     std::vector<int64_t> least, most;
@@ -247,7 +271,6 @@ struct solkat_carrier_s {
     std::vector<float> tail;
 };
 
-
 solkat_carrier solkat_carrier_create(double rate, bool inPhase)
 {
     if (!(rate > 0.0) || !std::isfinite(rate))
@@ -271,6 +294,7 @@ solkat_carrier solkat_carrier_create(double rate, bool inPhase)
     q->env.assign(q->ahead + 1, 0.0f);
     Guard& g = q->guard;
     g.blockLength = std::max<uint32_t>(1, samples(kGuardBlockMs));
+    g.perBlock = 1.0f / static_cast<float>(g.blockLength);
     g.f = section(kGuardCorner, rate / g.blockLength, kGuardDamping);
     g.blocks = std::max<uint32_t>(1, samples(kGuardMs) / g.blockLength);
     g.lag = q->ahead - std::min(q->ahead, samples(kGuardLeadMs));
@@ -448,13 +472,10 @@ SOLKAT_INLINE_LANES void guardTake(Guard& g, float in)
     takeInto(g.sum, g.fill, g.blockLength, in, [&](double sum) { guardBlockEnd(g, sum); });
 }
 
-// The guard's range for the output beside input k: the whole blocks before
-// the one that holds input k less the lag (long since filled).
-void guardBounds(Guard& g, int64_t k)
+// The range for block b: that of the fast low-pass over the guard's blocks
+// before it.
+void rangeTo(Guard& g, int64_t b)
 {
-    const int64_t last = k - g.lag, bl = g.blockLength;
-    const int64_t b = last >= 0 ? last / bl : -((-last + bl - 1) / bl);
-    g.boundsUntil = (b + 1) * bl + g.lag;
     const int64_t first = b - g.blocks;
     const size_t mask = g.least.size() - 1;
     if (g.next < first) {
@@ -484,12 +505,29 @@ void guardBounds(Guard& g, int64_t k)
     g.upper = g.fast[guardSlot(g, g.most[g.mostHead])];
 }
 
+// The guard's range for the outputs beside the block of inputs that holds
+// input k less the lag: the whole blocks before that one (long since
+// filled), and those before the block before it.
+void guardBounds(Guard& g, int64_t k)
+{
+    const int64_t last = k - g.lag, bl = g.blockLength;
+    const int64_t b = last >= 0 ? last / bl : -((-last + bl - 1) / bl);
+    const int64_t until = (b + 1) * bl + g.lag;
+    if (g.boundsUntil != until - bl)
+        rangeTo(g, b - 1);
+    const float lowerWas = g.lower, upperWas = g.upper;
+    rangeTo(g, b);
+    g.bounds = Bounds{lowerWas, g.lower, upperWas, g.upper, std::max(lowerWas, g.lower), std::min(upperWas, g.upper),
+                      g.perBlock, until - bl};
+    g.boundsUntil = until;
+}
+
 // The level of the output beside input k, kept within the guard's range.
 SOLKAT_INLINE_LANES float guarded(Guard& g, int64_t k, float level)
 {
     if (k >= g.boundsUntil)
         guardBounds(g, k);
-    return std::clamp(level, g.lower, g.upper);
+    return keptIn(g.bounds, level, k);
 }
 
 inline double levelPass(const Section (&f)[2], double (&ic)[4], float in)
@@ -1066,7 +1104,7 @@ struct Plain {
     solkat_carrier_s* owner; // its guard, and where a glide goes
     double guardSum;
     uint32_t guardFill, guardBlock;
-    float lower, upper;
+    Bounds bounds;
     int64_t boundsUntil;
     bool found;
     int64_t n; // index of the last input taken
@@ -1093,8 +1131,7 @@ SOLKAT_INLINE_LANES Plain plainOf(solkat_carrier_s& c)
     p.guardSum = c.guard.sum;
     p.guardFill = c.guard.fill;
     p.guardBlock = c.guard.blockLength;
-    p.lower = c.guard.lower;
-    p.upper = c.guard.upper;
+    p.bounds = c.guard.bounds;
     p.boundsUntil = c.guard.boundsUntil;
     p.found = c.guard.found;
     p.n = c.n;
@@ -1147,20 +1184,20 @@ SOLKAT_INLINE_LANES void givePrevious(Plain& p, float* y, float* level, size_t i
     if (p.n >= p.boundsUntil) {
         solkat_carrier_s& c = *p.owner;
         guardBounds(c.guard, p.n);
-        p.lower = c.guard.lower;
-        p.upper = c.guard.upper;
+        p.bounds = c.guard.bounds;
         p.boundsUntil = c.guard.boundsUntil;
-        // the range moves a block at a time (the level between its moves by
-        // far less than a jump): where it moves the carrier kept in it by a
-        // jump, the carrier glides from where it was, and the stretch ends
-        // (its audio is given again as it ends)
-        if (kAudio && jumps(p.lastCarrier, std::clamp(static_cast<float>(p.va), p.lower, p.upper), p.peak)) {
+        // the range moves from block to block in straight lines (the level
+        // between by far less than a jump): where the carrier kept in it
+        // jumps all the same (a range worked out afresh after a watch), the
+        // carrier glides from where it was, and the stretch ends (its audio
+        // is given again as it ends)
+        if (kAudio && jumps(p.lastCarrier, keptIn(p.bounds, static_cast<float>(p.va), p.n), p.peak)) {
             p.found = true;
             c.glideFrom = p.lastCarrier;
             c.glideAt = p.n - static_cast<int64_t>(c.ahead);
         }
     }
-    p.lastCarrier = std::clamp(static_cast<float>(p.va), p.lower, p.upper);
+    p.lastCarrier = keptIn(p.bounds, static_cast<float>(p.va), p.n);
     if constexpr (kLevels)
         level[i - 1] = p.lastCarrier;
     if constexpr (kAudio)

@@ -45,8 +45,10 @@
 //    gain to fall at its attack, within an AGC's window), and a fall's
 //    until its edge. Elsewhere the level and the audio's carrier keep
 //    within the range the envelope has shown over the last 100 ms up to
-//    9 ms ahead of the audio (through a fast low-pass): a fade, a flutter or
-//    bass lies inside it, and a step told from none of them (a small one
+//    9 ms ahead of the audio (through a fast low-pass; worked out each
+//    millisecond, it moves from one to the next in a straight line, so the
+//    carrier kept in it does not step): a fade, a flutter or bass lies
+//    inside it, and a step told from none of them (a small one
 //    under bass) moves them no earlier than that. So they do while a fall
 //    is watched, which any deep trough starts: the level then takes in
 //    what is still ahead of the audio, and the carrier would step between
