@@ -98,6 +98,11 @@ const JudgeCase kCases[] = {
     {"AmFlatFadeRange_96k", 10174218396441271727ULL, {}, 1},
     // AM 96k tone+bass 905Hz/38% 86Hz/30% | flat fade 4.63Hz 22.8dB | AGC start-up
     {"AmFlatFadeRangeBass_96k", 3431667301822563609ULL, {}, 1},
+    // AM 96k tone 1259Hz/45% | dropout at 0.972s len 0.044s | AGC off: the crests after the step down start past
+    // its edge, so the station coming back at its old level is a rise past them, not a click to blank
+    {"AmDropoutBack_96k", 4120438597313569485ULL, {}, 1},
+    // SAM 96k tone 2014Hz/48% | dropout at 0.974s len 0.083s | AGC off
+    {"SamDropoutBack_96k", 5283264569726201566ULL, {}, 2},
     // SAM 96k tone 2487Hz/20% | ending at 1.026s | AGC start-up: the carrier taken off the audio while a fall is
     // watched is the guarded level, which moves no earlier than the envelope
     {"SamEndingEarly_96k", 9999890998588140911ULL, {Low, High, Peak}, 2},

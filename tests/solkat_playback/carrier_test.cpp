@@ -347,11 +347,17 @@ private:
             fallEdge = e;
         }
         level = Smooth{};
-        peak = 0.0f;
+        // after a fall, the crests from past the edge's millisecond (unless
+        // all of that is digital silence)
+        const int64_t crestFrom = rise ? e : std::min(e + edgeLength, last());
+        float all = 0.0f, past = 0.0f;
         for (int64_t m = e; m <= last(); ++m) {
             smooth(level, env[m]);
-            peak = std::max(peak, env[m]);
+            all = std::max(all, env[m]);
+            if (m >= crestFrom)
+                past = std::max(past, env[m]);
         }
+        peak = past > 0.0f ? past : all;
     }
 
     // A level step found at the last block's end, when nothing else is

@@ -595,7 +595,11 @@ void confirm(solkat_carrier_s& c)
     c.watch = Watch::None;
 }
 
-// A step from edge e: the level starts again there, the crests too.
+// A step from edge e: the level starts again there, the crests too (after
+// a fall, from past the edge's millisecond: the envelope falls through the
+// channel filter there, and crests taken from its way down would stand at
+// about half the carrier before, which the carrier coming back at its old
+// level would then hardly pass).
 void startStep(solkat_carrier_s& c, int64_t e, bool rise)
 {
     if (c.edgeCount == solkat_carrier_s::kEdges)
@@ -609,11 +613,15 @@ void startStep(solkat_carrier_s& c, int64_t e, bool rise)
         c.fallEdge = e;
     }
     c.ahead_ = Smooth{};
-    c.peak = 0.0f;
+    const int64_t crestFrom = rise ? e : std::min(e + static_cast<int64_t>(c.edgeLength), c.n);
+    float all = 0.0f, past = 0.0f;
     for (int64_t m = e; m <= c.n; ++m) {
         smoothLevel(c, c.ahead_, envAt(c, m));
-        c.peak = std::max(c.peak, envAt(c, m));
+        all = std::max(all, envAt(c, m));
+        if (m >= crestFrom)
+            past = std::max(past, envAt(c, m));
     }
+    c.peak = past > 0.0f ? past : all; // (digital silence has no crests of its own)
 }
 
 // A level step found at the last block's end (when nothing else is under

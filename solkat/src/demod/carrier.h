@@ -35,7 +35,8 @@
 //    a flutter, a fade or a burst is uneven).
 //    The step is known before its edge goes out, so the carrier on either
 //    side of it is that side's own: no thump.
-//    The level starts again from the edge at once, the audio's carrier
+//    The level starts again from the edge at once (the crests too: after
+//    a fall, from past the edge's millisecond), the audio's carrier
 //    when the edge goes out (between two steps at the envelope's mean,
 //    gaps left out; with a rise then watched, the level from before it);
 //    for 5 ms after a rise it is the envelope's own where that is higher
