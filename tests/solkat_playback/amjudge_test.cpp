@@ -103,6 +103,11 @@ const JudgeCase kCases[] = {
     {"AmDropoutBack_96k", 4120438597313569485ULL, {}, 1},
     // SAM 96k tone 2014Hz/48% | dropout at 0.974s len 0.083s | AGC off
     {"SamDropoutBack_96k", 5283264569726201566ULL, {}, 2},
+    // SAM 96k tone+bass 328Hz/44% 79Hz/28% | three-path fade 1.82Hz | AGC off: where the loop lets its carrier go,
+    // the output crosses over from the in-phase output it gave to the envelope instead of jumping between them
+    {"SamThreePathLetGo_96k", 13939272977740807998ULL, {Low}, 2},
+    // SAM 96k tone 545Hz/31% | two-path fade 3.10Hz r 0.91 | AGC decay 1000 hang
+    {"SamTwoPathLetGo_96k", 16654276543653144071ULL, {Low, Thd}, 2},
     // SAM 96k tone 2487Hz/20% | ending at 1.026s | AGC start-up: the carrier taken off the audio while a fall is
     // watched is the guarded level, which moves no earlier than the envelope
     {"SamEndingEarly_96k", 9999890998588140911ULL, {Low, High, Peak}, 2},

@@ -59,6 +59,14 @@ constexpr double kSearchWidensHzPerS = 1000.0;
 // How long a lock must last to count as a carrier held, and the loop's
 // pull-in: past the lock detector's window.
 constexpr double kHeldMs = 25.0;
+// Where the output changes from the in-phase output to the envelope or back
+// as the lock is taken or let go, it crosses over between them in this
+// long, an S-curve: the two can lie far apart (a loop coasting half a turn
+// off a carrier it lost gives its envelope negative), and a jump between
+// them would play as a click. (Over something that arrived the envelope
+// plays at once: the arrival is the jump, which the carrier's tracker
+// blanks.)
+constexpr double kCrossMs = 2.0;
 
 float perSample(double ms, double rate)
 {
@@ -96,6 +104,11 @@ struct Lock {
     float lostAt = 0.0f, reach = 0.0f;
     float heard = 0.0f; // the acquisition's frequency over the lock detector's window
     uint32_t heldFor = 0; // samples the loop has held its carrier, up to kHeldMs
+    float share = 0.0f;   // the in-phase output's share of the output, crossing over
+    // the loop as it was when it let its carrier go, coasting on: the
+    // in-phase output the crossing to the envelope comes from (the loop
+    // itself takes each sample's phase from then on)
+    PhaseLoop let{0.0};
 };
 
 // The loop's and the lock detector's constants at the channel's rate.
@@ -103,6 +116,7 @@ struct Gains {
     float aLock = 0.0f, acquireGain = 0.0f;
     float searchFrom = 0.0f, searchWidens = 0.0f; // [radians per sample], and per sample
     uint32_t heldLong = 0;                        // kHeldMs in samples
+    float crossStep = 1.0f;                       // a crossing's share per sample
     double pullIn = 0.0, track = 0.0;             // the loop's bandwidths
 };
 }
@@ -148,6 +162,7 @@ solkat_amdet solkat_amdet_create(bool sync, double channelRate, int audioRate, s
         q->gains.searchFrom = static_cast<float>(2.0 * M_PI * kSearchFromHz / channelRate);
         q->gains.searchWidens = static_cast<float>(2.0 * M_PI * kSearchWidensHzPerS / (channelRate * channelRate));
         q->gains.heldLong = static_cast<uint32_t>(std::lround(kHeldMs / 1000.0 * channelRate));
+        q->gains.crossStep = static_cast<float>(std::min(1.0, 1000.0 / (kCrossMs * channelRate)));
     }
     if (!ok) {
         solkat_amdet_destroy(q);
@@ -273,6 +288,18 @@ SOLKAT_INLINE_LANES bool judgeCoast(Lock& s, PhaseLoop& pll, float aLock, float 
     return coast;
 }
 
+// The output: the in-phase output `re` or the envelope `m`, as `inPhase`
+// asks, crossing over from the other where the last output was not wholly
+// that one.
+SOLKAT_INLINE_LANES float crossed(Lock& s, const Gains& g, bool inPhase, float re, float m)
+{
+    if (inPhase ? s.share >= 1.0f : s.share <= 0.0f)
+        return inPhase ? re : m;
+    s.share = inPhase ? std::min(1.0f, s.share + g.crossStep) : std::max(0.0f, s.share - g.crossStep);
+    const float w = s.share * s.share * (3.0f - 2.0f * s.share);
+    return m + w * (re - m);
+}
+
 // The loop's output of channel sample x of magnitude m. kTracking: at the
 // last sample the loop held its carrier, had held it past kHeldMs and did
 // not coast (nearly every sample of a station received), which leaves the
@@ -313,7 +340,11 @@ SOLKAT_INLINE_LANES float detectOne(const Gains& g, PhaseLoop& pll, Lock& lock, 
         // frequency the loop never held), and the loop plays on at the
         // carrier's phase once it has gone
         pll.coast();
-        return !lock.arrived ? v.real() : m;
+        if (lock.arrived) {
+            lock.share = 0.0f; // what arrived is a jump of its own
+            return m;
+        }
+        return crossed(lock, g, true, v.real(), m);
     }
     if (lock.locked) {
         // the quadrature output against the carrier's level, no more
@@ -338,14 +369,22 @@ SOLKAT_INLINE_LANES float detectOne(const Gains& g, PhaseLoop& pll, Lock& lock, 
             const float p = std::max(m, std::max(r, 0.0f));
             pll.step(p > 0.0f ? v.imag() / p : 0.0f);
         }
-        return v.real();
+        return kTracking ? v.real() : crossed(lock, g, true, v.real(), m);
     }
     // the phase as it is, so the output is the envelope (as AM's), and the
     // frequency from how it turns
+    float was = v.real();
+    if (lock.share > 0.0f) {
+        if (wasLocked)
+            lock.let = pll;
+        else
+            was = lock.let.mixDown(x).real();
+        lock.let.coast();
+    }
     pll.acquire(PhaseLoop::phaseOf(x), m > 0.0f ? g.acquireGain * v.imag() / m : 0.0f);
     lock.heard += g.aLock * (pll.frequency() - lock.heard);
     lock.reach += g.searchWidens;
-    return m;
+    return crossed(lock, g, false, was, m);
 }
 
 // m : the magnitudes of x's n samples. Its own pass, which runs several
@@ -386,7 +425,7 @@ void detectSync(solkat_amdet q, const cf* x, size_t n, float* y)
     PhaseLoop pll = q->pll;
     Lock lock = q->lock;
     for (size_t i = 0; i < n;) {
-        if (lock.locked && !lock.coasting && lock.heldFor == q->gains.heldLong) {
+        if (lock.locked && !lock.coasting && lock.heldFor == q->gains.heldLong && lock.share >= 1.0f) {
             i = track(q->gains, pll, lock, x, envelope, y, i, n);
         } else {
             y[i] = detectOne<false>(q->gains, pll, lock, x[i], envelope[i]);

@@ -18,7 +18,10 @@
 //    stronger carrier beside it, a station keying on) its output is the
 //    envelope; if the carrier sank under it (the carrier fading alone, its
 //    sidebands kept), the in-phase output at the phase it holds on, so a
-//    selective fade plays without the envelope's distortion. A carrier
+//    selective fade plays without the envelope's distortion. Where the lock
+//    is taken or let go, the output crosses over between the in-phase
+//    output (of the loop as it held the carrier, coasting on) and the
+//    envelope in 2 ms, which can lie far apart. A carrier
 //    keying on plays from its first sample, at any phase and 1 kHz off the
 //    range's centre too; a burst of static leaves the loop locked, or
 //    locked again within some 20 ms of its end, and a carrier beside it,
