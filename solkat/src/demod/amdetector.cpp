@@ -62,8 +62,8 @@ constexpr double kHeldMs = 25.0;
 // Where the output changes from the in-phase output to the envelope or back
 // as the lock is taken or let go, it crosses over between them in this
 // long, an S-curve: the two can lie far apart (a loop coasting half a turn
-// off a carrier it lost gives its envelope negative), and a jump between
-// them would play as a click. (Over something that arrived the envelope
+// off a carrier it lost gives its in-phase output negative), and a jump
+// between them would play as a click. (Over something that arrived the envelope
 // plays at once: the arrival is the jump, which the carrier's tracker
 // blanks.)
 constexpr double kCrossMs = 2.0;

@@ -178,7 +178,6 @@ struct Guard {
     int64_t boundsUntil = std::numeric_limits<int64_t>::min(); // the input from which lower, upper are out of date
     float lower = 0.0f, upper = 0.0f; // the range for the block last worked out
     Bounds bounds;
-    float perBlock = 1.0f; // 1 / blockLength
     // the range's blocks as a sliding window: the blocks that may yet be its
     // least (and, apart, its greatest), oldest first, and the next to come in
     std::vector<int64_t> least, most;
@@ -294,7 +293,6 @@ solkat_carrier solkat_carrier_create(double rate, bool inPhase)
     q->env.assign(q->ahead + 1, 0.0f);
     Guard& g = q->guard;
     g.blockLength = std::max<uint32_t>(1, samples(kGuardBlockMs));
-    g.perBlock = 1.0f / static_cast<float>(g.blockLength);
     g.f = section(kGuardCorner, rate / g.blockLength, kGuardDamping);
     g.blocks = std::max<uint32_t>(1, samples(kGuardMs) / g.blockLength);
     g.lag = q->ahead - std::min(q->ahead, samples(kGuardLeadMs));
@@ -518,7 +516,7 @@ void guardBounds(Guard& g, int64_t k)
     const float lowerWas = g.lower, upperWas = g.upper;
     rangeTo(g, b);
     g.bounds = Bounds{lowerWas, g.lower, upperWas, g.upper, std::max(lowerWas, g.lower), std::min(upperWas, g.upper),
-                      g.perBlock, until - bl};
+                      1.0f / static_cast<float>(bl), until - bl};
     g.boundsUntil = until;
 }
 
