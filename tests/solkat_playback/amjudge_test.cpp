@@ -111,6 +111,12 @@ const JudgeCase kCases[] = {
     // SAM 96k tone 2487Hz/20% | ending at 1.026s | AGC start-up: the carrier taken off the audio while a fall is
     // watched is the guarded level, which moves no earlier than the envelope
     {"SamEndingEarly_96k", 9999890998588140911ULL, {Low, High, Peak}, 2},
+    // AM 96k tone+bass 848Hz/41% 64Hz/35% | flat fade 1.56Hz 25.4dB | AGC decay 20: bass that leaves part of a cycle
+    // over in each half of a level step's sides, up and down a fade, now and then evens the halves out and steps
+    // between the sides: the fade's own swing from side to side is no step
+    {"AmFlatFadeBassSwing_96k", 13812943172796149521ULL, {}, 1},
+    // SAM 250k tones+bass 498Hz/19% 2116Hz/33% 73Hz/23% | two-path fade 3.07Hz r 0.54 tau 0.21ms | AGC off
+    {"SamTwoPathBassSwing_250k", 2976815126480268685ULL, {}, 2},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)

@@ -48,6 +48,7 @@ public:
         guardSettle = std::lround(25.0 * rate / 1000.0);
         stepHalf = std::max<int64_t>(2, std::lround(20.0 * rate / 1000.0) / guardBlock) / 2;
         stepRatio = static_cast<float>(std::pow(10.0, 2.5 / 20.0));
+        swingBlocks = std::lround(40.0 * rate / 1000.0) / guardBlock;
         aPeak = static_cast<float>(1.0 - std::exp(-1000.0 / (1.0 * rate)));
         peakRelease = static_cast<float>(std::exp(-1000.0 / (500.0 * rate)));
     }
@@ -106,7 +107,7 @@ private:
     // side in blocks, and one found at the last block's end
     std::vector<float> blockSums;
     double blockSum = 0.0;
-    int64_t stepHalf;
+    int64_t stepHalf, swingBlocks;
     float stepRatio;
     bool found = false, foundRise = false;
     float foundBefore = 0.0f, foundAfter = 0.0f;
@@ -301,7 +302,24 @@ private:
         if (!(was > 0.0f && now > 0.0f) || std::fabs(b1 - b2) > 0.1f * was || std::fabs(b0 - b1) > 0.1f * was
             || std::fabs(a1 - a2) > 0.1f * now)
             return;
-        if (now >= stepRatio * was || now * stepRatio <= was) {
+        // the largest ratio between two sides next to each other over the
+        // 40 ms before the step's own sides end, from the last step's settling
+        // on, squared: how far the mean moves by itself
+        auto side = [&](int64_t j) {
+            float sum = 0.0f;
+            for (int64_t i = j; i < j + w; ++i)
+                sum += sumOfBlock(i);
+            return sum;
+        };
+        float swing = 1.0f;
+        const int64_t end = k + 1 - w;
+        for (int64_t j = std::max(end - 2 * w - swingBlocks, (guardFrom + guardBlock - 1) / guardBlock); j <= end - 2 * w; ++j) {
+            const float s0 = side(j), s1 = side(j + w);
+            if (s0 > 0.0f && s1 > 0.0f)
+                swing = std::max(swing, s1 > s0 ? s1 / s0 : s0 / s1);
+        }
+        const float ratio = now > was ? now / was : was / now;
+        if (ratio >= stepRatio && ratio >= swing * swing) {
             found = true;
             foundRise = now > was;
             foundBefore = was;
@@ -780,6 +798,27 @@ std::vector<float> fadingInPhase()
     return x;
 }
 
+// A fast flat fade (25 dB at 1.5 Hz) under 64 Hz bass, whose cycles leave part
+// of one over in a level step's halves, then steps of 4 dB up and down under
+// 100 Hz bass, which a half holds whole: the fade's own swing is no step,
+// the steps after it are.
+std::vector<float> fadingBass()
+{
+    Noise r{9};
+    std::vector<float> x;
+    auto push = [&](double level, double bassHz) {
+        const double t = at(x.size());
+        const double mod = 0.4 * std::sin(2 * M_PI * 848.0 * t) + 0.35 * std::sin(2 * M_PI * bassHz * t);
+        x.push_back(static_cast<float>(level * (1.0 + mod) + 0.002 * std::fabs(r.gauss())));
+    };
+    for (size_t i = 0; i < samples(2.0); ++i)
+        push(std::pow(10.0, -1.25 * (0.5 - 0.5 * std::cos(2 * M_PI * 1.5 * at(i)))), 64.0);
+    for (const double level : {1.0, 1.58, 1.0, 0.63})
+        for (size_t i = 0; i < samples(0.4); ++i)
+            push(level, 100.0);
+    return x;
+}
+
 struct EnvelopeCase {
     const char* name;
     std::vector<float> (*make)();
@@ -811,6 +850,8 @@ const EnvelopeCase kCases[] = {
     {"FadingInPhaseBesideSometimes", fadingInPhase, {480, 7, 4096, 1, 960}, {}, true, 3},
     {"FadingInPhaseBesideResets", fadingInPhase, {4096, 7, 480}, {1, 100, 5000, 70000, 70001, 100000}, true, 5},
     {"FadingInPhaseBeside", fadingInPhase, {480, 1, 4096, 7}, {}, true},
+    {"FadingBassMixedBlocks", fadingBass, {7, 4096, 480, 1}, {}},
+    {"FadingBassResets", fadingBass, {480}, {30000, 30001, 99000}},
     {"StepsResets", stepsUpAndDown40dB, {480, 1}, {33600, 36000, 37000, 60000}},
     {"DropoutsResets", dropouts, {1, 4096}, {15000, 15400, 40000}},
 };

@@ -83,6 +83,15 @@ constexpr double kGuardSettleMs = 25.0;
 constexpr double kLevelStepMs = 20.0;
 constexpr double kLevelStepDb = 2.5;
 constexpr float kLevelStepSpread = 0.1f;
+// Bass whose cycles do not fit a half whole, or a fade's slope, moves the
+// halves' means by more than that spread on their own, and now and then
+// evens them by chance. So a step must also stand out of how the mean moves
+// by itself: over the kLevelStepSwingMs before its sides, the largest ratio
+// between the means of any two sides next to each other, taken to the power
+// kLevelStepSwingPower, is more than the step's own. Where the programme
+// averages out of a side (a tone, speech), that ratio is about 1.
+constexpr double kLevelStepSwingMs = 40.0;
+constexpr int kLevelStepSwingPower = 2;
 
 enum class Watch : uint8_t { None, Rise, Fall };
 
@@ -167,7 +176,9 @@ struct Guard {
     // level keeps in. The number of its next block.
     uint32_t delayBlocks = 1;
     int64_t cleanBlock = 0;
-    uint32_t window = 2;             // a level step's half [blocks]
+    uint32_t window = 2;             // a level step's side [blocks]
+    uint32_t swingBlocks = 0;        // how far back the mean's own swing is taken
+    int64_t swingFrom = 0;           // and from which block at the earliest (a step's settled)
     float stepRatio = 1.0f;
     // a level step found at the last block's end: whether up, the means
     // before and after, the first input after
@@ -299,10 +310,13 @@ solkat_carrier solkat_carrier_create(double rate, bool inPhase)
     g.settle = samples(kGuardSettleMs);
     // no more than the lag: the range's blocks are whole when it is asked
     g.delayBlocks = std::max<uint32_t>(1, std::min((q->riseWatch + g.blockLength - 1) / g.blockLength, g.lag / g.blockLength));
-    // from the range's first block to the one being filled, and round to a
-    // power of two, so a block's slot is its number's low bits
+    g.window = std::max<uint32_t>(2, samples(kLevelStepMs) / g.blockLength) & ~1u;
+    g.swingBlocks = samples(kLevelStepSwingMs) / g.blockLength;
+    // from the range's first block (or the first a level step's swing
+    // takes) to the one being filled, and round to a power of two, so a
+    // block's slot is its number's low bits
     size_t ring = 1;
-    while (ring < g.blocks + g.lag / g.blockLength + 2)
+    while (ring < std::max(g.blocks, 3 * g.window + g.swingBlocks) + g.lag / g.blockLength + 2)
         ring *= 2;
     g.fast.resize(ring);
     size_t window = 1;
@@ -311,7 +325,6 @@ solkat_carrier solkat_carrier_create(double rate, bool inPhase)
     g.least.resize(window);
     g.most.resize(window);
     g.sums.resize(ring);
-    g.window = std::max<uint32_t>(2, samples(kLevelStepMs) / g.blockLength) & ~1u;
     g.stepRatio = static_cast<float>(std::pow(10.0, kLevelStepDb / 20.0));
     q->gaps.resize(q->ahead);
     if (inPhase)
@@ -354,6 +367,7 @@ void startGuard(Guard& g, float in)
     std::fill(g.sums.begin(), g.sums.end(), in * static_cast<float>(g.blockLength));
     g.sum = 0.0;
     g.found = false;
+    g.swingFrom = 0;
     g.boundsUntil = std::numeric_limits<int64_t>::min();
     g.leastCount = g.mostCount = 0;
     g.next = std::numeric_limits<int64_t>::min();
@@ -403,6 +417,30 @@ SOLKAT_INLINE_LANES T lowPass(const SectionOf<T>& f, T& ic1, T& ic2, std::type_i
     return v2;
 }
 
+// How far the envelope's mean moves by itself before block `end`: the
+// largest ratio between two sides next to each other ending there or up
+// to kLevelStepSwingMs before, to the power kLevelStepSwingPower.
+float swing(const Guard& g, int64_t end)
+{
+    const int64_t w = g.window;
+    auto side = [&](int64_t j) {
+        float sum = 0.0f;
+        for (int64_t i = j; i < j + w; ++i)
+            sum += g.sums[guardSlot(g, i)];
+        return sum;
+    };
+    float most = 1.0f;
+    for (int64_t j = std::max(end - 2 * w - g.swingBlocks, g.swingFrom); j <= end - 2 * w; ++j) {
+        const float s0 = side(j), s1 = side(j + w);
+        if (s0 > 0.0f && s1 > 0.0f)
+            most = std::max(most, s1 > s0 ? s1 / s0 : s0 / s1);
+    }
+    float power = 1.0f;
+    for (int i = 0; i < kLevelStepSwingPower; ++i)
+        power *= most;
+    return power;
+}
+
 // Whether the blocks before and after block k's end hold a level step.
 void findLevelStep(Guard& g, int64_t k)
 {
@@ -420,7 +458,8 @@ void findLevelStep(Guard& g, int64_t k)
                       && std::fabs(a1 - a2) <= kLevelStepSpread * after;
     if (!(before > 0.0f && after > 0.0f) || !even)
         return;
-    if (after >= g.stepRatio * before || after * g.stepRatio <= before) {
+    const float ratio = after > before ? after / before : before / after;
+    if (ratio >= g.stepRatio && ratio >= swing(g, k + 1 - w)) {
         g.found = true;
         g.foundRise = after > before;
         g.foundBefore = before;
@@ -604,6 +643,7 @@ void startStep(solkat_carrier_s& c, int64_t e, bool rise)
         --c.edgeCount;
     c.edges[c.edgeCount++] = e;
     c.guardFrom = e + c.guard.settle;
+    c.guard.swingFrom = (c.guardFrom + c.guard.blockLength - 1) / c.guard.blockLength;
     if (rise) {
         c.riseEdge = e;
         c.ringEnd = e + c.ringLength;

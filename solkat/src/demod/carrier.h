@@ -32,7 +32,11 @@
 //    envelope's mean: the 20 ms after its edge against the 20 ms before it,
 //    each even to within 10 % over its two halves, and the 10 ms before
 //    those even with them (modulation of 100 Hz and up averages out; bass,
-//    a flutter, a fade or a burst is uneven).
+//    a flutter, a fade or a burst is uneven), and the step larger than the
+//    square of the largest ratio between any two 20 ms means next to each
+//    other over the 40 ms before (since the last step settled): bass that
+//    leaves part of a cycle over in a half, down a fade, evens the halves
+//    now and then, but the mean swings as far by itself.
 //    The step is known before its edge goes out, so the carrier on either
 //    side of it is that side's own: no thump.
 //    The level starts again from the edge at once (the crests too: after
