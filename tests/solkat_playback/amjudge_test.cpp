@@ -117,6 +117,12 @@ const JudgeCase kCases[] = {
     {"AmFlatFadeBassSwing_96k", 13812943172796149521ULL, {}, 1},
     // SAM 250k tones+bass 498Hz/19% 2116Hz/33% 73Hz/23% | two-path fade 3.07Hz r 0.54 tau 0.21ms | AGC off
     {"SamTwoPathBassSwing_250k", 2976815126480268685ULL, {}, 2},
+    // SAM 96k tone 2264Hz/44% | swell at 1.176s len 0.038s +20dB | AGC decay 1000 hang: kept long enough to count as
+    // a step up, its end a step down found after the step up's edge went out; the carrier between them is their own
+    // mean, not the level that took in what came after the swell
+    {"SamSwellEnd_96k", 12676453597725946210ULL, {}, 2},
+    // SAM 250k tone 2221Hz/44% | swell at 1.155s len 0.037s +20dB | AGC decay 1000 hang
+    {"SamSwellEnd_250k", 15906699567073759718ULL, {}, 2},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)

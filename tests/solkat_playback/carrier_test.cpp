@@ -380,6 +380,22 @@ private:
 
     // A level step found at the last block's end, when nothing else is
     // under way: its edge where a block's mean about it passes the middle.
+    // The envelope's mean over [from, to), gaps left out.
+    float meanBetween(int64_t from, int64_t to) const
+    {
+        double sum = 0.0, all = 0.0;
+        int64_t count = 0;
+        for (int64_t k = from; k < to; ++k) {
+            all += env[k];
+            if (!inGap(k)) {
+                sum += env[k];
+                ++count;
+            }
+        }
+        const double mean = count > 0 ? sum / static_cast<double>(count) : to > from ? all / static_cast<double>(to - from) : here;
+        return static_cast<float>(mean);
+    }
+
     bool takeLevelStep()
     {
         found = false;
@@ -400,6 +416,12 @@ private:
             if (foundRise ? mean > mid : mean < mid)
                 break;
         }
+        // an edge within the reading ahead of the last: the carrier up to it
+        // is the envelope's mean over what is left between them, past the
+        // last one's ringing (the level took in what lies past this one)
+        const int64_t previous = std::max(riseEdge, fallEdge), from = std::max(last() - ahead + 1, previous + ringLength);
+        if (e < previous + ahead && from < e)
+            here = meanBetween(from, e);
         startStep(e, foundRise);
         return true;
     }
@@ -583,20 +605,7 @@ private:
         // the level, but held through a rise's watch and up to a step's
         // edge; between two steps the envelope's mean, gaps left out
         if (edge && !edges.empty()) {
-            const int64_t to = edges.front(), from = std::min(m + ringLength, to - 1);
-            double sum = 0.0, all = 0.0;
-            int64_t count = 0;
-            for (int64_t k = from; k < to; ++k) {
-                all += env[k];
-                if (!inGap(k)) {
-                    sum += env[k];
-                    ++count;
-                }
-            }
-            const double mean = count > 0 ? sum / static_cast<double>(count)
-                                : to > from ? all / static_cast<double>(to - from)
-                                            : here;
-            here = static_cast<float>(mean);
+            here = meanBetween(std::min(m + ringLength, edges.front() - 1), edges.front());
         } else if (edge && watch == Watch::Rise) {
             here = static_cast<float>(before.value);
         } else if (edge || (watch != Watch::Rise && edges.empty())) {
@@ -819,6 +828,24 @@ std::vector<float> fadingBass()
     return x;
 }
 
+// The whole signal ten times as strong for 36 to 39 ms: kept long enough to
+// count as a step up, its end a step down found within the reading ahead of
+// the first, so the carrier between them is their own mean.
+std::vector<float> swells()
+{
+    Noise r{10};
+    std::vector<float> x;
+    for (const double ms : {36.0, 37.0, 38.0, 39.0}) {
+        for (size_t i = 0; i < samples(0.35); ++i)
+            x.push_back(am(x.size(), 0.1, 0.5, r));
+        for (size_t i = 0; i < samples(ms / 1000.0); ++i)
+            x.push_back(am(x.size(), 1.0, 0.5, r));
+    }
+    for (size_t i = 0; i < samples(0.35); ++i)
+        x.push_back(am(x.size(), 0.1, 0.5, r));
+    return x;
+}
+
 struct EnvelopeCase {
     const char* name;
     std::vector<float> (*make)();
@@ -850,6 +877,7 @@ const EnvelopeCase kCases[] = {
     {"FadingInPhaseBesideSometimes", fadingInPhase, {480, 7, 4096, 1, 960}, {}, true, 3},
     {"FadingInPhaseBesideResets", fadingInPhase, {4096, 7, 480}, {1, 100, 5000, 70000, 70001, 100000}, true, 5},
     {"FadingInPhaseBeside", fadingInPhase, {480, 1, 4096, 7}, {}, true},
+    {"SwellsMixedBlocks", swells, {480, 1, 7, 4096}, {}},
     {"FadingBassMixedBlocks", fadingBass, {7, 4096, 480, 1}, {}},
     {"FadingBassResets", fadingBass, {480}, {30000, 30001, 99000}},
     {"StepsResets", stepsUpAndDown40dB, {480, 1}, {33600, 36000, 37000, 60000}},

@@ -612,6 +612,7 @@ int64_t firstEdge(const solkat_carrier_s& c)
 }
 
 void startStep(solkat_carrier_s& c, int64_t e, bool rise);
+double meanBetween(const solkat_carrier_s& c, int64_t from, int64_t to);
 
 void confirm(solkat_carrier_s& c)
 {
@@ -686,6 +687,15 @@ bool takeLevelStep(solkat_carrier_s& c)
         if (g.foundRise ? mean > mid : mean < mid)
             break;
     }
+    // The audio's carrier up to an edge within the reading ahead of the
+    // last: the level it was taken from since that edge went out is the
+    // mean since it, which took in what lies past this one; it is the
+    // envelope's mean over what is left between the two instead, past the
+    // last one's ringing.
+    const int64_t m = c.n - static_cast<int64_t>(c.ahead), last = std::max(c.riseEdge, c.fallEdge);
+    const int64_t from = std::max(m + 1, last + static_cast<int64_t>(c.ringLength));
+    if (e < last + static_cast<int64_t>(c.ahead) && from < e)
+        c.here = static_cast<float>(meanBetween(c, from, e));
     startStep(c, e, g.foundRise);
     return true;
 }

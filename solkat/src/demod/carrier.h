@@ -42,7 +42,10 @@
 //    The level starts again from the edge at once (the crests too: after
 //    a fall, from past the edge's millisecond), the audio's carrier
 //    when the edge goes out (between two steps at the envelope's mean,
-//    gaps left out; with a rise then watched, the level from before it);
+//    gaps left out; with a rise then watched, the level from before it; a
+//    small step found after the edge before it went out, but within the
+//    reading ahead of it, sets the carrier since at the envelope's mean
+//    between the two, where the level had taken in what lies past it);
 //    for 5 ms after a rise it is the envelope's own where that is higher
 //    (the channel filter rings over the new carrier).
 //  - Nothing moves before its cause: a rise's level, watched or counted,
