@@ -419,8 +419,10 @@ SOLKAT_INLINE_LANES T lowPass(const SectionOf<T>& f, T& ic1, T& ic2, std::type_i
 
 // How far the envelope's mean moves by itself before block `end`: the
 // largest ratio between two sides next to each other ending there or up
-// to kLevelStepSwingMs before, to the power kLevelStepSwingPower.
-float swing(const Guard& g, int64_t end)
+// to kLevelStepSwingMs before, to the power kLevelStepSwingPower. Taken
+// only where a step's sides already differ enough (kept out of line, so
+// that the per-sample path is laid out as without it).
+[[gnu::noinline, gnu::cold]] float swing(const Guard& g, int64_t end)
 {
     const int64_t w = g.window;
     auto side = [&](int64_t j) {
