@@ -82,12 +82,12 @@ const JudgeCase kCases[] = {
     {"AmSwellBass_96k", 16200436064741755094ULL},
     // SAM 96k tone 2522Hz/44% | three-path fade 0.69Hz r 0.78/0.60 tau 0.92/1.10ms | AGC decay 1000 hang: the
     // carrier fades under the upper sideband's tone, which an acquisition would lock onto for seconds
-    {"SamThreePathSideband_96k", 4953095249948818144ULL, {Low, High, Peak}, 2},
+    {"SamThreePathSideband_96k", 4953095249948818144ULL, {Peak}, 2},
     // SAM 96k tone 450Hz/31% | two-path fade 3.42Hz r 0.74 tau 0.96ms | AGC decay 20: a low tone whose unequal
     // sidebands would move a loop wide enough to pull in
     {"SamTwoPathLowTone_96k", 12357989585561022672ULL, {Peak}, 2},
     // SAM 250k tone 491Hz/38% | three-path fade 4.49Hz r 0.65/0.49 tau 0.71/1.45ms | AGC decay 20
-    {"SamThreePathLowTone_250k", 2576016576993123364ULL, {Low, High, Peak, H2Window}, 2},
+    {"SamThreePathLowTone_250k", 2576016576993123364ULL, {Low, Peak, H2Window}, 2},
     // SAM 96k speech 34%rms | flat fade 2.04Hz 24.7dB | AGC decay 20: SAM's audio carrier down a fade faster
     // than its level follows, judged by the envelope beside it
     {"SamFlatFadeSpeech_96k", 16060973697770527607ULL, {}, 2},
@@ -123,6 +123,13 @@ const JudgeCase kCases[] = {
     {"SamSwellEnd_96k", 12676453597725946210ULL, {}, 2},
     // SAM 250k tone 2221Hz/44% | swell at 1.155s len 0.037s +20dB | AGC decay 1000 hang
     {"SamSwellEnd_250k", 15906699567073759718ULL, {}, 2},
+    // SAM 96k tone+bass 2723Hz/38% 66Hz/40% | three-path fade 1.60Hz r 0.84/0.62 tau 0.44/1.22ms | AGC decay 1000 hang:
+    // where the loop lets its carrier go in a null, the loop as it held it plays on, tracking, not the envelope of
+    // the sidebands left
+    {"SamThreePathLetPlays_96k", 2612797606483168717ULL, {}, 2},
+    // SAM 250k tone 1684Hz/47% | ending at 0.900s | AGC decay 1000 hang: the hiss after the station, raised by the
+    // AGC, plays as the loop's in-phase output, not as its envelope (twice its bandwidth)
+    {"SamEndingLetPlays_250k", 16005185072823513404ULL, {}, 2},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)

@@ -105,10 +105,13 @@ struct Lock {
     float heard = 0.0f; // the acquisition's frequency over the lock detector's window
     uint32_t heldFor = 0; // samples the loop has held its carrier, up to kHeldMs
     float share = 0.0f;   // the in-phase output's share of the output, crossing over
-    // the loop as it was when it let its carrier go, coasting on: the
-    // in-phase output the crossing to the envelope comes from (the loop
-    // itself takes each sample's phase from then on)
+    // the loop as it was when it let its carrier go, going on (the loop
+    // itself takes each sample's phase from then on): its in-phase output
+    // plays on where `letPlays`, the loop tracking what is left; else it
+    // coasts, its in-phase output what a crossing to the envelope comes
+    // from
     PhaseLoop let{0.0};
+    bool letPlays = false;
 };
 
 // The loop's and the lock detector's constants at the channel's rate.
@@ -267,6 +270,8 @@ SOLKAT_INLINE_LANES bool judgeCoast(Lock& s, PhaseLoop& pll, float aLock, float 
         s.quietCrest += aLock * (s.crest - s.quietCrest);
     if (!s.locked) {
         s.recent = s.steady = pll.frequency();
+        if (m > kCoastUntil * crestBefore)
+            s.letPlays = false; // something arrived over the let-go loop
         return false;
     }
     const float crest2 = s.crest * s.crest;
@@ -300,6 +305,23 @@ SOLKAT_INLINE_LANES float crossed(Lock& s, const Gains& g, bool inPhase, float r
     return m + w * (re - m);
 }
 
+// The in-phase output `re` of a loop that holds its carrier, crossing over
+// from the envelope `m` or, where the let-go loop's in-phase output played
+// before, from that.
+SOLKAT_INLINE_LANES float toInPhase(Lock& s, const Gains& g, cf x, float re, float m)
+{
+    if (s.share >= 1.0f) {
+        s.letPlays = false;
+        return re;
+    }
+    float other = m;
+    if (s.letPlays) {
+        other = s.let.mixDown(x).real();
+        s.let.coast();
+    }
+    return crossed(s, g, true, re, other);
+}
+
 // The loop's output of channel sample x of magnitude m. kTracking: at the
 // last sample the loop held its carrier, had held it past kHeldMs and did
 // not coast (nearly every sample of a station received), which leaves the
@@ -309,6 +331,10 @@ SOLKAT_INLINE_LANES float detectOne(const Gains& g, PhaseLoop& pll, Lock& lock, 
 {
     const cf v = pll.mixDown(x);
     const bool wasLocked = kTracking || lock.locked;
+    // (a carrier held, its output wholly the in-phase one, and no arrival
+    // coasted over: what a let-go leaves plays on at its phase)
+    const bool playsOn = kTracking
+                         || (lock.heldFor == g.heldLong && lock.share >= 1.0f && !(lock.coasting && lock.arrived));
     const float re2 = v.real() * v.real(), im2 = v.imag() * v.imag();
     lock.means += g.aLock * (Float4{v.real(), v.imag(), re2 - im2, re2 + im2} - lock.means);
     const float r = lock.means[0], r2 = r * r, held2 = r2 + lock.means[1] * lock.means[1];
@@ -342,9 +368,10 @@ SOLKAT_INLINE_LANES float detectOne(const Gains& g, PhaseLoop& pll, Lock& lock, 
         pll.coast();
         if (lock.arrived) {
             lock.share = 0.0f; // what arrived is a jump of its own
+            lock.letPlays = false;
             return m;
         }
-        return crossed(lock, g, true, v.real(), m);
+        return toInPhase(lock, g, x, v.real(), m);
     }
     if (lock.locked) {
         // the quadrature output against the carrier's level, no more
@@ -369,21 +396,41 @@ SOLKAT_INLINE_LANES float detectOne(const Gains& g, PhaseLoop& pll, Lock& lock, 
             const float p = std::max(m, std::max(r, 0.0f));
             pll.step(p > 0.0f ? v.imag() / p : 0.0f);
         }
-        return kTracking ? v.real() : crossed(lock, g, true, v.real(), m);
+        return kTracking ? v.real() : toInPhase(lock, g, x, v.real(), m);
+    }
+    // Where the loop let go of a carrier it held, with nothing arriving
+    // (the station ended or dropped out, or a selective fade left no
+    // carrier on one axis), the loop as it held the carrier goes on and its
+    // in-phase output plays: linear, as the envelope of what is left is not
+    // (the envelope of noise, or of sidebands with no carrier under them,
+    // has twice their bandwidth and their harmonics). It tracks what is
+    // left with a phase detector limited to the sine, so a carrier coming
+    // back finds it near its phase. Once something arrives (the crest
+    // jumps), or where the loop let go over an arrival or half a turn off
+    // its carrier, the envelope plays, as while unlocked from the start.
+    if (wasLocked)
+        lock.letPlays = playsOn && r > 0.0f;
+    float was = v.real();
+    if (lock.share > 0.0f || lock.letPlays) {
+        if (wasLocked)
+            lock.let = pll;
+        const cf w = lock.let.mixDown(x);
+        if (!wasLocked)
+            was = w.real();
+        if (lock.letPlays)
+            lock.let.step(m > 0.0f ? w.imag() / m : 0.0f);
+        else
+            lock.let.coast();
     }
     // the phase as it is, so the output is the envelope (as AM's), and the
     // frequency from how it turns
-    float was = v.real();
-    if (lock.share > 0.0f) {
-        if (wasLocked)
-            lock.let = pll;
-        else
-            was = lock.let.mixDown(x).real();
-        lock.let.coast();
-    }
     pll.acquire(PhaseLoop::phaseOf(x), m > 0.0f ? g.acquireGain * v.imag() / m : 0.0f);
     lock.heard += g.aLock * (pll.frequency() - lock.heard);
     lock.reach += g.searchWidens;
+    if (lock.letPlays) {
+        lock.share = 0.0f;
+        return was;
+    }
     return crossed(lock, g, false, was, m);
 }
 
