@@ -12,7 +12,12 @@
 //    phase turns, within a millisecond; it holds a carrier once the phase
 //    it foresees has stayed close to the samples' over some 10 ms. It lets
 //    go only once its output, averaged over 10 ms, has turned well off the
-//    in-phase axis and the output's power has too. While the channel's
+//    in-phase axis and the output's power has too; where it held the
+//    carrier and nothing arrived, the loop as it held it goes on, tracking
+//    what is left with a phase detector limited to the sine, and its
+//    in-phase output plays on (noise or sidebands with no carrier under
+//    them play linear, not as their envelope) until the crest jumps or a
+//    carrier is held again. While the channel's
 //    crest is well over the carrier it holds, it coasts at the frequency
 //    it held before: if the crest jumped there (a burst of static, a
 //    stronger carrier beside it, a station keying on) its output is the
@@ -20,8 +25,9 @@
 //    sidebands kept), the in-phase output at the phase it holds on, so a
 //    selective fade plays without the envelope's distortion. Where the lock
 //    is taken or let go, the output crosses over between the in-phase
-//    output (of the loop as it held the carrier, coasting on) and the
-//    envelope in 2 ms, which can lie far apart. A carrier
+//    output (of the loop as it held the carrier, going on) and the
+//    envelope, or the let-go loop's output, in 2 ms: they can lie far
+//    apart. A carrier
 //    keying on plays from its first sample, at any phase and 1 kHz off the
 //    range's centre too; a burst of static leaves the loop locked, or
 //    locked again within some 20 ms of its end, and a carrier beside it,
