@@ -270,7 +270,7 @@ SOLKAT_INLINE_LANES bool judgeCoast(Lock& s, PhaseLoop& pll, float aLock, float 
         s.quietCrest += aLock * (s.crest - s.quietCrest);
     if (!s.locked) {
         s.recent = s.steady = pll.frequency();
-        if (m > kCoastUntil * crestBefore)
+        if (!kTracking && m > kCoastUntil * crestBefore)
             s.letPlays = false; // something arrived over the let-go loop
         return false;
     }
@@ -322,6 +322,49 @@ SOLKAT_INLINE_LANES float toInPhase(Lock& s, const Gains& g, cf x, float re, flo
     return crossed(s, g, true, re, other);
 }
 
+// The output of a loop that holds no carrier, v its output of channel
+// sample x (magnitude m), wasLocked where it has just let one go and
+// playsOn where what the let-go leaves plays on at its phase. Out of line:
+// while a carrier is held it runs once, where the loop lets it go.
+[[gnu::noinline]] float unlocked(const Gains& g, PhaseLoop& pll, Lock& lock, cf x, float m, cf v, bool wasLocked,
+                                 bool playsOn)
+{
+    // Where the loop let go of a carrier it held, with nothing arriving
+    // (the station ended or dropped out, or a selective fade left no
+    // carrier on one axis), the loop as it held the carrier goes on and its
+    // in-phase output plays: linear, as the envelope of what is left is not
+    // (the envelope of noise, or of sidebands with no carrier under them,
+    // has twice their bandwidth and their harmonics). It tracks what is
+    // left with a phase detector limited to the sine, so a carrier coming
+    // back finds it near its phase. Once something arrives (the crest
+    // jumps), or where the loop let go over an arrival or half a turn off
+    // its carrier, the envelope plays, as while unlocked from the start.
+    if (wasLocked)
+        lock.letPlays = playsOn;
+    float was = v.real();
+    if (lock.share > 0.0f || lock.letPlays) {
+        if (wasLocked)
+            lock.let = pll;
+        const cf w = lock.let.mixDown(x);
+        if (!wasLocked)
+            was = w.real();
+        if (lock.letPlays)
+            lock.let.step(m > 0.0f ? w.imag() / m : 0.0f);
+        else
+            lock.let.coast();
+    }
+    // the phase as it is, so the output is the envelope (as AM's), and the
+    // frequency from how it turns
+    pll.acquire(PhaseLoop::phaseOf(x), m > 0.0f ? g.acquireGain * v.imag() / m : 0.0f);
+    lock.heard += g.aLock * (pll.frequency() - lock.heard);
+    lock.reach += g.searchWidens;
+    if (lock.letPlays) {
+        lock.share = 0.0f;
+        return was;
+    }
+    return crossed(lock, g, false, was, m);
+}
+
 // The loop's output of channel sample x of magnitude m. kTracking: at the
 // last sample the loop held its carrier, had held it past kHeldMs and did
 // not coast (nearly every sample of a station received), which leaves the
@@ -368,10 +411,11 @@ SOLKAT_INLINE_LANES float detectOne(const Gains& g, PhaseLoop& pll, Lock& lock, 
         pll.coast();
         if (lock.arrived) {
             lock.share = 0.0f; // what arrived is a jump of its own
-            lock.letPlays = false;
+            if (!kTracking)
+                lock.letPlays = false;
             return m;
         }
-        return toInPhase(lock, g, x, v.real(), m);
+        return kTracking ? v.real() : toInPhase(lock, g, x, v.real(), m);
     }
     if (lock.locked) {
         // the quadrature output against the carrier's level, no more
@@ -398,40 +442,7 @@ SOLKAT_INLINE_LANES float detectOne(const Gains& g, PhaseLoop& pll, Lock& lock, 
         }
         return kTracking ? v.real() : toInPhase(lock, g, x, v.real(), m);
     }
-    // Where the loop let go of a carrier it held, with nothing arriving
-    // (the station ended or dropped out, or a selective fade left no
-    // carrier on one axis), the loop as it held the carrier goes on and its
-    // in-phase output plays: linear, as the envelope of what is left is not
-    // (the envelope of noise, or of sidebands with no carrier under them,
-    // has twice their bandwidth and their harmonics). It tracks what is
-    // left with a phase detector limited to the sine, so a carrier coming
-    // back finds it near its phase. Once something arrives (the crest
-    // jumps), or where the loop let go over an arrival or half a turn off
-    // its carrier, the envelope plays, as while unlocked from the start.
-    if (wasLocked)
-        lock.letPlays = playsOn && r > 0.0f;
-    float was = v.real();
-    if (lock.share > 0.0f || lock.letPlays) {
-        if (wasLocked)
-            lock.let = pll;
-        const cf w = lock.let.mixDown(x);
-        if (!wasLocked)
-            was = w.real();
-        if (lock.letPlays)
-            lock.let.step(m > 0.0f ? w.imag() / m : 0.0f);
-        else
-            lock.let.coast();
-    }
-    // the phase as it is, so the output is the envelope (as AM's), and the
-    // frequency from how it turns
-    pll.acquire(PhaseLoop::phaseOf(x), m > 0.0f ? g.acquireGain * v.imag() / m : 0.0f);
-    lock.heard += g.aLock * (pll.frequency() - lock.heard);
-    lock.reach += g.searchWidens;
-    if (lock.letPlays) {
-        lock.share = 0.0f;
-        return was;
-    }
-    return crossed(lock, g, false, was, m);
+    return unlocked(g, pll, lock, x, m, v, wasLocked, playsOn && r > 0.0f);
 }
 
 // m : the magnitudes of x's n samples. Its own pass, which runs several
