@@ -417,6 +417,15 @@ SOLKAT_INLINE_LANES T lowPass(const SectionOf<T>& f, T& ic1, T& ic2, std::type_i
     return v2;
 }
 
+// The envelope's sum over `count` blocks from block `from`.
+float blocksSum(const Guard& g, int64_t from, int64_t count)
+{
+    float sum = 0.0f;
+    for (int64_t j = from; j < from + count; ++j)
+        sum += g.sums[guardSlot(g, j)];
+    return sum;
+}
+
 // How far the envelope's mean moves by itself before block `end`: the
 // largest ratio between two sides next to each other ending there or up
 // to kLevelStepSwingMs before, to the power kLevelStepSwingPower. Taken
@@ -425,15 +434,9 @@ SOLKAT_INLINE_LANES T lowPass(const SectionOf<T>& f, T& ic1, T& ic2, std::type_i
 [[gnu::noinline, gnu::cold]] float swing(const Guard& g, int64_t end)
 {
     const int64_t w = g.window;
-    auto side = [&](int64_t j) {
-        float sum = 0.0f;
-        for (int64_t i = j; i < j + w; ++i)
-            sum += g.sums[guardSlot(g, i)];
-        return sum;
-    };
     float most = 1.0f;
     for (int64_t j = std::max(end - 2 * w - g.swingBlocks, g.swingFrom); j <= end - 2 * w; ++j) {
-        const float s0 = side(j), s1 = side(j + w);
+        const float s0 = blocksSum(g, j, w), s1 = blocksSum(g, j + w, w);
         if (s0 > 0.0f && s1 > 0.0f)
             most = std::max(most, s1 > s0 ? s1 / s0 : s0 / s1);
     }
@@ -447,12 +450,7 @@ SOLKAT_INLINE_LANES T lowPass(const SectionOf<T>& f, T& ic1, T& ic2, std::type_i
 void findLevelStep(Guard& g, int64_t k)
 {
     const int64_t w = g.window, h = w / 2;
-    auto mean = [&](int64_t from) {
-        float sum = 0.0f;
-        for (int64_t j = from; j < from + h; ++j)
-            sum += g.sums[guardSlot(g, j)];
-        return sum / static_cast<float>(h * g.blockLength);
-    };
+    auto mean = [&](int64_t from) { return blocksSum(g, from, h) / static_cast<float>(h * g.blockLength); };
     const float b0 = mean(k + 1 - 2 * w - h), b1 = mean(k + 1 - 2 * w), b2 = mean(k + 1 - w - h), a1 = mean(k + 1 - w),
                 a2 = mean(k + 1 - h);
     const float before = 0.5f * (b1 + b2), after = 0.5f * (a1 + a2);
