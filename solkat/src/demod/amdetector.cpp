@@ -319,7 +319,12 @@ SOLKAT_INLINE_LANES float toInPhase(Lock& s, const Gains& g, cf x, float re, flo
         other = s.let.mixDown(x).real();
         s.let.coast();
     }
-    return crossed(s, g, true, re, other);
+    const float y = crossed(s, g, true, re, other);
+    // crossed over: the let-go loop plays no more (the loop tracking its
+    // carrier from here leaves the flag alone)
+    if (s.share >= 1.0f)
+        s.letPlays = false;
+    return y;
 }
 
 // The output of a loop that holds no carrier, v its output of channel
