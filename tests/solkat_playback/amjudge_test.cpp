@@ -57,17 +57,17 @@ const JudgeCase kCases[] = {
     // SAM 96k tone 2046Hz/50% | three-path at 1.002s fade 4.28Hz 0.0dB r 0.74/0.34 tau 0.91/1.16ms | AGC off
     {"SamThreePath_96k", 6552349306914276782ULL},
     // SAM 96k speech 27%rms | burst train at 0.901s len 0.356s +39.2dB n 7 | AGC decay 20
-    {"SamBurstTrain_96k", 13663714541011722416ULL, {High, Lock}},
+    {"SamBurstTrain_96k", 13663714541011722416ULL, {Lock}},
     // AM 96k tone+bass 562Hz/37% 85Hz/58% | two-path at 0.978s fade 3.30Hz 0.0dB r 0.77/0.00 tau 0.14/0.00ms | AGC decay 20
     {"AmTwoPath_96k", 10418620775063352840ULL},
     // SAM 48k tone 1290Hz/43% | flat fade at 1.166s fade 1.39Hz 14.0dB r 0.00/0.00 tau 0.00/0.00ms | AGC decay 20
     {"SamFlatFade_48k", 14427803049935604601ULL},
     // AM 96k tones+bass 1586Hz/19% 745Hz/26% 61Hz/30% | burst train at 1.033s len 0.595s +15.4dB n 8 | AGC start-up
-    {"AmBurstTrain_96k", 8865526654751681164ULL, {High}},
+    {"AmBurstTrain_96k", 8865526654751681164ULL},
     // SAM 96k tones+bass 1384Hz/12% 2861Hz/19% 2508Hz/20% 104Hz/30% | swell at 0.913s len 0.021s +20.0dB | AGC decay 20
     {"SamSwell_96k", 6911854448729059253ULL},
     // AM 96k speech 34%rms | burst at 1.144s len 0.024s +40.0dB n 1 | AGC start-up
-    {"AmBurst_96k", 10535499167978767605ULL, {High}},
+    {"AmBurst_96k", 10535499167978767605ULL},
     // SAM 48k tone+bass 1886Hz/36% 135Hz/59% | ending at 1.002s | AGC decay 1000 hang
     {"SamEnding_48k", 8651599877661502562ULL},
     // SAM 96k tone 710Hz/30% | two-path at 1.082s fade 1.43Hz 0.0dB r 0.57/0.00 tau 0.49/0.00ms | AGC decay 1000 hang
@@ -130,6 +130,11 @@ const JudgeCase kCases[] = {
     // SAM 250k tone 1684Hz/47% | ending at 0.900s | AGC decay 1000 hang: the hiss after the station, raised by the
     // AGC, plays as the loop's in-phase output, not as its envelope (twice its bandwidth)
     {"SamEndingLetPlays_250k", 16005185072823513404ULL, {}, 2},
+    // AM 96k tones+bass 322Hz/29% 1382Hz/22% 68Hz/31% | burst at 0.995s len 0.034s +15dB | AGC start-up: the channel
+    // filter lets a burst in before its samples cross the carrier; the blank starts in time to keep that out
+    {"AmBurstLetIn_96k", 15977453726273095734ULL, {}, 1},
+    // SAM 96k tone 1423Hz/22% | burst at 1.144s len 0.023s +32.3dB | AGC start-up
+    {"SamBurstLetIn_96k", 12399573645730739334ULL, {}, 2},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)

@@ -36,6 +36,7 @@ public:
         riseLead = std::lround(8.0 * rate / 1000.0);
         edgeLength = std::clamp<int64_t>(std::lround(1.0 * rate / 1000.0), 1, ahead);
         ringLength = std::max<int64_t>(1, std::lround(5.0 * rate / 1000.0));
+        clickRing = std::max<int64_t>(1, std::lround(2.0 * rate / 1000.0));
         blankHalf = std::lround(0.25 * rate / 1000.0);
         blankFade = std::max<int64_t>(1, std::lround(2.0 * rate / 1000.0));
         const double aheadS = static_cast<double>(ahead) / rate;
@@ -98,7 +99,7 @@ private:
     };
 
     bool inPhase; // an in-phase output's mean is no measure of its carrier
-    int64_t ahead, fallWatch, riseWatch, riseTail, riseLead, edgeLength, ringLength;
+    int64_t ahead, fallWatch, riseWatch, riseTail, riseLead, edgeLength, ringLength, clickRing;
     Section levels[2];
     // the guard: each block's mean through a fast low-pass, every block's kept
     Section guardFilter;
@@ -477,10 +478,11 @@ private:
             --to;
         if (to <= start)
             return;
+        start = std::max(first, start - clickRing);
         clickOver = threshold;
         const bool goesOn = burstGoesOn();
-        clickHold = goesOn ? last() + 1 + ringLength : 0;
-        to = goesOn ? last() : std::min(to + ringLength, last());
+        clickHold = goesOn ? last() + 1 + clickRing : 0;
+        to = goesOn ? last() : std::min(to + clickRing, last());
         gaps.push_back({start, to, carrier, true});
         level = before;
         peak = peakBefore;
@@ -584,7 +586,7 @@ private:
         const bool held = watch == Watch::None && last() < clickHold;
         if (held) {
             if (burstGoesOn())
-                clickHold = std::max(clickHold, last() + 1 + ringLength);
+                clickHold = std::max(clickHold, last() + 1 + clickRing);
             if (!gaps.empty() && gaps.back().click && gaps.back().to == last())
                 gaps.back().to = last() + 1;
         } else if (watch != Watch::Fall) {

@@ -37,6 +37,13 @@ constexpr float kGapUnder = 1.0f / 16.0f;
 // After a step up the level is the envelope's own where that is higher,
 // for this long: the channel filter's ringing rides on the new carrier.
 constexpr double kRingMs = 5.0;
+// A click reaches the audio before the first of its samples that cross the
+// threshold and after the last: the channel filter lets it in as it rings
+// it out (its taps over a +-5 kHz channel lie within 40 dB of their peak to
+// 1.25 ms either side of the middle). The blank spans this long on either
+// side, so neither the burst's pre-echo nor its ringing plays, and the
+// programme's gap is no longer than that.
+constexpr double kClickRingMs = 2.0;
 // Where the carrier taken off the audio changes at once (a step's edge, a
 // gap's ends, a click), the envelope crosses over as the channel filter lets
 // it: the audio there is blanked this long either side of the change, and
@@ -198,7 +205,8 @@ struct Guard {
 }
 
 struct solkat_carrier_s {
-    uint32_t ahead = 1, fallWatch = 1, riseWatch = 1, riseTail = 1, riseLead = 0, edgeLength = 1, ringLength = 1;
+    uint32_t ahead = 1, fallWatch = 1, riseWatch = 1, riseTail = 1, riseLead = 0, edgeLength = 1, ringLength = 1,
+             clickRing = 1;
     uint32_t blankHalf = 0, blankFade = 1;
     bool inPhase = false; // the input is an in-phase output, not an envelope
     Section level[2];
@@ -294,6 +302,7 @@ solkat_carrier solkat_carrier_create(double rate, bool inPhase)
     q->riseTail = std::clamp<uint32_t>(samples(kRiseTailMs), 1, q->riseWatch);
     q->riseLead = samples(kRiseLeadMs);
     q->ringLength = std::max<uint32_t>(1, static_cast<uint32_t>(std::lround(kRingMs * rate / 1000.0)));
+    q->clickRing = std::max<uint32_t>(1, samples(kClickRingMs));
     q->blankHalf = samples(kBlankHalfMs);
     q->blankFade = std::max<uint32_t>(1, samples(kBlankFadeMs));
     q->edgeLength = std::clamp<uint32_t>(static_cast<uint32_t>(std::lround(kEdgeMs * rate / 1000.0)), 1, q->ahead);
@@ -816,7 +825,7 @@ bool burstGoesOn(solkat_carrier_s& c)
 // plays, the carrier as it stands does not take it, so the gain does not
 // duck for it and the programme after it plays on at its level). It spans
 // the samples about the watch's start that lie further from the carrier
-// than the carrier is from 0.
+// than the carrier is from 0, and the channel filter's ringing either side.
 void dismissClick(solkat_carrier_s& c)
 {
     c.watch = Watch::None;
@@ -826,7 +835,8 @@ void dismissClick(solkat_carrier_s& c)
     auto over = [&](int64_t m) { return std::fabs(envAt(c, m) - carrier) > carrier; };
     // noise through a click crosses the carrier now and then: a sample
     // within a millisecond before one further off still belongs to it, and
-    // so do those the channel filter rings it out over after its last
+    // so do those the channel filter lets it in over before its first and
+    // rings it out over after its last
     const int64_t first = firstFree(c);
     int64_t from = std::max(c.watchStart, first);
     for (int64_t m = from - 1; m >= first && m >= from - static_cast<int64_t>(c.edgeLength); --m)
@@ -837,11 +847,12 @@ void dismissClick(solkat_carrier_s& c)
         --to;
     if (to <= from)
         return;
+    from = std::max(first, from - static_cast<int64_t>(c.clickRing));
     // a burst still going on holds the click on from here
     c.clickOver = c.threshold;
     const bool goesOn = burstGoesOn(c);
-    c.clickHold = goesOn ? c.n + 1 + static_cast<int64_t>(c.ringLength) : 0;
-    to = goesOn ? c.n : std::min(to + static_cast<int64_t>(c.ringLength), c.n);
+    c.clickHold = goesOn ? c.n + 1 + static_cast<int64_t>(c.clickRing) : 0;
+    to = goesOn ? c.n : std::min(to + static_cast<int64_t>(c.clickRing), c.n);
     c.pushGap({from, to, carrier, true});
     c.ahead_ = c.before;
     c.peak = c.peakBefore;
@@ -882,7 +893,7 @@ double cleanBlockSum(const solkat_carrier_s& c, int64_t b)
 void holdClick(solkat_carrier_s& c)
 {
     if (burstGoesOn(c))
-        c.clickHold = std::max(c.clickHold, c.n + 1 + static_cast<int64_t>(c.ringLength));
+        c.clickHold = std::max(c.clickHold, c.n + 1 + static_cast<int64_t>(c.clickRing));
     if (c.gapCount > 0) {
         solkat_carrier_s::Gap& g = c.gaps[(c.gapHead + c.gapCount - 1) % c.gaps.size()];
         if (g.click && g.to == c.n)

@@ -79,8 +79,8 @@
 //    take it, and it is blanked (a noise blanker): nothing of it plays, the
 //    gain does not duck for it, and the programme after it plays on at its
 //    level. It spans the samples further from the carrier than the carrier
-//    is from 0, the millisecond before them and the 5 ms after (the channel
-//    filter rings it out); a burst still going on when its watch ends goes
+//    is from 0, the millisecond before them, and 2 ms either side (the
+//    channel filter lets it in before and rings it out after); a burst still going on when its watch ends goes
 //    on as the same click while the envelope's mean over a millisecond stays
 //    past the watch's threshold, however long it lasts. The range the level
 //    keeps within takes the envelope a rise's watch late, a click's samples
