@@ -50,8 +50,8 @@ Baseband burst(double at, double ms, double db, int seed)
 }
 
 // The audio of `b` over noise at -70 dBFS, the second before the body
-// dropped, the program's start-up AGC.
-std::vector<float> play(const Baseband& b, bool sam, double seconds = 2.0)
+// dropped, the program's start-up AGC, over a range of +-halfWidth.
+std::vector<float> play(const Baseband& b, bool sam, double seconds = 2.0, double halfWidth = 5000.0)
 {
     solkat::AgcParams agc;
     agc.on = true;
@@ -59,7 +59,7 @@ std::vector<float> play(const Baseband& b, bool sam, double seconds = 2.0)
     agc.manualDb = 20.0;
     agc.slopeDb = 5.0;
     agc.decayMs = 100.0;
-    LibraryReceiver receiver(kRate, kCarrierHz, sam, agc);
+    LibraryReceiver receiver(kRate, kCarrierHz, sam, agc, halfWidth);
     std::mt19937_64 rng(99);
     std::normal_distribution<double> normal;
     auto gauss = [&] { return normal(rng); };
@@ -171,6 +171,35 @@ TEST(AmEvents, BurstsAndPassingCarriersAreBlankedAndStepsPlayWithoutAClick)
             EXPECT_LE(figure, c.limitDb) << c.name << (sam ? ", SAM" : ", AM");
         }
     }
+}
+
+// A narrow channel's filter spreads a burst over longer before and after
+// it: the blank takes in all of that, at every width. Judged on the carrier
+// alone, the burst's own samples left out, against the peak a programme at
+// 50 % gives over the same range.
+TEST(AmEvents, ABurstsSpreadThroughANarrowChannelIsBlanked)
+{
+    const Baseband carrier = [](double) { return std::complex<double>(0.1); };
+    const Baseband b = burst(1.0, 20.0, 20.0, 5);
+    const Baseband burstOnCarrier = [=](double t) { return carrier(t) + b(t); };
+    for (const double halfWidth : {5000.0, 2000.0, 1500.0})
+        for (const bool sam : {false, true}) {
+            const std::vector<float> steady = play(station, sam, 2.0, halfWidth);
+            const double peak = peakOf(steady, kAudio / 2, steady.size());
+            ASSERT_GT(peak, 0.0);
+            const std::vector<float> quiet = play(carrier, sam, 2.0, halfWidth);
+            const std::vector<float> y = play(burstOnCarrier, sam, 2.0, halfWidth);
+            const auto at = [](double s) { return static_cast<size_t>(s * kAudio); };
+            double before = 0.0, after = 0.0;
+            for (size_t i = at(0.98); i < at(1.0); ++i)
+                before = std::max(before, std::fabs(static_cast<double>(y[i]) - quiet[i]));
+            for (size_t i = at(1.02); i < at(1.06); ++i)
+                after = std::max(after, std::fabs(static_cast<double>(y[i]) - quiet[i]));
+            std::printf("+-%.0f Hz, %s: before the burst %+.1f dB, after it %+.1f dB\n", halfWidth, sam ? "SAM" : "AM",
+                        dbOf(before / peak), dbOf(after / peak));
+            EXPECT_LE(dbOf(before / peak), -40.0) << halfWidth << (sam ? " Hz, SAM" : " Hz, AM");
+            EXPECT_LE(dbOf(after / peak), -40.0) << halfWidth << (sam ? " Hz, SAM" : " Hz, AM");
+        }
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The library's AM or SAM receiver driven in-process as its file output
-// drives it: the demodulator chain over a +-5 kHz range about the carrier,
+// drives it: the demodulator chain over a +-5 kHz range about the carrier
+// (or as wide as asked),
 // the AGC told the chain's headroom and its cut, keyed on its carrier
 // levels, started with the run and again once the filters have settled
 // (50 ms in), 48 kHz audio. Output sample k stands for recording time k / 48000.
@@ -20,12 +21,13 @@ class LibraryReceiver {
 public:
     static constexpr int kAudioRate = 48000;
 
-    LibraryReceiver(double inRate, double carrierHz, bool sam, const solkat::AgcParams& agc) : inRate_(inRate)
+    LibraryReceiver(double inRate, double carrierHz, bool sam, const solkat::AgcParams& agc, double halfWidthHz = 5000.0)
+        : inRate_(inRate)
     {
         solkat::DemodConfig cfg;
         cfg.inRate = inRate;
-        cfg.lowHz = carrierHz - 5000.0;
-        cfg.highHz = carrierHz + 5000.0;
+        cfg.lowHz = carrierHz - halfWidthHz;
+        cfg.highHz = carrierHz + halfWidthHz;
         cfg.mode = sam ? solkat::DemodMode::SAM : solkat::DemodMode::AM;
         cfg.audioRate = kAudioRate;
         const char* why = "";

@@ -139,19 +139,19 @@ struct solkat_amdet_s {
 };
 
 solkat_amdet solkat_amdet_create(bool sync, double channelRate, int audioRate, size_t maxChan, size_t maxAudio,
-                                 size_t audioReach)
+                                 size_t audioReach, double halfWidth)
 {
     if (!(channelRate > 0.0) || audioRate <= 0 || maxChan == 0 || maxAudio == 0)
         return nullptr;
     auto* q = new solkat_amdet_s;
     q->sync = sync;
-    q->audioCarrier = solkat_carrier_create(audioRate, sync);
+    q->audioCarrier = solkat_carrier_create(audioRate, sync, halfWidth);
     bool ok = q->audioCarrier != nullptr;
     if (sync) {
         q->gains.pullIn = kPllBandwidthHz / channelRate;
         q->gains.track = std::pow(2.0 * M_PI * kTrackHz / channelRate, 2.0);
         q->pll = PhaseLoop(q->gains.pullIn);
-        q->levelCarrier = solkat_carrier_create(audioRate);
+        q->levelCarrier = solkat_carrier_create(audioRate, false, halfWidth);
         // what the level needs of the envelope is its slow part and the
         // steps of its carrier, which straight lines between its samples keep
         q->envelopeAudio = solkat_resamp_create_linear(channelRate, audioRate, audioReach, maxChan);

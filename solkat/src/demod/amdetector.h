@@ -50,9 +50,10 @@ typedef struct solkat_amdet_s* solkat_amdet;
 // sync : SAM (else AM); channelRate, audioRate : samples/s, > 0; maxChan :
 // largest n of solkat_amdet_detect; maxAudio : largest na of
 // solkat_amdet_level; audioReach : how far the audio's resampler reads
-// either side [channel samples]. NULL on bad arguments.
+// either side [channel samples]; halfWidth : the channel filter's
+// half-width [Hz]. NULL on bad arguments.
 solkat_amdet solkat_amdet_create(bool sync, double channelRate, int audioRate, size_t maxChan, size_t maxAudio,
-                                 size_t audioReach);
+                                 size_t audioReach, double halfWidth);
 void solkat_amdet_destroy(solkat_amdet q);
 // Forgets the carrier.
 void solkat_amdet_reset(solkat_amdet q);

@@ -42,8 +42,9 @@ constexpr double kRingMs = 5.0;
 // it out (its taps over a +-5 kHz channel lie within 40 dB of their peak to
 // 1.25 ms either side of the middle). The blank spans this long on either
 // side, so neither the burst's pre-echo nor its ringing plays, and the
-// programme's gap is no longer than that.
-constexpr double kClickRingMs = 2.0;
+// programme's gap is no longer than that. A narrower channel's filter,
+// its transition as much narrower, spreads a click over as much longer.
+constexpr double kClickRingMs = 2.0; // at kCarrierClickWidthHz and wider
 // Where the carrier taken off the audio changes at once (a step's edge, a
 // gap's ends, a click), the envelope crosses over as the channel filter lets
 // it: the audio there is blanked this long either side of the change, and
@@ -289,7 +290,7 @@ struct solkat_carrier_s {
     std::vector<float> tail;
 };
 
-solkat_carrier solkat_carrier_create(double rate, bool inPhase)
+solkat_carrier solkat_carrier_create(double rate, bool inPhase, double halfWidth)
 {
     if (!(rate > 0.0) || !std::isfinite(rate))
         return nullptr;
@@ -302,7 +303,10 @@ solkat_carrier solkat_carrier_create(double rate, bool inPhase)
     q->riseTail = std::clamp<uint32_t>(samples(kRiseTailMs), 1, q->riseWatch);
     q->riseLead = samples(kRiseLeadMs);
     q->ringLength = std::max<uint32_t>(1, static_cast<uint32_t>(std::lround(kRingMs * rate / 1000.0)));
-    q->clickRing = std::max<uint32_t>(1, samples(kClickRingMs));
+    // a channel under 1 Hz wide (or none given) is timed as 1 Hz (as 5 kHz)
+    const double width = halfWidth > 0.0 ? halfWidth : kCarrierClickWidthHz;
+    const double narrower = std::clamp(kCarrierClickWidthHz / width, 1.0, kCarrierClickWidthHz);
+    q->clickRing = std::max<uint32_t>(1, samples(kClickRingMs * narrower));
     q->blankHalf = samples(kBlankHalfMs);
     q->blankFade = std::max<uint32_t>(1, samples(kBlankFadeMs));
     q->edgeLength = std::clamp<uint32_t>(static_cast<uint32_t>(std::lround(kEdgeMs * rate / 1000.0)), 1, q->ahead);

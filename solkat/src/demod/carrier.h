@@ -80,7 +80,8 @@
 //    gain does not duck for it, and the programme after it plays on at its
 //    level. It spans the samples further from the carrier than the carrier
 //    is from 0, the millisecond before them, and 2 ms either side (the
-//    channel filter lets it in before and rings it out after); a burst still going on when its watch ends goes
+//    channel filter lets it in before and rings it out after; longer in
+//    proportion for a channel narrower than +-5 kHz); a burst still going on when its watch ends goes
 //    on as the same click while the envelope's mean over a millisecond stays
 //    past the watch's threshold, however long it lasts. The range the level
 //    keeps within takes the envelope a rise's watch late, a click's samples
@@ -96,9 +97,15 @@ inline constexpr double kCarrierAheadMs = 55.0;
 
 typedef struct solkat_carrier_s* solkat_carrier;
 
+// The channel's half-width a click's blank is timed for [Hz]: a narrower
+// channel's filter spreads a click over longer, in proportion.
+inline constexpr double kCarrierClickWidthHz = 5000.0;
+
 // rate : samples/s, > 0; inPhase : the input is a synchronous detector's
-// in-phase output, not an envelope. Returns NULL for a bad rate.
-SOLKAT_API solkat_carrier solkat_carrier_create(double rate, bool inPhase = false);
+// in-phase output, not an envelope; halfWidth : the channel's half-width
+// [Hz]. Returns NULL for a bad rate.
+SOLKAT_API solkat_carrier solkat_carrier_create(double rate, bool inPhase = false,
+                                                double halfWidth = kCarrierClickWidthHz);
 SOLKAT_API void solkat_carrier_destroy(solkat_carrier q);
 // Forgets the carrier: the next sample is the first, and the delay gives
 // silence (at the first sample's level) before it.

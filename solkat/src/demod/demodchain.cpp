@@ -489,7 +489,7 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     q->maxOut = solkat_resamp_max_output(q->audio);
     if (am && q->audio)
         q->am = solkat_amdet_create(q->mode == DemodMode::SAM, q->channelRate, cfg.audioRate, q->maxChan, q->maxOut,
-                                    solkat_resamp_reach(q->audio));
+                                    solkat_resamp_reach(q->audio), halfWidth);
     if (!q->mixer || !q->front || (!q->channel && !q->fastChannel && !wide) || !q->audio || (am && !q->am)) {
         *why = "filter design failed";
         solkat_demod_destroy(q);
