@@ -49,7 +49,7 @@ const JudgeCase kCases[] = {
     // AM 96k speech 23%rms | carrier at 1.114s len 0.612s +25.4dB off +914Hz | AGC decay 20
     {"AmCarrier_96k", 13068692942604103801ULL},
     // AM 96k speech 30%rms | flutter at 1.070s fade 5.55Hz 0.0dB r 0.54/0.00 tau 0.00/0.00ms | AGC decay 1000 hang
-    {"AmFlutter_96k", 3451973179563809991ULL, {High}},
+    {"AmFlutter_96k", 3451973179563809991ULL},
     // AM 96k tone 2523Hz/50% | dropout at 0.946s len 0.368s +0.0dB | AGC start-up
     {"AmDropout_96k", 11589177573250112387ULL, {High, Peak}},
     // AM 96k tones+bass 1136Hz/16% 2469Hz/11% 2846Hz/18% 141Hz/37% | three-path at 1.068s fade 0.93Hz 0.0dB r 0.69/0.32 tau 0.16/1.06ms | AGC start-up
@@ -74,7 +74,7 @@ const JudgeCase kCases[] = {
     {"SamTwoPath_96k", 7954350877573174999ULL},
     // AM 96k tone+bass 2763Hz/21% 143Hz/31% | flat fade 1.53Hz 29.7dB | AGC start-up: a fade falling faster than the
     // level's delay lets it follow, and bass near 1.5 cycles in 10 ms
-    {"AmFlatFadeFast_96k", 4840876097010363066ULL, {High}},
+    {"AmFlatFadeFast_96k", 4840876097010363066ULL},
     // SAM 96k tone+bass 642Hz/25% 147Hz/25% | flat fade 2.77Hz 19.3dB | AGC decay 20
     {"SamFlatFadeBass_96k", 12564791885628924792ULL},
     // AM 96k tones+bass 140Hz/25% | swell at 1.168s len 0.037s +20dB | AGC start-up: kept just long enough to count
