@@ -173,6 +173,29 @@ TEST(AmEvents, BurstsAndPassingCarriersAreBlankedAndStepsPlayWithoutAClick)
     }
 }
 
+// A narrow channel's filter crosses over at a step as much slower as it is
+// narrower: the step's pause keeps what it plays within the channel.
+TEST(AmEvents, StepsThroughANarrowChannelKeepWithinIt)
+{
+    const auto station500 = [](double t) { return std::complex<double>(0.1 * (1.0 + 0.5 * cosine(500, t))); };
+    for (const double halfWidth : {2000.0, 1500.0})
+        for (const bool sam : {false, true}) {
+            const std::vector<float> steady = play(station500, sam, 2.0, halfWidth);
+            const double peak = peakOf(steady, kAudio / 2, steady.size());
+            ASSERT_GT(peak, 0.0);
+            for (const double step : {0.5, 0.1, 10.0}) {
+                const std::vector<float> y =
+                    play([=](double t) { return station500(t) * (t < 1.0 ? 1.0 : step); }, sam, 2.0, halfWidth);
+                const auto at = [](double s) { return static_cast<size_t>(s * kAudio); };
+                const double above = dbOf(
+                    peakOf(Butterworth(8, 1.1 * halfWidth, kAudio, true).filtered(y, at(0.25)), at(0.9), at(1.5)) / peak);
+                std::printf("+-%.0f Hz, %s, a step to %+.0f dB: above %.0f Hz %+.1f dB\n", halfWidth, sam ? "SAM" : "AM",
+                            20.0 * std::log10(step), 1.1 * halfWidth, above);
+                EXPECT_LE(above, -30.0) << halfWidth << " Hz, step " << step << (sam ? ", SAM" : ", AM");
+            }
+        }
+}
+
 // A narrow channel's filter spreads a burst over longer before and after
 // it: the blank takes in all of that, at every width. Judged on the carrier
 // alone, the burst's own samples left out, against the peak a programme at

@@ -50,7 +50,9 @@ constexpr double kClickRingMs = 2.0; // at kCarrierClickWidthHz and wider
 // it: the audio there is blanked this long either side of the change, and
 // faded out before and in after over the next (a raised cosine, whose
 // spectrum keeps within a few hundred hertz of the programme's), so the
-// change plays as a brief pause, not as a click.
+// change plays as a brief pause, not as a click. Over a channel narrower
+// than kCarrierClickWidthHz both last as much longer: the filter crosses
+// over as much slower, and the fade's spectrum keeps as far within it.
 constexpr double kBlankHalfMs = 0.25;
 constexpr double kBlankFadeMs = 2.0;
 // Anywhere else the audio's carrier moves by more than this part of itself
@@ -307,8 +309,8 @@ solkat_carrier solkat_carrier_create(double rate, bool inPhase, double halfWidth
     const double width = halfWidth > 0.0 ? halfWidth : kCarrierClickWidthHz;
     const double narrower = std::clamp(kCarrierClickWidthHz / width, 1.0, kCarrierClickWidthHz);
     q->clickRing = std::max<uint32_t>(1, samples(kClickRingMs * narrower));
-    q->blankHalf = samples(kBlankHalfMs);
-    q->blankFade = std::max<uint32_t>(1, samples(kBlankFadeMs));
+    q->blankHalf = samples(kBlankHalfMs * narrower);
+    q->blankFade = std::max<uint32_t>(1, samples(kBlankFadeMs * narrower));
     q->edgeLength = std::clamp<uint32_t>(static_cast<uint32_t>(std::lround(kEdgeMs * rate / 1000.0)), 1, q->ahead);
     for (int k = 0; k < 2; ++k)
         q->level[k] = section(kLevelCorner[k] / (2.0 * M_PI * q->ahead / rate), rate, kLevelDamping[k]);

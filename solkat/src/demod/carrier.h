@@ -66,7 +66,8 @@
 //  - Where the carrier taken off the audio changes at once (a step's edge, a
 //    gap's two ends, a click), the audio is blanked: a quarter of a
 //    millisecond either side of the change (the whole of a click), faded
-//    out before and in after over 2 ms. The envelope crosses over there as
+//    out before and in after over 2 ms (both longer in proportion over a
+//    channel narrower than +-5 kHz). The envelope crosses over there as
 //    the channel filter lets it, which a carrier that jumps in one sample
 //    would leave in the audio as a click; all of them count before they go
 //    out, so the fade starts in time.
@@ -97,8 +98,9 @@ inline constexpr double kCarrierAheadMs = 55.0;
 
 typedef struct solkat_carrier_s* solkat_carrier;
 
-// The channel's half-width a click's blank is timed for [Hz]: a narrower
-// channel's filter spreads a click over longer, in proportion.
+// The channel's half-width the blanks are timed for [Hz]: a narrower
+// channel's filter spreads a click, and crosses over at a step, over
+// longer, in proportion.
 inline constexpr double kCarrierClickWidthHz = 5000.0;
 
 // rate : samples/s, > 0; inPhase : the input is a synchronous detector's
