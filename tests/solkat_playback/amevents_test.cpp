@@ -114,6 +114,13 @@ std::vector<EventCase> eventCases()
         cases.push_back({"a step to " + std::to_string(static_cast<int>(std::lround(20.0 * std::log10(step)))) +
                              " dB: above 5.5 kHz",
                          [=](double t) { return station(t) * (t < 1.0 ? 1.0 : step); }, Band::Above5k5, 0.9, 1.5, -30.0});
+    // a step up under modulation so deep that the new carrier keeps under
+    // twice the old crests most of the time: taken for a step, not a burst
+    cases.push_back({"a step to +10 dB under 100 Hz bass at 50 % and a tone at 30 %: below 40 Hz",
+                     [](double t) {
+                         return 0.1 * (t < 1.0 ? 0.316 : 1.0) * (1.0 + 0.5 * cosine(100, t) + 0.3 * cosine(1000, t));
+                     },
+                     Band::Below40, 0.9, 1.5, -20.0});
     // a fade deep and fast enough to be taken for a step down at each trough
     cases.push_back({"a flat fade of 19 dB at 2.9 Hz under a tone and bass: above 5.5 kHz",
                      [](double t) {

@@ -137,7 +137,7 @@ private:
     float clickOver = 0.0f;
     Watch watch = Watch::None;
     int64_t age = 0, held = 0, tailHeld = 0, run = 0;
-    double watchSum = 0.0, runSum = 0.0, runAbs = 0.0;
+    double watchSum = 0.0, runSum = 0.0, runAbs = 0.0, watchSquares = 0.0, tailSum = 0.0, tailSquares = 0.0;
 
     int64_t last() const { return static_cast<int64_t>(env.size()) - 1; }
 
@@ -275,7 +275,7 @@ private:
         threshold = limit;
         watchStart = last();
         age = held = tailHeld = run = 0;
-        watchSum = runSum = runAbs = 0.0;
+        watchSum = runSum = runAbs = watchSquares = tailSum = tailSquares = 0.0;
         before = level;
         peakBefore = peak;
     }
@@ -560,11 +560,26 @@ private:
         }
         const float keep = rise ? 0.5f : 0.9f;
         const int64_t length = rise ? riseWatch : fallWatch;
-        if (rise && age > length - riseTail)
-            tailHeld += in > threshold;
+        if (rise) {
+            watchSquares += static_cast<double>(in) * in;
+            if (age > length - riseTail) {
+                tailHeld += in > threshold;
+                tailSum += in;
+                tailSquares += static_cast<double>(in) * in;
+            }
+        }
+        // a rise steady well above the carrier before: mean past 2.5 times
+        // it, standard deviation under 0.45 of the mean
+        auto steady = [&](double sum, double squares, int64_t count) {
+            const double mean = sum / static_cast<double>(count), spread = squares / static_cast<double>(count) - mean * mean;
+            return mean >= 2.5f * from && spread <= static_cast<double>(0.45f * 0.45f) * mean * mean;
+        };
+        const bool missed = static_cast<float>(age - held) > (1.0f - keep) * static_cast<float>(length);
+        const bool steadyRise = rise && (missed || age == length) && steady(watchSum, watchSquares, age);
         // a rise whose watch ends without it is a click
-        if (static_cast<float>(age - held) > (1.0f - keep) * static_cast<float>(length)
-            || (age == length && rise && static_cast<float>(tailHeld) < keep * static_cast<float>(riseTail))) {
+        if ((missed && !steadyRise)
+            || (age == length && rise && (missed || static_cast<float>(tailHeld) < keep * static_cast<float>(riseTail))
+                && !(steadyRise && steady(tailSum, tailSquares, riseTail)))) {
             dismiss();
         } else if (age == length) {
             confirm();
@@ -848,6 +863,28 @@ std::vector<float> swells()
     return x;
 }
 
+// Steps of 10 dB up (and back) under 100 Hz bass at 50 % and a tone at 30 %,
+// which keep under twice the old crests more than half the time but steady,
+// and between them a burst of static as strong, which does not.
+std::vector<float> deepBassSteps()
+{
+    Noise r{11};
+    std::vector<float> x;
+    auto push = [&](double level, double noise) {
+        const double t = at(x.size());
+        const double mod = 0.5 * std::cos(2 * M_PI * 100.0 * t) + 0.3 * std::cos(2 * M_PI * 1000.0 * t);
+        x.push_back(static_cast<float>(std::fabs(level * (1.0 + mod) + noise * r.gauss()) + 0.002 * std::fabs(r.gauss())));
+    };
+    for (const double level : {0.1, 0.316, 0.1, 0.316, 0.1})
+        for (size_t i = 0; i < samples(0.4); ++i)
+            push(level, 0.0);
+    for (size_t i = 0; i < samples(0.06); ++i)
+        push(0.1, 0.3);
+    for (size_t i = 0; i < samples(0.4); ++i)
+        push(0.1, 0.0);
+    return x;
+}
+
 struct EnvelopeCase {
     const char* name;
     std::vector<float> (*make)();
@@ -870,6 +907,8 @@ const EnvelopeCase kCases[] = {
     {"DropoutsBlocks480", dropouts, {480}, {}},
     {"DropoutsMixedBlocks", dropouts, {7, 4096, 1, 480}, {}},
     {"ClicksMixedBlocks", clicks, {1, 480, 7, 4096}, {}},
+    {"DeepBassStepsMixedBlocks", deepBassSteps, {7, 4096, 1, 480}, {}},
+    {"DeepBassStepsResets", deepBassSteps, {480}, {30000, 60000}},
     {"LongBurstsMixedBlocks", longBursts, {480, 7, 4096, 1}, {}},
     {"LongBurstsResets", longBursts, {480}, {21000, 50000, 50001, 130000}},
     {"NoiseMixedBlocks", noise, {4096, 480, 7, 1}, {}},

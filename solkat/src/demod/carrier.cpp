@@ -25,6 +25,16 @@ constexpr double kPeakAttackMs = 1.0;
 constexpr double kPeakReleaseMs = 500.0;
 constexpr float kStepOverPeak = 2.0f; // a rise past this many times the crests may be a step up
 constexpr float kStepHeld = 0.5f;     // ... which at least this part of the watch keeps
+// ... or which keeps steady well above the carrier before, over the watch
+// and over its tail: the mean past kSteadyOver times that carrier, the
+// standard deviation about it under kSteadySpread of it. A carrier stepping
+// up under modulation as deep as bass and a tone together may keep under
+// twice the old crests most of the time, but it keeps its envelope within
+// that spread (bass at 50 % and a tone at 30 % spread it by 0.41), while
+// static spreads it by half its mean or more (a Rayleigh envelope by 0.52),
+// and a burst that has gone by the tail spreads the tail's.
+constexpr float kSteadySpread = 0.45f;
+constexpr float kSteadyOver = 2.5f;
 constexpr float kFallUnder = 0.4f;  // a fall under this part of the carrier may be a step down
 constexpr float kFallFrom = 2.5f;   // ... from this many times as high kEdgeMs before
 constexpr float kFallBelow = 0.5f;    // ... which nearly all the watch keeps under this part
@@ -276,7 +286,7 @@ struct solkat_carrier_s {
     float threshold = 0.0f, from = 0.0f;
     int64_t watchStart = 0;
     uint32_t age = 0, held = 0, tailHeld = 0;
-    double watchSum = 0.0;
+    double watchSum = 0.0, watchSquares = 0.0, tailSum = 0.0, tailSquares = 0.0;
     // a fall's run under its threshold from the watch's start: its length,
     // its sum and that of its magnitudes; the level before it
     uint32_t run = 0;
@@ -772,7 +782,7 @@ void startWatch(solkat_carrier_s& c, Watch w, float threshold, float from)
     c.threshold = threshold;
     c.watchStart = c.n;
     c.age = c.held = c.tailHeld = c.run = 0;
-    c.watchSum = c.runSum = c.runAbs = 0.0;
+    c.watchSum = c.runSum = c.runAbs = c.watchSquares = c.tailSum = c.tailSquares = 0.0;
     c.before = c.ahead_;
     c.peakBefore = c.peak;
 }
@@ -934,6 +944,20 @@ void dismiss(solkat_carrier_s& c)
         smoothLevel(c, c.ahead_, envAt(c, m));
 }
 
+// Whether count samples of sum `sum` and sum of squares `squares` keep
+// steady well above `from`.
+bool steadyOver(double sum, double squares, uint32_t count, float from)
+{
+    const double mean = sum / count, spread = squares / count - mean * mean;
+    return mean >= kSteadyOver * from && spread <= static_cast<double>(kSteadySpread * kSteadySpread) * mean * mean;
+}
+
+// Whether a rise watched so far keeps steady well above the carrier before.
+bool steadyRise(const solkat_carrier_s& c)
+{
+    return steadyOver(c.watchSum, c.watchSquares, c.age, c.from);
+}
+
 // Watches the step that sample `in` may be part of: true when it confirms
 // one, the level then started again up to `in`.
 bool watchStep(solkat_carrier_s& c, float in)
@@ -966,10 +990,18 @@ bool watchStep(solkat_carrier_s& c, float in)
     }
     const float keep = rise ? kStepHeld : kFallHeld;
     const uint32_t length = rise ? c.riseWatch : c.fallWatch;
-    if (rise && c.age > length - c.riseTail)
-        c.tailHeld += in > c.threshold;
-    if (static_cast<float>(c.age - c.held) > (1.0f - keep) * static_cast<float>(length)
-        || (c.age == length && rise && static_cast<float>(c.tailHeld) < keep * static_cast<float>(c.riseTail))) {
+    if (rise) {
+        c.watchSquares += static_cast<double>(in) * in;
+        if (c.age > length - c.riseTail) {
+            c.tailHeld += in > c.threshold;
+            c.tailSum += in;
+            c.tailSquares += static_cast<double>(in) * in;
+        }
+    }
+    const bool missed = static_cast<float>(c.age - c.held) > (1.0f - keep) * static_cast<float>(length);
+    if ((missed && !(rise && steadyRise(c)))
+        || (c.age == length && rise && (missed || static_cast<float>(c.tailHeld) < keep * static_cast<float>(c.riseTail))
+            && !(steadyRise(c) && steadyOver(c.tailSum, c.tailSquares, c.riseTail, c.from)))) {
         dismiss(c);
     } else if (c.age == length) {
         confirm(c);

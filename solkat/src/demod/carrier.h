@@ -18,7 +18,11 @@
 //  - A step is a new carrier from its edge: a rise past twice the
 //    envelope's crests that most of the next 40 ms keep, its last 8 ms
 //    among them (a click or a burst of static, gone by then, is not
-//    followed), or a fall within a millisecond to under 0.4 of the carrier
+//    followed), or that keeps steady over them and over their last 8 ms
+//    (its mean past 2.5 times the carrier before, its standard deviation
+//    under 0.45 of that mean: a carrier under deep bass and a tone keeps
+//    under twice the old crests most of the time, but steady, as static
+//    does not), or a fall within a millisecond to under 0.4 of the carrier
 //    from 2.5 times as high that nearly all of the next 20 ms keep under
 //    half of it (a trough of the modulation or of a flutter comes back
 //    sooner or falls slower). The carrier it falls from is the level, or
