@@ -57,7 +57,8 @@ private:
                 mod_[k] += t.depth * std::cos(2.0 * M_PI * t.hz * bodyTime(k) + t.hz);
         if (m_.programme == Programme::Speech) {
             Draw d(m_.seed ^ 0x5EEC4ULL);
-            Butterworth hp(4, 300.0, kGridRate, true), lp(4, 3000.0, kGridRate, false);
+            // band noise with nothing left above 5 kHz (an 8-pole skirt is 35 dB down there)
+            Butterworth hp(4, 300.0, kGridRate, true), lp(8, 3000.0, kGridRate, false);
             std::vector<double> v(n);
             double power = 0.0;
             for (size_t k = 0; k < n; ++k) {
