@@ -315,7 +315,8 @@ solkat_carrier solkat_carrier_create(double rate, bool inPhase, double halfWidth
     q->riseTail = std::clamp<uint32_t>(samples(kRiseTailMs), 1, q->riseWatch);
     q->riseLead = samples(kRiseLeadMs);
     q->ringLength = std::max<uint32_t>(1, static_cast<uint32_t>(std::lround(kRingMs * rate / 1000.0)));
-    // a channel under 1 Hz wide (or none given) is timed as 1 Hz (as 5 kHz)
+    // no width (0 or less) is timed as kCarrierClickWidthHz, one under 1 Hz
+    // as 1 Hz
     const double width = halfWidth > 0.0 ? halfWidth : kCarrierClickWidthHz;
     const double narrower = std::clamp(kCarrierClickWidthHz / width, 1.0, kCarrierClickWidthHz);
     q->clickRing = std::max<uint32_t>(1, samples(kClickRingMs * narrower));
@@ -999,8 +1000,9 @@ bool watchStep(solkat_carrier_s& c, float in)
         }
     }
     const bool missed = static_cast<float>(c.age - c.held) > (1.0f - keep) * static_cast<float>(length);
+    const auto tailMissed = [&] { return static_cast<float>(c.tailHeld) < keep * static_cast<float>(c.riseTail); };
     if ((missed && !(rise && steadyRise(c)))
-        || (c.age == length && rise && (missed || static_cast<float>(c.tailHeld) < keep * static_cast<float>(c.riseTail))
+        || (c.age == length && rise && (missed || tailMissed())
             && !(steadyRise(c) && steadyOver(c.tailSum, c.tailSquares, c.riseTail, c.from)))) {
         dismiss(c);
     } else if (c.age == length) {
