@@ -1,10 +1,9 @@
 #pragma once
 // The library's AM or SAM receiver driven in-process as its file output
 // drives it: the demodulator chain over a +-5 kHz range about the carrier
-// (or as wide as asked),
-// the AGC told the chain's headroom and its cut, keyed on its carrier
-// levels, started with the run and again once the filters have settled
-// (50 ms in), 48 kHz audio. Output sample k stands for recording time k / 48000.
+// (or as wide as asked), the AGC told the chain's headroom and its cut,
+// keyed on its carrier levels, started with the run and again once the
+// filters have settled (50 ms in), 48 kHz audio. Output sample k stands for recording time k / 48000.
 #include <algorithm>
 #include <complex>
 #include <cstdint>
