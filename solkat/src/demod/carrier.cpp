@@ -999,11 +999,14 @@ bool watchStep(solkat_carrier_s& c, float in)
             c.tailSquares += static_cast<double>(in) * in;
         }
     }
-    const bool missed = static_cast<float>(c.age - c.held) > (1.0f - keep) * static_cast<float>(length);
-    const auto tailMissed = [&] { return static_cast<float>(c.tailHeld) < keep * static_cast<float>(c.riseTail); };
-    if ((missed && !(rise && steadyRise(c)))
-        || (c.age == length && rise && (missed || tailMissed())
-            && !(steadyRise(c) && steadyOver(c.tailSum, c.tailSquares, c.riseTail, c.from)))) {
+    const bool ends = rise && c.age == length;
+    bool dismissed = static_cast<float>(c.age - c.held) > (1.0f - keep) * static_cast<float>(length)
+                     || (ends && static_cast<float>(c.tailHeld) < keep * static_cast<float>(c.riseTail));
+    // a rise too few of whose samples keep may still keep steady: looked
+    // at only then, and at its end over its tail too
+    if (dismissed && rise && steadyRise(c))
+        dismissed = ends && !steadyOver(c.tailSum, c.tailSquares, c.riseTail, c.from);
+    if (dismissed) {
         dismiss(c);
     } else if (c.age == length) {
         confirm(c);
