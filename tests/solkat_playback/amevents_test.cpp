@@ -232,4 +232,49 @@ TEST(AmEvents, ABurstsSpreadThroughANarrowChannelIsBlanked)
         }
 }
 
+
+// Over a channel narrower still, a rise starts its fade before the watch
+// has told a burst from a step: by then the blank about it would begin too
+// soon for a fade to reach it. Whatever the rise turns out to be, the audio
+// fades out smoothly (no sample jumps further than the programme's own do)
+// and nothing plays above the channel.
+TEST(AmEvents, ARiseThroughAVeryNarrowChannelFadesOutSmoothly)
+{
+    const auto station250 = [](double t) { return std::complex<double>(0.1 * (1.0 + 0.5 * cosine(250, t))); };
+    struct Rise {
+        std::string name;
+        Baseband baseband;
+    };
+    const Baseband b20 = burst(1.0, 20.0, 20.0, 4), b5 = burst(1.0, 5.0, 30.0, 4);
+    const std::vector<Rise> rises = {
+        {"a burst of 20 ms at +20 dB", [=](double t) { return station250(t) + b20(t); }},
+        {"a burst of 5 ms at +30 dB", [=](double t) { return station250(t) + b5(t); }},
+        {"a step to +20 dB", [=](double t) { return station250(t) * (t < 1.0 ? 1.0 : 10.0); }},
+    };
+    const auto at = [](double s) { return static_cast<size_t>(s * kAudio); };
+    const auto largestJump = [](const std::vector<float>& y, size_t from, size_t to) {
+        double most = 0.0;
+        for (size_t i = from + 1; i < to && i < y.size(); ++i)
+            most = std::max(most, std::fabs(static_cast<double>(y[i]) - y[i - 1]));
+        return most;
+    };
+    for (const double halfWidth : {1000.0, 500.0})
+        for (const bool sam : {false, true}) {
+            const std::vector<float> steady = play(station250, sam, 2.0, halfWidth);
+            const double peak = peakOf(steady, kAudio / 2, steady.size());
+            const double ownJump = largestJump(steady, at(0.5), at(1.8));
+            ASSERT_GT(peak, 0.0);
+            for (const Rise& r : rises) {
+                const std::vector<float> y = play(r.baseband, sam, 2.0, halfWidth);
+                const double above = dbOf(
+                    peakOf(Butterworth(8, 1.2 * halfWidth, kAudio, true).filtered(y, at(0.25)), at(0.9), at(1.5)) / peak);
+                const double jump = largestJump(y, at(0.9), at(1.5)) / ownJump;
+                std::printf("+-%.0f Hz, %s, %s: above %.0f Hz %+.1f dB, largest jump %.2f of the programme's\n",
+                            halfWidth, sam ? "SAM" : "AM", r.name.c_str(), 1.2 * halfWidth, above, jump);
+                EXPECT_LE(above, -30.0) << halfWidth << " Hz, " << r.name << (sam ? ", SAM" : ", AM");
+                EXPECT_LE(jump, 1.5) << halfWidth << " Hz, " << r.name << (sam ? ", SAM" : ", AM");
+            }
+        }
+}
+
 }

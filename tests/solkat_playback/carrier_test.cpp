@@ -129,6 +129,7 @@ private:
     std::deque<Gap> gaps;
     int64_t ringEnd = 0, fallEdge = 0, riseEdge = 0, guardFrom = 0, watchStart = 0;
     int64_t blankHalf = 0, blankFade = 1, blankEnd = 0;
+    int64_t riseBlankFrom = 0, riseBlankTo = 0; // a rise's blank; to the last input while it is watched
     double glideFrom = 0.0;
     int64_t glideAt = 0;
     double gave = 0.0; // the carrier taken off output gaveAt's audio
@@ -161,6 +162,7 @@ private:
         gaps.clear();
         ringEnd = fallEdge = riseEdge = guardFrom = 0;
         blankEnd = glideAt = gaveAt = std::numeric_limits<int32_t>::min();
+        riseBlankFrom = riseBlankTo = std::numeric_limits<int32_t>::min();
         clickHold = 0;
         watch = Watch::None;
     }
@@ -181,6 +183,9 @@ private:
                 cores.push_back({g.to - blankHalf, g.to + blankHalf + 1});
             }
         }
+        const int64_t riseTo = watch == Watch::Rise ? last() + 1 : riseBlankTo;
+        if (riseTo > riseBlankFrom)
+            cores.push_back({riseBlankFrom, riseTo});
         auto ramp = [&](int64_t d) {
             return d >= blankFade ? 1.0f : static_cast<float>(0.5 - 0.5 * std::cos(M_PI * static_cast<double>(d) / static_cast<uint32_t>(blankFade)));
         };
@@ -278,6 +283,31 @@ private:
         watchSum = runSum = runAbs = watchSquares = tailSum = tailSquares = 0.0;
         before = level;
         peakBefore = peak;
+        const int64_t out = last() - ahead;
+        if (w == Watch::Rise && (riseBlankTo <= out || riseBlankTo <= riseBlankFrom)) {
+            const int64_t first = firstFree();
+            const int64_t start = before.value > 0.0 ? clickStart(first) - clickRing : first;
+            riseBlankFrom = start - blankFade > out ? start : std::max(first, last() - edgeLength - clickRing);
+        }
+    }
+
+    // where a click about the rise watched starts: a sample within a
+    // millisecond before one off the carrier by more than it belongs to it
+    int64_t clickStart(int64_t first) const
+    {
+        const auto carrier = static_cast<float>(before.value);
+        int64_t start = std::max(watchStart, first);
+        for (int64_t m = start - 1; m >= first && m >= start - edgeLength; --m)
+            if (std::fabs(env[m] - carrier) > carrier)
+                start = m;
+        return start;
+    }
+
+    // the rise's blank kept up to `to` once its watch ends, if any of the
+    // fade into it has gone out
+    void keepRiseBlank(int64_t to)
+    {
+        riseBlankTo = last() - ahead >= riseBlankFrom - blankFade ? std::max(riseBlankFrom, to) : riseBlankFrom;
     }
 
     float sumOfBlock(int64_t b) const { return b < 0 ? firstIn * static_cast<float>(guardBlock) : blockSums[b]; }
@@ -439,6 +469,8 @@ private:
         while (e < last() && !past(e))
             ++e;
         startStep(e, rise);
+        if (rise)
+            keepRiseBlank(e - blankHalf);
         if (!rise && edges.size() == 1)
             here = static_cast<float>(before.value);
         watch = Watch::None;
@@ -464,15 +496,13 @@ private:
     void dismissClick()
     {
         watch = Watch::None;
+        keepRiseBlank(watchStart + 1 + clickRing);
         const auto carrier = static_cast<float>(before.value);
         if (!(carrier > 0.0f))
             return;
         auto over = [&](int64_t m) { return std::fabs(env[m] - carrier) > carrier; };
         const int64_t first = firstFree();
-        int64_t start = std::max(watchStart, first);
-        for (int64_t m = start - 1; m >= first && m >= start - edgeLength; --m)
-            if (over(m))
-                start = m;
+        int64_t start = clickStart(first);
         int64_t to = last();
         while (to > start && !over(to - 1))
             --to;
@@ -484,6 +514,7 @@ private:
         clickHold = goesOn ? last() + 1 + clickRing : 0;
         to = goesOn ? last() : std::min(to + clickRing, last());
         gaps.push_back({start, to, carrier, true});
+        keepRiseBlank(start);
         level = before;
         peak = peakBefore;
         for (int64_t m = to; m < last(); ++m) {

@@ -65,6 +65,14 @@ constexpr double kClickRingMs = 2.0; // at kCarrierClickWidthHz and wider
 // over as much slower, and the fade's spectrum keeps as far within it.
 constexpr double kBlankHalfMs = 0.25;
 constexpr double kBlankFadeMs = 2.0;
+// A rise's blank (should it be a click) begins up to a millisecond and the
+// click's ringing before the first sample that starts its watch, and the
+// fade before that: all of it after the output beside that sample, so the
+// fade starts in time whatever the rise turns out to be. So no channel is
+// timed as narrower than this many times kCarrierClickWidthHz (about
+// +-380 Hz); a narrower one's filter spreads a click over longer than the
+// blank then takes in.
+constexpr double kMostNarrower = (kCarrierAheadMs - 2.0 * kEdgeMs) / (kClickRingMs + kBlankFadeMs);
 // Anywhere else the audio's carrier moves by more than this part of itself
 // from one sample to the next (the level is a low-pass of a few hertz, so
 // only a change of what the carrier is taken from does), it glides there
@@ -245,6 +253,12 @@ struct solkat_carrier_s {
     int64_t riseEdge = 0; // a step up's
     int64_t guardFrom = 0; // the guard keeps the level from this output on
     int64_t blankEnd = 0;  // the blanked stretches gone out end before this output
+    // A rise's blank: from when its watch starts it spans [riseBlankFrom,
+    // the last input], so the fade before it starts in time however narrow
+    // the channel; once the watch ends it ends at riseBlankTo, where the
+    // click's or the step's own blank takes over (or it is dropped, none of
+    // its fade having gone out)
+    int64_t riseBlankFrom = 0, riseBlankTo = 0;
     // the audio's carrier glides from glideFrom to here over a blank's fade
     // from output glideAt on
     double glideFrom = 0.0;
@@ -315,10 +329,10 @@ solkat_carrier solkat_carrier_create(double rate, bool inPhase, double halfWidth
     q->riseTail = std::clamp<uint32_t>(samples(kRiseTailMs), 1, q->riseWatch);
     q->riseLead = samples(kRiseLeadMs);
     q->ringLength = std::max<uint32_t>(1, static_cast<uint32_t>(std::lround(kRingMs * rate / 1000.0)));
-    // no width (0 or less) is timed as kCarrierClickWidthHz, one under 1 Hz
-    // as 1 Hz
+    // no width (0 or less) is timed as kCarrierClickWidthHz, one narrower
+    // than kMostNarrower allows as the narrowest it does
     const double width = halfWidth > 0.0 ? halfWidth : kCarrierClickWidthHz;
-    const double narrower = std::clamp(kCarrierClickWidthHz / width, 1.0, kCarrierClickWidthHz);
+    const double narrower = std::clamp(kCarrierClickWidthHz / width, 1.0, kMostNarrower);
     q->clickRing = std::max<uint32_t>(1, samples(kClickRingMs * narrower));
     q->blankHalf = samples(kBlankHalfMs * narrower);
     q->blankFade = std::max<uint32_t>(1, samples(kBlankFadeMs * narrower));
@@ -413,6 +427,7 @@ void startAt(solkat_carrier q, float in)
     q->edgeCount = 1;
     q->ringEnd = q->fallEdge = q->riseEdge = q->guardFrom = 0;
     q->blankEnd = q->glideAt = q->gaveAt = std::numeric_limits<int32_t>::min(); // long before the first output
+    q->riseBlankFrom = q->riseBlankTo = std::numeric_limits<int32_t>::min();
     q->clickHold = 0;
     q->burstAt = std::numeric_limits<int64_t>::min();
     q->gapHead = q->gapCount = 0;
@@ -639,6 +654,7 @@ int64_t firstEdge(const solkat_carrier_s& c)
 
 void startStep(solkat_carrier_s& c, int64_t e, bool rise);
 double meanBetween(const solkat_carrier_s& c, int64_t from, int64_t to);
+void keepRiseBlank(solkat_carrier_s& c, int64_t to);
 
 void confirm(solkat_carrier_s& c)
 {
@@ -652,6 +668,8 @@ void confirm(solkat_carrier_s& c)
     while (e < c.n && !past(e))
         ++e;
     startStep(c, e, rise);
+    if (rise)
+        keepRiseBlank(c, e - static_cast<int64_t>(c.blankHalf));
     // the audio's carrier until a fall's edge, no other before it, is the
     // level from before the fall, which the level since took in
     if (!rise && c.edgeCount == 1)
@@ -776,6 +794,29 @@ float besideMean(const solkat_carrier_s& c)
     return std::min(level, static_cast<float>(sum / static_cast<double>(blocks * g.blockLength)));
 }
 
+// The first sample a new gap or click may take: not yet out, past the last
+// step's edge and past the gaps still to go out.
+int64_t firstFree(const solkat_carrier_s& c)
+{
+    const int64_t last = c.edgeCount > 0 ? c.edges[c.edgeCount - 1] : -1;
+    const int64_t gap = c.gapCount > 0 ? c.gap(c.gapCount - 1).to : 0;
+    return std::max<int64_t>({c.n - c.ahead + 1, last, gap, 0});
+}
+
+// The first sample of a click about the rise watched, of those from `first`
+// on: noise through a click crosses the carrier now and then, so a sample
+// within a millisecond before one further from the carrier than the carrier
+// is from 0 still belongs to it.
+int64_t clickStart(const solkat_carrier_s& c, int64_t first)
+{
+    const auto carrier = static_cast<float>(c.before.value);
+    int64_t from = std::max(c.watchStart, first);
+    for (int64_t m = from - 1; m >= first && m >= from - static_cast<int64_t>(c.edgeLength); --m)
+        if (std::fabs(envAt(c, m) - carrier) > carrier)
+            from = m;
+    return from;
+}
+
 void startWatch(solkat_carrier_s& c, Watch w, float threshold, float from)
 {
     c.watch = w;
@@ -786,15 +827,29 @@ void startWatch(solkat_carrier_s& c, Watch w, float threshold, float from)
     c.watchSum = c.runSum = c.runAbs = c.watchSquares = c.tailSum = c.tailSquares = 0.0;
     c.before = c.ahead_;
     c.peakBefore = c.peak;
+    if (w == Watch::Rise) {
+        // a rise's blank still to go out runs on into this one's: the fade
+        // into it has begun, and nothing between plays
+        const int64_t out = c.n - static_cast<int64_t>(c.ahead);
+        if (c.riseBlankTo <= out || c.riseBlankTo <= c.riseBlankFrom) {
+            // where a click would begin, and the ringing before it, if the
+            // fade into it has not yet begun to go out; a millisecond before
+            // the first sample otherwise
+            const int64_t first = firstFree(c), ring = c.clickRing, fade = c.blankFade;
+            const int64_t start = c.before.value > 0.0 ? clickStart(c, first) - ring : first;
+            c.riseBlankFrom = start - fade > out ? start : std::max(first, c.n - c.edgeLength - ring);
+        }
+    }
 }
 
-// The first sample a new gap or click may take: not yet out, past the last
-// step's edge and past the gaps still to go out.
-int64_t firstFree(const solkat_carrier_s& c)
+// A rise's watch has ended: its blank, if any of the fade into it has gone
+// out, ends at `to`, where the blank of what the rise turned out to be
+// begins; otherwise it goes (that blank's own fade starts in time).
+void keepRiseBlank(solkat_carrier_s& c, int64_t to)
 {
-    const int64_t last = c.edgeCount > 0 ? c.edges[c.edgeCount - 1] : -1;
-    const int64_t gap = c.gapCount > 0 ? c.gap(c.gapCount - 1).to : 0;
-    return std::max<int64_t>({c.n - c.ahead + 1, last, gap, 0});
+    const int64_t out = c.n - static_cast<int64_t>(c.ahead);
+    c.riseBlankTo = out >= c.riseBlankFrom - static_cast<int64_t>(c.blankFade) ? std::max(c.riseBlankFrom, to)
+                                                                               : c.riseBlankFrom;
 }
 
 // The envelope's magnitudes summed over the millisecond up to the last
@@ -846,24 +901,22 @@ bool burstGoesOn(solkat_carrier_s& c)
 void dismissClick(solkat_carrier_s& c)
 {
     c.watch = Watch::None;
+    // where no click is blanked, the rise's blank keeps to its first sample
+    // and the ringing after it
+    keepRiseBlank(c, c.watchStart + 1 + static_cast<int64_t>(c.clickRing));
     const auto carrier = static_cast<float>(c.before.value);
     if (!(carrier > 0.0f))
         return;
     auto over = [&](int64_t m) { return std::fabs(envAt(c, m) - carrier) > carrier; };
-    // noise through a click crosses the carrier now and then: a sample
-    // within a millisecond before one further off still belongs to it, and
-    // so do those the channel filter lets it in over before its first and
-    // rings it out over after its last
     const int64_t first = firstFree(c);
-    int64_t from = std::max(c.watchStart, first);
-    for (int64_t m = from - 1; m >= first && m >= from - static_cast<int64_t>(c.edgeLength); --m)
-        if (over(m))
-            from = m;
+    int64_t from = clickStart(c, first);
     int64_t to = c.n;
     while (to > from && !over(to - 1))
         --to;
     if (to <= from)
         return;
+    // the channel filter lets it in before its first sample and rings it
+    // out after its last
     from = std::max(first, from - static_cast<int64_t>(c.clickRing));
     // a burst still going on holds the click on from here
     c.clickOver = c.threshold;
@@ -871,6 +924,7 @@ void dismissClick(solkat_carrier_s& c)
     c.clickHold = goesOn ? c.n + 1 + static_cast<int64_t>(c.clickRing) : 0;
     to = goesOn ? c.n : std::min(to + static_cast<int64_t>(c.clickRing), c.n);
     c.pushGap({from, to, carrier, true});
+    keepRiseBlank(c, from);
     c.ahead_ = c.before;
     c.peak = c.peakBefore;
     for (int64_t m = to; m < c.n; ++m) {
@@ -1068,6 +1122,9 @@ float blankWeight(solkat_carrier_s& c, int64_t m)
     for (int k = 0; k < c.edgeCount; ++k)
         if (c.edges[k] > 0) // not the start
             core(c.edges[k] - h, c.edges[k] + h + 1);
+    const int64_t riseTo = c.watch == Watch::Rise ? c.n + 1 : c.riseBlankTo;
+    if (riseTo > c.riseBlankFrom)
+        core(c.riseBlankFrom, riseTo);
     for (size_t k = 0; k < c.gapCount; ++k) {
         const auto& g = c.gap(k);
         if (g.click) {
@@ -1182,7 +1239,7 @@ bool plain(const solkat_carrier_s& c)
 {
     const int64_t m = c.n + 1 - c.ahead;
     return c.watch == Watch::None && c.edgeCount == 0 && c.gapCount == 0 && m >= c.ringEnd && m >= c.fallEdge
-           && m >= c.guardFrom && m >= c.blankEnd + c.blankFade && m > c.glideAt + c.blankFade
+           && m >= c.guardFrom && m >= c.riseBlankTo && m >= c.blankEnd + c.blankFade && m > c.glideAt + c.blankFade
            && c.n + 1 >= c.clickHold && !c.ahead_.warm
            && !c.guard.found;
 }

@@ -74,7 +74,12 @@
 //    channel narrower than +-5 kHz). The envelope crosses over there as
 //    the channel filter lets it, which a carrier that jumps in one sample
 //    would leave in the audio as a click; all of them count before they go
-//    out, so the fade starts in time.
+//    out, so the fade starts in time. A rise is blanked from when its watch
+//    starts (as a click would be) until it counts, so over however narrow a
+//    channel the fade starts in time for whatever it turns out to be: the
+//    blank then runs on into the click's or the step's own (or goes, where
+//    none of its fade has gone out). No channel is timed as narrower than
+//    about +-380 Hz, whose fade just fits the reading ahead.
 //  - Anywhere else the carrier taken off moves by more than 1 % in one
 //    sample (what it is taken from changes: the level starts again, the
 //    range it keeps within moves, a watch starts or ends), it glides there
