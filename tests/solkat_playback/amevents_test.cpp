@@ -277,4 +277,35 @@ TEST(AmEvents, ARiseThroughAVeryNarrowChannelFadesOutSmoothly)
         }
 }
 
+
+// A station that drops out and comes back plays again from its return: the
+// pause about the step up (and the hiss before it, blanked with the rise
+// while it is watched) ends within the channel's crossing, not when the
+// rise has counted. Judged by the level over 5 ms windows from 10 ms after
+// the return, against the station without the dropout.
+TEST(AmEvents, AStationComingBackPlaysFromItsReturn)
+{
+    for (const bool sam : {false, true}) {
+        const std::vector<float> steady = play(station, sam);
+        for (const double ms : {30.0, 60.0, 100.0, 250.0}) {
+            const double end = 1.0 + ms / 1000.0;
+            const std::vector<float> y =
+                play([=](double t) { return t >= 1.0 && t < end ? std::complex<double>() : station(t); }, sam);
+            double lowest = 0.0;
+            for (int k = 2; k < 12; ++k) {
+                const auto from = static_cast<size_t>((end + 0.005 * k) * kAudio), to = from + kAudio / 200;
+                double power = 0.0, steadyPower = 0.0;
+                for (size_t i = from; i < to; ++i) {
+                    power += static_cast<double>(y[i]) * y[i];
+                    steadyPower += static_cast<double>(steady[i]) * steady[i];
+                }
+                lowest = std::min(lowest, 10.0 * std::log10(std::max(power, 1e-30) / steadyPower));
+            }
+            std::printf("%s, a dropout of %.0f ms: the 5 ms after the return played lowest at %+.1f dB\n",
+                        sam ? "SAM" : "AM", ms, lowest);
+            EXPECT_GE(lowest, -1.0) << ms << " ms" << (sam ? ", SAM" : ", AM");
+        }
+    }
+}
+
 }

@@ -183,7 +183,7 @@ private:
                 cores.push_back({g.to - blankHalf, g.to + blankHalf + 1});
             }
         }
-        const int64_t riseTo = watch == Watch::Rise ? last() + 1 : riseBlankTo;
+        const int64_t riseTo = watch == Watch::Rise ? std::max(m, riseBlankFrom) + 1 : riseBlankTo;
         if (riseTo > riseBlankFrom)
             cores.push_back({riseBlankFrom, riseTo});
         auto ramp = [&](int64_t d) {

@@ -1122,7 +1122,9 @@ float blankWeight(solkat_carrier_s& c, int64_t m)
     for (int k = 0; k < c.edgeCount; ++k)
         if (c.edges[k] > 0) // not the start
             core(c.edges[k] - h, c.edges[k] + h + 1);
-    const int64_t riseTo = c.watch == Watch::Rise ? c.n + 1 : c.riseBlankTo;
+    // (while the rise is watched its blank's end is not known: it reaches
+    // no further than the output)
+    const int64_t riseTo = c.watch == Watch::Rise ? std::max(m, c.riseBlankFrom) + 1 : c.riseBlankTo;
     if (riseTo > c.riseBlankFrom)
         core(c.riseBlankFrom, riseTo);
     for (size_t k = 0; k < c.gapCount; ++k) {
