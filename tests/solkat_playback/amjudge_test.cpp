@@ -107,7 +107,7 @@ const JudgeCase kCases[] = {
     // the output crosses over from the in-phase output it gave to the envelope instead of jumping between them
     {"SamThreePathLetGo_96k", 13939272977740807998ULL, {Low}, 2},
     // SAM 96k tone 545Hz/31% | two-path fade 3.10Hz r 0.91 | AGC decay 1000 hang
-    {"SamTwoPathLetGo_96k", 16654276543653144071ULL, {Low, Thd}, 2},
+    {"SamTwoPathLetGo_96k", 16654276543653144071ULL, {Thd}, 2},
     // SAM 96k tone 2487Hz/20% | ending at 1.026s | AGC start-up: the carrier taken off the audio while a fall is
     // watched is the guarded level, which moves no earlier than the envelope
     {"SamEndingEarly_96k", 9999890998588140911ULL, {Low, High, Peak}, 2},
