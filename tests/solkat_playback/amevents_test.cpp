@@ -235,9 +235,10 @@ TEST(AmEvents, ABurstsSpreadThroughANarrowChannelIsBlanked)
 
 // Over a channel narrower still, a rise starts its fade before the watch
 // has told a burst from a step: by then the blank about it would begin too
-// soon for a fade to reach it. Whatever the rise turns out to be, the audio
-// fades out smoothly (no sample jumps further than the programme's own do)
-// and nothing plays above the channel.
+// soon for a fade to reach it. And the filter spreads a burst's rise so that
+// crests following at their +-5 kHz pace would keep up with it. Whatever the
+// rise turns out to be, the audio fades out smoothly (no sample jumps
+// further than the programme's own do) and nothing plays above the channel.
 TEST(AmEvents, ARiseThroughAVeryNarrowChannelFadesOutSmoothly)
 {
     const auto station250 = [](double t) { return std::complex<double>(0.1 * (1.0 + 0.5 * cosine(250, t))); };
@@ -245,12 +246,17 @@ TEST(AmEvents, ARiseThroughAVeryNarrowChannelFadesOutSmoothly)
         std::string name;
         Baseband baseband;
     };
-    const Baseband b20 = burst(1.0, 20.0, 20.0, 4), b5 = burst(1.0, 5.0, 30.0, 4);
-    const std::vector<Rise> rises = {
-        {"a burst of 20 ms at +20 dB", [=](double t) { return station250(t) + b20(t); }},
-        {"a burst of 5 ms at +30 dB", [=](double t) { return station250(t) + b5(t); }},
-        {"a step to +20 dB", [=](double t) { return station250(t) * (t < 1.0 ? 1.0 : 10.0); }},
-    };
+    // bursts of band noise drawn several ways: through so narrow a channel
+    // some rise as slowly as the filter lets them
+    std::vector<Rise> rises;
+    for (const int seed : {1, 2, 3, 4, 5, 6, 7, 8}) {
+        const Baseband b20 = burst(1.0, 20.0, 20.0, seed), b5 = burst(1.0, 5.0, 30.0, seed);
+        rises.push_back({"a burst of 20 ms at +20 dB, draw " + std::to_string(seed),
+                         [=](double t) { return station250(t) + b20(t); }});
+        rises.push_back({"a burst of 5 ms at +30 dB, draw " + std::to_string(seed),
+                         [=](double t) { return station250(t) + b5(t); }});
+    }
+    rises.push_back({"a step to +20 dB", [=](double t) { return station250(t) * (t < 1.0 ? 1.0 : 10.0); }});
     const auto at = [](double s) { return static_cast<size_t>(s * kAudio); };
     const auto largestJump = [](const std::vector<float>& y, size_t from, size_t to) {
         double most = 0.0;
@@ -306,6 +312,31 @@ TEST(AmEvents, AStationComingBackPlaysFromItsReturn)
             EXPECT_GE(lowest, -1.0) << ms << " ms" << (sam ? ", SAM" : ", AM");
         }
     }
+}
+
+
+// A station heard from the recording's first sample, or keyed on after
+// silence, plays at its level over every width: the crests that a rise is
+// judged against take the programme in as the level starts, however slowly
+// a narrow channel lets them follow a rise later.
+TEST(AmEvents, AStationPlaysFromTheStartOverEveryWidth)
+{
+    const auto station500 = [](double t) { return std::complex<double>(0.1 * (1.0 + 0.5 * cosine(500, t))); };
+    const auto keyedOn = [=](double t) { return t < 0.5 ? std::complex<double>() : station500(t); };
+    for (const double halfWidth : {5000.0, 3000.0, 2000.0, 1000.0, 750.0, 500.0})
+        for (const bool sam : {false, true})
+            for (const bool keyed : {false, true}) {
+                const std::vector<float> y = keyed ? play(keyedOn, sam, 2.0, halfWidth) : play(station500, sam, 2.0, halfWidth);
+                const auto at = [](double s) { return static_cast<size_t>(s * kAudio); };
+                double power = 0.0;
+                for (size_t i = at(1.0); i < at(1.5); ++i)
+                    power += static_cast<double>(y[i]) * y[i];
+                // the AGC's start-up sets a 50 % tone's rms well above -20 dBFS
+                const double rmsDb = 10.0 * std::log10(std::max(power / (at(1.5) - at(1.0)), 1e-30));
+                std::printf("+-%.0f Hz, %s, %s: %+.1f dBFS rms\n", halfWidth, sam ? "SAM" : "AM",
+                            keyed ? "keyed on after 0.5 s of silence" : "from the first sample", rmsDb);
+                EXPECT_GT(rmsDb, -20.0) << halfWidth << " Hz" << (sam ? ", SAM" : ", AM") << (keyed ? ", keyed on" : "");
+            }
 }
 
 }

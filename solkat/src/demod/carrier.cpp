@@ -21,6 +21,13 @@ constexpr double kRiseConfirmMs = 40.0; // < kCarrierAheadMs less kEdgeMs
 constexpr double kRiseTailMs = 8.0;
 constexpr double kRiseLeadMs = 8.0;
 constexpr double kEdgeMs = 1.0;       // a step down falls this fast
+// The envelope's crests follow a rise this fast over a channel of
+// kCarrierClickWidthHz and wider, and as much slower over a narrower one,
+// whose filter lets the envelope rise as much slower: crests that kept up
+// with a burst spread through it would never let it pass twice them. While
+// the level starts (after a start or a step) they follow at the fast pace:
+// there are no crests yet for a burst to pass, and they must take the
+// programme's own in before its crests pass twice them.
 constexpr double kPeakAttackMs = 1.0;
 constexpr double kPeakReleaseMs = 500.0;
 constexpr float kStepOverPeak = 2.0f; // a rise past this many times the crests may be a step up
@@ -232,7 +239,7 @@ struct solkat_carrier_s {
     bool inPhase = false; // the input is an in-phase output, not an envelope
     Section level[2];
     Guard guard;
-    float aPeak = 0.0f, peakRelease = 0.0f;
+    float aPeak = 0.0f, aPeakStart = 0.0f, peakRelease = 0.0f;
     std::vector<float> env; // ring of ahead + 1 envelope samples, by the input's index
 
     bool prime = true;
@@ -339,7 +346,8 @@ solkat_carrier solkat_carrier_create(double rate, bool inPhase, double halfWidth
     q->edgeLength = std::clamp<uint32_t>(static_cast<uint32_t>(std::lround(kEdgeMs * rate / 1000.0)), 1, q->ahead);
     for (int k = 0; k < 2; ++k)
         q->level[k] = section(kLevelCorner[k] / (2.0 * M_PI * q->ahead / rate), rate, kLevelDamping[k]);
-    q->aPeak = static_cast<float>(1.0 - std::exp(-1000.0 / (kPeakAttackMs * rate)));
+    q->aPeak = static_cast<float>(1.0 - std::exp(-1000.0 / (kPeakAttackMs * narrower * rate)));
+    q->aPeakStart = static_cast<float>(1.0 - std::exp(-1000.0 / (kPeakAttackMs * rate)));
     q->peakRelease = static_cast<float>(std::exp(-1000.0 / (kPeakReleaseMs * rate)));
     q->env.assign(q->ahead + 1, 0.0f);
     Guard& g = q->guard;
@@ -930,7 +938,7 @@ void dismissClick(solkat_carrier_s& c)
     for (int64_t m = to; m < c.n; ++m) {
         const float in = envAt(c, m);
         smoothLevel(c, c.ahead_, in);
-        c.peak = crestAfter(c.peak, in, c.aPeak, c.peakRelease);
+        c.peak = crestAfter(c.peak, in, c.ahead_.warm ? c.aPeakStart : c.aPeak, c.peakRelease);
     }
 }
 
@@ -1167,7 +1175,7 @@ float step(solkat_carrier_s& c, float in, float& level, bool audio)
     if (held)
         holdClick(c);
     else if (c.watch != Watch::Fall)
-        c.peak = crestAfter(c.peak, in, c.aPeak, c.peakRelease);
+        c.peak = crestAfter(c.peak, in, c.ahead_.warm ? c.aPeakStart : c.aPeak, c.peakRelease);
     if (guardCleanDue(c.guard))
         guardCleanEnd(c.guard, cleanBlockSum(c, c.guard.cleanBlock));
     if (!confirmed && !held)

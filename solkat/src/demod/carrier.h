@@ -16,7 +16,9 @@
 //    taking in what may be a click) and from a step until its edge goes
 //    out (the level is the carrier after it).
 //  - A step is a new carrier from its edge: a rise past twice the
-//    envelope's crests that most of the next 40 ms keep, its last 8 ms
+//    envelope's crests (which follow a rise within a millisecond, as much
+//    slower over a channel narrower than +-5 kHz once the level has
+//    started) that most of the next 40 ms keep, its last 8 ms
 //    among them (a click or a burst of static, gone by then, is not
 //    followed), or that keeps steady over them and over their last 8 ms
 //    (its mean past 2.5 times the carrier before, its standard deviation
