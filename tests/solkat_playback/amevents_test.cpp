@@ -232,7 +232,6 @@ TEST(AmEvents, ABurstsSpreadThroughANarrowChannelIsBlanked)
         }
 }
 
-
 // Over a channel narrower still, a rise starts its fade before the watch
 // has told a burst from a step: by then the blank about it would begin too
 // soon for a fade to reach it. And the filter spreads a burst's rise so that
@@ -283,7 +282,6 @@ TEST(AmEvents, ARiseThroughAVeryNarrowChannelFadesOutSmoothly)
         }
 }
 
-
 // A station that drops out and comes back plays again from its return: the
 // pause about the step up (and the hiss before it, blanked with the rise
 // while it is watched) ends within the channel's crossing, not when the
@@ -314,7 +312,6 @@ TEST(AmEvents, AStationComingBackPlaysFromItsReturn)
     }
 }
 
-
 // A station heard from the recording's first sample, or keyed on after
 // silence, plays at its level over every width: the crests that a rise is
 // judged against take the programme in as the level starts, however slowly
@@ -326,7 +323,8 @@ TEST(AmEvents, AStationPlaysFromTheStartOverEveryWidth)
     for (const double halfWidth : {5000.0, 3000.0, 2000.0, 1000.0, 750.0, 500.0})
         for (const bool sam : {false, true})
             for (const bool keyed : {false, true}) {
-                const std::vector<float> y = keyed ? play(keyedOn, sam, 2.0, halfWidth) : play(station500, sam, 2.0, halfWidth);
+                const std::vector<float> y =
+                    keyed ? play(keyedOn, sam, 2.0, halfWidth) : play(station500, sam, 2.0, halfWidth);
                 const auto at = [](double s) { return static_cast<size_t>(s * kAudio); };
                 double power = 0.0;
                 for (size_t i = at(1.0); i < at(1.5); ++i)
@@ -335,7 +333,8 @@ TEST(AmEvents, AStationPlaysFromTheStartOverEveryWidth)
                 const double rmsDb = 10.0 * std::log10(std::max(power / (at(1.5) - at(1.0)), 1e-30));
                 std::printf("+-%.0f Hz, %s, %s: %+.1f dBFS rms\n", halfWidth, sam ? "SAM" : "AM",
                             keyed ? "keyed on after 0.5 s of silence" : "from the first sample", rmsDb);
-                EXPECT_GT(rmsDb, -20.0) << halfWidth << " Hz" << (sam ? ", SAM" : ", AM") << (keyed ? ", keyed on" : "");
+                EXPECT_GT(rmsDb, -20.0) << halfWidth << " Hz" << (sam ? ", SAM" : ", AM")
+                                        << (keyed ? ", keyed on" : "");
             }
 }
 

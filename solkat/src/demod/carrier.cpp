@@ -260,11 +260,11 @@ struct solkat_carrier_s {
     int64_t riseEdge = 0; // a step up's
     int64_t guardFrom = 0; // the guard keeps the level from this output on
     int64_t blankEnd = 0;  // the blanked stretches gone out end before this output
-    // A rise's blank: from when its watch starts it spans [riseBlankFrom,
-    // the last input], so the fade before it starts in time however narrow
-    // the channel; once the watch ends it ends at riseBlankTo, where the
-    // click's or the step's own blank takes over (or it is dropped, none of
-    // its fade having gone out)
+    // A rise's blank: from when its watch starts it runs from riseBlankFrom
+    // on (up to the output while the watch runs), so the fade before it
+    // starts in time however narrow the channel; once the watch ends it ends
+    // at riseBlankTo, where the click's or the step's own blank takes over
+    // (or it is dropped, none of its fade having gone out)
     int64_t riseBlankFrom = 0, riseBlankTo = 0;
     // the audio's carrier glides from glideFrom to here over a blank's fade
     // from output glideAt on
@@ -841,8 +841,8 @@ void startWatch(solkat_carrier_s& c, Watch w, float threshold, float from)
         const int64_t out = c.n - static_cast<int64_t>(c.ahead);
         if (c.riseBlankTo <= out || c.riseBlankTo <= c.riseBlankFrom) {
             // where a click would begin, and the ringing before it, if the
-            // fade into it has not yet begun to go out; a millisecond before
-            // the first sample otherwise
+            // fade into that has not yet begun to go out; otherwise a
+            // millisecond and the ringing before the first sample
             const int64_t first = firstFree(c), ring = c.clickRing, fade = c.blankFade;
             const int64_t start = c.before.value > 0.0 ? clickStart(c, first) - ring : first;
             c.riseBlankFrom = start - fade > out ? start : std::max(first, c.n - c.edgeLength - ring);
