@@ -256,6 +256,20 @@ TEST(AmEvents, ARiseThroughAVeryNarrowChannelFadesOutSmoothly)
                          [=](double t) { return station250(t) + b5(t); }});
     }
     rises.push_back({"a step to +20 dB", [=](double t) { return station250(t) * (t < 1.0 ? 1.0 : 10.0); }});
+    // trains of bursts, each rise's blank still to go out as the next rise
+    // comes in
+    for (const double apartMs : {50.0, 100.0}) {
+        std::vector<Baseband> train;
+        for (int k = 0; k < 8; ++k)
+            train.push_back(burst(1.0 + k * apartMs / 1000.0, 5.0, 20.0, 10 + k));
+        rises.push_back({"a train of bursts of 5 ms at +20 dB " + std::to_string(static_cast<int>(apartMs)) + " ms apart",
+                         [=](double t) {
+                             std::complex<double> v = station250(t);
+                             for (const Baseband& b : train)
+                                 v += b(t);
+                             return v;
+                         }});
+    }
     const auto at = [](double s) { return static_cast<size_t>(s * kAudio); };
     const auto largestJump = [](const std::vector<float>& y, size_t from, size_t to) {
         double most = 0.0;
