@@ -129,7 +129,7 @@ private:
     std::deque<Gap> gaps;
     int64_t ringEnd = 0, fallEdge = 0, riseEdge = 0, guardFrom = 0, watchStart = 0;
     int64_t blankHalf = 0, blankFade = 1, blankEnd = 0;
-    int64_t riseBlankFrom = 0, riseBlankTo = 0; // a rise's blank; to the last input while it is watched
+    int64_t riseBlankFrom = 0, riseBlankTo = 0; // a rise's blank; up to the output while it is watched
     double glideFrom = 0.0;
     int64_t glideAt = 0;
     double gave = 0.0; // the carrier taken off output gaveAt's audio
@@ -496,18 +496,17 @@ private:
     void dismissClick()
     {
         watch = Watch::None;
-        keepRiseBlank(watchStart + 1 + clickRing);
         const auto carrier = static_cast<float>(before.value);
-        if (!(carrier > 0.0f))
-            return;
         auto over = [&](int64_t m) { return std::fabs(env[m] - carrier) > carrier; };
         const int64_t first = firstFree();
         int64_t start = clickStart(first);
         int64_t to = last();
         while (to > start && !over(to - 1))
             --to;
-        if (to <= start)
+        if (!(carrier > 0.0f) || to <= start) {
+            keepRiseBlank(watchStart + 1 + clickRing);
             return;
+        }
         start = std::max(first, start - clickRing);
         clickOver = threshold;
         const bool goesOn = burstGoesOn();

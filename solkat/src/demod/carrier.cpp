@@ -442,6 +442,12 @@ void startAt(solkat_carrier q, float in)
     q->watch = Watch::None;
 }
 
+// The crests' attack: the fast pace while the level starts.
+float crestAttack(const solkat_carrier_s& c)
+{
+    return c.ahead_.warm ? c.aPeakStart : c.aPeak;
+}
+
 // The envelope's crests after sample `in`: a fast attack, a slow release.
 SOLKAT_INLINE_LANES float crestAfter(float peak, float in, float attack, float release)
 {
@@ -909,20 +915,19 @@ bool burstGoesOn(solkat_carrier_s& c)
 void dismissClick(solkat_carrier_s& c)
 {
     c.watch = Watch::None;
-    // where no click is blanked, the rise's blank keeps to its first sample
-    // and the ringing after it
-    keepRiseBlank(c, c.watchStart + 1 + static_cast<int64_t>(c.clickRing));
     const auto carrier = static_cast<float>(c.before.value);
-    if (!(carrier > 0.0f))
-        return;
     auto over = [&](int64_t m) { return std::fabs(envAt(c, m) - carrier) > carrier; };
     const int64_t first = firstFree(c);
     int64_t from = clickStart(c, first);
     int64_t to = c.n;
     while (to > from && !over(to - 1))
         --to;
-    if (to <= from)
+    if (!(carrier > 0.0f) || to <= from) {
+        // no click is blanked: the rise's blank keeps to its first sample
+        // and the ringing after it
+        keepRiseBlank(c, c.watchStart + 1 + static_cast<int64_t>(c.clickRing));
         return;
+    }
     // the channel filter lets it in before its first sample and rings it
     // out after its last
     from = std::max(first, from - static_cast<int64_t>(c.clickRing));
@@ -938,7 +943,7 @@ void dismissClick(solkat_carrier_s& c)
     for (int64_t m = to; m < c.n; ++m) {
         const float in = envAt(c, m);
         smoothLevel(c, c.ahead_, in);
-        c.peak = crestAfter(c.peak, in, c.ahead_.warm ? c.aPeakStart : c.aPeak, c.peakRelease);
+        c.peak = crestAfter(c.peak, in, crestAttack(c), c.peakRelease);
     }
 }
 
@@ -1175,7 +1180,7 @@ float step(solkat_carrier_s& c, float in, float& level, bool audio)
     if (held)
         holdClick(c);
     else if (c.watch != Watch::Fall)
-        c.peak = crestAfter(c.peak, in, c.ahead_.warm ? c.aPeakStart : c.aPeak, c.peakRelease);
+        c.peak = crestAfter(c.peak, in, crestAttack(c), c.peakRelease);
     if (guardCleanDue(c.guard))
         guardCleanEnd(c.guard, cleanBlockSum(c, c.guard.cleanBlock));
     if (!confirmed && !held)
