@@ -135,6 +135,12 @@ const JudgeCase kCases[] = {
     {"AmBurstLetIn_96k", 15977453726273095734ULL, {}, 1},
     // SAM 96k tone 1423Hz/22% | burst at 1.144s len 0.023s +32.3dB | AGC start-up
     {"SamBurstLetIn_96k", 12399573645730739334ULL, {}, 2},
+    // SAM 96k speech 34%rms | two-path fade 0.53Hz r 0.79 tau 1.00ms | AGC decay 20: in the null the loop lets its
+    // carrier go, takes it again and lets it go within its pull-in, over and over; what plays between is the loop
+    // as it held the carrier, going on, not the envelope of the sidebands left
+    {"SamTwoPathShortLocks_96k", 2469567568371297877ULL, {}, 2},
+    // SAM 48k speech 32%rms | three-path fade 1.61Hz r 0.59/0.72 tau 0.79/0.79ms | AGC decay 20
+    {"SamThreePathShortLocks_48k", 14819200670075987359ULL, {}, 2},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)

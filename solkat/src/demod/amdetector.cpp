@@ -112,6 +112,11 @@ struct Lock {
     // from
     PhaseLoop let{0.0};
     bool letPlays = false;
+    // the lock was taken over the let-go loop's output playing: one that
+    // does not last hands back to a loop that plays on, as the carrier's
+    // own (a deep selective fade lets it go and takes it again within a
+    // few milliseconds, and the envelope would play in between)
+    bool overLet = false;
 };
 
 // The loop's and the lock detector's constants at the channel's rate.
@@ -382,7 +387,8 @@ SOLKAT_INLINE_LANES float detectOne(const Gains& g, PhaseLoop& pll, Lock& lock, 
     // (a carrier held, its output wholly the in-phase one, and no arrival
     // coasted over: what a let-go leaves plays on at its phase)
     const bool playsOn = kTracking
-                         || (lock.heldFor == g.heldLong && lock.share >= 1.0f && !(lock.coasting && lock.arrived));
+                         || ((lock.heldFor == g.heldLong || lock.overLet) && lock.share >= 1.0f
+                             && !(lock.coasting && lock.arrived));
     const float re2 = v.real() * v.real(), im2 = v.imag() * v.imag();
     lock.means += g.aLock * (Float4{v.real(), v.imag(), re2 - im2, re2 + im2} - lock.means);
     const float r = lock.means[0], r2 = r * r, held2 = r2 + lock.means[1] * lock.means[1];
@@ -401,6 +407,7 @@ SOLKAT_INLINE_LANES float detectOne(const Gains& g, PhaseLoop& pll, Lock& lock, 
         }
         if (lock.locked)
             pll.setBandwidth(g.pullIn);
+        lock.overLet = lock.locked && lock.letPlays;
         lock.heldFor = 0;
     }
     lock.coasting = judgeCoast<kTracking>(lock, pll, g.aLock, m, held2);

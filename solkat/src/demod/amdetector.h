@@ -17,7 +17,9 @@
 //    what is left with a phase detector limited to the sine, and its
 //    in-phase output plays on (noise or sidebands with no carrier under
 //    them play linear, not as their envelope) until the crest jumps or a
-//    carrier is held again. While the channel's
+//    carrier is held again (one taken over that output and lost again
+//    before it counts as held, as a deep null takes and loses it over and
+//    over, hands back to the loop as it then is). While the channel's
 //    crest is well over the carrier it holds, it coasts at the frequency
 //    it held before: if the crest jumped there (a burst of static, a
 //    stronger carrier beside it, a station keying on) its output is the
