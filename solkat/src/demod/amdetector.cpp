@@ -80,6 +80,11 @@ constexpr int kOnAxisLane = 2, kPowerLane = 3;
 // The lock detector's state.
 struct Lock {
     bool locked = false;
+    // the lock was taken over the let-go loop's output playing: one that
+    // does not last hands back to a loop that plays on, as the carrier's
+    // own (a deep selective fade lets it go and takes it again within a
+    // few milliseconds, and the envelope would play in between)
+    bool overLet = false;
     float coherence = 0.0f; // mean cosine of the phase error
     // means of the loop's output (in-phase, quadrature; the carrier it
     // holds) and of its power off the quadrature axis (Re^2 - Im^2) and in
@@ -112,11 +117,6 @@ struct Lock {
     // from
     PhaseLoop let{0.0};
     bool letPlays = false;
-    // the lock was taken over the let-go loop's output playing: one that
-    // does not last hands back to a loop that plays on, as the carrier's
-    // own (a deep selective fade lets it go and takes it again within a
-    // few milliseconds, and the envelope would play in between)
-    bool overLet = false;
 };
 
 // The loop's and the lock detector's constants at the channel's rate.
@@ -407,7 +407,8 @@ SOLKAT_INLINE_LANES float detectOne(const Gains& g, PhaseLoop& pll, Lock& lock, 
         }
         if (lock.locked)
             pll.setBandwidth(g.pullIn);
-        lock.overLet = lock.locked && lock.letPlays;
+        if (!kTracking) // (a lock held long lets go with it unread)
+            lock.overLet = lock.locked && lock.letPlays;
         lock.heldFor = 0;
     }
     lock.coasting = judgeCoast<kTracking>(lock, pll, g.aLock, m, held2);
