@@ -33,7 +33,7 @@ const JudgeCase kCases[] = {
     // SAM 48k tones+bass 783Hz/17% 906Hz/17% 73Hz/36% | carrier at 0.906s len 0.511s +16.4dB off +2929Hz | AGC decay 1000 hang
     {"SamCarrier_48k", 9679842854367843133ULL, {High}},
     // SAM 96k tone 2528Hz/44% | step at 0.933s len 0.000s +7.8dB | AGC decay 1000 hang
-    {"SamStep_96k", 8704291742011312313ULL, {Low, Peak, Lock}},
+    {"SamStep_96k", 8704291742011312313ULL},
     // AM 96k tone+bass 1426Hz/30% 124Hz/38% | step at 1.169s len 0.000s -38.5dB | AGC decay 20
     {"AmStep_96k", 17879212502255054029ULL},
     // SAM 96k tone+bass 2754Hz/34% 94Hz/45% | burst at 0.967s len 0.063s +8.2dB n 1 | AGC start-up
@@ -141,6 +141,13 @@ const JudgeCase kCases[] = {
     {"SamTwoPathShortLocks_96k", 2469567568371297877ULL, {}, 2},
     // SAM 48k speech 32%rms | three-path fade 1.61Hz r 0.59/0.72 tau 0.79/0.79ms | AGC decay 20
     {"SamThreePathShortLocks_48k", 14819200670075987359ULL, {}, 2},
+    // AM 96k tone 1179Hz/38% | step at 0.941s +8.0dB | AGC decay 1000 hang: a step up that passes twice the old
+    // crests only on its modulation's peaks, steady at 2.5 times the carrier before: it was taken for a click and
+    // the station blanked for 30 ms, then played with the old carrier under it
+    {"AmStepUnderModulation_96k", 10379317375143635055ULL, {}, 1},
+    // AM 96k tone 1442Hz/38% | carrier at 1.055s len 0.190s +7.2dB off -2493Hz | AGC start-up: a carrier beside the
+    // station, its beat steady about twice the station's carrier
+    {"AmCarrierBeside_96k", 1824109476305896519ULL, {High, Peak}, 1},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)

@@ -598,11 +598,11 @@ private:
                 tailSquares += static_cast<double>(in) * in;
             }
         }
-        // a rise steady well above the carrier before: mean past 2.5 times
+        // a rise steady well above the carrier before: mean past 1.8 times
         // it, standard deviation under 0.45 of the mean
         auto steady = [&](double sum, double squares, int64_t count) {
             const double mean = sum / static_cast<double>(count), spread = squares / static_cast<double>(count) - mean * mean;
-            return mean >= 2.5f * from && spread <= static_cast<double>(0.45f * 0.45f) * mean * mean;
+            return mean >= 1.8f * from && spread <= static_cast<double>(0.45f * 0.45f) * mean * mean;
         };
         const bool missed = static_cast<float>(age - held) > (1.0f - keep) * static_cast<float>(length);
         const bool steadyRise = rise && (missed || age == length) && steady(watchSum, watchSquares, age);

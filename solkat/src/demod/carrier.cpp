@@ -39,9 +39,13 @@ constexpr float kStepHeld = 0.5f;     // ... which at least this part of the wat
 // twice the old crests most of the time, but it keeps its envelope within
 // that spread (bass at 50 % and a tone at 30 % spread it by 0.41), while
 // static spreads it by half its mean or more (a Rayleigh envelope by 0.52),
-// and a burst that has gone by the tail spreads the tail's.
+// and a burst that has gone by the tail spreads the tail's. Well above is
+// about 5 dB: a step the level's own step finder takes from 2.5 dB, but
+// which the watch keeps from it, as a step of 5-8 dB under modulation of
+// 40 % passes twice the old crests on its peaks alone and would be taken
+// for a click, the station blanked while it lasts.
 constexpr float kSteadySpread = 0.45f;
-constexpr float kSteadyOver = 2.5f;
+constexpr float kSteadyOver = 1.8f;
 constexpr float kFallUnder = 0.4f;  // a fall under this part of the carrier may be a step down
 constexpr float kFallFrom = 2.5f;   // ... from this many times as high kEdgeMs before
 constexpr float kFallBelow = 0.5f;    // ... which nearly all the watch keeps under this part

@@ -21,7 +21,7 @@
 //    started) that most of the next 40 ms keep, its last 8 ms
 //    among them (a click or a burst of static, gone by then, is not
 //    followed), or that keeps steady over them and over their last 8 ms
-//    (its mean past 2.5 times the carrier before, its standard deviation
+//    (its mean past 1.8 times the carrier before, its standard deviation
 //    under 0.45 of that mean: a carrier under deep bass and a tone keeps
 //    under twice the old crests most of the time, but steady, as static
 //    does not), or a fall within a millisecond to under 0.4 of the carrier
