@@ -43,7 +43,9 @@ constexpr float kStepHeld = 0.5f;     // ... which at least this part of the wat
 // about 5 dB: a step the level's own step finder takes from 2.5 dB, but
 // which the watch keeps from it, as a step of 5-8 dB under modulation of
 // 40 % passes twice the old crests on its peaks alone and would be taken
-// for a click, the station blanked while it lasts.
+// for a click, the station blanked while it lasts. (Static only some 6-8 dB
+// over the carrier keeps the carrier in its envelope and spreads it less:
+// lasting the whole watch, it counts as a step too, and the gain follows it.)
 constexpr float kSteadySpread = 0.45f;
 constexpr float kSteadyOver = 1.8f;
 constexpr float kFallUnder = 0.4f;  // a fall under this part of the carrier may be a step down
