@@ -23,6 +23,12 @@ namespace {
 constexpr double kRate = 96000.0;
 constexpr int kAudio = LibraryReceiver::kAudioRate;
 
+// The audio sample at `s` seconds.
+size_t at(double s)
+{
+    return static_cast<size_t>(s * kAudio);
+}
+
 using Baseband = std::function<std::complex<double>(double t)>; // about the carrier, t from the body's start
 
 double cosine(double hz, double t)
@@ -152,7 +158,6 @@ std::vector<EventCase> eventCases()
 
 double judge(const EventCase& c, const std::vector<float>& y, double steady)
 {
-    const auto at = [](double s) { return static_cast<size_t>(s * kAudio); };
     switch (c.band) {
     case Band::Below40:
         return dbOf(peakOf(Butterworth(10, 35.0, kAudio, false).filtered(y, at(0.25)), at(c.from), at(c.to)) / steady);
@@ -193,7 +198,6 @@ TEST(AmEvents, StepsThroughANarrowChannelKeepWithinIt)
             for (const double step : {0.5, 0.1, 10.0}) {
                 const std::vector<float> y =
                     play([=](double t) { return station500(t) * (t < 1.0 ? 1.0 : step); }, sam, 2.0, halfWidth);
-                const auto at = [](double s) { return static_cast<size_t>(s * kAudio); };
                 const double above = dbOf(
                     peakOf(Butterworth(8, 1.1 * halfWidth, kAudio, true).filtered(y, at(0.25)), at(0.9), at(1.5)) / peak);
                 std::printf("+-%.0f Hz, %s, a step to %+.0f dB: above %.0f Hz %+.1f dB\n", halfWidth, sam ? "SAM" : "AM",
@@ -219,7 +223,6 @@ TEST(AmEvents, ABurstsSpreadThroughANarrowChannelIsBlanked)
             ASSERT_GT(peak, 0.0);
             const std::vector<float> quiet = play(carrier, sam, 2.0, halfWidth);
             const std::vector<float> y = play(burstOnCarrier, sam, 2.0, halfWidth);
-            const auto at = [](double s) { return static_cast<size_t>(s * kAudio); };
             double before = 0.0, after = 0.0;
             for (size_t i = at(0.98); i < at(1.0); ++i)
                 before = std::max(before, std::fabs(static_cast<double>(y[i]) - quiet[i]));
@@ -270,7 +273,6 @@ TEST(AmEvents, ARiseThroughAVeryNarrowChannelFadesOutSmoothly)
                              return v;
                          }});
     }
-    const auto at = [](double s) { return static_cast<size_t>(s * kAudio); };
     const auto largestJump = [](const std::vector<float>& y, size_t from, size_t to) {
         double most = 0.0;
         for (size_t i = from + 1; i < to && i < y.size(); ++i)
@@ -339,7 +341,6 @@ TEST(AmEvents, AStationPlaysFromTheStartOverEveryWidth)
             for (const bool keyed : {false, true}) {
                 const std::vector<float> y =
                     keyed ? play(keyedOn, sam, 2.0, halfWidth) : play(station500, sam, 2.0, halfWidth);
-                const auto at = [](double s) { return static_cast<size_t>(s * kAudio); };
                 double power = 0.0;
                 for (size_t i = at(1.0); i < at(1.5); ++i)
                     power += static_cast<double>(y[i]) * y[i];

@@ -465,6 +465,12 @@ float envAt(const solkat_carrier_s& c, int64_t m)
     return c.env[static_cast<size_t>(m % (c.ahead + 1))];
 }
 
+// The output beside the input last taken in.
+int64_t outputNow(const solkat_carrier_s& c)
+{
+    return c.n - static_cast<int64_t>(c.ahead);
+}
+
 // One step of a low-pass section (or of two, lane by lane) once it has
 // started.
 template <typename T>
@@ -740,7 +746,7 @@ bool takeLevelStep(solkat_carrier_s& c)
     const auto bl = static_cast<int64_t>(g.blockLength);
     const float mid = 0.5f * (g.foundBefore + g.foundAfter);
     const int64_t first = std::max(firstEdge(c), g.foundAt - bl), to = std::min(c.n - bl / 2, g.foundAt + bl);
-    if (first - bl / 2 <= c.n - static_cast<int64_t>(c.ahead))
+    if (first - bl / 2 <= outputNow(c))
         return false;
     int64_t e = first;
     for (; e < to; ++e) {
@@ -756,7 +762,7 @@ bool takeLevelStep(solkat_carrier_s& c)
     // mean since it, which took in what lies past this one; it is the
     // envelope's mean over what is left between the two instead, past the
     // last one's ringing.
-    const int64_t m = c.n - static_cast<int64_t>(c.ahead), last = std::max(c.riseEdge, c.fallEdge);
+    const int64_t m = outputNow(c), last = std::max(c.riseEdge, c.fallEdge);
     const int64_t from = std::max(m + 1, last + static_cast<int64_t>(c.ringLength));
     if (e < last + static_cast<int64_t>(c.ahead) && from < e)
         c.here = static_cast<float>(meanBetween(c, from, e));
@@ -850,7 +856,7 @@ void startWatch(solkat_carrier_s& c, Watch w, float threshold, float from)
     if (w == Watch::Rise) {
         // a rise's blank still to go out runs on into this one's: the fade
         // into it has begun, and nothing between plays
-        const int64_t out = c.n - static_cast<int64_t>(c.ahead);
+        const int64_t out = outputNow(c);
         if (c.riseBlankTo <= out || c.riseBlankTo <= c.riseBlankFrom) {
             // where a click would begin, and the ringing before it, if the
             // fade into that has not yet begun to go out; otherwise a
@@ -867,7 +873,7 @@ void startWatch(solkat_carrier_s& c, Watch w, float threshold, float from)
 // begins; otherwise it goes (that blank's own fade starts in time).
 void keepRiseBlank(solkat_carrier_s& c, int64_t to)
 {
-    const int64_t out = c.n - static_cast<int64_t>(c.ahead);
+    const int64_t out = outputNow(c);
     c.riseBlankTo = out >= c.riseBlankFrom - static_cast<int64_t>(c.blankFade) ? std::max(c.riseBlankFrom, to)
                                                                                : c.riseBlankFrom;
 }
