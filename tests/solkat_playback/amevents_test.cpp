@@ -10,8 +10,10 @@
 #include <complex>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "amjudge/amjudge.h"
@@ -55,16 +57,24 @@ Baseband burst(double at, double ms, double db, int seed)
     };
 }
 
-// The audio of `b` over noise at -70 dBFS, the second before the body
-// dropped, the program's start-up AGC, over a range of +-halfWidth.
-std::vector<float> play(const Baseband& b, bool sam, double seconds = 2.0, double halfWidth = 5000.0)
+// The program's start-up AGC, or with the hang and a decay of `decayMs`.
+solkat::AgcParams agcOf(bool hang = false, double decayMs = 100.0)
 {
     solkat::AgcParams agc;
     agc.on = true;
+    agc.hang = hang;
     agc.thresholdDbm = -100.0;
     agc.manualDb = 20.0;
     agc.slopeDb = 5.0;
-    agc.decayMs = 100.0;
+    agc.decayMs = decayMs;
+    return agc;
+}
+
+// The audio of `b` over noise at -70 dBFS, the second before the body
+// dropped, over a range of +-halfWidth.
+std::vector<float> play(const Baseband& b, bool sam, double seconds = 2.0, double halfWidth = 5000.0,
+                        const solkat::AgcParams& agc = agcOf())
+{
     LibraryReceiver receiver(kRate, kCarrierHz, sam, agc, halfWidth);
     std::mt19937_64 rng(99);
     std::normal_distribution<double> normal;
@@ -181,6 +191,80 @@ TEST(AmEvents, BurstsAndPassingCarriersAreBlankedAndStepsPlayWithoutAClick)
             const double figure = judge(c, play(c.baseband, sam), peak);
             std::printf("%s, %s: %+.1f dB (limit %+.1f)\n", c.name.c_str(), sam ? "SAM" : "AM", figure, c.limitDb);
             EXPECT_LE(figure, c.limitDb) << c.name << (sam ? ", SAM" : ", AM");
+        }
+    }
+}
+
+// Static over the whole channel (white noise, `db` over the carrier within
+// +-5 kHz) during [at, at + ms), the same at every call.
+Baseband crash(double at, double ms, double db)
+{
+    auto noise = std::make_shared<std::vector<std::complex<double>>>();
+    std::mt19937_64 rng(7);
+    std::normal_distribution<double> normal;
+    // the channel holds 10 kHz of the recording's 96: the rest is filtered off
+    const double sigma = 0.1 * std::pow(10.0, db / 20.0) * std::sqrt(kRate / 10000.0 / 2.0);
+    for (auto n = static_cast<size_t>(ms / 1000.0 * kRate); n > 0; --n)
+        noise->push_back({normal(rng) * sigma, normal(rng) * sigma});
+    return [=](double t) -> std::complex<double> {
+        const auto k = static_cast<int64_t>(std::floor((t - at) * kRate));
+        return k >= 0 && k < static_cast<int64_t>(noise->size()) ? (*noise)[static_cast<size_t>(k)] : 0.0;
+    };
+}
+
+// The 1 kHz tone's level over [from, to) [dB]: its correlation, so that
+// noise and the rest of the programme leave it alone.
+double toneDb(const std::vector<float>& y, double from, double to)
+{
+    double c = 0.0, s = 0.0;
+    for (size_t i = at(from); i < at(to); ++i) {
+        const double w = 2 * M_PI * 1000.0 * static_cast<double>(i) / kAudio;
+        c += y[i] * std::cos(w);
+        s += y[i] * std::sin(w);
+    }
+    return dbOf(2.0 * std::hypot(c, s) / static_cast<double>(at(to) - at(from)));
+}
+
+// A crash of static as long as a step's watch and longer is no stronger
+// carrier: its phase goes anywhere from one moment to the next. It is
+// blanked while it lasts, and the gain does not duck for it: with the hang
+// and a slow decay the station after it plays at its level at once (taken
+// for a step up, the station played some 20 dB down for a second after it).
+// A station stepping up under modulation as deep as it goes still steps.
+TEST(AmEvents, ALongCrashOfStaticIsBlankedAndAFullyModulatedStepIsAStep)
+{
+    const solkat::AgcParams hang = agcOf(true, 1000.0);
+    for (const bool sam : {false, true}) {
+        const std::vector<float> steady = play(station, sam, 2.0, 5000.0, hang);
+        const double peak = peakOf(steady, kAudio / 2, steady.size()), level = toneDb(steady, 1.2, 1.5);
+        for (const double ms : {60.0, 100.0})
+            for (const double db : {14.0, 30.0}) {
+                const Baseband noise = crash(1.0, ms, db);
+                const std::vector<float> y =
+                    play([&](double t) { return station(t) + noise(t); }, sam, 2.0, 5000.0, hang);
+                const double end = 1.0 + ms / 1000.0;
+                const double during = dbOf(peakOf(y, at(0.99), at(end + 0.01)) / peak);
+                const double after = toneDb(y, end + 0.05, end + 0.35) - level;
+                std::printf("%s, a crash of %.0f ms at %+.0f dB, the hang and decay 1000: peak during it %+.1f dB, the "
+                            "station 50-350 ms after it %+.2f dB\n",
+                            sam ? "SAM" : "AM", ms, db, during, after);
+                EXPECT_LE(during, 3.0) << ms << " ms at " << db << " dB";
+                EXPECT_NEAR(after, 0.0, 1.0) << ms << " ms at " << db << " dB";
+            }
+        // 100 % at 1 and 3 kHz and 90 % under bass: a step of 10 dB plays
+        // at the new level from 50 ms after it
+        for (const auto& [hz, depth, bass] :
+             std::vector<std::tuple<double, double, double>>{{1000, 1.0, 0.0}, {3000, 1.0, 0.0}, {1000, 0.4, 0.5}}) {
+            const Baseband b = [=](double t) {
+                return 0.1 * (t < 1.0 ? 0.316 : 1.0) * (1.0 + depth * cosine(hz, t) + bass * cosine(100, t));
+            };
+            const std::vector<float> y = play(b, sam, 2.0, 5000.0, agcOf());
+            const double before = dbOf(peakOf(y, at(0.6), at(0.95))), stepped = dbOf(peakOf(y, at(1.05), at(1.3)));
+            const double settled = dbOf(peakOf(y, at(1.5), at(1.9)));
+            std::printf("%s, a step of +10 dB at %.0f Hz, %.0f %% (bass %.0f %%): 50-300 ms after it %+.2f dB from "
+                        "where it settles (before it %+.2f dB)\n",
+                        sam ? "SAM" : "AM", hz, 100 * depth, 100 * bass, stepped - settled, before - settled);
+            EXPECT_NEAR(stepped, settled, 1.0) << hz << " Hz at " << depth;
         }
     }
 }

@@ -148,6 +148,14 @@ const JudgeCase kCases[] = {
     // AM 96k tone 1442Hz/38% | carrier at 1.055s len 0.190s +7.2dB off -2493Hz | AGC start-up: a carrier beside the
     // station, its beat steady about twice the station's carrier
     {"AmCarrierBeside_96k", 1824109476305896519ULL, {High, Peak}, 1},
+    // SAM 96k tone 671Hz/30% | burst at 1.178s len 0.090s +37.2dB | AGC decay 1000 hang: static that keeps over the
+    // station for more than a step's watch, taken for a stronger carrier: it played, the gain fell for it and stayed
+    // down through the hang (SAM incoherent 50 ms after it)
+    {"SamLongBurstUnderHang_96k", 2680808149946756966ULL, {}, 2},
+    // AM 96k tone 679Hz/44% | burst at 0.971s len 0.099s +38.7dB | AGC off: the same, played as a block below 40 Hz
+    {"AmLongBurst_96k", 17123621489127528080ULL, {}, 1},
+    // AM 96k speech 21%rms | burst train at 1.055s len 0.932s +17.2dB n 9 | AGC off: bursts of up to 100 ms
+    {"AmSpeechBurstTrain_96k", 17262430625077095456ULL, {}, 1},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)

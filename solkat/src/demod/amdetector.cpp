@@ -1,7 +1,9 @@
 #include "demod/amdetector.h"
 
 #include <algorithm>
+#include <array>
 #include <complex>
+#include <iterator>
 #include <cmath>
 #include <vector>
 
@@ -56,6 +58,23 @@ constexpr double kAcquireMs = 1.0;
 // channel is still taken, within a second or two.
 constexpr double kSearchFromHz = 50.0;
 constexpr double kSearchWidensHzPerS = 1000.0;
+// How much of the channel's power keeps its phase from one moment to the
+// next: a carrier (and a station's modulation, each of its sidebands a
+// steady tone) turns by the same angle over a lag every time, so the lag's
+// products x(t) x*(t - lag) add up, while static's do not (its samples are
+// unrelated past about 1 / its bandwidth). The magnitude of their mean over
+// the mean power is near 1 for a station, and for static its share of the
+// carrier under it (0.06 for static 12 dB over it). A tone's modulation
+// takes from it at some lags and gives at others (the envelope's own
+// correlation): of three lags apart the largest keeps over 0.4 for a tone
+// at up to 100 % at any frequency. What the carrier's tracker tells a
+// stronger carrier from a long burst of static by.
+constexpr double kCoherenceLagMs = 0.5; // the shortest, at least: past static's own span over the channel
+constexpr double kCoherenceLags[] = {1.0, 1.6, 2.2};
+constexpr size_t kLagCount = std::size(kCoherenceLags);
+// The channel's samples kept for it, past a detector's block: what a
+// rise's watch spans and the audio's resampler reads ahead, and more.
+constexpr double kCoherenceKeptMs = 250.0;
 // How long a lock must last to count as a carrier held, and the loop's
 // pull-in: past the lock detector's window.
 constexpr double kHeldMs = 25.0;
@@ -141,7 +160,19 @@ struct solkat_amdet_s {
     size_t envelopeCount = 0;
     Gains gains;
     Lock lock;
+    // The channel's last samples (a ring by their index since the reset,
+    // channelDone of them so far), for the coherence over the span of the
+    // audio a carrier's tracker asks for.
+    size_t lags[kLagCount] = {}; // rising
+    std::vector<cf> kept;
+    int64_t channelDone = 0;
+    double audioAt = 0.0, channelPerAudio = 1.0; // channel sample of audio sample 0, and per audio sample
+    CarrierCoherence coherence;
 };
+
+namespace {
+float coherenceOver(void* context, int64_t from, int64_t to);
+}
 
 solkat_amdet solkat_amdet_create(bool sync, double channelRate, int audioRate, size_t maxChan, size_t maxAudio,
                                  size_t audioReach, double halfWidth)
@@ -172,6 +203,20 @@ solkat_amdet solkat_amdet_create(bool sync, double channelRate, int audioRate, s
         q->gains.heldLong = static_cast<uint32_t>(std::lround(kHeldMs / 1000.0 * channelRate));
         q->gains.crossStep = static_cast<float>(std::min(1.0, 1000.0 / (kCrossMs * channelRate)));
     }
+    // (the lag past the time static over the channel keeps its phase)
+    const double lagSeconds = std::max(kCoherenceLagMs / 1000.0, 0.5 / std::max(halfWidth, 1.0));
+    for (size_t k = 0; k < kLagCount; ++k)
+        q->lags[k] = std::max(k > 0 ? q->lags[k - 1] + 1 : 1,
+                              static_cast<size_t>(std::lround(kCoherenceLags[k] * lagSeconds * channelRate)));
+    size_t kept = 1;
+    // (the detector takes in up to maxChan samples before the trackers
+    // have the audio of any of them)
+    while (kept < maxChan + static_cast<size_t>(kCoherenceKeptMs / 1000.0 * channelRate) + q->lags[kLagCount - 1])
+        kept *= 2;
+    q->kept.assign(kept, cf{});
+    q->coherence.over = coherenceOver;
+    q->coherence.context = q;
+    q->channelPerAudio = channelRate / audioRate;
     if (!ok) {
         solkat_amdet_destroy(q);
         return nullptr;
@@ -200,12 +245,16 @@ void solkat_amdet_reset(solkat_amdet q)
     q->pll.reset();
     q->lock = Lock{};
     q->envelopeCount = 0;
+    q->channelDone = 0;
+    q->audioAt = 0.0;
 }
 
 void solkat_amdet_start(solkat_amdet q, double at)
 {
-    if (q)
-        solkat_resamp_start_at(q->envelopeAudio, at);
+    if (!q)
+        return;
+    solkat_resamp_start_at(q->envelopeAudio, at);
+    q->audioAt = at;
 }
 
 size_t solkat_amdet_delay(solkat_amdet q)
@@ -508,12 +557,58 @@ void detectSync(solkat_amdet q, const cf* x, size_t n, float* y)
     q->envelopeCount = n;
 }
 
+// Keeps x's n channel samples for the coherence.
+void keep(solkat_amdet q, const cf* x, size_t n)
+{
+    const size_t size = q->kept.size();
+    for (size_t i = 0; i < n;) {
+        const size_t at = static_cast<size_t>(q->channelDone) & (size - 1), k = std::min(n - i, size - at);
+        std::copy(x + i, x + i + k, q->kept.begin() + static_cast<ptrdiff_t>(at));
+        i += k;
+        q->channelDone += static_cast<int64_t>(k);
+    }
+}
+
+// The channel's coherence over audio samples [from, to] (counted from the
+// start, as the carrier's trackers count their inputs): over the channel
+// samples the audio's resampler places them at, as many of them as are
+// kept; 1 over too few to tell.
+float coherenceOver(void* context, int64_t from, int64_t to)
+{
+    const auto* q = static_cast<const solkat_amdet_s*>(context);
+    const size_t size = q->kept.size(), mask = size - 1, longest = q->lags[kLagCount - 1];
+    const auto place = [&](int64_t k) {
+        return static_cast<int64_t>(std::floor(q->audioAt + static_cast<double>(k) * q->channelPerAudio));
+    };
+    const int64_t last = std::min(place(to), q->channelDone - 1);
+    const int64_t first = std::max({place(from), q->channelDone - static_cast<int64_t>(size - longest),
+                                    static_cast<int64_t>(longest)});
+    if (last - first < static_cast<int64_t>(4 * longest))
+        return 1.0f;
+    double power = 0.0, re[kLagCount] = {}, im[kLagCount] = {};
+    for (int64_t i = first; i <= last; ++i) {
+        const cf v = q->kept[static_cast<size_t>(i) & mask];
+        power += std::norm(v);
+        for (size_t k = 0; k < kLagCount; ++k) {
+            // x times the conjugate of the sample a lag before
+            const cf w = q->kept[static_cast<size_t>(i - static_cast<int64_t>(q->lags[k])) & mask];
+            re[k] += v.real() * w.real() + v.imag() * w.imag();
+            im[k] += v.imag() * w.real() - v.real() * w.imag();
+        }
+    }
+    double most = 0.0;
+    for (size_t k = 0; k < kLagCount; ++k)
+        most = std::max(most, re[k] * re[k] + im[k] * im[k]);
+    return power > 0.0 ? static_cast<float>(std::sqrt(most) / power) : 1.0f;
+}
+
 }
 
 void solkat_amdet_detect(solkat_amdet q, const cf* x, size_t n, float* y)
 {
     if (!q)
         return;
+    keep(q, x, n);
     if (q->sync)
         detectSync(q, x, n, y);
     else
@@ -530,13 +625,14 @@ void solkat_amdet_level(solkat_amdet q, float* audio, size_t na)
     // carrier then need give no level)
     const bool fromEnvelope =
         q->sync && solkat_resamp_execute(q->envelopeAudio, q->envelope.data(), q->envelopeCount, q->envelopeOut.data()) == na;
+    const CarrierCoherence* coherence = &q->coherence;
     // (the envelope beside the audio: its falls are judged against the
     // carrier the envelope shows, which a selective fade does not take
     // from under the sidebands)
     solkat_carrier_execute(q->audioCarrier, audio, fromEnvelope ? nullptr : q->levels.data(), na,
-                           fromEnvelope ? q->envelopeOut.data() : nullptr);
+                           fromEnvelope ? q->envelopeOut.data() : nullptr, coherence);
     if (fromEnvelope)
-        solkat_carrier_level(q->levelCarrier, q->envelopeOut.data(), q->levels.data(), na);
+        solkat_carrier_level(q->levelCarrier, q->envelopeOut.data(), q->levels.data(), na, coherence);
     q->envelopeCount = 0;
 }
 

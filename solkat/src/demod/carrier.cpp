@@ -45,9 +45,21 @@ constexpr float kStepHeld = 0.5f;     // ... which at least this part of the wat
 // 40 % passes twice the old crests on its peaks alone and would be taken
 // for a click, the station blanked while it lasts. (Static only some 6-8 dB
 // over the carrier keeps the carrier in its envelope and spreads it less:
-// lasting the whole watch, it counts as a step too, and the gain follows it.)
+// lasting the whole watch, the spread takes it for a step too. The
+// channel's coherence, where given, tells it, and a carrier modulated so
+// deeply that it spreads more than static: the spread is then not asked.)
 constexpr float kSteadySpread = 0.45f;
 constexpr float kSteadyOver = 1.8f;
+// A rise is a stronger carrier only where the channel keeps its phase
+// through it: its coherence (solkat_carrier_execute), a station's near 1
+// however it is modulated, over the watch at least this. Static that rises
+// past the crests and keeps there as long as a step would (a crash of
+// 50-100 ms) gives its share of the carrier under it and under 0.3 from
+// about 6 dB over it: it is a click, blanked while it goes on, and the gain
+// does not duck for it. Only for so long: a rise that has gone on past
+// kLongestBurstMs is taken as what it is, whatever its phase does.
+constexpr float kCoherentShare = 0.3f;
+constexpr double kLongestBurstMs = 300.0;
 constexpr float kFallUnder = 0.4f;  // a fall under this part of the carrier may be a step down
 constexpr float kFallFrom = 2.5f;   // ... from this many times as high kEdgeMs before
 constexpr float kFallBelow = 0.5f;    // ... which nearly all the watch keeps under this part
@@ -314,6 +326,12 @@ struct solkat_carrier_s {
     int64_t watchStart = 0;
     uint32_t age = 0, held = 0, tailHeld = 0;
     double watchSum = 0.0, watchSquares = 0.0, tailSum = 0.0, tailSquares = 0.0;
+    // the channel's coherence over a span of inputs, given for this call
+    // (NULL: all coherent), and where the rises taken for static since the
+    // last step began
+    const CarrierCoherence* coherence = nullptr;
+    int64_t staticSince = kNever;
+    uint32_t longestBurst = 1;
     // a fall's run under its threshold from the watch's start: its length,
     // its sum and that of its magnitudes; the level before it
     uint32_t run = 0;
@@ -339,6 +357,7 @@ solkat_carrier solkat_carrier_create(double rate, bool inPhase, double halfWidth
     auto samples = [&](double ms) { return static_cast<uint32_t>(std::lround(ms * rate / 1000.0)); };
     q->fallWatch = std::clamp<uint32_t>(samples(kConfirmMs), 1, q->ahead - 1);
     q->riseWatch = std::clamp<uint32_t>(samples(kRiseConfirmMs), 1, q->ahead - 1);
+    q->longestBurst = std::max<uint32_t>(1, samples(kLongestBurstMs));
     q->riseTail = std::clamp<uint32_t>(samples(kRiseTailMs), 1, q->riseWatch);
     q->riseLead = samples(kRiseLeadMs);
     q->ringLength = std::max<uint32_t>(1, static_cast<uint32_t>(std::lround(kRingMs * rate / 1000.0)));
@@ -443,6 +462,7 @@ void startAt(solkat_carrier q, float in)
     q->blankEnd = q->glideAt = q->gaveAt = std::numeric_limits<int32_t>::min(); // long before the first output
     q->riseBlankFrom = q->riseBlankTo = std::numeric_limits<int32_t>::min();
     q->clickHold = 0;
+    q->staticSince = kNever;
     q->burstAt = std::numeric_limits<int64_t>::min();
     q->gapHead = q->gapCount = 0;
     q->watch = Watch::None;
@@ -682,8 +702,39 @@ void startStep(solkat_carrier_s& c, int64_t e, bool rise);
 double meanBetween(const solkat_carrier_s& c, int64_t from, int64_t to);
 void keepRiseBlank(solkat_carrier_s& c, int64_t to);
 
+// The channel's coherence over inputs [from, the last taken in].
+float coherenceSince(const solkat_carrier_s& c, int64_t from)
+{
+    return c.coherence && c.coherence->over ? c.coherence->over(c.coherence->context, from, c.n) : 1.0f;
+}
+
+// Whether a rise that would count as a step (a rise watched to its end, or
+// a small step in the mean found here) is static: the channel incoherent
+// over it, `share` of its power keeping its phase; or, in static already
+// taken for it and held as a click since, as long as a burst lasts (one
+// burst, one verdict: static near the threshold would otherwise turn into
+// a step halfway through and back).
+bool takenForStatic(solkat_carrier_s& c, float share, int64_t since)
+{
+    // (static held gone, but for a rise watched since it went on)
+    if (c.watch != Watch::Rise && c.n >= c.clickHold)
+        c.staticSince = kNever;
+    if (c.staticSince != kNever)
+        return c.n - c.staticSince <= c.longestBurst;
+    if (share >= kCoherentShare)
+        return false;
+    c.staticSince = since;
+    return true;
+}
+
+bool takenForStatic(solkat_carrier_s& c)
+{
+    return takenForStatic(c, coherenceSince(c, c.watchStart), c.watchStart);
+}
+
 void confirm(solkat_carrier_s& c)
 {
+    c.staticSince = kNever;
     const bool rise = c.watch == Watch::Rise;
     const float mid = 0.5f * (c.from + static_cast<float>(c.watchSum / c.age));
     auto past = [&](int64_t m) { return rise ? envAt(c, m) > mid : envAt(c, m) < mid; };
@@ -710,6 +761,7 @@ void confirm(solkat_carrier_s& c)
 // level would then hardly pass).
 void startStep(solkat_carrier_s& c, int64_t e, bool rise)
 {
+    c.staticSince = kNever;
     if (c.edgeCount == solkat_carrier_s::kEdges)
         --c.edgeCount;
     c.edges[c.edgeCount++] = e;
@@ -747,6 +799,8 @@ bool takeLevelStep(solkat_carrier_s& c)
     const float mid = 0.5f * (g.foundBefore + g.foundAfter);
     const int64_t first = std::max(firstEdge(c), g.foundAt - bl), to = std::min(c.n - bl / 2, g.foundAt + bl);
     if (first - bl / 2 <= outputNow(c))
+        return false;
+    if (g.foundRise && takenForStatic(c, coherenceSince(c, first), first))
         return false;
     int64_t e = first;
     for (; e < to; ++e) {
@@ -1026,16 +1080,37 @@ void dismiss(solkat_carrier_s& c)
 
 // Whether count samples of sum `sum` and sum of squares `squares` keep
 // steady well above `from`.
-bool steadyOver(double sum, double squares, uint32_t count, float from)
+bool steadyOver(const solkat_carrier_s& c, double sum, double squares, uint32_t count)
 {
     const double mean = sum / count, spread = squares / count - mean * mean;
-    return mean >= kSteadyOver * from && spread <= static_cast<double>(kSteadySpread * kSteadySpread) * mean * mean;
+    // (the channel's coherence, where given, tells static from a carrier
+    // at the watch's end, however deep the carrier's modulation)
+    return mean >= kSteadyOver * c.from
+           && (c.coherence || spread <= static_cast<double>(kSteadySpread * kSteadySpread) * mean * mean);
 }
 
 // Whether a rise watched so far keeps steady well above the carrier before.
 bool steadyRise(const solkat_carrier_s& c)
 {
-    return steadyOver(c.watchSum, c.watchSquares, c.age, c.from);
+    return steadyOver(c, c.watchSum, c.watchSquares, c.age);
+}
+
+// Whether a rise watched to its end keeps steady over its tail: where the
+// channel's coherence is given, also over the tail's last quarter (a swell
+// or a passing carrier gone within the tail leaves it at the carrier
+// before, where the spread would have shown it; a tone's modulation
+// averages out of it).
+bool steadyTail(const solkat_carrier_s& c)
+{
+    if (!steadyOver(c, c.tailSum, c.tailSquares, c.riseTail))
+        return false;
+    if (!c.coherence)
+        return true;
+    const uint32_t last = std::max<uint32_t>(1, c.riseTail / 4);
+    double sum = 0.0;
+    for (int64_t m = c.n - last + 1; m <= c.n; ++m)
+        sum += envAt(c, m);
+    return sum >= kSteadyOver * c.from * last;
 }
 
 // Watches the step that sample `in` may be part of: true when it confirms
@@ -1049,6 +1124,9 @@ bool watchStep(solkat_carrier_s& c, float in)
         // the envelope before a step up)
         if (c.watch == Watch::Fall)
             dismiss(c);
+        // (a rise after the static held as a click has gone is new)
+        if (c.n >= c.clickHold)
+            c.staticSince = kNever;
         startWatch(c, Watch::Rise, kStepOverPeak * c.peak, static_cast<float>(c.ahead_.value));
     }
     else if (c.watch == Watch::None && in < kFallUnder * c.ahead_.value && c.n >= c.edgeLength
@@ -1084,7 +1162,9 @@ bool watchStep(solkat_carrier_s& c, float in)
     // a rise too few of whose samples keep may still keep steady: looked
     // at only then, and at its end over its tail too
     if (dismissed && rise && steadyRise(c))
-        dismissed = ends && !steadyOver(c.tailSum, c.tailSquares, c.riseTail, c.from);
+        dismissed = ends && !steadyTail(c);
+    if (!dismissed && ends && takenForStatic(c))
+        dismissed = true;
     if (dismissed) {
         dismiss(c);
     } else if (c.age == length) {
@@ -1497,7 +1577,8 @@ void run(solkat_carrier_s& c, const float* x, float* y, float* level, size_t n)
 
 }
 
-void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n, const float* envelope)
+void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n, const float* envelope,
+                            const CarrierCoherence* coherence)
 {
     if (!q || n == 0)
         return;
@@ -1505,6 +1586,7 @@ void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n, 
         startAt(q, x[0]);
         q->besideSince = kNever;
     }
+    q->coherence = coherence;
     q->beside = q->inPhase ? envelope : nullptr;
     q->besideFrom = q->n + 1;
     if (!q->beside)
@@ -1524,15 +1606,19 @@ void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n, 
         std::copy(envelope + n - keep + first, envelope + n, q->tail.begin());
     }
     q->beside = nullptr;
+    q->coherence = nullptr;
 }
 
-void solkat_carrier_level(solkat_carrier q, const float* x, float* level, size_t n)
+void solkat_carrier_level(solkat_carrier q, const float* x, float* level, size_t n,
+                          const CarrierCoherence* coherence)
 {
     if (!q || !level || n == 0)
         return;
     if (q->prime)
         startAt(q, x[0]);
+    q->coherence = coherence;
     run<true, false>(*q, x, nullptr, level, n);
+    q->coherence = nullptr;
 }
 
 }

@@ -24,10 +24,17 @@
 //    (its mean past 1.8 times the carrier before, its standard deviation
 //    under 0.45 of that mean: a carrier under deep bass and a tone keeps
 //    under twice the old crests most of the time, but steady, as static
-//    does not), or a fall within a millisecond to under 0.4 of the carrier
-//    from 2.5 times as high that nearly all of the next 20 ms keep under
-//    half of it (a trough of the modulation or of a flutter comes back
-//    sooner or falls slower). The carrier it falls from is the level, or
+//    does not), and where the channel keeps its phase through it: given
+//    the channel's coherence beside the input, a rise over which less than
+//    0.3 of the channel's power keeps its phase (static; a station keeps
+//    over 0.4 of it, however modulated) is static, blanked as a click while
+//    it goes on, up to 0.3 s; the spread is then not asked (a carrier
+//    modulated to 100 % spreads more than static), but the mean of the
+//    tail's last 2 ms is (a swell gone within the tail leaves it at the
+//    carrier before); or a fall within a millisecond to under 0.4 of the
+//    carrier from 2.5 times as high that nearly all of the next 20 ms keep
+//    under half of it (a trough of the modulation or of a flutter comes
+//    back sooner or falls slower). The carrier it falls from is the level, or
 //    the envelope's mean over the 20 ms before where that is lower: the
 //    level stands for the carrier its delay back, several dB above it down
 //    a fast fade (within that delay and 20 ms of a step, the level alone).
@@ -99,6 +106,7 @@
 //    it lasts. The range the level keeps within takes the envelope a rise's
 //    watch late, a click's samples as its carrier: no burst widens it.
 #include <cstddef>
+#include <cstdint>
 
 #include "solkat.h"
 
@@ -108,6 +116,14 @@ namespace solkat {
 inline constexpr double kCarrierAheadMs = 55.0;
 
 typedef struct solkat_carrier_s* solkat_carrier;
+
+// The share of the channel's power that keeps its phase over the tracker's
+// inputs from `from` to `to` (counted from its reset, the first 0), as its
+// caller knows it from the channel the inputs come from.
+struct CarrierCoherence {
+    float (*over)(void* context, int64_t from, int64_t to) = nullptr;
+    void* context = nullptr;
+};
 
 // The channel's half-width the blanks are timed for [Hz]: a narrower
 // channel's filter spreads a click, and crosses over at a step, over
@@ -133,10 +149,17 @@ SOLKAT_API size_t solkat_carrier_delay(solkat_carrier q);
 // is then judged against the carrier it shows (as an envelope's tracker
 // judges it), which a flat fade moves with the in-phase output's, and a
 // selective one does not take from under the sidebands.
+// coherence : NULL, or where a rise would count as a step, the share of
+// the channel's power that keeps its phase over it (near 1 for a station,
+// however modulated; for static its share of the carrier under it): a rise
+// over which it is under kCoherentShare is taken for static (see above),
+// until it has lasted longer than a burst of static does. NULL: every rise
+// counts as coherent.
 SOLKAT_API void solkat_carrier_execute(solkat_carrier q, float* x, float* level, size_t n,
-                                       const float* envelope = nullptr);
+                                       const float* envelope = nullptr, const CarrierCoherence* coherence = nullptr);
 // As solkat_carrier_execute with room for the level, but x is left as it
 // is: the level alone, for a carrier whose audio nobody plays.
-SOLKAT_API void solkat_carrier_level(solkat_carrier q, const float* x, float* level, size_t n);
+SOLKAT_API void solkat_carrier_level(solkat_carrier q, const float* x, float* level, size_t n,
+                                     const CarrierCoherence* coherence = nullptr);
 
 }
