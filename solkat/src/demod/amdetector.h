@@ -42,11 +42,12 @@
 //    magnitude, which stays while the loop slips or loses a carrier gone
 //    under the noise, brought to the audio rate by linear interpolation
 //    beside the audio's resampler.
-//  - Beside the audio, the channel's coherence: how much of its power
-//    keeps its phase over lags of 0.5-1.1 ms (longer over a narrow
-//    channel, past the time static keeps its phase there), over the last
-//    10 ms, taken every 2 ms. The carrier's trackers tell a stronger
-//    carrier from a long burst of static by it.
+//  - The channel's coherence over a span of the audio, for the carrier's
+//    trackers, which tell a stronger carrier from a long burst of static by
+//    it: how much of the channel's power keeps its phase over lags of
+//    0.5-1.1 ms (longer over a narrow channel, past the time static keeps
+//    its phase there), over the channel samples the audio came from (the
+//    last quarter second and a block are kept).
 #include <complex>
 #include <cstddef>
 
