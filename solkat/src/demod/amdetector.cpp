@@ -1,7 +1,6 @@
 #include "demod/amdetector.h"
 
 #include <algorithm>
-#include <array>
 #include <complex>
 #include <iterator>
 #include <cmath>

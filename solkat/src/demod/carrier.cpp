@@ -1079,7 +1079,7 @@ void dismiss(solkat_carrier_s& c)
 }
 
 // Whether count samples of sum `sum` and sum of squares `squares` keep
-// steady well above `from`.
+// steady well above the carrier before the rise.
 bool steadyOver(const solkat_carrier_s& c, double sum, double squares, uint32_t count)
 {
     const double mean = sum / count, spread = squares / count - mean * mean;
