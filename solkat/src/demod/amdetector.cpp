@@ -624,14 +624,13 @@ void solkat_amdet_level(solkat_amdet q, float* audio, size_t na)
     // carrier then need give no level)
     const bool fromEnvelope =
         q->sync && solkat_resamp_execute(q->envelopeAudio, q->envelope.data(), q->envelopeCount, q->envelopeOut.data()) == na;
-    const CarrierCoherence* coherence = &q->coherence;
     // (the envelope beside the audio: its falls are judged against the
     // carrier the envelope shows, which a selective fade does not take
     // from under the sidebands)
     solkat_carrier_execute(q->audioCarrier, audio, fromEnvelope ? nullptr : q->levels.data(), na,
-                           fromEnvelope ? q->envelopeOut.data() : nullptr, coherence);
+                           fromEnvelope ? q->envelopeOut.data() : nullptr, &q->coherence);
     if (fromEnvelope)
-        solkat_carrier_level(q->levelCarrier, q->envelopeOut.data(), q->levels.data(), na, coherence);
+        solkat_carrier_level(q->levelCarrier, q->envelopeOut.data(), q->levels.data(), na, &q->coherence);
     q->envelopeCount = 0;
 }
 
