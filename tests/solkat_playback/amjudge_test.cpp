@@ -110,7 +110,7 @@ const JudgeCase kCases[] = {
     {"SamTwoPathLetGo_96k", 16654276543653144071ULL, {Thd}, 2},
     // SAM 96k tone 2487Hz/20% | ending at 1.026s | AGC start-up: the carrier taken off the audio while a fall is
     // watched is the guarded level, which moves no earlier than the envelope
-    {"SamEndingEarly_96k", 9999890998588140911ULL, {Low, High, Peak}, 2},
+    {"SamEndingEarly_96k", 9999890998588140911ULL, {High, Peak}, 2},
     // AM 96k tone+bass 848Hz/41% 64Hz/35% | flat fade 1.56Hz 25.4dB | AGC decay 20: bass that leaves part of a cycle
     // over in each half of a level step's sides, up and down a fade, now and then evens the halves out and steps
     // between the sides: the fade's own swing from side to side is no step
@@ -156,6 +156,14 @@ const JudgeCase kCases[] = {
     {"AmLongBurst_96k", 17123621489127528080ULL, {}, 1},
     // AM 96k speech 21%rms | burst train at 1.055s len 0.932s +17.2dB n 9 | AGC off: bursts of up to 100 ms
     {"AmSpeechBurstTrain_96k", 17262430625077095456ULL, {}, 1},
+    // SAM 250k tone 658Hz/30% | ending at 1.037s | AGC decay 1000 hang: the loop lets go some 100 ms after the
+    // carrier ends, its mean output by then the hiss's, of either sign; taken for a loop half a turn off its carrier,
+    // the hiss played as its envelope (twice its bandwidth) about half the time
+    {"SamEndingHiss_250k", 14673728261451953320ULL, {}, 2},
+    // SAM 250k speech 34%rms | three-path fade 0.87Hz r 0.73/0.46 tau 0.51/1.41ms | AGC decay 1000 hang
+    {"SamThreePathHiss_250k", 12712714396553818439ULL, {}, 2},
+    // SAM 48k speech 22%rms | three-path fade 0.87Hz r 0.63/0.38 tau 0.27/0.63ms | AGC decay 20
+    {"SamThreePathHiss_48k", 6351921118455684330ULL, {}, 2},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)

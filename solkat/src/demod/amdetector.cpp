@@ -503,7 +503,11 @@ SOLKAT_INLINE_LANES float detectOne(const Gains& g, PhaseLoop& pll, Lock& lock, 
         }
         return kTracking ? v.real() : toInPhase(lock, g, x, v.real(), m);
     }
-    return unlocked(g, pll, lock, x, m, v, wasLocked, playsOn && r > 0.0f);
+    // (half a turn off its carrier: the mean output negative and a fair
+    // share of the power; where the carrier ended, the mean left is the
+    // noise's, of either sign, and what is left plays on)
+    const bool opposite = r < 0.0f && r2 > kCarrierShare * lock.means[kPowerLane];
+    return unlocked(g, pll, lock, x, m, v, wasLocked, playsOn && !opposite);
 }
 
 // m : the magnitudes of x's n samples. Its own pass, which runs several
