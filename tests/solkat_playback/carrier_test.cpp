@@ -138,7 +138,7 @@ private:
     float clickOver = 0.0f;
     Watch watch = Watch::None;
     int64_t age = 0, held = 0, tailHeld = 0, run = 0;
-    double watchSum = 0.0, runSum = 0.0, runAbs = 0.0, watchSquares = 0.0, tailSum = 0.0, tailSquares = 0.0;
+    double watchSum = 0.0, runSum = 0.0, runAbs = 0.0, tailSum = 0.0;
 
     int64_t last() const { return static_cast<int64_t>(env.size()) - 1; }
 
@@ -280,7 +280,7 @@ private:
         threshold = limit;
         watchStart = last();
         age = held = tailHeld = run = 0;
-        watchSum = runSum = runAbs = watchSquares = tailSum = tailSquares = 0.0;
+        watchSum = runSum = runAbs = tailSum = 0.0;
         before = level;
         peakBefore = peak;
         const int64_t out = last() - ahead;
@@ -590,26 +590,26 @@ private:
         }
         const float keep = rise ? 0.5f : 0.9f;
         const int64_t length = rise ? riseWatch : fallWatch;
-        if (rise) {
-            watchSquares += static_cast<double>(in) * in;
-            if (age > length - riseTail) {
-                tailHeld += in > threshold;
-                tailSum += in;
-                tailSquares += static_cast<double>(in) * in;
-            }
+        if (rise && age > length - riseTail) {
+            tailHeld += in > threshold;
+            tailSum += in;
         }
-        // a rise steady well above the carrier before: mean past 1.8 times
-        // it, standard deviation under 0.45 of the mean
-        auto steady = [&](double sum, double squares, int64_t count) {
-            const double mean = sum / static_cast<double>(count), spread = squares / static_cast<double>(count) - mean * mean;
-            return mean >= 1.8f * from && spread <= static_cast<double>(0.45f * 0.45f) * mean * mean;
+        // a rise well above the carrier before: its mean past 1.8 times it,
+        // over the tail the last quarter's too
+        auto steady = [&](double sum, int64_t count) { return sum / static_cast<double>(count) >= 1.8f * from; };
+        auto lastQuarter = [&] {
+            const int64_t n = std::max<int64_t>(1, riseTail / 4);
+            double sum = 0.0;
+            for (int64_t m = last() - n + 1; m <= last(); ++m)
+                sum += env[static_cast<size_t>(m)];
+            return sum >= 1.8f * from * static_cast<uint32_t>(n);
         };
         const bool missed = static_cast<float>(age - held) > (1.0f - keep) * static_cast<float>(length);
-        const bool steadyRise = rise && (missed || age == length) && steady(watchSum, watchSquares, age);
+        const bool steadyRise = rise && (missed || age == length) && steady(watchSum, age);
         // a rise whose watch ends without it is a click
         if ((missed && !steadyRise)
             || (age == length && rise && (missed || static_cast<float>(tailHeld) < keep * static_cast<float>(riseTail))
-                && !(steadyRise && steady(tailSum, tailSquares, riseTail)))) {
+                && !(steadyRise && steady(tailSum, riseTail) && lastQuarter()))) {
             dismiss();
         } else if (age == length) {
             confirm();

@@ -32,23 +32,17 @@ constexpr double kPeakAttackMs = 1.0;
 constexpr double kPeakReleaseMs = 500.0;
 constexpr float kStepOverPeak = 2.0f; // a rise past this many times the crests may be a step up
 constexpr float kStepHeld = 0.5f;     // ... which at least this part of the watch keeps
-// ... or which keeps steady well above the carrier before, over the watch
-// and over its tail: the mean past kSteadyOver times that carrier, the
-// standard deviation about it under kSteadySpread of it. A carrier stepping
-// up under modulation as deep as bass and a tone together may keep under
-// twice the old crests most of the time, but it keeps its envelope within
-// that spread (bass at 50 % and a tone at 30 % spread it by 0.41), while
-// static spreads it by half its mean or more (a Rayleigh envelope by 0.52),
-// and a burst that has gone by the tail spreads the tail's. Well above is
-// about 5 dB: a step the level's own step finder takes from 2.5 dB, but
-// which the watch keeps from it, as a step of 5-8 dB under modulation of
-// 40 % passes twice the old crests on its peaks alone and would be taken
-// for a click, the station blanked while it lasts. (Static only some 6-8 dB
-// over the carrier keeps the carrier in its envelope and spreads it less:
-// lasting the whole watch, the spread takes it for a step too. The
-// channel's coherence, where given, tells it, and a carrier modulated so
-// deeply that it spreads more than static: the spread is then not asked.)
-constexpr float kSteadySpread = 0.45f;
+// ... or which keeps well above the carrier before, over the watch, over
+// its tail and over the tail's last quarter: the mean past kSteadyOver
+// times that carrier. A carrier stepping up under modulation as deep as
+// bass and a tone together may keep under twice the old crests most of the
+// time, but its mean keeps; a swell or a passing carrier gone within the
+// tail leaves the last quarter at the carrier before. Well above is about
+// 5 dB: a step the level's own step finder takes from 2.5 dB, but which the
+// watch keeps from it, as a step of 5-8 dB under modulation of 40 % passes
+// twice the old crests on its peaks alone and would be taken for a click,
+// the station blanked while it lasts. Static keeps there too, as long as it
+// lasts: the channel's coherence tells it (below).
 constexpr float kSteadyOver = 1.8f;
 // A rise is a stronger carrier only where the channel keeps its phase
 // through it: its coherence (solkat_carrier_execute), a station's near 1
@@ -325,7 +319,7 @@ struct solkat_carrier_s {
     float threshold = 0.0f, from = 0.0f;
     int64_t watchStart = 0;
     uint32_t age = 0, held = 0, tailHeld = 0;
-    double watchSum = 0.0, watchSquares = 0.0, tailSum = 0.0, tailSquares = 0.0;
+    double watchSum = 0.0, tailSum = 0.0;
     // the channel's coherence over a span of inputs, given for this call
     // (NULL: all coherent), and where the rises taken for static since the
     // last step began
@@ -904,7 +898,7 @@ void startWatch(solkat_carrier_s& c, Watch w, float threshold, float from)
     c.threshold = threshold;
     c.watchStart = c.n;
     c.age = c.held = c.tailHeld = c.run = 0;
-    c.watchSum = c.runSum = c.runAbs = c.watchSquares = c.tailSum = c.tailSquares = 0.0;
+    c.watchSum = c.runSum = c.runAbs = c.tailSum = 0.0;
     c.before = c.ahead_;
     c.peakBefore = c.peak;
     if (w == Watch::Rise) {
@@ -1078,34 +1072,27 @@ void dismiss(solkat_carrier_s& c)
         smoothLevel(c, c.ahead_, envAt(c, m));
 }
 
-// Whether count samples of sum `sum` and sum of squares `squares` keep
-// steady well above the carrier before the rise.
-bool steadyOver(const solkat_carrier_s& c, double sum, double squares, uint32_t count)
+// Whether count samples of sum `sum` keep well above the carrier before
+// the rise.
+bool steadyOver(const solkat_carrier_s& c, double sum, uint32_t count)
 {
-    const double mean = sum / count, spread = squares / count - mean * mean;
-    // (the channel's coherence, where given, tells static from a carrier
-    // at the watch's end, however deep the carrier's modulation)
-    return mean >= kSteadyOver * c.from
-           && (c.coherence || spread <= static_cast<double>(kSteadySpread * kSteadySpread) * mean * mean);
+    return sum / count >= kSteadyOver * c.from;
 }
 
-// Whether a rise watched so far keeps steady well above the carrier before.
+// Whether a rise watched so far keeps well above the carrier before.
 bool steadyRise(const solkat_carrier_s& c)
 {
-    return steadyOver(c, c.watchSum, c.watchSquares, c.age);
+    return steadyOver(c, c.watchSum, c.age);
 }
 
-// Whether a rise watched to its end keeps steady over its tail: where the
-// channel's coherence is given, also over the tail's last quarter (a swell
-// or a passing carrier gone within the tail leaves it at the carrier
-// before, where the spread would have shown it; a tone's modulation
-// averages out of it).
+// Whether a rise watched to its end keeps well above the carrier before
+// over its tail, and over the tail's last quarter too: a swell or a passing
+// carrier gone within the tail leaves that at the carrier before (a tone's
+// modulation averages out of it).
 bool steadyTail(const solkat_carrier_s& c)
 {
-    if (!steadyOver(c, c.tailSum, c.tailSquares, c.riseTail))
+    if (!steadyOver(c, c.tailSum, c.riseTail))
         return false;
-    if (!c.coherence)
-        return true;
     const uint32_t last = std::max<uint32_t>(1, c.riseTail / 4);
     double sum = 0.0;
     for (int64_t m = c.n - last + 1; m <= c.n; ++m)
@@ -1148,13 +1135,9 @@ bool watchStep(solkat_carrier_s& c, float in)
     }
     const float keep = rise ? kStepHeld : kFallHeld;
     const uint32_t length = rise ? c.riseWatch : c.fallWatch;
-    if (rise) {
-        c.watchSquares += static_cast<double>(in) * in;
-        if (c.age > length - c.riseTail) {
-            c.tailHeld += in > c.threshold;
-            c.tailSum += in;
-            c.tailSquares += static_cast<double>(in) * in;
-        }
+    if (rise && c.age > length - c.riseTail) {
+        c.tailHeld += in > c.threshold;
+        c.tailSum += in;
     }
     const bool ends = rise && c.age == length;
     bool dismissed = static_cast<float>(c.age - c.held) > (1.0f - keep) * static_cast<float>(length)

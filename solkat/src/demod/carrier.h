@@ -20,24 +20,22 @@
 //    slower over a channel narrower than +-5 kHz once the level has
 //    started) that most of the next 40 ms keep, its last 8 ms
 //    among them (a click or a burst of static, gone by then, is not
-//    followed), or that keeps steady over them and over their last 8 ms
-//    (its mean past 1.8 times the carrier before, its standard deviation
-//    under 0.45 of that mean: a carrier under deep bass and a tone keeps
-//    under twice the old crests most of the time, but steady, as static
-//    does not), and where the channel keeps its phase through it: given
-//    the channel's coherence beside the input, a rise over which less than
-//    0.3 of the channel's power keeps its phase (static; a station keeps
-//    over 0.4 of it, however modulated) is static, blanked as a click while
-//    it goes on, up to 0.3 s; the spread is then not asked (a carrier
-//    modulated to 100 % spreads more than static), but the mean of the
-//    tail's last 2 ms is (a swell gone within the tail leaves it at the
-//    carrier before); or a fall within a millisecond to under 0.4 of the
-//    carrier from 2.5 times as high that nearly all of the next 20 ms keep
-//    under half of it (a trough of the modulation or of a flutter comes
-//    back sooner or falls slower). The carrier it falls from is the level, or
-//    the envelope's mean over the 20 ms before where that is lower: the
-//    level stands for the carrier its delay back, several dB above it down
-//    a fast fade (within that delay and 20 ms of a step, the level alone).
+//    followed), or whose mean keeps past 1.8 times the carrier before over
+//    them, over their last 8 ms and over the last 2 of those (a carrier
+//    under deep bass and a tone keeps under twice the old crests most of
+//    the time, but its mean keeps; a swell gone within the tail leaves
+//    the last 2 ms at the carrier before), and where the channel keeps its
+//    phase through it: given the channel's coherence beside the input, a
+//    rise over which less than 0.3 of the channel's power keeps its phase
+//    (static; a station keeps over 0.4 of it, however modulated) is
+//    static, blanked as a click while it goes on, up to 0.3 s; or a fall
+//    within a millisecond to under 0.4 of the carrier from 2.5 times as
+//    high that nearly all of the next 20 ms keep under half of it (a
+//    trough of the modulation or of a flutter comes back sooner or falls
+//    slower). The carrier it falls from is the level, or the envelope's
+//    mean over the 20 ms before where that is lower: the level stands for
+//    the carrier its delay back, several dB above it down a fast fade
+//    (within that delay and 20 ms of a step, the level alone).
 //    An in-phase output's own mean is no measure of its carrier in a
 //    selective fade: its tracker takes the mean of the channel's envelope
 //    beside it where it is given one, and the level alone where it is not.
