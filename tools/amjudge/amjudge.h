@@ -16,6 +16,10 @@
 // 10 log(1 - coherence), the part of the output that is not the programme,
 // must stay at or below -10 dB; coherence ignores the gain, so an AGC still
 // recovering does not count as unlocked while a slipping carrier loop does.
+// Windows that reach into a burst's span (+ 5 ms, as above 5.5 kHz) are
+// left out: in a train the next burst may fall within 300 ms, and what plays
+// there is the blank or the burst, not a sign of the loop's lock.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -98,12 +102,17 @@ inline double peakOf(const std::vector<float>& x, size_t from, size_t to, const 
     return p;
 }
 
-// The worst 10 log(1 - coherence) of y against y0 over 20 ms windows in [from, to).
-inline double incoherenceDb(const Output& o, double from, double to)
+// The worst 10 log(1 - coherence) of y against y0 over 20 ms windows in
+// [from, to), leaving out those that reach into a span of `skip` (a burst's:
+// what plays there is the blank or the burst, not the station's programme).
+inline double incoherenceDb(const Output& o, double from, double to,
+                            const std::vector<std::pair<size_t, size_t>>& skip = {})
 {
     const auto win = static_cast<size_t>(0.020 * o.rate), hop = static_cast<size_t>(0.005 * o.rate);
     double worst = -120.0;
     for (auto i = static_cast<size_t>(from * o.rate); i + win <= static_cast<size_t>(to * o.rate); i += hop) {
+        if (std::any_of(skip.begin(), skip.end(), [&](const auto& s) { return i < s.second && i + win > s.first; }))
+            continue;
         double xy = 0.0, xx = 0.0, yy = 0.0;
         for (size_t k = i; k < i + win && k < o.y.size() && k < o.y0.size(); ++k) {
             xy += static_cast<double>(o.y[k]) * o.y0[k];
@@ -196,7 +205,7 @@ inline Figures measure(const Member& m, const Output& o, double modulationPeak)
     if (m.sam && !eventEnds(m).empty()) {
         f[Lock] = -120.0;
         for (const double e : eventEnds(m))
-            f[Lock] = std::max(f[Lock], incoherenceDb(o, e + 0.05, std::min(e + 0.3, m.seconds)));
+            f[Lock] = std::max(f[Lock], incoherenceDb(o, e + 0.05, std::min(e + 0.3, m.seconds), inBursts));
     }
     measureTone(m, o, from, end, f);
     return f;
