@@ -164,6 +164,9 @@ const JudgeCase kCases[] = {
     {"SamThreePathHiss_250k", 12712714396553818439ULL, {}, 2},
     // SAM 48k speech 22%rms | three-path fade 0.87Hz r 0.63/0.38 tau 0.27/0.63ms | AGC decay 20
     {"SamThreePathHiss_48k", 6351921118455684330ULL, {}, 2},
+    // SAM 96k tone 1468Hz/29% | burst train at 0.994s len 0.476s +39.7dB n 10: the loop holds its carrier between
+    // the bursts of a train (the lock is judged between them: within one, the blank plays)
+    {"SamBurstTrainLocks_96k", 1559076471405575361ULL, {}, 2},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)
