@@ -167,6 +167,12 @@ const JudgeCase kCases[] = {
     // SAM 96k tone 1468Hz/29% | burst train at 0.994s len 0.476s +39.7dB n 10: the loop holds its carrier between
     // the bursts of a train (the lock is judged between them: within one, the blank plays)
     {"SamBurstTrainLocks_96k", 1559076471405575361ULL, {}, 2},
+    // SAM 96k speech 34%rms | burst train at 1.123s len 3.261s +6.4dB n 18 | AGC off: a burst's click ends where its
+    // last millisecond keeps away from the carrier, not at the programme's own peaks later in the watch (the blank
+    // drawn out to them left up to 40 ms of it out)
+    {"SamSpeechBurstTrain_96k", 12352482127331026442ULL, {}, 2},
+    // SAM 96k speech 35%rms | burst train at 1.132s len 0.879s +21.7dB n 6 | AGC decay 20
+    {"SamSpeechStrongBurstTrain_96k", 9120101395254169382ULL, {}, 2},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)

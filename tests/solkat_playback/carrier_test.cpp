@@ -500,8 +500,15 @@ private:
         auto over = [&](int64_t m) { return std::fabs(env[m] - carrier) > carrier; };
         const int64_t first = firstFree();
         int64_t start = clickStart(first);
+        auto held = [&](int64_t m) {
+            const int64_t a = std::max({m - edgeLength + 1, last() - ahead, int64_t{0}});
+            double sum = 0.0;
+            for (int64_t k = a; k <= m; ++k)
+                sum += std::fabs(env[k] - carrier);
+            return sum > 0.5 * static_cast<double>(carrier) * static_cast<double>(m + 1 - a);
+        };
         int64_t to = last();
-        while (to > start && !over(to - 1))
+        while (to > start && !(over(to - 1) && held(to - 1)))
             --to;
         if (!(carrier > 0.0f) || to <= start) {
             keepRiseBlank(watchStart + 1 + clickRing);

@@ -74,6 +74,10 @@ constexpr double kRingMs = 5.0;
 // programme's gap is no longer than that. A narrower channel's filter,
 // its transition as much narrower, spreads a click over as much longer.
 constexpr double kClickRingMs = 2.0; // at kCarrierClickWidthHz and wider
+// A millisecond whose mean distance from the carrier is more than this part
+// of it is a burst's (or a programme overmodulated all through it): speech
+// at 30 % rms keeps about a quarter of it, a tone at 100 % 0.64.
+constexpr double kBurstFrom = 0.5;
 // Where the carrier taken off the audio changes at once (a step's edge, a
 // gap's ends, a click), the envelope crosses over as the channel filter lets
 // it: the audio there is blanked this long either side of the change, and
@@ -970,8 +974,10 @@ bool burstGoesOn(solkat_carrier_s& c)
 // it, the crests too, and it is blanked (a noise blanker: nothing of it
 // plays, the carrier as it stands does not take it, so the gain does not
 // duck for it and the programme after it plays on at its level). It spans
-// the samples about the watch's start that lie further from the carrier
-// than the carrier is from 0, and the channel filter's ringing either side.
+// the samples from about the watch's start that lie further from the
+// carrier than the carrier is from 0, up to the last whose millisecond
+// keeps away from it on the mean, and the channel filter's ringing either
+// side.
 void dismissClick(solkat_carrier_s& c)
 {
     c.watch = Watch::None;
@@ -979,8 +985,22 @@ void dismissClick(solkat_carrier_s& c)
     auto over = [&](int64_t m) { return std::fabs(envAt(c, m) - carrier) > carrier; };
     const int64_t first = firstFree(c);
     int64_t from = clickStart(c, first);
+    // (the click's last sample is the last one over it whose millisecond
+    // keeps on the mean further from the carrier than kBurstFrom of it, as
+    // static's does: a programme's mean distance from its carrier is under
+    // half of it unless it is overmodulated throughout, so a peak of the
+    // programme later in the watch does not draw the click out to it)
+    const int64_t oldest = std::max<int64_t>(0, c.n - static_cast<int64_t>(c.ahead));
+    const auto edge = static_cast<int64_t>(c.edgeLength);
+    auto held = [&](int64_t m) {
+        const int64_t a = std::max(m - edge + 1, oldest);
+        double sum = 0.0;
+        for (int64_t k = a; k <= m; ++k)
+            sum += std::fabs(envAt(c, k) - carrier);
+        return sum > kBurstFrom * static_cast<double>(carrier) * static_cast<double>(m + 1 - a);
+    };
     int64_t to = c.n;
-    while (to > from && !over(to - 1))
+    while (to > from && !(over(to - 1) && held(to - 1)))
         --to;
     if (!(carrier > 0.0f) || to <= from) {
         // no click is blanked: the rise's blank keeps to its first sample
