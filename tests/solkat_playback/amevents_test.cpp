@@ -291,6 +291,37 @@ TEST(AmEvents, StepsThroughANarrowChannelKeepWithinIt)
         }
 }
 
+// A speech-like programme: band noise of 30 tones 300-3000 Hz at 34 % rms,
+// whose peaks pass 100 % now and then, as speech's do.
+std::complex<double> speech(double t)
+{
+    double m = 0.0;
+    for (int k = 0; k < 30; ++k)
+        m += std::cos(2 * M_PI * (300.0 + 2700.0 * ((k * 0.618034) - std::floor(k * 0.618034))) * t + k * 2.1);
+    return 0.1 * (1.0 + 0.34 * std::sqrt(2.0 / 30.0) * m);
+}
+
+// A burst a few milliseconds long is blanked for about as long as it lasts
+// and the channel filter rings: the programme after it plays on, though
+// its own peaks pass the carrier by more than the carrier within the watch
+// the burst started (a blank drawn out to the last of them left up to
+// 40 ms of the programme out).
+TEST(AmEvents, AShortBurstUnderSpeechLeavesAGapAsShortAsItself)
+{
+    const std::vector<float> y0 = play(speech, false);
+    const double peak = peakOf(y0, kAudio / 2, y0.size());
+    for (const double when : {0.9, 1.0, 1.1, 1.2, 1.3}) {
+        const Baseband b = burst(when, 2.0, 30.0, static_cast<int>(when * 10));
+        const std::vector<float> y = play([&](double t) { return speech(t) + b(t); }, false);
+        std::vector<float> diff(y.size());
+        for (size_t i = 0; i < y.size(); ++i)
+            diff[i] = y[i] - y0[i];
+        const double after = dbOf(peakOf(diff, at(when + 0.010), at(when + 0.060)) / peak);
+        std::printf("a 2 ms burst at %.1f s: the programme 10-60 ms after it differs by %+.1f dB\n", when, after);
+        EXPECT_LE(after, -20.0) << "at " << when;
+    }
+}
+
 // A narrow channel's filter spreads a burst over longer before and after
 // it: the blank takes in all of that, at every width. Judged on the carrier
 // alone, the burst's own samples left out, against the peak a programme at

@@ -505,7 +505,7 @@ private:
             double sum = 0.0;
             for (int64_t k = a; k <= m; ++k)
                 sum += std::fabs(env[k] - carrier);
-            return sum > 0.5 * static_cast<double>(carrier) * static_cast<double>(m + 1 - a);
+            return sum > 0.75 * static_cast<double>(carrier) * static_cast<double>(m + 1 - a);
         };
         int64_t to = last();
         while (to > start && !(over(to - 1) && held(to - 1)))

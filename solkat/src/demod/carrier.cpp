@@ -76,8 +76,9 @@ constexpr double kRingMs = 5.0;
 constexpr double kClickRingMs = 2.0; // at kCarrierClickWidthHz and wider
 // A millisecond whose mean distance from the carrier is more than this part
 // of it is a burst's (or a programme overmodulated all through it): speech
-// at 30 % rms keeps about a quarter of it, a tone at 100 % 0.64.
-constexpr double kBurstFrom = 0.5;
+// at 30 % rms keeps about a quarter of it and its loudest moments over half,
+// a tone at 100 % 0.64.
+constexpr double kBurstFrom = 0.75;
 // Where the carrier taken off the audio changes at once (a step's edge, a
 // gap's ends, a click), the envelope crosses over as the channel filter lets
 // it: the audio there is blanked this long either side of the change, and
@@ -987,9 +988,9 @@ void dismissClick(solkat_carrier_s& c)
     int64_t from = clickStart(c, first);
     // (the click's last sample is the last one over it whose millisecond
     // keeps on the mean further from the carrier than kBurstFrom of it, as
-    // static's does: a programme's mean distance from its carrier is under
-    // half of it unless it is overmodulated throughout, so a peak of the
-    // programme later in the watch does not draw the click out to it)
+    // static's does: a programme keeps nearer unless it is overmodulated
+    // throughout, so a peak of the programme later in the watch does not
+    // draw the click out to it)
     const int64_t oldest = std::max<int64_t>(0, c.n - static_cast<int64_t>(c.ahead));
     const auto edge = static_cast<int64_t>(c.edgeLength);
     auto held = [&](int64_t m) {

@@ -100,13 +100,13 @@
 //    channel filter lets it in before and rings it out after; longer in
 //    proportion for a channel narrower than +-5 kHz), up to the last such
 //    sample whose millisecond keeps on the mean further from the carrier
-//    than half of it (the programme's own peaks later in the watch do
-//    not draw it out: a programme keeps nearer unless overmodulated
-//    throughout); a burst still going on when its watch ends goes on as
-//    the same click while the envelope's mean over a millisecond stays past
-//    the watch's threshold, however long it lasts. The range the level
-//    keeps within takes the envelope a rise's watch late, a click's samples
-//    as its carrier: no burst widens it.
+//    than three quarters of it (the programme's own peaks later in the
+//    watch do not draw it out: a programme keeps nearer unless
+//    overmodulated throughout); a burst still going on when its watch ends
+//    goes on as the same click while the envelope's mean over a millisecond
+//    stays past the watch's threshold, however long it lasts. The range the
+//    level keeps within takes the envelope a rise's watch late, a click's
+//    samples as its carrier: no burst widens it.
 #include <cstddef>
 #include <cstdint>
 
