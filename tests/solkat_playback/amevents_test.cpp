@@ -212,17 +212,11 @@ Baseband crash(double at, double ms, double db)
     };
 }
 
-// The 1 kHz tone's level over [from, to) [dB]: its correlation, so that
-// noise and the rest of the programme leave it alone.
+// The 1 kHz tone's level over [from, to) [dB]: its least-squares fit, so
+// that noise and the rest of the programme leave it alone.
 double toneDb(const std::vector<float>& y, double from, double to)
 {
-    double c = 0.0, s = 0.0;
-    for (size_t i = at(from); i < at(to); ++i) {
-        const double w = 2 * M_PI * 1000.0 * static_cast<double>(i) / kAudio;
-        c += y[i] * std::cos(w);
-        s += y[i] * std::sin(w);
-    }
-    return dbOf(2.0 * std::hypot(c, s) / static_cast<double>(at(to) - at(from)));
+    return dbOf(std::sqrt(wavtone::fitSine(y, at(from), at(to) - at(from), 1000.0 / kAudio).power()));
 }
 
 // A crash of static as long as a step's watch and longer is no stronger

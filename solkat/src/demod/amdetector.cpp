@@ -1,9 +1,9 @@
 #include "demod/amdetector.h"
 
 #include <algorithm>
+#include <cmath>
 #include <complex>
 #include <iterator>
-#include <cmath>
 #include <vector>
 
 #include "common/lanes.h"
