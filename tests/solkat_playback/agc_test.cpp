@@ -3,6 +3,8 @@
 // the decay time, the hang and the slope each change what comes out.
 #include <gtest/gtest.h>
 
+#include "agc/agc.h"
+#include "amjudge/amjudge.h"
 #include "playbackfixture.h"
 
 using namespace playbacktest;
@@ -196,6 +198,45 @@ TEST(Agc, AmPausesStayQuietUnderTheCarriersGain)
             std::printf("%s, hang %d: pauses %.1f dB below the tone\n", mode == 0 ? "AM" : "SAM", hang, ratio);
             EXPECT_GE(ratio, 30.0) << (mode == 0 ? "AM" : "SAM") << ", hang " << hang;
         }
+    }
+}
+
+}
+
+namespace {
+
+// The audio's cut below the band runs after the gain, so when the gain
+// falls fast (a step up caught by the attack) what the cut still rings with
+// is taken down with it, sample by sample: taken down by a whole step's
+// fall at once, the ringing of bass jumped against the samples still at the
+// gain before, a click across the band. Bass at 64 Hz and a tone at 824 Hz
+// step up by 37.5 dB over 2 ms (as a channel lets a step through); nothing
+// above 6 kHz comes out louder than the programme's steady peak - 45 dB (it
+// was -17 dB), at the audio rates of a file and of a sound card.
+TEST(Agc, ItsCutFollowsAFastFallWithoutAClick)
+{
+    for (const int rate : {48000, 44100}) {
+        SCOPED_TRACE(rate);
+        solkat::solkat_agc agc = solkat::solkat_agc_create(rate, solkat::AgcParams{}); // the start-up AGC
+        ASSERT_NE(agc, nullptr);
+        ASSERT_TRUE(solkat::solkat_agc_set_cut(agc, 24.0));
+        solkat::solkat_agc_start(agc);
+        const double stepAt = 1.0;
+        std::vector<float> x(static_cast<size_t>(1.5 * rate));
+        for (size_t i = 0; i < x.size(); ++i) {
+            const double t = static_cast<double>(i) / rate, u = std::clamp((t - stepAt) / 0.002, 0.0, 1.0);
+            const double a = 0.004 + (0.3 - 0.004) * 0.5 * (1.0 - std::cos(M_PI * u));
+            x[i] = static_cast<float>(a * (0.38 * std::sin(2 * M_PI * 64.0 * t) + 0.26 * std::sin(2 * M_PI * 824.0 * t)));
+        }
+        for (size_t i = 0; i < x.size(); i += 4096)
+            solkat::solkat_agc_execute(agc, x.data() + i, std::min<size_t>(4096, x.size() - i));
+        solkat::solkat_agc_destroy(agc);
+        const auto at = [&](double s) { return static_cast<size_t>(s * rate); };
+        const double steady = amjudge::peakOf(x, at(0.7), at(0.95));
+        const std::vector<float> high = amjudge::Butterworth(8, 6000.0, rate, true).filtered(x, at(0.5));
+        const double clickDb = amjudge::dbOf(amjudge::peakOf(high, at(0.7), x.size()) / steady);
+        std::printf("%d Hz: above 6 kHz %.1f dB re the steady peak\n", rate, clickDb);
+        EXPECT_LE(clickDb, -45.0);
     }
 }
 

@@ -31,7 +31,7 @@ const JudgeCase kCases[] = {
     // AM 96k tone 1749Hz/23% | swell at 1.145s len 0.058s +20.0dB | AGC decay 1000 hang
     {"AmSwell_96k", 15222058120352975997ULL},
     // SAM 48k tones+bass 783Hz/17% 906Hz/17% 73Hz/36% | carrier at 0.906s len 0.511s +16.4dB off +2929Hz | AGC decay 1000 hang
-    {"SamCarrier_48k", 9679842854367843133ULL, {High}},
+    {"SamCarrier_48k", 9679842854367843133ULL},
     // SAM 96k tone 2528Hz/44% | step at 0.933s len 0.000s +7.8dB | AGC decay 1000 hang
     {"SamStep_96k", 8704291742011312313ULL},
     // AM 96k tone+bass 1426Hz/30% 124Hz/38% | step at 1.169s len 0.000s -38.5dB | AGC decay 20
@@ -173,6 +173,14 @@ const JudgeCase kCases[] = {
     {"SamSpeechBurstTrain_96k", 12352482127331026442ULL, {}, 2},
     // SAM 96k speech 35%rms | burst train at 1.132s len 0.879s +21.7dB n 6 | AGC decay 20
     {"SamSpeechStrongBurstTrain_96k", 9120101395254169382ULL, {}, 2},
+    // SAM 96k tones+bass 824Hz/26% 1926Hz/25% 64Hz/38% | step at 0.915s +37.5dB | AGC start-up: the gain falls for a
+    // step up faster than the cut's ringing follows a fade, and the ringing of the bass, taken down by a whole
+    // millisecond's fall at the first sample of it, jumped (above 5.5 kHz -15.0 dB)
+    {"SamStepUpBass_96k", 8703420094878178604ULL, {}, 2},
+    // AM 96k tone+bass 1682Hz/27% 75Hz/34% | step at 0.933s +21.7dB | AGC start-up (-17.0 dB)
+    {"AmStepUpBass_96k", 9541847769076606289ULL, {}, 1},
+    // AM 48k tones+bass 347Hz/26% 1870Hz/24% 67Hz/39% | swell at 0.955s len 0.037s +20.0dB | AGC decay 20 (-20.9 dB)
+    {"AmSwellBass_48k", 17332006191849694748ULL, {}, 1},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)

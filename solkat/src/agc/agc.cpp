@@ -53,7 +53,8 @@ struct solkat_agc_s {
     double headroomDb = 0.0; // the audio's level below the one it is judged at (AGC on)
     int rate = 0;
     solkat_highpass cut = nullptr; // the audio's cut below its band, after the gain; NULL: none
-    float cutFollowsPerStep = 1.0f; // the least gain ratio over a step that leaves the cut's ringing alone
+    float cutFollows = 1.0f; // the least gain ratio from one sample to the next that leaves the cut's ringing alone
+    float cutGain = 0.0f;    // the gain of the last sample through the cut; 0: none since a start
 };
 
 AgcParams agcParamsFrom(int32_t on, int32_t hang, int64_t thresholdDb, int64_t manualDb, int64_t slopeDb,
@@ -76,8 +77,8 @@ solkat_agc solkat_agc_create(int rate, const AgcParams& p)
     auto* q = new solkat_agc_s;
     q->p = p;
     q->rate = rate;
-    q->cutFollowsPerStep = static_cast<float>(std::pow(10.0, -kCutFollowsDbPerMs * kStepMs / 20.0));
     q->step = std::max<size_t>(1, static_cast<size_t>(rate * kStepMs / 1000.0));
+    q->cutFollows = static_cast<float>(std::pow(10.0, -kCutFollowsDbPerMs * kStepMs / 20.0 / q->step));
     q->delay.assign(q->step * (kWindowSteps + 1), 0.0f);
     q->gainDb = p.on ? 0.0 : p.manualDb;
     q->gainFrom = q->gainTo = static_cast<float>(std::pow(10.0, q->gainDb / 20.0));
@@ -202,6 +203,7 @@ void solkat_agc_start(solkat_agc q)
     q->peakPos = 0;
     q->hangLeftMs = 0.0;
     q->startSteps = kWindowSteps;
+    q->cutGain = 0.0f;
     solkat_highpass_reset(q->cut);
 }
 
@@ -227,19 +229,41 @@ float peakOf(const float* __restrict x, size_t n, float peak)
     return *std::max_element(std::begin(lane), std::end(lane));
 }
 
-// The cut over a span of audio, `part` of a step, over which the gain went
-// from gainFrom to gainTo. What it still rings with of the audio before
-// falls as the gain falls faster than it follows a fade, as if that audio
-// had come at the gain now (the hiss a gone carrier lifted does not ring on
-// over the carrier that comes back), and stays as it was as the gain rises
-// (the ringing of a carrier that went is not lifted with the hiss after
-// it).
-void cutSpan(const solkat_agc_s& q, float* y, size_t n, float part, float gainFrom, float gainTo)
+// The gain of sample j of a step that goes from `from` to `to`.
+inline float gainAt(float from, float to, size_t j, float inv)
 {
-    const float follows = std::pow(q.cutFollowsPerStep, part);
-    if (gainTo < follows * gainFrom && gainFrom > 0.0f)
-        solkat_highpass_scale(q.cut, gainTo / (follows * gainFrom));
-    solkat_highpass_execute(q.cut, y, n);
+    // (a step's samples count in an int: converting one to a float takes
+    // one instruction, eight at a time)
+    return from + (to - from) * static_cast<float>(static_cast<int32_t>(j)) * inv;
+}
+
+// The cut over a span of audio from sample `fill` of a step over which the
+// gain goes from `from` to `to`. What it still rings with of the audio
+// before falls, sample by sample, as the gain falls faster than it follows
+// a fade, as if that audio had come at the gain now (the hiss a gone
+// carrier lifted does not ring on over the carrier that comes back), and
+// stays as it was as the gain rises (the ringing of a carrier that went is
+// not lifted with the hiss after it). Taken down by a whole step's fall at
+// once, the ringing would jump against the samples still at the gain
+// before it.
+void cutSpan(solkat_agc_s& q, float* y, size_t n, size_t fill, float inv, float from, float to)
+{
+    const float first = gainAt(from, to, fill, inv), last = gainAt(from, to, fill + n - 1, inv);
+    const float before = n > 1 ? gainAt(from, to, fill + n - 2, inv) : q.cutGain;
+    // a linear fall is steepest, as a ratio, at its last sample
+    const bool follows = (q.cutGain <= 0.0f || first >= q.cutFollows * q.cutGain) && last >= q.cutFollows * before;
+    if (follows) {
+        solkat_highpass_execute(q.cut, y, n);
+    } else {
+        for (size_t j = 0; j < n; ++j) {
+            const float g = gainAt(from, to, fill + j, inv);
+            if (q.cutGain > 0.0f && g < q.cutFollows * q.cutGain)
+                solkat_highpass_scale(q.cut, g / (q.cutFollows * q.cutGain));
+            solkat_highpass_execute(q.cut, y + j, 1);
+            q.cutGain = g;
+        }
+    }
+    q.cutGain = last;
     for (size_t j = 0; j < n; ++j)
         y[j] = std::clamp(y[j], -1.0f, 1.0f);
 }
@@ -269,15 +293,10 @@ void run(solkat_agc q, float* x, const float* key, size_t n)
             const float out = delay[pos + j];
             delay[pos + j] = y[j];
             // gain moves linearly across the step, so it has no steps itself
-            // (a step's samples count in an int: converting one to a float
-            // takes one instruction, eight at a time)
-            const float t = static_cast<float>(static_cast<int32_t>(fill + j)) * inv;
-            const float g = from + (to - from) * t;
-            y[j] = std::clamp(out * g, -1.0f, 1.0f);
+            y[j] = std::clamp(out * gainAt(from, to, fill + j, inv), -1.0f, 1.0f);
         }
         if (q->cut)
-            cutSpan(*q, y, span, static_cast<float>(span) * inv, from + (to - from) * static_cast<float>(fill) * inv,
-                    from + (to - from) * static_cast<float>(fill + span) * inv);
+            cutSpan(*q, y, span, fill, inv, from, to);
         q->delayPos = pos + span == len ? 0 : pos + span;
         q->stepFill = fill + span;
         i += span;
