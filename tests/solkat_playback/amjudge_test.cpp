@@ -57,7 +57,7 @@ const JudgeCase kCases[] = {
     // SAM 96k tone 2046Hz/50% | three-path at 1.002s fade 4.28Hz 0.0dB r 0.74/0.34 tau 0.91/1.16ms | AGC off
     {"SamThreePath_96k", 6552349306914276782ULL},
     // SAM 96k speech 27%rms | burst train at 0.901s len 0.356s +39.2dB n 7 | AGC decay 20
-    {"SamBurstTrain_96k", 13663714541011722416ULL, {Lock}},
+    {"SamBurstTrain_96k", 13663714541011722416ULL},
     // AM 96k tone+bass 562Hz/37% 85Hz/58% | two-path at 0.978s fade 3.30Hz 0.0dB r 0.77/0.00 tau 0.14/0.00ms | AGC decay 20
     {"AmTwoPath_96k", 10418620775063352840ULL},
     // SAM 48k tone 1290Hz/43% | flat fade at 1.166s fade 1.39Hz 14.0dB r 0.00/0.00 tau 0.00/0.00ms | AGC decay 20

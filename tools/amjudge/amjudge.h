@@ -16,7 +16,7 @@
 // 10 log(1 - coherence), the part of the output that is not the programme,
 // must stay at or below -10 dB; coherence ignores the gain, so an AGC still
 // recovering does not count as unlocked while a slipping carrier loop does.
-// Windows that reach into a burst's span (+ 5 ms, as above 5.5 kHz) are
+// Windows that reach into a burst's span (as judged above 5.5 kHz) are
 // left out: in a train the next burst may fall within 300 ms, and what plays
 // there is the blank or the burst, not a sign of the loop's lock.
 #include <algorithm>
@@ -56,6 +56,13 @@ inline constexpr PropertyInfo kProperties[kPropertyCount] = {
 // The library may be this much worse than the reference where the reference
 // comes within 10 dB of the limit, or beyond it.
 inline constexpr double kReferenceMarginDb = 3.0;
+
+// A burst's own span, as a receiver plays it: its sound starts up to half
+// a channel filter's length before its first sample (a linear-phase filter
+// of +-5 kHz with an 800 Hz transition is some 5.5 ms long) and rings, and
+// the blank ends, within 5 ms after its last.
+inline constexpr double kBurstLeadSeconds = 0.003;
+inline constexpr double kBurstTailSeconds = 0.005;
 
 // NaN where a property does not apply to the member.
 using Figures = std::array<double, kPropertyCount>;
@@ -185,7 +192,7 @@ inline Figures measure(const Member& m, const Output& o, double modulationPeak)
     const double steady = std::max(peakOf(o.y0, from, end), 1e-9);
     std::vector<std::pair<size_t, size_t>> inBursts;
     for (const Span& s : m.bursts)
-        inBursts.push_back({at(s.from), at(s.to + 0.005)});
+        inBursts.push_back({at(s.from - kBurstLeadSeconds), at(s.to + kBurstTailSeconds)});
     const size_t lowEnd = m.event == Event::Ending ? std::min(end, at(m.at + 0.2)) : end;
     f[Low] = dbOf(peakOf(Butterworth(10, 35.0, o.rate, false).filtered(o.y, at(0.25)), from, lowEnd) / steady);
     f[High] = dbOf(peakOf(Butterworth(8, 6000.0, o.rate, true).filtered(o.y, at(0.25)), from, end, inBursts) / steady);
