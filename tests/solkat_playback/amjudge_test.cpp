@@ -181,6 +181,12 @@ const JudgeCase kCases[] = {
     {"AmStepUpBass_96k", 9541847769076606289ULL, {}, 1},
     // AM 48k tones+bass 347Hz/26% 1870Hz/24% 67Hz/39% | swell at 0.955s len 0.037s +20.0dB | AGC decay 20 (-20.9 dB)
     {"AmSwellBass_48k", 17332006191849694748ULL, {}, 1},
+    // AM 96k tone+bass 1626Hz/39% 127Hz/24% | step at 0.981s +3.3dB | AGC start-up: a small step up under bass, whose
+    // level rose 8 ms before its edge; the AGC reading that level ahead, the gain fell 13.5 ms before the step
+    // (early -15.3 dB)
+    {"AmStepUnderBassEarly_96k", 1209310923182742889ULL, {}, 1},
+    // SAM 96k tones+bass 1051Hz/13% 1759Hz/13% 574Hz/16% 138Hz/34% | step at 0.981s +4.8dB | AGC start-up (-19.8 dB)
+    {"SamStepUnderBassEarly_96k", 1924628962162697624ULL, {}, 2},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)

@@ -33,7 +33,7 @@ public:
         fallWatch = std::clamp<int64_t>(std::lround(20.0 * rate / 1000.0), 1, ahead - 1);
         riseWatch = std::clamp<int64_t>(std::lround(40.0 * rate / 1000.0), 1, ahead - 1);
         riseTail = std::clamp<int64_t>(std::lround(8.0 * rate / 1000.0), 1, riseWatch);
-        riseLead = std::lround(8.0 * rate / 1000.0);
+        riseLead = std::lround(6.0 * rate / 1000.0);
         edgeLength = std::clamp<int64_t>(std::lround(1.0 * rate / 1000.0), 1, ahead);
         ringLength = std::max<int64_t>(1, std::lround(5.0 * rate / 1000.0));
         clickRing = std::max<int64_t>(1, std::lround(2.0 * rate / 1000.0));

@@ -19,7 +19,7 @@ constexpr double kConfirmMs = 20.0;   // how long a fall is watched before it co
 // (counted as one, its own end would read as a step down: a thump).
 constexpr double kRiseConfirmMs = 40.0; // < kCarrierAheadMs less kEdgeMs
 constexpr double kRiseTailMs = 8.0;
-constexpr double kRiseLeadMs = 8.0;
+constexpr double kRiseLeadMs = 6.0;
 constexpr double kEdgeMs = 1.0;       // a step down falls this fast
 // The envelope's crests follow a rise this fast over a channel of
 // kCarrierClickWidthHz and wider, and as much slower over a narrower one,
@@ -1310,7 +1310,10 @@ float step(solkat_carrier_s& c, float in, float& level, bool audio)
     // nor does it rise for a rise watched (it may be a click) or a step up
     // until kRiseLeadMs before its edge: the gain, falling at its attack,
     // is then down when the new carrier plays, and moves no earlier than an
-    // AGC's window looks ahead of the audio
+    // AGC's window looks ahead of the audio (the AGC reads the level a
+    // couple of milliseconds ahead, and its gain moves over a millisecond:
+    // from 8 ms, the gain under a small step was seen falling 13.5 ms
+    // before it)
     if (c.watch == Watch::Rise || c.riseEdge > m + c.riseLead)
         level = std::min(level, c.here);
     if (m < 0)

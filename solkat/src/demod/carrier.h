@@ -60,7 +60,7 @@
 //    for 5 ms after a rise it is the envelope's own where that is higher
 //    (the channel filter rings over the new carrier).
 //  - Nothing moves before its cause: a rise's level, watched or counted,
-//    stays the carrier before it until 8 ms before its edge (time for the
+//    stays the carrier before it until 6 ms before its edge (time for the
 //    gain to fall at its attack, within an AGC's window), and a fall's
 //    until its edge. Elsewhere the level and the audio's carrier keep
 //    within the range the envelope has shown over the last 100 ms up to
