@@ -137,6 +137,13 @@ std::vector<EventCase> eventCases()
                          return 0.1 * (t < 1.0 ? 0.316 : 1.0) * (1.0 + 0.5 * cosine(100, t) + 0.3 * cosine(1000, t));
                      },
                      Band::Below40, 0.9, 1.5, -20.0});
+    // a step down under bass so deep that no 10 ms of the envelope has an even mean: found with the bass taken
+    // out of the mean, not followed as a fade (the carrier taken off lagged it, and the cut rang)
+    cases.push_back({"a step to -6 dB under 60 Hz bass at 50 % and a tone at 20 %: below 40 Hz",
+                     [](double t) {
+                         return 0.1 * (t < 1.0 ? 1.0 : 0.5) * (1.0 - 0.5 * cosine(60, t) + 0.2 * cosine(1000, t));
+                     },
+                     Band::Below40, 0.9, 1.5, -20.0});
     // a fade deep and fast enough to be taken for a step down at each trough
     cases.push_back({"a flat fade of 19 dB at 2.9 Hz under a tone and bass: above 5.5 kHz",
                      [](double t) {

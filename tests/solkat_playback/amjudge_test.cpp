@@ -187,6 +187,19 @@ const JudgeCase kCases[] = {
     {"AmStepUnderBassEarly_96k", 1209310923182742889ULL, {}, 1},
     // SAM 96k tones+bass 1051Hz/13% 1759Hz/13% 574Hz/16% 138Hz/34% | step at 0.981s +4.8dB | AGC start-up (-19.8 dB)
     {"SamStepUnderBassEarly_96k", 1924628962162697624ULL, {}, 2},
+    // AM 250k tone+bass 342Hz/28% 67Hz/48% | step at 1.095s -5.5dB | AGC start-up: a step down under bass so deep
+    // that no half of a level step's side is even; followed as a fade, the level fell early within the range the
+    // bass widens and the audio peaked at 4.2 dB (the reference 0.3). What moves before it stays within the
+    // limit (-20.1 dB), as before, but the reference, reading 10 ms ahead, moves nothing there
+    {"AmStepDownUnderBass_250k", 6898400539461068369ULL, {Early}, 1},
+    {"SamStepDownUnderBass_250k", 6898400539461068369ULL, {Early}, 2},
+    // AM 48k tone+bass 1109Hz/28% 66Hz/25% | step at 1.073s +5.8dB | AGC start-up (below 40 Hz -17.6 dB; before it
+    // -25.1 dB, within the limit, as before)
+    {"AmStepUpUnderBass_48k", 11154777478799624537ULL, {Early}, 1},
+    // AM 96k tones+bass 1319Hz/16% 742Hz/12% 2528Hz/14% 78Hz/37% | carrier at 0.902s len 2.550s +8.5dB off +858Hz |
+    // AGC off: a carrier beside the station for seconds, its beat too fast to be bass, is a step up in the mean
+    // (below 40 Hz -13.0 dB, above 5.5 kHz -24.4)
+    {"AmCarrierBesideBass_96k", 15989521498005234820ULL, {}, 1},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)

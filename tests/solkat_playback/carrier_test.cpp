@@ -50,6 +50,11 @@ public:
         stepHalf = std::max<int64_t>(2, std::lround(20.0 * rate / 1000.0) / guardBlock) / 2;
         stepRatio = static_cast<float>(std::pow(10.0, 2.5 / 20.0));
         swingBlocks = std::lround(40.0 * rate / 1000.0) / guardBlock;
+        // the mean over 20 ms of the means over 17 ms, which takes bass out
+        mean0 = std::max<int64_t>(1, std::lround(20.0 * rate / 1000.0) / guardBlock);
+        mean1 = std::max<int64_t>(1, std::lround(17.0 * rate / 1000.0) / guardBlock);
+        bassBefore = std::max<int64_t>(1, std::lround(20.0 * rate / 1000.0) / guardBlock);
+        bassSwing = std::lround(100.0 * rate / 1000.0) / guardBlock;
         aPeak = static_cast<float>(1.0 - std::exp(-1000.0 / (1.0 * rate)));
         peakRelease = static_cast<float>(std::exp(-1000.0 / (500.0 * rate)));
     }
@@ -110,7 +115,14 @@ private:
     double blockSum = 0.0;
     int64_t stepHalf, swingBlocks;
     float stepRatio;
-    bool found = false, foundRise = false;
+    // the bassless means by block, and the sums of mean1 blocks they come
+    // from (from block -mean0 on), run on from block to block and summed
+    // afresh every 256 blocks, as the tracker does
+    int64_t mean0, mean1, bassBefore, bassSwing;
+    std::vector<float> basslessMeans;
+    std::vector<double> innerSums;
+    double outerSum = 0.0;
+    bool found = false, foundRise = false, foundExact = false;
     float foundBefore = 0.0f, foundAfter = 0.0f;
     int64_t foundAt = 0;
     double guardIc1 = 0.0, guardIc2 = 0.0;
@@ -150,6 +162,8 @@ private:
         besideSince = -1;
         fast.clear();
         blockSums.clear();
+        basslessMeans.clear();
+        innerSums.clear();
         blockSum = 0.0;
         found = false;
         firstIn = in;
@@ -320,7 +334,91 @@ private:
             return;
         blockSums.push_back(static_cast<float>(blockSum));
         blockSum = 0.0;
-        const auto k = static_cast<int64_t>(blockSums.size()) - 1, h = stepHalf, w = 2 * h;
+        const auto k = static_cast<int64_t>(blockSums.size()) - 1;
+        auto inner = [&](int64_t b) -> double& { return innerSums[static_cast<size_t>(b + mean0)]; };
+        innerSums.resize(static_cast<size_t>(k + 1 + mean0));
+        if (k % 256 == 0) {
+            outerSum = 0.0;
+            for (int64_t j = k - mean0 + 1; j <= k; ++j) {
+                double sum = 0.0;
+                for (int64_t i = j - mean1 + 1; i <= j; ++i)
+                    sum += sumOfBlock(i);
+                inner(j) = sum;
+                outerSum += inner(j);
+            }
+        } else {
+            inner(k) = inner(k - 1) + sumOfBlock(k) - sumOfBlock(k - mean1);
+            outerSum = outerSum + inner(k) - inner(k - mean0);
+        }
+        basslessMeans.push_back(static_cast<float>(outerSum * (1.0 / static_cast<double>(mean0 * mean1 * guardBlock))));
+        lookForStep(k);
+        if (!found)
+            lookForBassStep(k);
+    }
+
+    float bassless(int64_t b) const { return basslessMeans[static_cast<size_t>(b)]; }
+
+    // A step under bass: the 20 ms before the ramp and the 10 ms after it,
+    // each even within 5 % of its mean, stepping by 2.5 dB and by more than
+    // the square of the largest ratio between two of these means as far
+    // apart over the 100 ms before (from the last step's settling on); its
+    // edge where the ramp crosses the middle, less half its length.
+    void lookForBassStep(int64_t k)
+    {
+        const int64_t span = mean0 + mean1 - 1;
+        const int64_t after = stepHalf, edge = k - after - span + 2, apart = span + after - 1;
+        const int64_t swingFrom = edge - bassBefore - apart - bassSwing;
+        if (swingFrom - span < (guardFrom + guardBlock - 1) / guardBlock)
+            return;
+        const float last0 = bassless(edge - 1), last1 = bassless(k);
+        const float near = stepRatio * (1.0f - 0.05f) / (1.0f + 0.05f);
+        if (!(last0 > 0.0f && last1 > 0.0f) || (last1 < near * last0 && last0 < near * last1))
+            return;
+        auto evenOver = [&](int64_t end, int64_t len, float& mean) {
+            float lo = bassless(end), hi = lo, sum = 0.0f;
+            for (int64_t b = end - len + 1; b <= end; ++b) {
+                const float v = bassless(b);
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+                sum += v;
+            }
+            mean = sum / static_cast<float>(len);
+            return mean > 0.0f && hi - lo <= 0.05f * mean;
+        };
+        float was = 0.0f, now = 0.0f;
+        if (!evenOver(edge - 1, bassBefore, was) || !evenOver(k, after, now))
+            return;
+        const float ratio = now > was ? now / was : was / now;
+        if (ratio < stepRatio)
+            return;
+        float swing = 1.0f;
+        for (int64_t b = swingFrom; b < edge - 1 - apart; ++b) {
+            const float s0 = bassless(b), s1 = bassless(b + apart);
+            if (s0 > 0.0f && s1 > 0.0f)
+                swing = std::max(swing, s1 > s0 ? s1 / s0 : s0 / s1);
+        }
+        if (ratio < swing * swing)
+            return;
+        const float mid = 0.5f * (was + now);
+        double cross = static_cast<double>(edge + span / 2);
+        for (int64_t b = edge - 1; b < k - after + 1; ++b) {
+            const float v0 = bassless(b), v1 = bassless(b + 1);
+            if ((v0 - mid) * (v1 - mid) <= 0.0f && v0 != v1) {
+                cross = static_cast<double>(b) + static_cast<double>((mid - v0) / (v1 - v0));
+                break;
+            }
+        }
+        found = foundExact = true;
+        foundRise = now > was;
+        foundBefore = was;
+        foundAfter = now;
+        foundAt = std::llround((cross - 0.5 * static_cast<double>(span - 1) + 0.5) * static_cast<double>(guardBlock));
+    }
+
+    // A level step in the block means about block k's end.
+    void lookForStep(int64_t k)
+    {
+        const int64_t h = stepHalf, w = 2 * h;
         auto mean = [&](int64_t from) {
             float sum = 0.0f;
             for (int64_t j = from; j < from + h; ++j)
@@ -352,6 +450,7 @@ private:
         const float ratio = now > was ? now / was : was / now;
         if (ratio >= stepRatio && ratio >= swing * swing) {
             found = true;
+            foundExact = false;
             foundRise = now > was;
             foundBefore = was;
             foundAfter = now;
@@ -438,8 +537,9 @@ private:
         const int64_t to = std::min(last() - bl / 2, foundAt + bl);
         if (first - bl / 2 <= last() - ahead)
             return false;
-        int64_t e = first;
-        for (; e < to; ++e) {
+        // (one found under bass is where it was found)
+        int64_t e = foundExact ? std::max(first, foundAt) : first;
+        for (; !foundExact && e < to; ++e) {
             double sum = 0.0;
             for (int64_t m = e - bl / 2; m < e - bl / 2 + bl; ++m)
                 sum += env[m];

@@ -144,6 +144,30 @@ constexpr float kLevelStepSpread = 0.1f;
 // averages out of a side (a tone, speech), that ratio is about 1.
 constexpr double kLevelStepSwingMs = 40.0;
 constexpr int kLevelStepSwingPower = 2;
+// Under deep bass no half is even (10 ms hold 0.6 of a cycle of 60 Hz,
+// whose part over moves the half's mean by up to a tenth of the carrier at
+// 50 %), so such a step is looked for in the envelope's mean with the bass
+// taken out as well: the mean over kBassMeanMs[0] of its means over
+// kBassMeanMs[1] (zeros at 50 and 58.8 Hz and their multiples, and all of
+// 50-150 Hz at least 28 dB down: a bass at 60 % moves it by under 3 % of the
+// carrier). A step there is a ramp as long as the two means together, so
+// its sides lie that far apart: the kBassBeforeMs before the ramp and the
+// half a level step's side after it (all the reading ahead leaves, the
+// step known before its edge goes out), each even within kBassSpread of
+// its mean (the bass gone, a carrier's mean is flat to that, and a fade's
+// or a flutter's turning point keeps so only briefly), and the step larger
+// than the square of the largest ratio between any two of these means as
+// far apart over the kBassSwingMs before (a fade or a flutter swings the
+// mean as far by itself). The edge is where the ramp crosses the middle of
+// the sides, less half its length: the ramp is as symmetric about the edge
+// as the means' weights are.
+constexpr double kBassMeanMs[2] = {20.0, 17.0};
+// (both means run from block to block, summed afresh every so many blocks,
+// so what rounding leaves in the running sums does not build up)
+constexpr int64_t kBassAfresh = 256;
+constexpr double kBassBeforeMs = 20.0;
+constexpr float kBassSpread = 0.05f;
+constexpr double kBassSwingMs = 100.0;
 
 enum class Watch : uint8_t { None, Rise, Fall };
 
@@ -221,6 +245,7 @@ struct Guard {
     uint32_t fill = 0;
     std::vector<float> fast;         // the low-pass of each block, by block number modulo their size
     std::vector<float> sums;         // the envelope's own, likewise
+    std::vector<float> halves;       // the sums of the half a level step's side up to each block, likewise
     double sum = 0.0;                // the block being filled
     // The range takes each block this many blocks late, when a click among
     // its samples is known (a rise is watched no longer): a click's samples
@@ -232,9 +257,23 @@ struct Guard {
     uint32_t swingBlocks = 0;        // how far back the mean's own swing is taken
     int64_t swingFrom = 0;           // and from which block at the earliest (a step's settled)
     float stepRatio = 1.0f;
+    // the envelope's mean with the bass taken out, by block number modulo
+    // their size; the running sums of the last mean1 blocks (by block number
+    // modulo their size too) and of the last mean0 of those; the means'
+    // lengths and the sides [blocks]
+    std::vector<float> bassless;
+    std::vector<double> bassInner;
+    double bassOuter = 0.0, bassScale = 1.0; // (the outer sum times the scale is the mean)
+    uint32_t mean0 = 1, mean1 = 1, bassBefore = 1, bassSwing = 0;
+    // the bassless side after a step ends this many blocks after the ramp's
+    // first block, and the swing before it begins this many before it; the
+    // ratio the sides' last means pass where they hold a step
+    int64_t bassEdgeBack = 0, bassReachBack = 0;
+    float bassNear = 1.0f;
     // a level step found at the last block's end: whether up, the means
-    // before and after, the first input after
-    bool found = false, foundRise = false;
+    // before and after, the first input after (exactly, where found with
+    // the bass taken out; else within a block)
+    bool found = false, foundRise = false, foundExact = false;
     float foundBefore = 0.0f, foundAfter = 0.0f;
     int64_t foundAt = 0;
     int64_t block = 0;               // number of the block being filled
@@ -384,11 +423,17 @@ solkat_carrier solkat_carrier_create(double rate, bool inPhase, double halfWidth
     g.delayBlocks = std::max<uint32_t>(1, std::min((q->riseWatch + g.blockLength - 1) / g.blockLength, g.lag / g.blockLength));
     g.window = std::max<uint32_t>(2, samples(kLevelStepMs) / g.blockLength) & ~1u;
     g.swingBlocks = samples(kLevelStepSwingMs) / g.blockLength;
+    g.mean0 = std::max<uint32_t>(1, samples(kBassMeanMs[0]) / g.blockLength);
+    g.mean1 = std::max<uint32_t>(1, samples(kBassMeanMs[1]) / g.blockLength);
+    g.bassScale = 1.0 / static_cast<double>(g.mean0 * g.mean1 * g.blockLength);
+    g.bassBefore = std::max<uint32_t>(1, samples(kBassBeforeMs) / g.blockLength);
+    g.bassSwing = samples(kBassSwingMs) / g.blockLength;
     // from the range's first block (or the first a level step's swing
-    // takes) to the one being filled, and round to a power of two, so a
-    // block's slot is its number's low bits
+    // takes, or the bassless mean's) to the one being filled, and round to
+    // a power of two, so a block's slot is its number's low bits
+    const size_t span = g.mean0 + g.mean1 - 1, bassReach = g.window + 3 * span + g.bassBefore + g.bassSwing;
     size_t ring = 1;
-    while (ring < std::max(g.blocks, 3 * g.window + g.swingBlocks) + g.lag / g.blockLength + 2)
+    while (ring < std::max<size_t>({g.blocks, 3 * g.window + g.swingBlocks, bassReach}) + g.lag / g.blockLength + 2)
         ring *= 2;
     g.fast.resize(ring);
     size_t window = 1;
@@ -397,7 +442,18 @@ solkat_carrier solkat_carrier_create(double rate, bool inPhase, double halfWidth
     g.least.resize(window);
     g.most.resize(window);
     g.sums.resize(ring);
+    g.halves.resize(ring);
+    g.bassless.resize(ring);
+    g.bassInner.resize(ring);
     g.stepRatio = static_cast<float>(std::pow(10.0, kLevelStepDb / 20.0));
+    {
+        const int64_t span = g.mean0 + g.mean1 - 1, after = g.window / 2;
+        g.bassEdgeBack = after + span - 2;
+        // (from the ramp's first block back to the first block the swing's
+        // first mean covers)
+        g.bassReachBack = g.bassBefore + (span + after - 1) + g.bassSwing + span;
+        g.bassNear = g.stepRatio * (1.0f - kBassSpread) / (1.0f + kBassSpread);
+    }
     q->gaps.resize(q->ahead);
     if (inPhase)
         q->tail.assign(q->fallWatch, 0.0f);
@@ -427,6 +483,8 @@ size_t guardSlot(const Guard& g, int64_t block)
     return static_cast<size_t>(block) & (g.fast.size() - 1);
 }
 
+float blocksSum(const Guard& g, int64_t from, int64_t count);
+
 // Before the first sample its level stands, as the delay gives it out.
 void startGuard(Guard& g, float in)
 {
@@ -437,6 +495,8 @@ void startGuard(Guard& g, float in)
     g.cleanBlock = 0;
     std::fill(g.fast.begin(), g.fast.end(), in);
     std::fill(g.sums.begin(), g.sums.end(), in * static_cast<float>(g.blockLength));
+    std::fill(g.halves.begin(), g.halves.end(), blocksSum(g, 0, g.window / 2));
+    std::fill(g.bassless.begin(), g.bassless.end(), in);
     g.sum = 0.0;
     g.found = false;
     g.swingFrom = 0;
@@ -512,6 +572,15 @@ float blocksSum(const Guard& g, int64_t from, int64_t count)
     return sum;
 }
 
+// What a step must pass for the mean's own largest swing `most`.
+float swingPower(float most)
+{
+    float power = 1.0f;
+    for (int i = 0; i < kLevelStepSwingPower; ++i)
+        power *= most;
+    return power;
+}
+
 // How far the envelope's mean moves by itself before block `end`: the
 // largest ratio between two sides next to each other ending there or up
 // to kLevelStepSwingMs before, to the power kLevelStepSwingPower. Taken
@@ -526,19 +595,16 @@ float blocksSum(const Guard& g, int64_t from, int64_t count)
         if (s0 > 0.0f && s1 > 0.0f)
             most = std::max(most, s1 > s0 ? s1 / s0 : s0 / s1);
     }
-    float power = 1.0f;
-    for (int i = 0; i < kLevelStepSwingPower; ++i)
-        power *= most;
-    return power;
+    return swingPower(most);
 }
 
 // Whether the blocks before and after block k's end hold a level step.
 void findLevelStep(Guard& g, int64_t k)
 {
     const int64_t w = g.window, h = w / 2;
-    auto mean = [&](int64_t from) { return blocksSum(g, from, h) / static_cast<float>(h * g.blockLength); };
-    const float b0 = mean(k + 1 - 2 * w - h), b1 = mean(k + 1 - 2 * w), b2 = mean(k + 1 - w - h), a1 = mean(k + 1 - w),
-                a2 = mean(k + 1 - h);
+    // (the mean over the half up to block b)
+    auto mean = [&](int64_t b) { return g.halves[guardSlot(g, b)] / static_cast<float>(h * g.blockLength); };
+    const float b0 = mean(k - 2 * w), b1 = mean(k - 2 * w + h), b2 = mean(k - w), a1 = mean(k - w + h), a2 = mean(k);
     const float before = 0.5f * (b1 + b2), after = 0.5f * (a1 + a2);
     const bool even = std::fabs(b1 - b2) <= kLevelStepSpread * before && std::fabs(b0 - b1) <= kLevelStepSpread * before
                       && std::fabs(a1 - a2) <= kLevelStepSpread * after;
@@ -547,6 +613,7 @@ void findLevelStep(Guard& g, int64_t k)
     const float ratio = after > before ? after / before : before / after;
     if (ratio >= g.stepRatio && ratio >= swing(g, k + 1 - w)) {
         g.found = true;
+        g.foundExact = false;
         g.foundRise = after > before;
         g.foundBefore = before;
         g.foundAfter = after;
@@ -554,12 +621,116 @@ void findLevelStep(Guard& g, int64_t k)
     }
 }
 
+// The bassless mean at block s.
+float basslessAt(const Guard& g, int64_t s)
+{
+    return g.bassless[guardSlot(g, s)];
+}
+
+// Whether the bassless means up to block k hold a step, its ramp's first
+// block the one after the side before it and its last the one before the
+// side after (kept out of line: it runs only where bassMayStep lets it).
+[[gnu::noinline]] void findBassStep(Guard& g, int64_t k)
+{
+    const auto span = static_cast<int64_t>(g.mean0 + g.mean1 - 1);
+    const int64_t after = g.window / 2, edge = k - g.bassEdgeBack; // the ramp's first block
+    const int64_t apart = span + after - 1; // from the side before's last block to the side after's
+    const int64_t swingFrom = edge - g.bassBefore - apart - g.bassSwing;
+    auto evenOver = [&](int64_t last, int64_t len, float& mean) {
+        float lo = basslessAt(g, last), hi = lo, sum = 0.0f;
+        for (int64_t s = last - len + 1; s <= last; ++s) {
+            const float v = basslessAt(g, s);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            sum += v;
+        }
+        mean = sum / static_cast<float>(len);
+        return mean > 0.0f && hi - lo <= kBassSpread * mean;
+    };
+    float meanBefore = 0.0f, meanAfter = 0.0f;
+    if (!evenOver(edge - 1, g.bassBefore, meanBefore) || !evenOver(k, after, meanAfter))
+        return;
+    const float ratio = meanAfter > meanBefore ? meanAfter / meanBefore : meanBefore / meanAfter;
+    if (ratio < g.stepRatio)
+        return;
+    float most = 1.0f;
+    for (int64_t s = swingFrom; s < edge - 1 - apart; ++s) {
+        const float s0 = basslessAt(g, s), s1 = basslessAt(g, s + apart);
+        if (s0 > 0.0f && s1 > 0.0f)
+            most = std::max(most, s1 > s0 ? s1 / s0 : s0 / s1);
+    }
+    if (ratio < swingPower(most))
+        return;
+    const float mid = 0.5f * (meanBefore + meanAfter);
+    double cross = static_cast<double>(edge + span / 2);
+    for (int64_t s = edge - 1; s < k - after + 1; ++s) {
+        const float v0 = basslessAt(g, s), v1 = basslessAt(g, s + 1);
+        if ((v0 - mid) * (v1 - mid) <= 0.0f && v0 != v1) {
+            cross = static_cast<double>(s) + static_cast<double>((mid - v0) / (v1 - v0));
+            break;
+        }
+    }
+    // (mean s covers the blocks from s - span + 1 to s, whose middle is
+    // half a block past s less half the span)
+    g.found = true;
+    g.foundExact = true;
+    g.foundRise = meanAfter > meanBefore;
+    g.foundBefore = meanBefore;
+    g.foundAfter = meanAfter;
+    g.foundAt = std::llround((cross - 0.5 * static_cast<double>(span - 1) + 0.5) * g.blockLength);
+}
+
+// Whether the bassless means up to block k may hold a step: the means the
+// swing before it takes are of blocks since the last step settled, and the
+// sides' last means lie far enough apart (each side's means lie within
+// kBassSpread of its mean).
+SOLKAT_INLINE_LANES bool bassMayStep(const Guard& g, int64_t k)
+{
+    const int64_t edge = k - g.bassEdgeBack;
+    if (edge - g.bassReachBack < g.swingFrom)
+        return false;
+    const float last0 = basslessAt(g, edge - 1), last1 = basslessAt(g, k);
+    return last0 > 0.0f && last1 > 0.0f && (last1 >= g.bassNear * last0 || last0 >= g.bassNear * last1);
+}
+
+// The sum of the mean1 blocks up to block b, afresh.
+double innerSum(const Guard& g, int64_t b)
+{
+    double sum = 0.0;
+    for (int64_t j = b - g.mean1 + 1; j <= b; ++j)
+        sum += g.sums[guardSlot(g, j)];
+    return sum;
+}
+
+// The bassless mean at block k, its sum summed afresh every kBassAfresh
+// blocks and run on from the block before otherwise.
+void bassMeanAt(Guard& g, int64_t k)
+{
+    const int64_t m0 = g.mean0, m1 = g.mean1;
+    if ((k & (kBassAfresh - 1)) == 0) {
+        g.bassOuter = 0.0;
+        for (int64_t j = k - m0 + 1; j <= k; ++j) {
+            g.bassInner[guardSlot(g, j)] = innerSum(g, j);
+            g.bassOuter += g.bassInner[guardSlot(g, j)];
+        }
+    } else {
+        const double inner = g.bassInner[guardSlot(g, k - 1)] + g.sums[guardSlot(g, k)] - g.sums[guardSlot(g, k - m1)];
+        g.bassOuter = g.bassOuter + inner - g.bassInner[guardSlot(g, k - m0)];
+        g.bassInner[guardSlot(g, k)] = inner;
+    }
+    g.bassless[guardSlot(g, k)] = static_cast<float>(g.bassOuter * g.bassScale);
+}
+
 // A block's envelope sum, and a level step looked for at its end.
 void guardBlockEnd(Guard& g, double sum)
 {
     const int64_t k = g.block++;
     g.sums[guardSlot(g, k)] = static_cast<float>(sum);
+    g.halves[guardSlot(g, k)] = blocksSum(g, k - g.window / 2 + 1, g.window / 2);
+    bassMeanAt(g, k);
     findLevelStep(g, k);
+    if (!g.found && bassMayStep(g, k))
+        findBassStep(g, k);
 }
 
 // The range's next block, of envelope sum `sum` (its clicks' samples as
@@ -787,7 +958,8 @@ void startStep(solkat_carrier_s& c, int64_t e, bool rise)
 // A level step found at the last block's end (when nothing else is under
 // way): its edge is where the envelope's mean over a block about it passes
 // the middle of the means on either side, within a block of where it was
-// found.
+// found (or, found with the bass taken out, where it was found: under bass
+// a block's mean passes the middle anywhere).
 bool takeLevelStep(solkat_carrier_s& c)
 {
     Guard& g = c.guard;
@@ -802,7 +974,9 @@ bool takeLevelStep(solkat_carrier_s& c)
     if (g.foundRise && takenForStatic(c, coherenceSince(c, first), first))
         return false;
     int64_t e = first;
-    for (; e < to; ++e) {
+    if (g.foundExact)
+        e = std::max(first, g.foundAt);
+    for (; !g.foundExact && e < to; ++e) {
         double sum = 0.0;
         for (int64_t m = e - bl / 2; m < e - bl / 2 + bl; ++m)
             sum += envAt(c, m);

@@ -47,7 +47,13 @@
 //    square of the largest ratio between any two 20 ms means next to each
 //    other over the 40 ms before (since the last step settled): bass that
 //    leaves part of a cycle over in a half, down a fade, evens the halves
-//    now and then, but the mean swings as far by itself.
+//    now and then, but the mean swings as far by itself. Under bass too
+//    deep for any half to be even (a 60 Hz bass at 50 %), the same is looked
+//    for in the mean with the bass taken out (means over 20 ms of means over
+//    17 ms): a step is a ramp 36 ms long there, its sides the 20 ms before
+//    it and the 10 ms after, each even within 5 %, the step larger than the
+//    square of how far that mean moved as far apart over the 100 ms before,
+//    and its edge where the ramp crosses the middle, less half its length.
 //    The step is known before its edge goes out, so the carrier on either
 //    side of it is that side's own: no thump.
 //    The level starts again from the edge at once (the crests too: after
