@@ -241,3 +241,66 @@ TEST(Agc, ItsCutFollowsAFastFallWithoutAClick)
 }
 
 }
+
+namespace {
+
+// With the gain held (the AGC off, or hanging), what the cut still rings
+// with falls as the carrier under the audio steps down: the ringing of the
+// bass before a 38 dB step down outlasted the programme after it by a fifth
+// of a second, 10 dB over it. Bass at 75 Hz at 30 % and a tone at 719 Hz at
+// 23 % step down over 2 ms (as a channel lets a step through), the
+// carrier's level beside the audio stepping in its middle, as the carrier's
+// tracker gives it: from 20 ms after the step, what comes out differs from
+// the same programme played at its level after the step throughout by no
+// more than its peak less 15 dB (what rings on is what the cut took in over
+// the few milliseconds the ringing took to fall), and the ringing, taken
+// down over those milliseconds, not in the sample where the level steps,
+// puts nothing above 6 kHz louder than the steady peak before the step
+// less 45 dB.
+TEST(Agc, ItsCutRingsDownWithACarrierSteppingDownUnderAHeldGain)
+{
+    for (const int rate : {48000, 44100}) {
+        SCOPED_TRACE(rate);
+        const double stepAt = 1.0, before = 0.3, after = before * std::pow(10.0, -38.0 / 20.0);
+        // the output for the step (or for the level after it throughout)
+        auto play = [&](bool step) {
+            solkat::AgcParams off;
+            off.on = false;
+            off.manualDb = 0.0;
+            solkat::solkat_agc agc = solkat::solkat_agc_create(rate, off);
+            EXPECT_NE(agc, nullptr);
+            EXPECT_TRUE(solkat::solkat_agc_set_cut(agc, 24.0));
+            solkat::solkat_agc_start(agc);
+            std::vector<float> x(static_cast<size_t>(1.6 * rate)), key(x.size());
+            for (size_t i = 0; i < x.size(); ++i) {
+                const double t = static_cast<double>(i) / rate, u = std::clamp((t - stepAt) / 0.002, 0.0, 1.0);
+                const double a = step ? before + (after - before) * 0.5 * (1.0 - std::cos(M_PI * u)) : after;
+                x[i] = static_cast<float>(a * (0.30 * std::sin(2 * M_PI * 75.0 * t) + 0.23 * std::sin(2 * M_PI * 719.0 * t)));
+                key[i] = static_cast<float>(step && t < stepAt + 0.001 ? before : after);
+            }
+            for (size_t i = 0; i < x.size(); i += 4096) {
+                const size_t n = std::min<size_t>(4096, x.size() - i);
+                solkat::solkat_agc_execute_keyed(agc, x.data() + i, key.data() + i, n);
+            }
+            solkat::solkat_agc_destroy(agc);
+            return x;
+        };
+        const std::vector<float> y = play(true), y0 = play(false);
+        const auto at = [&](double s) { return static_cast<size_t>(s * rate); };
+        // the step goes out after the AGC's delay (some 11 ms)
+        const size_t from = at(stepAt + 0.011 + 0.020);
+        std::vector<float> residual(y.size());
+        for (size_t i = 0; i < y.size(); ++i)
+            residual[i] = y[i] - y0[i];
+        const double residualDb = amjudge::dbOf(amjudge::peakOf(residual, from, y.size()) / amjudge::peakOf(y0, from, y.size()));
+        const std::vector<float> high = amjudge::Butterworth(8, 6000.0, rate, true).filtered(y, at(0.5));
+        const double clickDb = amjudge::dbOf(amjudge::peakOf(high, at(0.7), y.size()) / amjudge::peakOf(y, at(0.7), at(0.95)));
+        std::printf("%d Hz: from 20 ms after the step %.1f dB off the programme re its peak; above 6 kHz %.1f dB re "
+                    "the steady peak before\n",
+                    rate, residualDb, clickDb);
+        EXPECT_LE(residualDb, -15.0);
+        EXPECT_LE(clickDb, -45.0);
+    }
+}
+
+}

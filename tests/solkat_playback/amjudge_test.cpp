@@ -200,6 +200,12 @@ const JudgeCase kCases[] = {
     // AGC off: a carrier beside the station for seconds, its beat too fast to be bass, is a step up in the mean
     // (below 40 Hz -13.0 dB, above 5.5 kHz -24.4)
     {"AmCarrierBesideBass_96k", 15989521498005234820ULL, {}, 1},
+    // SAM 96k tones+bass 600Hz/32% 1477Hz/26% 80Hz/29% | step at 1.102s -35.2dB | AGC decay 1000 hang: a deep step
+    // down under bass with the gain held; the ringing of the cut under the audio outlasted the programme after it
+    // (lock -8.3 dB, the reference -18.8)
+    {"SamStepDownHang_96k", 3140751016296996256ULL, {}, 2},
+    // SAM 96k tone+bass 2452Hz/36% 128Hz/59% | step at 0.981s -39.8dB | AGC off (lock -9.5 dB, the reference -16.7)
+    {"SamStepDownAgcOff_96k", 12465049486777028806ULL, {}, 2},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)

@@ -27,11 +27,19 @@ constexpr int kKeySteps = 2;
 // the hang starts again from it
 constexpr double kHoldingDb = 1.0;
 constexpr float kTiny = 1e-12f;
-// The gain follows a fading carrier no faster than this [dB/ms] (a deep
+// The level the programme goes out at (the gain, keyed times how far the
+// carrier has fallen) follows a fade no faster than this [dB/ms] (a deep
 // fade at a few hertz falls some 0.3 dB/ms); what the cut still rings with
-// falls only with a faster fall (a stronger signal), so a gain that rides
-// a fade or bass does not modulate the ringing.
+// falls only with a faster fall (a stronger signal, a carrier stepping
+// down), so a gain that rides a fade or bass does not modulate the ringing.
 constexpr double kCutFollowsDbPerMs = 1.0;
+// Keyed, the carrier's level as the cut's ringing follows it falls no
+// faster than this [dB/ms]: the level steps down within a sample, and the
+// ringing taken down with it in one would be a click; over a fifth of a
+// millisecond for each dB it plays nothing above the audio's band, and a
+// gain that makes a fall up at once (a short decay time) keeps the ringing
+// that goes on with the programme it lifts.
+constexpr double kCutKeyFallsDbPerMs = 5.0;
 }
 
 struct solkat_agc_s {
@@ -53,8 +61,20 @@ struct solkat_agc_s {
     double headroomDb = 0.0; // the audio's level below the one it is judged at (AGC on)
     int rate = 0;
     solkat_highpass cut = nullptr; // the audio's cut below its band, after the gain; NULL: none
-    float cutFollows = 1.0f; // the least gain ratio from one sample to the next that leaves the cut's ringing alone
-    float cutGain = 0.0f;    // the gain of the last sample through the cut; 0: none since a start
+    float cutFollows = 1.0f; // the least ratio of the level from one sample to the next that leaves the cut's ringing alone
+    float cutLevel = 0.0f;   // the level of the last sample through the cut; 0: none since a start
+    // Keyed, how far the carrier's level has fallen by the step going out's
+    // start and end (its rises left out: the gain follows them, as the audio
+    // it levels does not); the level the cut's ringing follows is the gain
+    // times it. The key at each of the last steps' ends, the carrier's level
+    // as the ringing follows it (its falls spread over kCutKeyFallsDbPerMs,
+    // up to full scale at the gain, where the audio is clipped before the
+    // cut), and that of the step before.
+    float keyFallenFrom = 1.0f, keyFallenTo = 1.0f;
+    float stepKeys[kWindowSteps + 1] = {};
+    int stepKeyPos = 0;
+    float cutKey = 0.0f, cutKeyBefore = 0.0f;
+    float cutKeyFalls = 1.0f; // the least ratio of cutKey from one step to the next
 };
 
 AgcParams agcParamsFrom(int32_t on, int32_t hang, int64_t thresholdDb, int64_t manualDb, int64_t slopeDb,
@@ -79,6 +99,7 @@ solkat_agc solkat_agc_create(int rate, const AgcParams& p)
     q->rate = rate;
     q->step = std::max<size_t>(1, static_cast<size_t>(rate * kStepMs / 1000.0));
     q->cutFollows = static_cast<float>(std::pow(10.0, -kCutFollowsDbPerMs * kStepMs / 20.0 / q->step));
+    q->cutKeyFalls = static_cast<float>(std::pow(10.0, -kCutKeyFallsDbPerMs * kStepMs / 20.0));
     q->delay.assign(q->step * (kWindowSteps + 1), 0.0f);
     q->gainDb = p.on ? 0.0 : p.manualDb;
     q->gainFrom = q->gainTo = static_cast<float>(std::pow(10.0, q->gainDb / 20.0));
@@ -188,6 +209,30 @@ void updateGain(solkat_agc q)
         q->gainFrom = q->gainTo;
 }
 
+// Keyed, once per step, after updateGain: how far the carrier's level has
+// fallen by the end of the step going out next, from the key at its start
+// (the last input sample of the step the delay's length before), so a fall
+// is followed within a step after it goes out, never before.
+void followKey(solkat_agc q, float lastKey)
+{
+    q->stepKeys[q->stepKeyPos] = lastKey;
+    if (++q->stepKeyPos == kWindowSteps + 1)
+        q->stepKeyPos = 0;
+    const float atStart = q->stepKeys[q->stepKeyPos]; // the oldest
+    q->cutKey = std::max(std::max(atStart, kTiny), q->cutKey * q->cutKeyFalls);
+    const float k = q->cutKey * q->gainTo > 1.0f ? 1.0f / q->gainTo : q->cutKey;
+    q->keyFallenFrom = q->keyFallenTo;
+    if (k < q->cutKeyBefore) {
+        q->keyFallenTo *= k / q->cutKeyBefore;
+        if (q->keyFallenTo < 1e-10f) {
+            // kept in range: the cut compares levels as ratios only
+            q->keyFallenFrom *= 1e10f;
+            q->keyFallenTo *= 1e10f;
+            q->cutLevel *= 1e10f;
+        }
+    }
+    q->cutKeyBefore = k;
+}
 }
 
 void solkat_agc_start(solkat_agc q)
@@ -203,7 +248,11 @@ void solkat_agc_start(solkat_agc q)
     q->peakPos = 0;
     q->hangLeftMs = 0.0;
     q->startSteps = kWindowSteps;
-    q->cutGain = 0.0f;
+    q->cutLevel = 0.0f;
+    q->keyFallenFrom = q->keyFallenTo = 1.0f;
+    std::fill(std::begin(q->stepKeys), std::end(q->stepKeys), 0.0f);
+    q->stepKeyPos = 0;
+    q->cutKey = q->cutKeyBefore = 0.0f;
     solkat_highpass_reset(q->cut);
 }
 
@@ -238,32 +287,34 @@ inline float gainAt(float from, float to, size_t j, float inv)
 }
 
 // The cut over a span of audio from sample `fill` of a step over which the
-// gain goes from `from` to `to`. What it still rings with of the audio
-// before falls, sample by sample, as the gain falls faster than it follows
-// a fade, as if that audio had come at the gain now (the hiss a gone
-// carrier lifted does not ring on over the carrier that comes back), and
-// stays as it was as the gain rises (the ringing of a carrier that went is
-// not lifted with the hiss after it). Taken down by a whole step's fall at
-// once, the ringing would jump against the samples still at the gain
-// before it.
+// level the programme goes out at (the gain, keyed times how far the
+// carrier has fallen) goes from `from` to `to`. What it still rings with of
+// the audio before falls, sample by sample, as that level falls faster than
+// it follows a fade, as if that audio had come at the level now (the hiss a
+// gone carrier lifted does not ring on over the carrier that comes back,
+// nor the bass of a carrier that stepped down, the gain held, over the
+// programme it sends after), and stays as it was as the level rises (the
+// ringing of a carrier that went is not lifted with the hiss after it).
+// Taken down by a whole step's fall at once, the ringing would jump
+// against the samples still at the level before it.
 void cutSpan(solkat_agc_s& q, float* y, size_t n, size_t fill, float inv, float from, float to)
 {
     const float first = gainAt(from, to, fill, inv), last = gainAt(from, to, fill + n - 1, inv);
-    const float before = n > 1 ? gainAt(from, to, fill + n - 2, inv) : q.cutGain;
+    const float before = n > 1 ? gainAt(from, to, fill + n - 2, inv) : q.cutLevel;
     // a linear fall is steepest, as a ratio, at its last sample
-    const bool follows = (q.cutGain <= 0.0f || first >= q.cutFollows * q.cutGain) && last >= q.cutFollows * before;
+    const bool follows = (q.cutLevel <= 0.0f || first >= q.cutFollows * q.cutLevel) && last >= q.cutFollows * before;
     if (follows) {
         solkat_highpass_execute(q.cut, y, n);
     } else {
         for (size_t j = 0; j < n; ++j) {
-            const float g = gainAt(from, to, fill + j, inv);
-            if (q.cutGain > 0.0f && g < q.cutFollows * q.cutGain)
-                solkat_highpass_scale(q.cut, g / (q.cutFollows * q.cutGain));
+            const float level = gainAt(from, to, fill + j, inv);
+            if (q.cutLevel > 0.0f && level < q.cutFollows * q.cutLevel)
+                solkat_highpass_scale(q.cut, level / (q.cutFollows * q.cutLevel));
             solkat_highpass_execute(q.cut, y + j, 1);
-            q.cutGain = g;
+            q.cutLevel = level;
         }
     }
-    q.cutGain = last;
+    q.cutLevel = last;
     for (size_t j = 0; j < n; ++j)
         y[j] = std::clamp(y[j], -1.0f, 1.0f);
 }
@@ -296,13 +347,15 @@ void run(solkat_agc q, float* x, const float* key, size_t n)
             y[j] = std::clamp(out * gainAt(from, to, fill + j, inv), -1.0f, 1.0f);
         }
         if (q->cut)
-            cutSpan(*q, y, span, fill, inv, from, to);
+            cutSpan(*q, y, span, fill, inv, from * q->keyFallenFrom, to * q->keyFallenTo);
         q->delayPos = pos + span == len ? 0 : pos + span;
         q->stepFill = fill + span;
         i += span;
         if (q->stepFill == q->step) {
             q->stepFill = 0;
             updateGain(q);
+            if constexpr (Keyed)
+                followKey(q, key[i - 1]);
         }
     }
 }
