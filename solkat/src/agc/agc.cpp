@@ -186,7 +186,7 @@ void updateGain(solkat_agc q)
         // while the window fills, its newest steps are all the key there is
         for (int k = 0; k < (instant ? kWindowSteps : kKeySteps); ++k)
             peak = std::max(peak, q->keyPeaks[(q->peakPos + k) % kWindowSteps]);
-        const double want = wantedGainDb(p, 20.0 * std::log10(std::max(peak, kTiny)) + q->headroomDb + kDbmAtFullScale);
+        const double want = wantedGainDb(p, std::log(std::max(peak, kTiny)) * (20.0 / M_LN10) + q->headroomDb + kDbmAtFullScale);
         g = q->gainDb;
         if (instant) {
             // the window fills: its level so far is the best there is
@@ -204,7 +204,8 @@ void updateGain(solkat_agc q)
     }
     q->gainDb = g;
     q->gainFrom = q->gainTo;
-    q->gainTo = static_cast<float>(std::pow(10.0, (g + (p.on ? q->headroomDb : 0.0)) / 20.0));
+    // exp and log in place of pow and log10: cheaper, and as exact as the float the gain goes out as
+    q->gainTo = static_cast<float>(std::exp((g + (p.on ? q->headroomDb : 0.0)) * (M_LN10 / 20.0)));
     if (instant)
         q->gainFrom = q->gainTo;
 }
