@@ -234,6 +234,7 @@ void followKey(solkat_agc q, float lastKey)
     }
     q->cutKeyBefore = k;
 }
+
 }
 
 void solkat_agc_start(solkat_agc q)
