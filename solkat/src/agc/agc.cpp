@@ -36,9 +36,7 @@ constexpr double kCutFollowsDbPerMs = 1.0;
 // Keyed, the carrier's level as the cut's ringing follows it falls no
 // faster than this [dB/ms]: the level steps down within a sample, and the
 // ringing taken down with it in one would be a click; over a fifth of a
-// millisecond for each dB it plays nothing above the audio's band, and a
-// gain that makes a fall up at once (a short decay time) keeps the ringing
-// that goes on with the programme it lifts.
+// millisecond for each dB it plays nothing above the audio's band.
 constexpr double kCutKeyFallsDbPerMs = 5.0;
 }
 
@@ -63,10 +61,10 @@ struct solkat_agc_s {
     solkat_highpass cut = nullptr; // the audio's cut below its band, after the gain; NULL: none
     float cutFollows = 1.0f; // the least ratio of the level from one sample to the next that leaves the cut's ringing alone
     float cutLevel = 0.0f;   // the level of the last sample through the cut; 0: none since a start
-    // Keyed, how far the carrier's level has fallen by the step going out's
-    // start and end (its rises left out: the gain follows them, as the audio
-    // it levels does not); the level the cut's ringing follows is the gain
-    // times it. The key at each of the last steps' ends, the carrier's level
+    // Keyed, how far the carrier's level has fallen, while the gain held, by
+    // the step going out's start and end (its rises left out: the gain
+    // follows them, as the audio it levels does not); the level the cut's
+    // ringing follows is the gain times it. The key at each of the last steps' ends, the carrier's level
     // as the ringing follows it (its falls spread over kCutKeyFallsDbPerMs,
     // up to full scale at the gain, where the audio is clipped before the
     // cut), and that of the step before.
@@ -75,6 +73,7 @@ struct solkat_agc_s {
     int stepKeyPos = 0;
     float cutKey = 0.0f, cutKeyBefore = 0.0f;
     float cutKeyFalls = 1.0f; // the least ratio of cutKey from one step to the next
+    double cutFadesDbPerMs = 0.0; // how fast the cut's ringing dies away, its slowest part
 };
 
 AgcParams agcParamsFrom(int32_t on, int32_t hang, int64_t thresholdDb, int64_t manualDb, int64_t slopeDb,
@@ -119,8 +118,10 @@ bool solkat_agc_set_cut(solkat_agc q, double cornerHz)
         return false;
     solkat_highpass_destroy(q->cut);
     q->cut = nullptr;
-    if (cornerHz > 0.0)
+    if (cornerHz > 0.0) {
         q->cut = solkat_highpass_create(cornerHz, q->rate);
+        q->cutFadesDbPerMs = 80.0 / (1000.0 * solkat_highpass_settle_seconds_at(cornerHz));
+    }
     return cornerHz <= 0.0 || q->cut;
 }
 
@@ -210,8 +211,18 @@ void updateGain(solkat_agc q)
         q->gainFrom = q->gainTo;
 }
 
+// Whether the gain holds while the cut rings: off, in its hang, or rising
+// (at its decay pace) slower than the ringing dies away. Where it rises
+// faster, it lifts the programme after a carrier's fall back over the
+// ringing, which goes on with it; where it holds, the programme after the
+// fall plays under the ringing of what came before, unless that falls too.
+bool heldUnderRinging(solkat_agc q)
+{
+    return !q->p.on || q->p.hang || kDecayRiseDb / q->p.decayMs < q->cutFadesDbPerMs;
+}
+
 // Keyed, once per step, after updateGain: how far the carrier's level has
-// fallen by the end of the step going out next, from the key at its start
+// fallen, while the gain held, by the end of the step going out next, from the key at its start
 // (the last input sample of the step the delay's length before), so a fall
 // is followed within a step after it goes out, never before.
 void followKey(solkat_agc q, float lastKey)
@@ -223,7 +234,7 @@ void followKey(solkat_agc q, float lastKey)
     q->cutKey = std::max(std::max(atStart, kTiny), q->cutKey * q->cutKeyFalls);
     const float k = q->cutKey * q->gainTo > 1.0f ? 1.0f / q->gainTo : q->cutKey;
     q->keyFallenFrom = q->keyFallenTo;
-    if (k < q->cutKeyBefore) {
+    if (k < q->cutKeyBefore && heldUnderRinging(q)) {
         q->keyFallenTo *= k / q->cutKeyBefore;
         if (q->keyFallenTo < 1e-10f) {
             // kept in range: the cut compares levels as ratios only

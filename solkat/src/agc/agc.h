@@ -65,9 +65,10 @@ SOLKAT_API void solkat_agc_set(solkat_agc q, const AgcParams& p);
 // gain has levelled; 0: none. A carrier that steps, fades or goes then sets
 // nothing ringing that the gain lifts after it, and what the cut still
 // rings with falls as the level the programme goes out at falls fast (the
-// gain, keyed times how far the carrier has fallen: with the gain held, the
-// ringing of a carrier that steps down falls with it). False if it cannot
-// be made.
+// gain, keyed times how far the carrier has fallen while the gain holds:
+// off, in its hang, or rising slower than the ringing dies away; with the
+// gain held, the ringing of a carrier that steps down falls with it). False
+// if it cannot be made.
 SOLKAT_API bool solkat_agc_set_cut(solkat_agc q, double cornerHz);
 // Restarts: the delay emptied (zeros come out first), the cut's state
 // cleared, and the gain set from the first window's level at once; the
