@@ -64,10 +64,10 @@ struct solkat_agc_s {
     // Keyed, how far the carrier's level has fallen, while the gain held, by
     // the step going out's start and end (its rises left out: the gain
     // follows them, as the audio it levels does not); the level the cut's
-    // ringing follows is the gain times it. The key at each of the last steps' ends, the carrier's level
-    // as the ringing follows it (its falls spread over kCutKeyFallsDbPerMs,
-    // up to full scale at the gain, where the audio is clipped before the
-    // cut), and that of the step before.
+    // ringing follows is the gain times it. The key at each of the last
+    // steps' ends, the carrier's level as the ringing follows it (its falls
+    // spread over kCutKeyFallsDbPerMs, up to full scale at the gain, where
+    // the audio is clipped before the cut), and that of the step before.
     float keyFallenFrom = 1.0f, keyFallenTo = 1.0f;
     float stepKeys[kWindowSteps + 1] = {};
     int stepKeyPos = 0;
@@ -222,9 +222,10 @@ bool heldUnderRinging(solkat_agc q)
 }
 
 // Keyed, once per step, after updateGain: how far the carrier's level has
-// fallen, while the gain held, by the end of the step going out next, from the key at its start
-// (the last input sample of the step the delay's length before), so a fall
-// is followed within a step after it goes out, never before.
+// fallen, while the gain held, by the end of the step going out next, from
+// the key at its start (the last input sample of the step the delay's
+// length before), so a fall is followed within a step after it goes out,
+// never before.
 void followKey(solkat_agc q, float lastKey)
 {
     q->stepKeys[q->stepKeyPos] = lastKey;
