@@ -303,4 +303,97 @@ TEST(Agc, ItsCutRingsDownWithACarrierSteppingDownUnderAHeldGain)
     }
 }
 
+
+// After a start the AGC's cut, settled on the audio ahead (its next 40 ms),
+// plays the programme as one that had run on it for a second: tones at any
+// phase, bass down to 60 Hz and tones over bass within -60 dB of it from
+// the first sample. From rest it rang with whatever the programme starts
+// with mid-swing (a 1 kHz tone at a zero crossing -21 dB for 10 ms, bass
+// at its crest louder than itself). Noise, which nothing foretells, plays
+// no worse than from rest. AGC off at 20 dB (the settled cut takes the
+// gain its first sample goes out at), the cut at 24 Hz.
+TEST(Agc, ItsCutSettledOnTheAudioAheadPlaysAsIfItHadBeenRunning)
+{
+    struct Programme {
+        const char* name;
+        std::function<double(double)> x;
+        bool foretold; // a few tones, as against noise
+    };
+    std::vector<double> noiseHz, noisePhase;
+    for (int k = 0; k < 64; ++k) {
+        noiseHz.push_back(300.0 + 2700.0 * (k * 0.618034 - std::floor(k * 0.618034)));
+        noisePhase.push_back(2 * M_PI * (k * 0.414214 - std::floor(k * 0.414214)));
+    }
+    const std::vector<Programme> programmes = {
+        {"1 kHz at its crest", [](double t) { return 0.5 * std::cos(2 * M_PI * 1000 * t); }, true},
+        {"1 kHz at a zero crossing", [](double t) { return 0.5 * std::sin(2 * M_PI * 1000 * t); }, true},
+        {"1 kHz between", [](double t) { return 0.5 * std::cos(2 * M_PI * 1000 * t + 0.785); }, true},
+        {"60 Hz bass", [](double t) { return 0.5 * std::sin(2 * M_PI * 60 * t + 0.3); }, true},
+        {"150 Hz bass", [](double t) { return 0.5 * std::sin(2 * M_PI * 150 * t + 2.3); }, true},
+        {"1 kHz over 83 Hz", [](double t) { return 0.3 * std::sin(2 * M_PI * 1000 * t) + 0.3 * std::cos(2 * M_PI * 83 * t + 1); }, true},
+        {"300 Hz over 83 Hz",
+         [](double t) { return 0.3 * std::sin(2 * M_PI * 300 * t + 0.5) + 0.3 * std::cos(2 * M_PI * 83 * t + 1); }, true},
+        {"three tones over 110 Hz",
+         [](double t) {
+             return 0.2 * std::sin(2 * M_PI * 440 * t + 0.5) + 0.15 * std::sin(2 * M_PI * 1300 * t + 2) +
+                    0.1 * std::sin(2 * M_PI * 2900 * t) + 0.3 * std::cos(2 * M_PI * 110 * t + 1);
+         },
+         true},
+        {"band noise 300-3000 Hz",
+         [&](double t) {
+             double s = 0.0;
+             for (size_t k = 0; k < noiseHz.size(); ++k)
+                 s += 0.3 / 8.0 * std::cos(2 * M_PI * noiseHz[k] * t + noisePhase[k]);
+             return s;
+         },
+         false},
+    };
+    constexpr int kRate = 48000;
+    const size_t past = kRate, n = kRate / 10, ms10 = kRate / 100;
+    for (const Programme& p : programmes) {
+        solkat::AgcParams off;
+        off.on = false;
+        off.manualDb = 20.0;
+        // from the start on, the cut settled on what is ahead or from rest
+        auto play = [&](const std::vector<float>& in, bool settle) {
+            solkat::solkat_agc agc = solkat::solkat_agc_create(kRate, off);
+            EXPECT_TRUE(solkat::solkat_agc_set_cut(agc, 24.0));
+            solkat::solkat_agc_start(agc);
+            if (settle)
+                solkat::solkat_agc_settle_cut(agc, in.data(), std::min(in.size(), solkat::solkat_agc_cut_ahead(agc)));
+            std::vector<float> y(in);
+            solkat::solkat_agc_execute(agc, y.data(), y.size());
+            const size_t delay = solkat::solkat_agc_delay(agc);
+            solkat::solkat_agc_destroy(agc);
+            return std::make_pair(y, delay);
+        };
+        std::vector<float> whole(past + 2 * n);
+        for (size_t i = 0; i < whole.size(); ++i)
+            whole[i] = static_cast<float>(0.1 * p.x((static_cast<double>(i) - static_cast<double>(past)) / kRate));
+        const std::vector<float> ahead(whole.begin() + static_cast<std::ptrdiff_t>(past), whole.end());
+        const auto [reference, delay] = play(whole, false);
+        const auto settled = play(ahead, true).first, rest = play(ahead, false).first;
+        // off the one that ran on the programme, over [from, to) ms of it [dB re its peak]
+        auto offBy = [&](const std::vector<float>& y, size_t from, size_t to) {
+            double most = 0.0, top = 0.0;
+            for (size_t i = from; i < to; ++i) {
+                most = std::max(most, static_cast<double>(std::fabs(y[delay + i] - reference[past + delay + i])));
+                top = std::max(top, static_cast<double>(std::fabs(reference[past + delay + i])));
+            }
+            return amjudge::dbOf(most / top);
+        };
+        const double settledFirst = offBy(settled, 0, ms10), settledAfter = offBy(settled, ms10, n);
+        const double restFirst = offBy(rest, 0, ms10), restAfter = offBy(rest, ms10, n);
+        std::printf("%-24s first 10 ms %6.1f dB (from rest %6.1f), 10-100 ms %6.1f dB (%6.1f) re its peak\n", p.name,
+                    settledFirst, restFirst, settledAfter, restAfter);
+        if (p.foretold) {
+            EXPECT_LE(settledFirst, -60.0) << p.name;
+            EXPECT_LE(settledAfter, -60.0) << p.name;
+        } else {
+            EXPECT_LE(settledFirst, restFirst + 1.0) << p.name;
+            EXPECT_LE(settledAfter, restAfter + 1.0) << p.name;
+        }
+    }
+}
+
 }

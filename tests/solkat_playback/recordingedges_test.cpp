@@ -227,6 +227,80 @@ TEST_P(StrongNeighbour, LeavesTheRecordingsEdgesAtTheirLevel)
 INSTANTIATE_TEST_SUITE_P(Modes, StrongNeighbour, ::testing::ValuesIn(strongCases()),
                          [](const ::testing::TestParamInfo<StrongCase>& i) { return i.param.name(); });
 
+// An AM station heard from the recording's first sample plays there as the
+// same programme plays inside a longer recording: the cut under the audio
+// starts as if it had been running on what the programme continues, not
+// from rest, where a tone starting mid-swing rang in it for some 10 ms (at
+// a zero crossing -21 dB of the programme's peak, the best fit of the tone
+// over the first 10 ms leaving -27 dB of it). The first 10 ms of a 1 kHz
+// tone at any phase leave no more than -60 dB of it, and its first 100 ms
+// differ from the same stretch 1 s into a longer recording by no more than
+// -40 dB of its peak; two tones by no more than -30 dB (-20 from rest; in
+// their first quarter millisecond the mirror images the channel filter
+// runs on before the first sample still show, -32 dB, then -46 and less).
+// A carrier at -20 dBFS over noise at -80 dBFS, 96 kS/s, AM and SAM, the
+// AGC as the program starts and off.
+TEST(RecordingEdges, AnAmStationPlaysFromTheFirstSampleAsInsideTheRecording)
+{
+    constexpr double kRate = 96000.0, kCarrier = 0.1;
+    struct Programme {
+        const char* name;
+        double phase;     // of the 1 kHz tone at the first sample; < 0: two tones
+        double mostOffDb; // the first 100 ms against the stretch inside
+    };
+    const Programme programmes[] = {{"1 kHz at its crest", 0.0, -40.0},
+                                    {"1 kHz between", M_PI / 4, -40.0},
+                                    {"1 kHz at a zero crossing", M_PI / 2, -40.0},
+                                    {"1 kHz between, falling", 3 * M_PI / 4, -40.0},
+                                    {"440 Hz and 1.7 kHz", -1.0, -30.0}};
+    for (const Programme& p : programmes) {
+        const auto signal = [&](double t) {
+            const double m = p.phase >= 0.0 ? 0.5 * std::cos(2 * M_PI * kTone * t + p.phase)
+                                             : 0.3 * std::sin(2 * M_PI * 440 * t + 0.5) + 0.2 * std::sin(2 * M_PI * 1700 * t + 2);
+            return kCarrier * (1.0 + m) * std::polar(1.0, 2 * M_PI * kMarkHz * t) + noiseAt(t, kRate, 1e-4 / std::sqrt(2.0));
+        };
+        const Recording shortRec = writeRecording("edges-start.iq", kRate, 0.5, signal);
+        const Recording longRec = writeRecording("edges-inside.iq", kRate, 1.5, signal);
+        for (const int64_t mode : {0, 1})
+            for (const bool agc : {true, false}) {
+                SetAgcParameters(agc ? 1 : 0, 0, -100, 20, 5, 100);
+                Demod d = rangeOf(mode, kMarkHz - 5000, kMarkHz + 5000);
+                const Wav start = demodToFile(shortRec, d, "edges-start.wav");
+                d.startSecond = 1;
+                const Wav inside = demodToFile(longRec, d, "edges-inside.wav");
+                ASSERT_TRUE(start.ok && inside.ok);
+                const auto ms = static_cast<size_t>(start.rate / 1000);
+                ASSERT_GE(std::min(start.samples.size(), inside.samples.size()), 300 * ms);
+                std::vector<float> off(100 * ms);
+                for (size_t i = 0; i < off.size(); ++i)
+                    off[i] = start.samples[i] - inside.samples[i];
+                const double offDb = db(peak(off, 0, off.size()) / peak(inside.samples, 0, 300 * ms));
+                std::string line = std::string(p.name) + (mode ? ", SAM" : ", AM") + (agc ? ", AGC on" : ", AGC off");
+                char buf[160];
+                std::snprintf(buf, sizeof buf, ": the first 100 ms %.1f dB off the stretch inside", offDb);
+                line += buf;
+                EXPECT_LE(offDb, p.mostOffDb) << line;
+                if (p.phase >= 0.0) {
+                    // what the best fit of the tone leaves of the first 10 ms
+                    const size_t n = 10 * ms;
+                    const wavtone::Fit f = wavtone::fitSine(start.samples, 0, n, kTone / start.rate);
+                    const double w = 2 * M_PI * kTone / start.rate, mean = f.sum / static_cast<double>(n);
+                    double rest = 0.0;
+                    for (size_t k = 0; k < n; ++k) {
+                        const double r = start.samples[k] - mean - f.a * std::cos(w * static_cast<double>(k)) -
+                                         f.b * std::sin(w * static_cast<double>(k));
+                        rest += r * r;
+                    }
+                    const double leftDb = 10.0 * std::log10(std::max(rest, 1e-30) / (f.power() * static_cast<double>(n) / 2.0));
+                    std::snprintf(buf, sizeof buf, ", the first 10 ms leave %.1f dB of the tone", leftDb);
+                    line += buf;
+                    EXPECT_LE(leftDb, -60.0) << line;
+                }
+                std::printf("%s\n", line.c_str());
+            }
+    }
+}
+
 // A run makes the mirror images at a recording's edge of what it reads
 // beside the edge, and reads no more there than it needs. At the start, a
 // demodulator that keeps no state (USB) needs only the images its filters

@@ -38,6 +38,10 @@ constexpr double kCutFollowsDbPerMs = 1.0;
 // ringing taken down with it in one would be a click; over a fifth of a
 // millisecond for each dB it plays nothing above the audio's band.
 constexpr double kCutKeyFallsDbPerMs = 5.0;
+// What the cut settles on after a start: the audio's next 40 ms, two and
+// a half periods of the lowest bass a programme has (60 Hz) and four of
+// the cut's own slowest ringing
+constexpr double kCutAheadMs = 40.0;
 }
 
 struct solkat_agc_s {
@@ -74,6 +78,12 @@ struct solkat_agc_s {
     float cutKey = 0.0f, cutKeyBefore = 0.0f;
     float cutKeyFalls = 1.0f; // the least ratio of cutKey from one step to the next
     double cutFadesDbPerMs = 0.0; // how fast the cut's ringing dies away, its slowest part
+    // After a start: the samples of the emptied delay still to go out
+    // (zeros, left out of the cut), and whether the cut was settled on the
+    // audio ahead, at unit gain: its state then takes the level the first
+    // sample goes out at.
+    size_t cutQuiet = 0;
+    bool cutSettled = false;
 };
 
 AgcParams agcParamsFrom(int32_t on, int32_t hang, int64_t thresholdDb, int64_t manualDb, int64_t slopeDb,
@@ -268,6 +278,21 @@ void solkat_agc_start(solkat_agc q)
     q->stepKeyPos = 0;
     q->cutKey = q->cutKeyBefore = 0.0f;
     solkat_highpass_reset(q->cut);
+    q->cutQuiet = q->delay.size();
+    q->cutSettled = false;
+}
+
+size_t solkat_agc_cut_ahead(solkat_agc q)
+{
+    return q && q->cut ? static_cast<size_t>(std::ceil(kCutAheadMs / 1000.0 * q->rate)) : 0;
+}
+
+void solkat_agc_settle_cut(solkat_agc q, const float* ahead, size_t n)
+{
+    if (!q || !q->cut)
+        return;
+    solkat_highpass_settle_before(q->cut, ahead, n);
+    q->cutSettled = true;
 }
 
 size_t solkat_agc_delay(solkat_agc q)
@@ -360,8 +385,18 @@ void run(solkat_agc q, float* x, const float* key, size_t n)
             // gain moves linearly across the step, so it has no steps itself
             y[j] = std::clamp(out * gainAt(from, to, fill + j, inv), -1.0f, 1.0f);
         }
-        if (q->cut)
-            cutSpan(*q, y, span, fill, inv, from * q->keyFallenFrom, to * q->keyFallenTo);
+        if (q->cut) {
+            const size_t quiet = std::min(span, q->cutQuiet);
+            q->cutQuiet -= quiet;
+            const float levelFrom = from * q->keyFallenFrom, levelTo = to * q->keyFallenTo;
+            if (quiet < span && q->cutSettled) {
+                q->cutSettled = false;
+                q->cutLevel = gainAt(levelFrom, levelTo, fill + quiet, inv);
+                solkat_highpass_scale(q->cut, q->cutLevel);
+            }
+            if (quiet < span)
+                cutSpan(*q, y + quiet, span - quiet, fill + quiet, inv, levelFrom, levelTo);
+        }
         q->delayPos = pos + span == len ? 0 : pos + span;
         q->stepFill = fill + span;
         i += span;

@@ -74,6 +74,15 @@ SOLKAT_API bool solkat_agc_set_cut(solkat_agc q, double cornerHz);
 // cleared, and the gain set from the first window's level at once; the
 // settings stay.
 SOLKAT_API void solkat_agc_start(solkat_agc q);
+// With a cut, how many samples of the audio ahead it settles on after a
+// start (solkat_agc_settle_cut); 0 without one.
+SOLKAT_API size_t solkat_agc_cut_ahead(solkat_agc q);
+// After a start, before the first sample: settles the cut on the stream
+// that `ahead` (the next n samples it will be given, before the gain)
+// continues, as if it had been running on it (solkat_highpass_settle_before)
+// at the level its first sample goes out at. Without it the cut starts from
+// rest, and a programme starting mid-swing rings in it.
+SOLKAT_API void solkat_agc_settle_cut(solkat_agc q, const float* ahead, size_t n);
 // In place, n samples; output clipped to [-1, 1].
 SOLKAT_API void solkat_agc_execute(solkat_agc q, float* x, size_t n);
 // As solkat_agc_execute, the detector reading max(|key[i]|, |x[i]|) (key:
@@ -81,7 +90,7 @@ SOLKAT_API void solkat_agc_execute(solkat_agc q, float* x, size_t n);
 SOLKAT_API void solkat_agc_execute_keyed(solkat_agc q, float* x, const float* key, size_t n);
 // The audio's delay through the AGC [samples]: output sample k is input
 // sample k - delay (zeros before the first).
-size_t solkat_agc_delay(solkat_agc q);
+SOLKAT_API size_t solkat_agc_delay(solkat_agc q);
 // How long the gain takes to follow a fall of the level [ms]: the decay
 // time, plus the hang time when hang is on: the whole way for a fall of up
 // to 60 dB; a deeper one takes longer.

@@ -1,8 +1,10 @@
 #include "demod/highpass.h"
 
 #include <cmath>
+#include <vector>
 
 #include "common/lanes.h"
+#include "demod/linearprediction.h"
 
 namespace solkat {
 
@@ -12,6 +14,11 @@ constexpr int kSections = kHighpassPoles / 2;
 // What is left of the state once a stream has gone silent: cleared, so the
 // recursion never runs on in denormals.
 constexpr double kStateFloor = 1e-20;
+// Poles of the model that foretells what came before a stream: enough for
+// a programme of several tones over bass, each a pair.
+constexpr int kPredictionPoles = 32;
+// How long the edge of a stream's start may ring in its first samples
+constexpr double kStartEdgeSeconds = 0.003;
 
 // Transposed direct form II with the numerator (1, -2, 1): the zeros at
 // DC, the gain taken once for all sections.
@@ -25,6 +32,8 @@ struct Section {
 struct solkat_highpass_s {
     Section section[kSections];
     double gain = 1.0;
+    size_t settleSamples = 0; // its ringing's 80 dB fall
+    size_t edgeSamples = 0;   // what a start's edge may still ring in
 };
 
 namespace {
@@ -76,6 +85,8 @@ solkat_highpass solkat_highpass_create(double cornerHz, double rate)
         q->section[k].a2 = (1.0 - alpha) / a0;
         q->gain *= (1.0 + c) / (2.0 * a0);
     }
+    q->settleSamples = static_cast<size_t>(std::ceil(solkat_highpass_settle_seconds_at(cornerHz) * rate));
+    q->edgeSamples = static_cast<size_t>(std::ceil(kStartEdgeSeconds * rate));
     return q;
 }
 
@@ -106,6 +117,18 @@ void solkat_highpass_reset(solkat_highpass q)
         return;
     for (Section& s : q->section)
         s.s1 = s.s2 = 0.0;
+}
+
+void solkat_highpass_settle_before(solkat_highpass q, const float* ahead, size_t n)
+{
+    if (!q)
+        return;
+    solkat_highpass_reset(q);
+    // foretold from past the stream's first samples, which may still ring
+    // with the edge of its start (a channel filter's)
+    const size_t edge = std::min(n / 4, q->edgeSamples);
+    std::vector<float> before = predictBefore(ahead + edge, n - edge, kPredictionPoles, q->settleSamples + edge);
+    runSections(*q, before.data(), q->settleSamples);
 }
 
 void solkat_highpass_execute(solkat_highpass q, float* x, size_t n)

@@ -298,24 +298,58 @@ bool PlaybackRun::deliver(const float* audio, size_t n)
     return true;
 }
 
-// The AGC over n samples of audio (keyed on the carrier's level where the
-// mode gives one), started afresh where the lead-in has settled.
-void PlaybackRun::runAgc(float* audio, const float* levels, size_t n)
+// The AGC over n samples of audio, keyed on the carrier's level where the
+// mode gives one.
+void PlaybackRun::executeAgc(float* audio, const float* levels, size_t n)
+{
+    if (levels)
+        solkat_agc_execute_keyed(agc_, audio, levels, n);
+    else
+        solkat_agc_execute(agc_, audio, n);
+}
+
+// The AGC over n samples of audio, started afresh where the lead-in has
+// settled, and the audio delivered. From that start on the audio is held
+// until there is as much of it as the AGC's cut settles on, so the cut
+// starts as if it had been running on what that audio continues, not from
+// rest.
+bool PlaybackRun::levelAndDeliver(float* audio, const float* levels, size_t n)
 {
     takeAgcSettings();
     size_t done = 0;
-    while (done < n) {
+    while (done < n && !holding_) {
         const size_t k = agcStartDue_ ? static_cast<size_t>(std::min<uint64_t>(n - done, agcStartIn_)) : n - done;
-        if (levels)
-            solkat_agc_execute_keyed(agc_, audio + done, levels + done, k);
-        else
-            solkat_agc_execute(agc_, audio + done, k);
+        executeAgc(audio + done, levels ? levels + done : nullptr, k);
         done += k;
         if (agcStartDue_ && (agcStartIn_ -= k) == 0) {
             agcStartDue_ = false;
             solkat_agc_start(agc_);
+            holding_ = solkat_agc_cut_ahead(agc_) > 0;
         }
     }
+    if ((done > 0 || !holding_) && !deliver(audio, done))
+        return false;
+    if (!holding_)
+        return true;
+    held_.insert(held_.end(), audio + done, audio + n);
+    if (levels)
+        heldLevels_.insert(heldLevels_.end(), levels + done, levels + n);
+    return held_.size() < solkat_agc_cut_ahead(agc_) || releaseHeld();
+}
+
+// The held audio through the AGC, its cut settled on it first, and
+// delivered; also where the span's audio ends before there is enough.
+bool PlaybackRun::releaseHeld()
+{
+    if (!holding_)
+        return true;
+    holding_ = false;
+    solkat_agc_settle_cut(agc_, held_.data(), std::min(held_.size(), solkat_agc_cut_ahead(agc_)));
+    executeAgc(held_.data(), heldLevels_.empty() ? nullptr : heldLevels_.data(), held_.size());
+    const bool ok = deliver(held_.data(), held_.size());
+    held_.clear();
+    heldLevels_.clear();
+    return ok;
 }
 
 // The AGC settings the entries gave since the last look, from the next
@@ -403,8 +437,7 @@ bool PlaybackRun::mirror(uint64_t centre, uint64_t lo, uint64_t hi)
             }
             na = solkat_demod_execute_mirrored(demod_, word, words, got, static_cast<uint64_t>(at), audio_.data());
         }
-        runAgc(audio_.data(), solkat_demod_carrier_levels(demod_), na);
-        if (!deliver(audio_.data(), na))
+        if (!levelAndDeliver(audio_.data(), solkat_demod_carrier_levels(demod_), na))
             return false;
         top = at - 1;
     }
@@ -470,6 +503,9 @@ bool PlaybackRun::startChain(uint64_t first)
     solkat_agc_start(agc_);
     agcStartIn_ = std::min(before, static_cast<uint64_t>(std::floor(static_cast<double>(settle) * ratio)));
     agcStartDue_ = agcStartIn_ > 0;
+    holding_ = !agcStartDue_ && solkat_agc_cut_ahead(agc_) > 0;
+    held_.clear();
+    heldLevels_.clear();
     skipFrames_ = before + solkat_agc_delay(agc_);
     if (mirrored > 0 && !mirror(from, from + 1, from + mirrored))
         return false;
@@ -485,7 +521,6 @@ bool PlaybackRun::pump(size_t n)
     if (!readWords(n, &words, got))
         return false;
     const size_t na = solkat_demod_execute_words(demod_, solkat_source_word(source_), words, got, audio_.data());
-    runAgc(audio_.data(), solkat_demod_carrier_levels(demod_), na);
     if (!toFile_) {
         size_t nc = 0;
         const std::complex<float>* c = solkat_demod_carrier_samples(demod_, &nc);
@@ -495,15 +530,14 @@ bool PlaybackRun::pump(size_t n)
         smeterPower_ = smeterPower_ < 0.0 ? p : smeterPower_ + a * (p - smeterPower_);
         shared_.smeterDbm.store(dbmFromPower(smeterPower_));
     }
-    return deliver(audio_.data(), na);
+    return levelAndDeliver(audio_.data(), solkat_demod_carrier_levels(demod_), na);
 }
 
 // Zeros in place of recording samples: the span's end past the recording's.
 bool PlaybackRun::pumpSilence(size_t n)
 {
     const size_t na = solkat_demod_execute_silence(demod_, n, audio_.data());
-    runAgc(audio_.data(), solkat_demod_carrier_levels(demod_), na);
-    return deliver(audio_.data(), na);
+    return levelAndDeliver(audio_.data(), solkat_demod_carrier_levels(demod_), na);
 }
 
 // One step of the span's input, n samples at most: the recording up to
@@ -543,7 +577,8 @@ bool PlaybackRun::feed(size_t n, bool& more)
     // nothing (at 96 kS/s as much as the second before it)
     n = std::min(n, kZeroStep);
     zeros_ += n;
-    return pumpSilence(n);
+    // past the recording's samples: what the AGC's cut settles on is all there
+    return releaseHeld() && pumpSilence(n);
 }
 
 // The file output: as fast as the disk takes it, the whole span. The chain

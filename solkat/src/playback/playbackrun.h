@@ -108,7 +108,9 @@ private:
     bool mirror(uint64_t centre, uint64_t lo, uint64_t hi);
     bool pump(size_t n);
     bool pumpSilence(size_t n);
-    void runAgc(float* audio, const float* levels, size_t n);
+    void executeAgc(float* audio, const float* levels, size_t n);
+    bool levelAndDeliver(float* audio, const float* levels, size_t n);
+    bool releaseHeld();
     bool deliver(const float* audio, size_t n);
     void finish(FileOutcome how);
     bool mayWaitForFile() const;
@@ -148,6 +150,11 @@ private:
     uint64_t skipFrames_ = 0; // the lead-in and the AGC's delay, not yet dropped (the worker's)
     uint64_t agcStartIn_ = 0; // outputs until the AGC starts on settled audio (the worker's)
     bool agcStartDue_ = false;
+    // From the AGC's start on, until the audio its cut settles on is there
+    // (solkat_agc_cut_ahead): the audio and its carrier's levels, held back
+    // (the worker's).
+    bool holding_ = false;
+    std::vector<float> held_, heldLevels_;
     double smeterPower_ = -1.0;
     std::vector<float> audio_;
     std::string outPath_;
