@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "dsp/demodtuning.h"
@@ -238,31 +239,48 @@ INSTANTIATE_TEST_SUITE_P(Modes, StrongNeighbour, ::testing::ValuesIn(strongCases
 // -40 dB of its peak; two tones by no more than -30 dB (-20 from rest; in
 // their first quarter millisecond the mirror images the channel filter
 // runs on before the first sample still show, -32 dB, then -46 and less).
-// A carrier at -20 dBFS over noise at -80 dBFS, 96 kS/s, AM and SAM, the
-// AGC as the program starts and off.
+// With the AGC off, tones over bass differ from 10 ms on by no more than
+// -35 dB (from rest -23; their first milliseconds are the mirror images',
+// which continue bass with the carrier's phase, and with the AGC on its
+// gain, taken at once from the first 10 ms, is not yet that of the
+// stretch inside). A carrier at -20 dBFS over noise at -80 dBFS, 96 kS/s,
+// AM and SAM, the AGC as the program starts and off.
 TEST(RecordingEdges, AnAmStationPlaysFromTheFirstSampleAsInsideTheRecording)
 {
     constexpr double kRate = 96000.0, kCarrier = 0.1;
     struct Programme {
         const char* name;
-        double phase;     // of the 1 kHz tone at the first sample; < 0: two tones
-        double mostOffDb; // the first 100 ms against the stretch inside
+        double phase;      // of the 1 kHz tone at the first sample; < 0: the programme below
+        double mostOffDb;  // the first 100 ms against the stretch inside (0: not judged)
+        double afterOffDb; // from 10 to 100 ms
+        bool agcOnToo;     // judged with the AGC on as well as off
+        std::function<double(double)> programme = {};
     };
-    const Programme programmes[] = {{"1 kHz at its crest", 0.0, -40.0},
-                                    {"1 kHz between", M_PI / 4, -40.0},
-                                    {"1 kHz at a zero crossing", M_PI / 2, -40.0},
-                                    {"1 kHz between, falling", 3 * M_PI / 4, -40.0},
-                                    {"440 Hz and 1.7 kHz", -1.0, -30.0}};
+    const Programme programmes[] = {
+        {"1 kHz at its crest", 0.0, -40.0, -40.0, true},
+        {"1 kHz between", M_PI / 4, -40.0, -40.0, true},
+        {"1 kHz at a zero crossing", M_PI / 2, -40.0, -40.0, true},
+        {"1 kHz between, falling", 3 * M_PI / 4, -40.0, -40.0, true},
+        {"440 Hz and 1.7 kHz", -1.0, -30.0, -40.0, true,
+         [](double t) { return 0.3 * std::sin(2 * M_PI * 440 * t + 0.5) + 0.2 * std::sin(2 * M_PI * 1700 * t + 2); }},
+        {"1 kHz over 83 Hz", -1.0, 0.0, -35.0, false,
+         [](double t) { return 0.3 * std::sin(2 * M_PI * 1000 * t) + 0.3 * std::cos(2 * M_PI * 83 * t + 1); }},
+        {"three tones over 110 Hz", -1.0, 0.0, -35.0, false,
+         [](double t) {
+             return 0.15 * std::sin(2 * M_PI * 440 * t + 0.5) + 0.1 * std::sin(2 * M_PI * 1300 * t + 2) +
+                    0.1 * std::sin(2 * M_PI * 2900 * t) + 0.4 * std::cos(2 * M_PI * 110 * t + 1);
+         }}};
     for (const Programme& p : programmes) {
         const auto signal = [&](double t) {
-            const double m = p.phase >= 0.0 ? 0.5 * std::cos(2 * M_PI * kTone * t + p.phase)
-                                             : 0.3 * std::sin(2 * M_PI * 440 * t + 0.5) + 0.2 * std::sin(2 * M_PI * 1700 * t + 2);
+            const double m = p.phase >= 0.0 ? 0.5 * std::cos(2 * M_PI * kTone * t + p.phase) : p.programme(t);
             return kCarrier * (1.0 + m) * std::polar(1.0, 2 * M_PI * kMarkHz * t) + noiseAt(t, kRate, 1e-4 / std::sqrt(2.0));
         };
         const Recording shortRec = writeRecording("edges-start.iq", kRate, 0.5, signal);
         const Recording longRec = writeRecording("edges-inside.iq", kRate, 1.5, signal);
         for (const int64_t mode : {0, 1})
             for (const bool agc : {true, false}) {
+                if (agc && !p.agcOnToo)
+                    continue;
                 SetAgcParameters(agc ? 1 : 0, 0, -100, 20, 5, 100);
                 Demod d = rangeOf(mode, kMarkHz - 5000, kMarkHz + 5000);
                 const Wav start = demodToFile(shortRec, d, "edges-start.wav");
@@ -274,12 +292,15 @@ TEST(RecordingEdges, AnAmStationPlaysFromTheFirstSampleAsInsideTheRecording)
                 std::vector<float> off(100 * ms);
                 for (size_t i = 0; i < off.size(); ++i)
                     off[i] = start.samples[i] - inside.samples[i];
-                const double offDb = db(peak(off, 0, off.size()) / peak(inside.samples, 0, 300 * ms));
+                const double top = peak(inside.samples, 0, 300 * ms);
+                const double offDb = db(peak(off, 0, off.size()) / top), afterDb = db(peak(off, 10 * ms, off.size()) / top);
                 std::string line = std::string(p.name) + (mode ? ", SAM" : ", AM") + (agc ? ", AGC on" : ", AGC off");
                 char buf[160];
-                std::snprintf(buf, sizeof buf, ": the first 100 ms %.1f dB off the stretch inside", offDb);
+                std::snprintf(buf, sizeof buf, ": the first 100 ms %.1f dB off the stretch inside, from 10 ms on %.1f dB", offDb,
+                              afterDb);
                 line += buf;
-                EXPECT_LE(offDb, p.mostOffDb) << line;
+                EXPECT_TRUE(p.mostOffDb == 0.0 || offDb <= p.mostOffDb) << line;
+                EXPECT_LE(afterDb, p.afterOffDb) << line;
                 if (p.phase >= 0.0) {
                     // what the best fit of the tone leaves of the first 10 ms
                     const size_t n = 10 * ms;

@@ -1,6 +1,10 @@
 #include "demod/highpass.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "common/lanes.h"
@@ -19,6 +23,18 @@ constexpr double kStateFloor = 1e-20;
 constexpr int kPredictionPoles = 32;
 // How long the edge of a stream's start may ring in its first samples
 constexpr double kStartEdgeSeconds = 0.003;
+// What came before a stream is foretold at a whole fraction of its rate
+// no lower than this, where a programme (up to 5 kHz) fills the band: at
+// the full rate the empty band above it leaves the model ill-posed, and
+// each foretold sample costs as much again.
+constexpr double kForetoldRateHz = 16000.0;
+// The low-pass that takes the stream to that rate and the foretold
+// samples back: a windowed sinc of kForetoldSidelobes periods of the
+// lower rate either side, flat to 80 dB below 0.9 of its Nyquist less the
+// window's transition.
+constexpr int kForetoldSidelobes = 16;
+constexpr double kForetoldBand = 0.9;
+constexpr double kForetoldWindowBeta = 8.0;
 
 // Transposed direct form II with the numerator (1, -2, 1): the zeros at
 // DC, the gain taken once for all sections.
@@ -29,11 +45,28 @@ struct Section {
 
 }
 
+// How a cut's state follows from what came before a stream, given at the
+// foretelling's rate: the state is linear in the samples before (their
+// sum weighted by the state an impulse leaves that many samples on), and
+// those in the samples at the lower rate that the low-pass brings back to
+// them. One for each corner, rate and edge, made once and shared.
+struct SettleMap {
+    double cornerHz = 0.0, rate = 0.0;
+    size_t edge = 0;
+    size_t factor = 1;               // full-rate samples to one foretold
+    std::vector<double> taps;        // the low-pass, 2 kForetoldSidelobes factor + 1, summing to 1
+    // weights[m]: what the foretold sample m + 1 before the stretch's first
+    // adds to each section's s1 and s2
+    std::vector<std::array<double, 2 * kSections>> weights;
+};
+
 struct solkat_highpass_s {
     Section section[kSections];
     double gain = 1.0;
+    double cornerHz = 0.0, rate = 0.0;
     size_t settleSamples = 0; // its ringing's 80 dB fall
     size_t edgeSamples = 0;   // what a start's edge may still ring in
+    std::shared_ptr<const SettleMap> settleMap; // made at the first settling
 };
 
 namespace {
@@ -85,6 +118,8 @@ solkat_highpass solkat_highpass_create(double cornerHz, double rate)
         q->section[k].a2 = (1.0 - alpha) / a0;
         q->gain *= (1.0 + c) / (2.0 * a0);
     }
+    q->cornerHz = cornerHz;
+    q->rate = rate;
     q->settleSamples = static_cast<size_t>(std::ceil(solkat_highpass_settle_seconds_at(cornerHz) * rate));
     q->edgeSamples = static_cast<size_t>(std::ceil(kStartEdgeSeconds * rate));
     return q;
@@ -119,16 +154,148 @@ void solkat_highpass_reset(solkat_highpass q)
         s.s1 = s.s2 = 0.0;
 }
 
+namespace {
+
+double besselI0(double x)
+{
+    double sum = 1.0, term = 1.0;
+    for (int k = 1; k < 64 && term > 1e-17 * sum; ++k) {
+        term *= (0.5 * x / k) * (0.5 * x / k);
+        sum += term;
+    }
+    return sum;
+}
+
+// The map for q's corner, rate and edge.
+std::shared_ptr<SettleMap> makeSettleMap(const solkat_highpass_s& q)
+{
+    auto map = std::make_shared<SettleMap>();
+    map->cornerHz = q.cornerHz;
+    map->rate = q.rate;
+    map->edge = q.edgeSamples;
+    const size_t d = std::max<size_t>(1, static_cast<size_t>(std::floor(q.rate / kForetoldRateHz)));
+    map->factor = d;
+    const size_t half = static_cast<size_t>(kForetoldSidelobes) * d, length = 2 * half + 1;
+    map->taps.resize(length);
+    const double fc = 0.5 * kForetoldBand / static_cast<double>(d);
+    double sum = 0.0;
+    for (size_t k = 0; k < length; ++k) {
+        const double t = static_cast<double>(k) - static_cast<double>(half);
+        const double r = t / static_cast<double>(half);
+        const double sinc = t == 0.0 ? 2.0 * fc : std::sin(2.0 * M_PI * fc * t) / (M_PI * t);
+        map->taps[k] = sinc * besselI0(kForetoldWindowBeta * std::sqrt(std::max(0.0, 1.0 - r * r))) /
+                       besselI0(kForetoldWindowBeta);
+        sum += map->taps[k];
+    }
+    for (double& t : map->taps)
+        t /= sum;
+    // each section's s1 and s2 an impulse leaves k samples on, for k up to
+    // the history's length
+    const size_t history = q.settleSamples, edge = q.edgeSamples, span = history + edge + 1;
+    // (kept last first, so a sample's weights run forward with the taps)
+    std::array<std::vector<double>, 2 * kSections> state;
+    for (auto& st : state)
+        st.resize(span);
+    {
+        double s1[kSections] = {}, s2[kSections] = {};
+        for (size_t k = 0; k < span; ++k) {
+            double v = k == 0 ? q.gain : 0.0;
+            for (int i = 0; i < kSections; ++i)
+                v = section(v, q.section[i].a1, q.section[i].a2, s1[i], s2[i]);
+            for (int i = 0; i < kSections; ++i) {
+                state[2 * i][span - 1 - k] = s1[i];
+                state[2 * i + 1][span - 1 - k] = s2[i];
+            }
+        }
+    }
+    // The foretold sample j (< 0) stands at full-rate sample half + j d of
+    // the stretch past the edge, and brings back the samples within half of
+    // it; the state is that before sample -edge, of the samples from
+    // -edge - history on: sample t weighs in with the state an impulse
+    // leaves -edge - t - 1 samples on.
+    const auto h = static_cast<int64_t>(half), e = static_cast<int64_t>(edge), n = static_cast<int64_t>(history);
+    const auto di = static_cast<int64_t>(d);
+    for (int64_t j = -1;; --j) {
+        const int64_t at = h + j * di;
+        if (at + h < -e - n)
+            break;
+        const int64_t from = std::max(at - h, -e - n), to = std::min(at + h, -e - 1);
+        std::array<double, 2 * kSections> w{};
+        if (from == at - h && to == at + h) {
+            // a whole window: the states change far slower than the
+            // low-pass passes (their fastest part, the corner, within its
+            // flat band), which gives them back as they are
+            for (size_t i = 0; i < w.size(); ++i)
+                w[i] = static_cast<double>(d) * state[i][static_cast<size_t>(static_cast<int64_t>(span) - 1 - (-e - at - 1))];
+            map->weights.push_back(w);
+            continue;
+        }
+        for (size_t i = 0; i < w.size() && from <= to; ++i) {
+            // tap t - at + h against the state -e - t - 1 samples on, t from `from` to `to`
+            const double* tap = map->taps.data() + (from - at + h);
+            const double* st = state[i].data() + (static_cast<int64_t>(span) - 1 - (-e - from - 1));
+            const auto count = static_cast<size_t>(to - from + 1);
+            double part[4] = {};
+            size_t k = 0;
+            for (; k + 4 <= count; k += 4)
+                for (size_t l = 0; l < 4; ++l)
+                    part[l] += tap[k + l] * st[k + l];
+            for (; k < count; ++k)
+                part[0] += tap[k] * st[k];
+            w[i] = static_cast<double>(d) * ((part[0] + part[1]) + (part[2] + part[3]));
+        }
+        map->weights.push_back(w);
+    }
+    return map;
+}
+
+// The shared map for q's corner, rate and edge, made the first time one is
+// asked for.
+std::shared_ptr<const SettleMap> settleMapFor(const solkat_highpass_s& q)
+{
+    static std::mutex mutex;
+    static std::vector<std::shared_ptr<const SettleMap>> maps;
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& m : maps)
+        if (m->cornerHz == q.cornerHz && m->rate == q.rate && m->edge == q.edgeSamples)
+            return m;
+    maps.push_back(makeSettleMap(q));
+    return maps.back();
+}
+
+}
+
 void solkat_highpass_settle_before(solkat_highpass q, const float* ahead, size_t n)
 {
     if (!q)
         return;
     solkat_highpass_reset(q);
+    if (!q->settleMap)
+        q->settleMap = settleMapFor(*q);
+    const SettleMap& map = *q->settleMap;
     // foretold from past the stream's first samples, which may still ring
-    // with the edge of its start (a channel filter's)
-    const size_t edge = std::min(n / 4, q->edgeSamples);
-    std::vector<float> before = predictBefore(ahead + edge, n - edge, kPredictionPoles, q->settleSamples + edge);
-    runSections(*q, before.data(), q->settleSamples);
+    // with the edge of its start (a channel filter's), at the lower rate
+    const size_t edge = map.edge, d = map.factor, length = map.taps.size();
+    if (n < edge + length + 8 * d)
+        return;
+    std::vector<float> low((n - edge - length) / d + 1);
+    for (size_t j = 0; j < low.size(); ++j) {
+        const float* x = ahead + edge + j * d;
+        double sum = 0.0;
+        for (size_t k = 0; k < length; ++k)
+            sum += map.taps[k] * x[k];
+        low[j] = static_cast<float>(sum);
+    }
+    const size_t count = map.weights.size();
+    const std::vector<float> before = predictBefore(low.data(), low.size(), kPredictionPoles, count);
+    std::array<double, 2 * kSections> state{};
+    for (size_t m = 0; m < count; ++m)
+        for (size_t i = 0; i < state.size(); ++i)
+            state[i] += map.weights[m][i] * before[count - 1 - m];
+    for (int i = 0; i < kSections; ++i) {
+        q->section[i].s1 = state[2 * i];
+        q->section[i].s2 = state[2 * i + 1];
+    }
 }
 
 void solkat_highpass_execute(solkat_highpass q, float* x, size_t n)

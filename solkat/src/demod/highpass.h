@@ -20,12 +20,15 @@ void solkat_highpass_destroy(solkat_highpass q);
 double solkat_highpass_settle_seconds_at(double cornerHz);
 // Zero state: settled for a stream that starts with nothing below the corner.
 void solkat_highpass_reset(solkat_highpass q);
-// Settled for the stream whose next samples are `ahead` (n of them): run
-// from rest over what came before them as their linear prediction
-// foretells it (demod/linearprediction.h), for as long as its ringing takes
-// to fall 80 dB. Where nothing came before (a recording's start), a tone
-// then starts as if it had been playing, with none of the ringing a cut
-// from rest adds to it (as much as the corner's share of its frequency).
+// Settled for the stream whose next samples are `ahead` (n of them): as
+// if run from rest over what came before them, as their linear prediction
+// foretells it (demod/linearprediction.h; at a whole fraction of the rate
+// where a programme fills the band, through a low-pass), for as long as
+// its ringing takes to fall 80 dB; the first 3 ms of `ahead`, where a
+// start's own edge may still ring, left out of the foretelling. Where
+// nothing came before (a recording's start), a tone or bass then starts as
+// if it had been playing, with none of the ringing a cut from rest adds to
+// it. Too short a stretch (under some 5 ms) leaves it at rest.
 void solkat_highpass_settle_before(solkat_highpass q, const float* ahead, size_t n);
 // x : n samples, filtered in place.
 void solkat_highpass_execute(solkat_highpass q, float* x, size_t n);
