@@ -55,6 +55,7 @@ struct SettleMap {
     size_t edge = 0;
     size_t factor = 1;               // full-rate samples to one foretold
     std::vector<double> taps;        // the low-pass, 2 kForetoldSidelobes factor + 1, summing to 1
+    std::vector<float> lowTaps;      // the same, as the samples it takes to the lower rate
     // weights[m]: what the foretold sample m + 1 before the stretch's first
     // adds to each section's s1 and s2
     std::vector<std::array<double, 2 * kSections>> weights;
@@ -189,13 +190,14 @@ std::shared_ptr<SettleMap> makeSettleMap(const solkat_highpass_s& q)
     }
     for (double& t : map->taps)
         t /= sum;
+    map->lowTaps.assign(map->taps.begin(), map->taps.end());
     // each section's s1 and s2 an impulse leaves k samples on, for k up to
     // the history's length
     const size_t history = q.settleSamples, edge = q.edgeSamples, span = history + edge + 1;
     // (kept last first, so a sample's weights run forward with the taps)
-    std::array<std::vector<double>, 2 * kSections> state;
+    std::array<std::unique_ptr<double[]>, 2 * kSections> state;
     for (auto& st : state)
-        st.resize(span);
+        st.reset(new double[span]);
     {
         double s1[kSections] = {}, s2[kSections] = {};
         for (size_t k = 0; k < span; ++k) {
@@ -215,6 +217,7 @@ std::shared_ptr<SettleMap> makeSettleMap(const solkat_highpass_s& q)
     // leaves -edge - t - 1 samples on.
     const auto h = static_cast<int64_t>(half), e = static_cast<int64_t>(edge), n = static_cast<int64_t>(history);
     const auto di = static_cast<int64_t>(d);
+    map->weights.reserve(static_cast<size_t>((n + e + 2 * h) / di + 2));
     for (int64_t j = -1;; --j) {
         const int64_t at = h + j * di;
         if (at + h < -e - n)
@@ -233,7 +236,7 @@ std::shared_ptr<SettleMap> makeSettleMap(const solkat_highpass_s& q)
         for (size_t i = 0; i < w.size() && from <= to; ++i) {
             // tap t - at + h against the state -e - t - 1 samples on, t from `from` to `to`
             const double* tap = map->taps.data() + (from - at + h);
-            const double* st = state[i].data() + (static_cast<int64_t>(span) - 1 - (-e - from - 1));
+            const double* st = state[i].get() + (static_cast<int64_t>(span) - 1 - (-e - from - 1));
             const auto count = static_cast<size_t>(to - from + 1);
             double part[4] = {};
             size_t k = 0;
@@ -280,11 +283,17 @@ void solkat_highpass_settle_before(solkat_highpass q, const float* ahead, size_t
         return;
     std::vector<float> low((n - edge - length) / d + 1);
     for (size_t j = 0; j < low.size(); ++j) {
+        // eight sums, each waiting on itself only
         const float* x = ahead + edge + j * d;
-        double sum = 0.0;
-        for (size_t k = 0; k < length; ++k)
-            sum += map.taps[k] * x[k];
-        low[j] = static_cast<float>(sum);
+        const float* tap = map.lowTaps.data();
+        float part[8] = {};
+        size_t k = 0;
+        for (; k + 8 <= length; k += 8)
+            for (size_t l = 0; l < 8; ++l)
+                part[l] += tap[k + l] * x[k + l];
+        for (; k < length; ++k)
+            part[0] += tap[k] * x[k];
+        low[j] = ((part[0] + part[1]) + (part[2] + part[3])) + ((part[4] + part[5]) + (part[6] + part[7]));
     }
     const size_t count = map.weights.size();
     const std::vector<float> before = predictBefore(low.data(), low.size(), kPredictionPoles, count);

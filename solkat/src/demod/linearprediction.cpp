@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace solkat {
@@ -103,8 +104,8 @@ std::vector<double> solve(const NormalEquations& e, double load)
 bool runBackward(const std::vector<double>& a, const double* x, size_t count, double most, double* out)
 {
     const size_t m = a.size() - 1;
-    std::vector<double> y(count + m);
-    std::copy(x, x + m, y.begin() + static_cast<std::ptrdiff_t>(count));
+    const std::unique_ptr<double[]> y(new double[count + m]);
+    std::copy(x, x + m, y.get() + count);
     bool bounded = true;
     for (size_t j = count; j-- > 0;) {
         // four sums, each waiting on itself only
@@ -119,7 +120,7 @@ bool runBackward(const std::vector<double>& a, const double* x, size_t count, do
         bounded = bounded && std::fabs(s) <= most;
         y[j] = std::clamp(s, -most, most);
     }
-    std::copy(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(count), out);
+    std::copy(y.get(), y.get() + count, out);
     return bounded;
 }
 
