@@ -253,15 +253,19 @@ std::shared_ptr<SettleMap> makeSettleMap(const solkat_highpass_s& q)
 }
 
 // The shared map for q's corner, rate and edge, made the first time one is
-// asked for.
+// asked for; the last few are kept (a cut that holds one keeps it however
+// many others come after).
 std::shared_ptr<const SettleMap> settleMapFor(const solkat_highpass_s& q)
 {
+    constexpr size_t kKept = 4;
     static std::mutex mutex;
     static std::vector<std::shared_ptr<const SettleMap>> maps;
     std::lock_guard<std::mutex> lock(mutex);
     for (const auto& m : maps)
         if (m->cornerHz == q.cornerHz && m->rate == q.rate && m->edge == q.edgeSamples)
             return m;
+    if (maps.size() == kKept)
+        maps.erase(maps.begin());
     maps.push_back(makeSettleMap(q));
     return maps.back();
 }
