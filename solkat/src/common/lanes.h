@@ -6,6 +6,7 @@
 // Eight at a time for the loops cloned for AVX2 (SOLKAT_AVX2_CLONE): the
 // clone picked when the library loads runs them as one instruction, the
 // plain one as two of four.
+#include <cstddef>
 #include <cstdint>
 
 namespace solkat {
@@ -14,6 +15,27 @@ typedef float Float4 __attribute__((vector_size(16)));
 typedef int32_t Int4 __attribute__((vector_size(16)));
 typedef float Float8 __attribute__((vector_size(32)));
 typedef int32_t Int8 __attribute__((vector_size(32)));
+
+// The sum of a[k] b[k] for k below n, in `Lanes` partial sums that each
+// wait on themselves only (one running sum waits on itself every term, and
+// without -ffast-math the compiler may not split it), added pairwise at the
+// end.
+template <size_t Lanes, typename T>
+inline T splitDot(const T* a, const T* b, size_t n)
+{
+    static_assert(Lanes > 0 && (Lanes & (Lanes - 1)) == 0);
+    T part[Lanes] = {};
+    size_t k = 0;
+    for (; k + Lanes <= n; k += Lanes)
+        for (size_t l = 0; l < Lanes; ++l)
+            part[l] += a[k + l] * b[k + l];
+    for (; k < n; ++k)
+        part[0] += a[k] * b[k];
+    for (size_t w = Lanes / 2; w > 0; w /= 2)
+        for (size_t l = 0; l < w; ++l)
+            part[l] += part[l + w];
+    return part[0];
+}
 
 }
 

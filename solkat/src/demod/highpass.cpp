@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/lanes.h"
+#include "demod/firfilter.h"
 #include "demod/linearprediction.h"
 
 namespace solkat {
@@ -29,12 +30,12 @@ constexpr double kStartEdgeSeconds = 0.003;
 // each foretold sample costs as much again.
 constexpr double kForetoldRateHz = 16000.0;
 // The low-pass that takes the stream to that rate and the foretold
-// samples back: a windowed sinc of kForetoldSidelobes periods of the
-// lower rate either side, flat to 80 dB below 0.9 of its Nyquist less the
-// window's transition.
+// samples back: a Kaiser-windowed sinc of kForetoldSidelobes periods of
+// the lower rate either side, cut at 0.9 of its Nyquist, 80 dB down past
+// the window's transition.
 constexpr int kForetoldSidelobes = 16;
 constexpr double kForetoldBand = 0.9;
-constexpr double kForetoldWindowBeta = 8.0;
+constexpr double kForetoldStopDb = 80.0;
 
 // Transposed direct form II with the numerator (1, -2, 1): the zeros at
 // DC, the gain taken once for all sections.
@@ -54,8 +55,7 @@ struct SettleMap {
     double cornerHz = 0.0, rate = 0.0;
     size_t edge = 0;
     size_t factor = 1;               // full-rate samples to one foretold
-    std::vector<double> taps;        // the low-pass, 2 kForetoldSidelobes factor + 1, summing to 1
-    std::vector<float> lowTaps;      // the same, as the samples it takes to the lower rate
+    std::vector<float> taps;         // the low-pass, 2 kForetoldSidelobes factor + 1, summing to 1
     // weights[m]: what the foretold sample m + 1 before the stretch's first
     // adds to each section's s1 and s2
     std::vector<std::array<double, 2 * kSections>> weights;
@@ -157,16 +157,6 @@ void solkat_highpass_reset(solkat_highpass q)
 
 namespace {
 
-double besselI0(double x)
-{
-    double sum = 1.0, term = 1.0;
-    for (int k = 1; k < 64 && term > 1e-17 * sum; ++k) {
-        term *= (0.5 * x / k) * (0.5 * x / k);
-        sum += term;
-    }
-    return sum;
-}
-
 // The map for q's corner, rate and edge.
 std::shared_ptr<SettleMap> makeSettleMap(const solkat_highpass_s& q)
 {
@@ -178,19 +168,13 @@ std::shared_ptr<SettleMap> makeSettleMap(const solkat_highpass_s& q)
     map->factor = d;
     const size_t half = static_cast<size_t>(kForetoldSidelobes) * d, length = 2 * half + 1;
     map->taps.resize(length);
-    const double fc = 0.5 * kForetoldBand / static_cast<double>(d);
+    kaiserTaps(length, 0.5 * kForetoldBand / static_cast<double>(d), kForetoldStopDb, map->taps.data());
     double sum = 0.0;
-    for (size_t k = 0; k < length; ++k) {
-        const double t = static_cast<double>(k) - static_cast<double>(half);
-        const double r = t / static_cast<double>(half);
-        const double sinc = t == 0.0 ? 2.0 * fc : std::sin(2.0 * M_PI * fc * t) / (M_PI * t);
-        map->taps[k] = sinc * besselI0(kForetoldWindowBeta * std::sqrt(std::max(0.0, 1.0 - r * r))) /
-                       besselI0(kForetoldWindowBeta);
-        sum += map->taps[k];
-    }
-    for (double& t : map->taps)
-        t /= sum;
-    map->lowTaps.assign(map->taps.begin(), map->taps.end());
+    for (const float t : map->taps)
+        sum += t;
+    for (float& t : map->taps)
+        t = static_cast<float>(t / sum);
+    const std::vector<double> taps(map->taps.begin(), map->taps.end());
     // each section's s1 and s2 an impulse leaves k samples on, for k up to
     // the history's length
     const size_t history = q.settleSamples, edge = q.edgeSamples, span = history + edge + 1;
@@ -235,17 +219,9 @@ std::shared_ptr<SettleMap> makeSettleMap(const solkat_highpass_s& q)
         }
         for (size_t i = 0; i < w.size() && from <= to; ++i) {
             // tap t - at + h against the state -e - t - 1 samples on, t from `from` to `to`
-            const double* tap = map->taps.data() + (from - at + h);
+            const double* tap = taps.data() + (from - at + h);
             const double* st = state[i].get() + (static_cast<int64_t>(span) - 1 - (-e - from - 1));
-            const auto count = static_cast<size_t>(to - from + 1);
-            double part[4] = {};
-            size_t k = 0;
-            for (; k + 4 <= count; k += 4)
-                for (size_t l = 0; l < 4; ++l)
-                    part[l] += tap[k + l] * st[k + l];
-            for (; k < count; ++k)
-                part[0] += tap[k] * st[k];
-            w[i] = static_cast<double>(d) * ((part[0] + part[1]) + (part[2] + part[3]));
+            w[i] = static_cast<double>(d) * splitDot<4>(tap, st, static_cast<size_t>(to - from + 1));
         }
         map->weights.push_back(w);
     }
@@ -286,19 +262,8 @@ void solkat_highpass_settle_before(solkat_highpass q, const float* ahead, size_t
     if (n < edge + length + 8 * d)
         return;
     std::vector<float> low((n - edge - length) / d + 1);
-    for (size_t j = 0; j < low.size(); ++j) {
-        // eight sums, each waiting on itself only
-        const float* x = ahead + edge + j * d;
-        const float* tap = map.lowTaps.data();
-        float part[8] = {};
-        size_t k = 0;
-        for (; k + 8 <= length; k += 8)
-            for (size_t l = 0; l < 8; ++l)
-                part[l] += tap[k + l] * x[k + l];
-        for (; k < length; ++k)
-            part[0] += tap[k] * x[k];
-        low[j] = ((part[0] + part[1]) + (part[2] + part[3])) + ((part[4] + part[5]) + (part[6] + part[7]));
-    }
+    for (size_t j = 0; j < low.size(); ++j)
+        low[j] = splitDot<8>(map.taps.data(), ahead + edge + j * d, length);
     const size_t count = map.weights.size();
     const std::vector<float> before = predictBefore(low.data(), low.size(), kPredictionPoles, count);
     std::array<double, 2 * kSections> state{};

@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include "common/lanes.h"
+
 namespace solkat {
 
 namespace {
@@ -108,15 +110,7 @@ bool runBackward(const std::vector<double>& a, const double* x, size_t count, do
     std::copy(x, x + m, y.get() + count);
     bool bounded = true;
     for (size_t j = count; j-- > 0;) {
-        // four sums, each waiting on itself only
-        double part[4] = {};
-        size_t i = 1;
-        for (; i + 3 <= m; i += 4)
-            for (size_t l = 0; l < 4; ++l)
-                part[l] -= a[i + l] * y[j + i + l];
-        for (; i <= m; ++i)
-            part[0] -= a[i] * y[j + i];
-        const double s = (part[0] + part[1]) + (part[2] + part[3]);
+        const double s = -splitDot<4>(a.data() + 1, y.get() + j + 1, m);
         bounded = bounded && std::fabs(s) <= most;
         y[j] = std::clamp(s, -most, most);
     }
