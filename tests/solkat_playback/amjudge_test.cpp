@@ -206,6 +206,13 @@ const JudgeCase kCases[] = {
     {"SamStepDownHang_96k", 3140751016296996256ULL, {}, 2},
     // SAM 96k tone+bass 2452Hz/36% 128Hz/59% | step at 0.981s -39.8dB | AGC off (lock -9.5 dB, the reference -16.7)
     {"SamStepDownAgcOff_96k", 12465049486777028806ULL, {}, 2},
+    // SAM 96k tone+bass 485Hz/40% 147Hz/21% | three-path, fading at 0.78 Hz | AGC off: through a null the carrier's
+    // phase swings by over a third of a turn; the loop, coasting at the phase it held, came out of it that far off,
+    // played the carrier negative and let go (below 40 Hz -9.8 dB, the reference -28.4)
+    {"SamThreePathNull_96k", 11089244539942725120ULL, {}, 2},
+    // SAM 96k speech 27%rms | two-path, fading at 1.66 Hz | AGC off: through a two-path null (below 40 Hz
+    // -15.4 dB, the reference -22.2)
+    {"SamTwoPathSpeechNull_96k", 8900845293349386117ULL, {}, 2},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)

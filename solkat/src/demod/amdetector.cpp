@@ -38,6 +38,17 @@ constexpr float kLetGoAt = 0.2f; // cosine of the mean output's angle below whic
 // from it biasing the mean) off the carrier and onto a stronger one.
 constexpr float kCoastAt = 4.0f;
 constexpr float kCoastUntil = 2.5f;
+// Coasting over a carrier that sank under its sidebands (nothing arrived),
+// the loop's phase follows the carrier's, as the lock detector's mean shows
+// it, within about this, at the frequency it holds: through a multipath
+// null the carrier's phase swings by up to half a turn within a few tens of
+// milliseconds, and a loop held at its phase comes out of the null that far
+// off (its in-phase output, the carrier included, turned negative). It
+// follows that fast where the carrier is as strong as the coast allows
+// (kCoastAt under the crest) and slower, with the square of its share of
+// the crest, as it sinks further: what is left of the mean in the null's
+// depth is mostly its sidebands', or noise.
+constexpr double kCoastFollowsMs = 5.0;
 // The share of the output's power on the loop's in-phase axis (mean of
 // Re^2 - Im^2 over mean |v|^2) above which the loop still holds its
 // carrier's phase: a carrier's sidebands stay on that axis with the carrier
@@ -143,6 +154,7 @@ struct Gains {
     float searchFrom = 0.0f, searchWidens = 0.0f; // [radians per sample], and per sample
     uint32_t heldLong = 0;                        // kHeldMs in samples
     float crossStep = 1.0f;                       // a crossing's share per sample
+    float coastFollows = 0.0f;                    // a coast's turn towards the carrier's phase per sample
     double pullIn = 0.0, track = 0.0;             // the loop's bandwidths
 };
 }
@@ -200,6 +212,7 @@ solkat_amdet solkat_amdet_create(bool sync, double channelRate, int audioRate, s
         q->gains.searchFrom = static_cast<float>(2.0 * M_PI * kSearchFromHz / channelRate);
         q->gains.searchWidens = static_cast<float>(2.0 * M_PI * kSearchWidensHzPerS / (channelRate * channelRate));
         q->gains.heldLong = static_cast<uint32_t>(std::lround(kHeldMs / 1000.0 * channelRate));
+        q->gains.coastFollows = static_cast<float>(1000.0 / (kCoastFollowsMs * channelRate));
         q->gains.crossStep = static_cast<float>(std::min(1.0, 1000.0 / (kCrossMs * channelRate)));
     }
     // (the lag past the time static over the channel keeps its phase)
@@ -462,20 +475,23 @@ SOLKAT_INLINE_LANES float detectOne(const Gains& g, PhaseLoop& pll, Lock& lock, 
     lock.coasting = judgeCoast<kTracking>(lock, pll, g.aLock, m, held2);
     if (lock.coasting) {
         // over a carrier faded under its sidebands, the in-phase output
-        // at the phase the loop holds on, which keeps them linear; over
-        // something that arrived, the envelope, as while unlocked: what
-        // is not the carrier's plays as AM plays it (the in-phase output
-        // would play another carrier at its full level, the audio's
-        // carrier taking it for a step, or a new station at a phase and
-        // frequency the loop never held), and the loop plays on at the
-        // carrier's phase once it has gone
-        pll.coast();
+        // at the carrier's phase as the loop follows it, which keeps them
+        // linear; over something that arrived, the envelope, as while
+        // unlocked, the loop held at its phase: what is not the carrier's
+        // plays as AM plays it (the in-phase output would play another
+        // carrier at its full level, the audio's carrier taking it for a
+        // step, or a new station at a phase and frequency the loop never
+        // held), and the loop plays on at the carrier's phase once it has
+        // gone
         if (lock.arrived) {
+            pll.coast();
             lock.share = 0.0f; // what arrived is a jump of its own
             if (!kTracking)
                 lock.letPlays = false;
             return m;
         }
+        const float share = kCoastAt * kCoastAt * held2 / (lock.crest * lock.crest);
+        pll.coastTurning(PhaseLoop::phaseOf(cf{lock.means[0], lock.means[1]}) * g.coastFollows * std::min(1.0f, share));
         return kTracking ? v.real() : toInPhase(lock, g, x, v.real(), m);
     }
     if (lock.locked) {

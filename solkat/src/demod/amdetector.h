@@ -24,10 +24,13 @@
 //    it held before: if the crest jumped there (a burst of static, a
 //    stronger carrier beside it, a station keying on) its output is the
 //    envelope; if the carrier sank under it (the carrier fading alone, its
-//    sidebands kept), the in-phase output at the phase it holds on, so a
-//    selective fade plays without the envelope's distortion. Where the lock
-//    is taken or let go, the output crosses over between the in-phase
-//    output (of the loop as it held the carrier, going on) and the
+//    sidebands kept), the in-phase output, its phase following the
+//    carrier's as the lock detector's mean shows it, the faster the more
+//    of the crest the carrier is, so a selective fade plays without the
+//    envelope's distortion and a multipath null, through which the
+//    carrier's phase swings by up to half a turn, leaves the loop on it.
+//    Where the lock is taken or let go, the output crosses over between the
+//    in-phase output (of the loop as it held the carrier, going on) and the
 //    envelope, or the let-go loop's output, in 2 ms: they can lie far
 //    apart. A carrier
 //    keying on plays from its first sample, at any phase and 1 kHz off the

@@ -53,6 +53,11 @@ public:
 
     // On by a sample at the frequency it holds, its phase left as it is.
     void coast() { phase_ += frequency_; }
+    // As coast, the phase turned by `radians` besides (less than half a turn).
+    void coastTurning(float radians)
+    {
+        phase_ += static_cast<uint32_t>(static_cast<int32_t>(radians * kPerRadian)) + frequency_;
+    }
     // [radians per sample]
     float frequency() const { return static_cast<float>(static_cast<int32_t>(frequency_)) / kPerRadian; }
     void setFrequency(float radians) { frequency_ = static_cast<uint32_t>(static_cast<int32_t>(radians * kPerRadian)); }
