@@ -539,9 +539,14 @@ SOLKAT_INLINE_LANES float crestAfter(float peak, float in, float attack, float r
     return in > peak ? peak + attack * (in - peak) : peak * release;
 }
 
+// The envelope's sample m, for m within the reading ahead of the output
+// (the ring holds the last ahead + 1; before the first input, the ring's
+// start holds that input). Any other m still reads a sample of the ring.
 float envAt(const solkat_carrier_s& c, int64_t m)
 {
-    return c.env[static_cast<size_t>(m % (c.ahead + 1))];
+    const auto length = static_cast<int64_t>(c.ahead + 1);
+    const int64_t k = m % length;
+    return c.env[static_cast<size_t>(k < 0 ? k + length : k)];
 }
 
 // The output beside the input last taken in.
@@ -1360,9 +1365,12 @@ bool inGap(const solkat_carrier_s& c, int64_t m)
     return false;
 }
 
-// The envelope's mean over [from, to), gaps left out unless it is all gap.
+// The envelope's mean over [from, to), gaps left out unless it is all gap;
+// of what the ring still holds (a step at a run's first sample asks for
+// the sample before it).
 double meanBetween(const solkat_carrier_s& c, int64_t from, int64_t to)
 {
+    from = std::max(from, c.n - static_cast<int64_t>(c.ahead));
     double sum = 0.0, all = 0.0;
     int64_t count = 0;
     for (int64_t k = from; k < to; ++k) {
