@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 #include "common/lanes.h"
@@ -42,12 +43,17 @@ struct S24 {
     }
 };
 
+// A float word that is no number, or one far past any recorder's scale (a
+// damaged file), reads as silence: either would run on through every filter
+// state after it, and all the audio from there would be lost.
+constexpr float kFloatWordBound = 1e12f;
+
 struct F32 {
     static float at(const uint8_t* p, size_t j)
     {
         float v;
         std::memcpy(&v, p + 4 * j, 4);
-        return v;
+        return std::fabs(v) <= kFloatWordBound ? v : 0.0f; // (false for NaN)
     }
 };
 

@@ -2,7 +2,8 @@
 // Conversion of recorded I/Q sample words to complex floats in [-1, 1).
 // 8-bit samples are unsigned (offset 128); 16- and 24-bit signed
 // little-endian; 32-bit IEEE float when the recording says so (see
-// SetSampleEncoding), else signed integer.
+// SetSampleEncoding), else signed integer. A float word that is no number
+// or lies beyond +-1e12 reads as 0.
 #include <complex>
 #include <cstddef>
 #include <cstdint>
