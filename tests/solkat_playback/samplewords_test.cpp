@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "playbackfixture.h"
@@ -71,15 +72,18 @@ TEST(SampleWords, FloatWordsThatAreNoNumberCostOnlyTheirMoment)
     };
     const ModeCase modes[] = {
         {"AM", {(kCentreHz + 10000) / 1000, (kCentreHz + 20000) / 1000, 0, 0, kCentreHz},
-         [](double t) { return std::polar(0.3 * (1.0 + 0.5 * std::cos(2 * M_PI * kTone * t)), 2 * M_PI * 15000.0 * t); }},
+         [](double t) {
+             return std::polar(0.3 * (1.0 + 0.5 * std::cos(2 * M_PI * kTone * t)), 2 * M_PI * 15000.0 * t);
+         }},
         {"USB", {(kCentreHz + 15000) / 1000, (kCentreHz + 17800) / 1000, 0, 4, kCentreHz},
          [](double t) { return std::polar(0.4, 2 * M_PI * (15000.0 + kTone) * t); }},
     };
     const float bads[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                           -std::numeric_limits<float>::infinity(), 3e38f};
     for (const ModeCase& m : modes) {
-        for (const float bad : bads) {
-            const std::string tag = std::string("float-damaged-") + m.name + "-" + std::to_string(&bad - bads);
+        for (size_t k = 0; k < std::size(bads); ++k) {
+            const float bad = bads[k];
+            const std::string tag = std::string("float-damaged-") + m.name + "-" + std::to_string(k);
             const Recording rec =
                 writeFloatRecording(tag + ".iq", 2.0, m.signal, static_cast<int64_t>(0.7 * kRate), 10, bad);
             SetSampleEncoding(1);
@@ -88,7 +92,8 @@ TEST(SampleWords, FloatWordsThatAreNoNumberCostOnlyTheirMoment)
             ASSERT_TRUE(w.ok) << m.name << " " << bad;
             // from 0.3 s after the damage to the end
             const Tone t = measureTone(w.samples, w.rate, static_cast<size_t>(1.0 * w.rate), w.samples.size() - 2400);
-            std::printf("%s, words of %g at 0.7 s: after them %.3f Hz, SNR %.1f dB\n", m.name, bad, t.frequency, t.snrDb);
+            std::printf("%s, words of %g at 0.7 s: after them %.3f Hz, SNR %.1f dB\n", m.name, bad, t.frequency,
+                        t.snrDb);
             EXPECT_NEAR(t.frequency, kTone, 2.0) << m.name << " " << bad;
             EXPECT_GE(t.snrDb, 40.0) << m.name << " " << bad;
         }
