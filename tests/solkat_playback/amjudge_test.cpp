@@ -213,6 +213,17 @@ const JudgeCase kCases[] = {
     // SAM 96k speech 27%rms | two-path, fading at 1.66 Hz | AGC off: through a two-path null (below 40 Hz
     // -15.4 dB, the reference -22.2)
     {"SamTwoPathSpeechNull_96k", 8900845293349386117ULL, {}, 2},
+    // AM 96k speech 21%rms | burst train at 1.043s len 1.160s +7.0dB n 12 | AGC start-up: weak static climbs to its
+    // peaks a wiggle at a time; crests that took each in within a millisecond rose with one burst, which was never
+    // watched and played, and lifted them over the next (inside a burst 1.3 dB over full modulation; below 40 Hz
+    // -20.5 dB, the reference -11.6)
+    {"AmWeakBurstTrain_96k", 11195645237923871467ULL, {}, 1},
+    // AM 96k tone+bass 1138Hz/40% 102Hz/36% | burst train at 1.148s len 0.813s +6.8dB n 17 | AGC decay 20 (below
+    // 40 Hz -16.0 dB, inside a burst +1.6)
+    {"AmWeakBurstTrainBass_96k", 2429126695309747856ULL, {}, 1},
+    // AM 250k tones+bass 2877Hz/19% 664Hz/15% 619Hz/17% 75Hz/36% | burst train at 1.010s len 1.470s +8.9dB n 10 |
+    // AGC off (below 40 Hz -9.3 dB, inside a burst +6.0)
+    {"AmWeakBurstTrainAgcOff_250k", 9887707648899722483ULL, {}, 1},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)

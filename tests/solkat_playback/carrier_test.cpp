@@ -56,10 +56,17 @@ public:
         bassBefore = std::max<int64_t>(1, std::lround(20.0 * rate / 1000.0) / guardBlock);
         bassSwing = std::lround(100.0 * rate / 1000.0) / guardBlock;
         aPeak = static_cast<float>(1.0 - std::exp(-1000.0 / (1.0 * rate)));
+        aRiseCrest = static_cast<float>(1.0 - std::exp(-1000.0 / (4.0 * rate)));
         peakRelease = static_cast<float>(std::exp(-1000.0 / (500.0 * rate)));
     }
 
     void reset() { prime = true; }
+
+    float crestAfter(float crest, float in) const
+    {
+        const float attack = level.warm ? aPeak : aRiseCrest;
+        return in > crest ? crest + attack * (in - crest) : crest * peakRelease;
+    }
 
     void execute(float* x, float* levels, size_t count, const float* envelope = nullptr)
     {
@@ -128,14 +135,17 @@ private:
     double guardIc1 = 0.0, guardIc2 = 0.0;
     float firstIn = 0.0f;
     std::vector<float> fast;
-    float aPeak, peakRelease;
+    float aPeak, aRiseCrest, peakRelease;
     bool prime = true;
     std::vector<float> env; // every input since the start
     std::vector<float> beside;
     int64_t besideSince = -1;
     Smooth level, before;
     float here = 0.0f; // the audio's carrier
-    float peakBefore = 0.0f;
+    float peakBefore = 0.0f, riseCrestBefore = 0.0f;
+    // the crests a rise is judged against: as the crests, following a rise
+    // over 4 ms once the level has started
+    float riseCrest = 0.0f;
     float peak = 0.0f, threshold = 0.0f, from = 0.0f;
     std::deque<int64_t> edges;
     std::deque<Gap> gaps;
@@ -171,7 +181,7 @@ private:
         guardIc2 = in;
         level = Smooth{};
         here = level.value = in;
-        peak = std::max(in, 0.0f);
+        peak = riseCrest = std::max(in, 0.0f);
         edges = {0};
         gaps.clear();
         ringEnd = fallEdge = riseEdge = guardFrom = 0;
@@ -297,6 +307,7 @@ private:
         watchSum = runSum = runAbs = tailSum = 0.0;
         before = level;
         peakBefore = peak;
+        riseCrestBefore = riseCrest;
         const int64_t out = last() - ahead;
         if (w == Watch::Rise && (riseBlankTo <= out || riseBlankTo <= riseBlankFrom)) {
             const int64_t first = firstFree();
@@ -505,7 +516,7 @@ private:
             if (m >= crestFrom)
                 past = std::max(past, env[m]);
         }
-        peak = past > 0.0f ? past : all;
+        peak = riseCrest = past > 0.0f ? past : all;
     }
 
     // A level step found at the last block's end, when nothing else is
@@ -623,9 +634,11 @@ private:
         keepRiseBlank(start);
         level = before;
         peak = peakBefore;
+        riseCrest = riseCrestBefore;
         for (int64_t m = to; m < last(); ++m) {
             smooth(level, env[m]);
             peak = env[m] > peak ? peak + aPeak * (env[m] - peak) : peak * peakRelease;
+            riseCrest = crestAfter(riseCrest, env[m]);
         }
     }
 
@@ -655,7 +668,7 @@ private:
 
     bool watchSample(float in)
     {
-        if (watch != Watch::Rise && std::fabs(in) > 2.0f * peak) {
+        if (watch != Watch::Rise && std::fabs(in) > 2.0f * riseCrest) {
             if (watch == Watch::Fall)
                 dismiss();
             startWatch(Watch::Rise, 2.0f * peak, static_cast<float>(level.value));
@@ -743,6 +756,7 @@ private:
                 gaps.back().to = last() + 1;
         } else if (watch != Watch::Fall) {
             peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
+            riseCrest = crestAfter(riseCrest, in);
         }
         takeClean();
         if (!confirmed && !held)

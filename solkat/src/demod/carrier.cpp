@@ -30,6 +30,15 @@ constexpr double kEdgeMs = 1.0;       // a step down falls this fast
 // programme's own in before its crests pass twice them.
 constexpr double kPeakAttackMs = 1.0;
 constexpr double kPeakReleaseMs = 500.0;
+// The crests a rise must pass twice to be watched follow it this fast (so
+// scaled too): static climbs to its peaks a wiggle of its band at a time,
+// and a weak burst's (6-9 dB over the carrier) mostly lie under twice the
+// programme's crests; crests that took each wiggle in within a millisecond
+// rose with it, so it was never watched, played, and its peaks lifted them
+// for half a second, over which every burst of a train after it played
+// too. A programme's own envelope keeps under twice its carrier unless
+// overmodulated, so these crests, however far behind, never let it pass.
+constexpr double kRiseCrestAttackMs = 4.0;
 constexpr float kStepOverPeak = 2.0f; // a rise past this many times the crests may be a step up
 constexpr float kStepHeld = 0.5f;     // ... which at least this part of the watch keeps
 // ... or which keeps well above the carrier before, over the watch, over
@@ -295,7 +304,7 @@ struct solkat_carrier_s {
     bool inPhase = false; // the input is an in-phase output, not an envelope
     Section level[2];
     Guard guard;
-    float aPeak = 0.0f, aPeakStart = 0.0f, peakRelease = 0.0f;
+    float aPeak = 0.0f, aPeakStart = 0.0f, peakRelease = 0.0f, aRiseCrest = 0.0f;
     std::vector<float> env; // ring of ahead + 1 envelope samples, by the input's index
 
     bool prime = true;
@@ -304,6 +313,7 @@ struct solkat_carrier_s {
     Smooth ahead_;   // the envelope smoothed up to the input: the level
     float here = 0.0f; // the audio's carrier at the output
     float peak = 0.0f; // the envelope's crests
+    float riseCrest = 0.0f; // and as a rise is judged against them (kRiseCrestAttackMs)
     // the first samples of steps not yet out (a start is one at 0): a step
     // counts a whole watch after the last, and its edge goes out within the
     // reading ahead of its count, so the start and one per fall's watch in
@@ -375,7 +385,7 @@ struct solkat_carrier_s {
     uint32_t run = 0;
     double runSum = 0.0, runAbs = 0.0;
     Smooth before;
-    float peakBefore = 0.0f;
+    float peakBefore = 0.0f, riseCrestBefore = 0.0f;
     // beside an in-phase input, the channel's envelope: this call's (its
     // first sample input besideFrom's), and the last fallWatch of it before
     // that (a ring by the input's index); given without a break from input
@@ -412,6 +422,7 @@ solkat_carrier solkat_carrier_create(double rate, bool inPhase, double halfWidth
     q->aPeak = static_cast<float>(1.0 - std::exp(-1000.0 / (kPeakAttackMs * narrower * rate)));
     q->aPeakStart = static_cast<float>(1.0 - std::exp(-1000.0 / (kPeakAttackMs * rate)));
     q->peakRelease = static_cast<float>(std::exp(-1000.0 / (kPeakReleaseMs * rate)));
+    q->aRiseCrest = static_cast<float>(1.0 - std::exp(-1000.0 / (kRiseCrestAttackMs * narrower * rate)));
     q->env.assign(q->ahead + 1, 0.0f);
     Guard& g = q->guard;
     g.blockLength = std::max<uint32_t>(1, samples(kGuardBlockMs));
@@ -514,7 +525,7 @@ void startAt(solkat_carrier q, float in)
     q->pos = q->ahead;
     q->ahead_ = Smooth{};
     q->here = q->ahead_.value = in;
-    q->peak = std::max(in, 0.0f);
+    q->peak = q->riseCrest = std::max(in, 0.0f);
     q->edges[0] = 0;
     q->edgeCount = 1;
     q->ringEnd = q->fallEdge = q->riseEdge = q->guardFrom = 0;
@@ -531,6 +542,13 @@ void startAt(solkat_carrier q, float in)
 float crestAttack(const solkat_carrier_s& c)
 {
     return c.ahead_.warm ? c.aPeakStart : c.aPeak;
+}
+
+// The attack of the crests a rise is judged against: as the crests' while
+// the level starts, kRiseCrestAttackMs after.
+float riseCrestAttack(const solkat_carrier_s& c)
+{
+    return c.ahead_.warm ? c.aPeakStart : c.aRiseCrest;
 }
 
 // The envelope's crests after sample `in`: a fast attack, a slow release.
@@ -957,7 +975,7 @@ void startStep(solkat_carrier_s& c, int64_t e, bool rise)
         if (m >= crestFrom)
             past = std::max(past, envAt(c, m));
     }
-    c.peak = past > 0.0f ? past : all; // (digital silence has no crests of its own)
+    c.peak = c.riseCrest = past > 0.0f ? past : all; // (digital silence has no crests of its own)
 }
 
 // A level step found at the last block's end (when nothing else is under
@@ -1085,6 +1103,7 @@ void startWatch(solkat_carrier_s& c, Watch w, float threshold, float from)
     c.watchSum = c.runSum = c.runAbs = c.tailSum = 0.0;
     c.before = c.ahead_;
     c.peakBefore = c.peak;
+    c.riseCrestBefore = c.riseCrest;
     if (w == Watch::Rise) {
         // a rise's blank still to go out runs on into this one's: the fade
         // into it has begun, and nothing between plays
@@ -1200,10 +1219,12 @@ void dismissClick(solkat_carrier_s& c)
     keepRiseBlank(c, from);
     c.ahead_ = c.before;
     c.peak = c.peakBefore;
+    c.riseCrest = c.riseCrestBefore;
     for (int64_t m = to; m < c.n; ++m) {
         const float in = envAt(c, m);
         smoothLevel(c, c.ahead_, in);
         c.peak = crestAfter(c.peak, in, crestAttack(c), c.peakRelease);
+        c.riseCrest = crestAfter(c.riseCrest, in, riseCrestAttack(c), c.peakRelease);
     }
 }
 
@@ -1306,7 +1327,7 @@ bool watchStep(solkat_carrier_s& c, float in)
 {
     // (an in-phase output far below zero is static as much as one far
     // above: no carrier, however overmodulated, goes there)
-    if (c.watch != Watch::Rise && std::fabs(in) > kStepOverPeak * c.peak) {
+    if (c.watch != Watch::Rise && std::fabs(in) > kStepOverPeak * c.riseCrest) {
         // a rise ends a watch for a fall (the channel filter's ringing dips
         // the envelope before a step up)
         if (c.watch == Watch::Fall)
@@ -1457,8 +1478,10 @@ float step(solkat_carrier_s& c, float in, float& level, bool audio)
     const bool held = c.watch == Watch::None && c.n < c.clickHold;
     if (held)
         holdClick(c);
-    else if (c.watch != Watch::Fall)
+    else if (c.watch != Watch::Fall) {
         c.peak = crestAfter(c.peak, in, crestAttack(c), c.peakRelease);
+        c.riseCrest = crestAfter(c.riseCrest, in, riseCrestAttack(c), c.peakRelease);
+    }
     if (guardCleanDue(c.guard))
         guardCleanEnd(c.guard, cleanBlockSum(c, c.guard.cleanBlock));
     if (!confirmed && !held)
@@ -1559,7 +1582,7 @@ struct Plain {
     double first, va;
     float lastOut;
     float lastCarrier; // the carrier given out last, guarded
-    float peak, aPeak, peakRelease;
+    float peak, aPeak, peakRelease, riseCrest, aRiseCrest;
     uint32_t next, ring;
     float* env;
     // the guard's block being filled and its range, in registers; the rest
@@ -1586,6 +1609,8 @@ SOLKAT_INLINE_LANES Plain plainOf(solkat_carrier_s& c)
     p.lastCarrier = c.here;
     p.peak = c.peak;
     p.aPeak = c.aPeak;
+    p.riseCrest = c.riseCrest;
+    p.aRiseCrest = c.aRiseCrest;
     p.peakRelease = c.peakRelease;
     p.ring = static_cast<uint32_t>(c.env.size());
     p.next = c.pos + 1 == p.ring ? 0 : c.pos + 1;
@@ -1611,6 +1636,7 @@ SOLKAT_INLINE_LANES void keepPlain(solkat_carrier_s& c, Plain& p, size_t count)
     c.ahead_.value = p.va;
     c.here = p.lastCarrier;
     c.peak = p.peak;
+    c.riseCrest = p.riseCrest;
     c.pos = p.next == 0 ? p.ring - 1 : p.next - 1;
     c.n += static_cast<int64_t>(count);
     c.gaveAt = c.n - static_cast<int64_t>(c.ahead);
@@ -1636,6 +1662,7 @@ SOLKAT_INLINE_LANES void take(Plain& p, float in, float out, uint32_t after, dou
     });
     ++p.n;
     p.peak = crestAfter(p.peak, in, p.aPeak, p.peakRelease);
+    p.riseCrest = crestAfter(p.riseCrest, in, p.aRiseCrest, p.peakRelease);
     p.lastOut = out;
 }
 
@@ -1688,7 +1715,7 @@ SOLKAT_INLINE_LANES bool takeNext(Plain& p, const float* x, float* y, float* lev
     const Double2 w = lowPass(p.f, ic1, ic2, Double2{in, p.first});
     p.va = w[1];
     givePrevious<kLevels, kAudio>(p, y, level, i);
-    if (mayStep(in, p.peak, p.va) || p.found) {
+    if (mayStep(in, p.riseCrest, p.va) || p.found) {
         glideStart<kAudio>(p, y, i);
         // the second section's lane alone takes its sample
         p.ic1 = __builtin_shuffle(p.ic1, ic1, Long2{0, 3});
@@ -1749,7 +1776,7 @@ void run(solkat_carrier_s& c, const float* x, float* y, float* level, size_t n)
 {
     size_t i = 0;
     while (i < n) {
-        if (plain(c) && !mayStep(x[i], c.peak, c.ahead_.value)) {
+        if (plain(c) && !mayStep(x[i], c.riseCrest, c.ahead_.value)) {
             i = runPlain<kLevels, kAudio>(c, x, y, level, i, n);
             if (i == n)
                 break;

@@ -18,7 +18,11 @@
 //  - A step is a new carrier from its edge: a rise past twice the
 //    envelope's crests (which follow a rise within a millisecond, as much
 //    slower over a channel narrower than +-5 kHz once the level has
-//    started) that most of the next 40 ms keep, its last 8 ms
+//    started; a rise is watched from where it passes twice crests that
+//    follow it over 4 ms, so static, which climbs to its peaks a wiggle of
+//    its band at a time, passes them before they have taken it in, and
+//    the peaks of a burst not watched lift no crests that the next must
+//    pass) that most of the next 40 ms keep, its last 8 ms
 //    among them (a click or a burst of static, gone by then, is not
 //    followed), or whose mean keeps past 1.8 times the carrier before over
 //    them, over their last 8 ms and over the last 2 of those (a carrier
