@@ -224,6 +224,11 @@ const JudgeCase kCases[] = {
     // AM 250k tones+bass 2877Hz/19% 664Hz/15% 619Hz/17% 75Hz/36% | burst train at 1.010s len 1.470s +8.9dB n 10 |
     // AGC off (below 40 Hz -9.3 dB, inside a burst +6.0)
     {"AmWeakBurstTrainAgcOff_250k", 9887707648899722483ULL, {}, 1},
+    // AM 48k tone+bass 2687Hz/36% 61Hz/59% | step at 1.134s +7.1dB | AGC decay 20: a step up under deep bass, which
+    // crests following within a millisecond took in as it came, so it was never watched; the level rose within the
+    // range the bass widens, up to 55 ms before the step (early -17.9 dB)
+    {"AmStepUnderDeepBass_48k", 5020891952203871024ULL, {}, 1},
+    {"SamStepUnderDeepBass_48k", 5020891952203871024ULL, {}, 2},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)
