@@ -20,9 +20,10 @@
 //    slower over a channel narrower than +-5 kHz once the level has
 //    started; a rise is watched from where it passes twice crests that
 //    follow it over 4 ms, so static, which climbs to its peaks a wiggle of
-//    its band at a time, passes them before they have taken it in, and
-//    the peaks of a burst not watched lift no crests that the next must
-//    pass) that most of the next 40 ms keep, its last 8 ms
+//    its band at a time, passes them before they have taken it in: a
+//    weak burst is watched and blanked, and its peaks lift no crests that
+//    the bursts after it must pass) that most of the next 40 ms keep, its
+//    last 8 ms
 //    among them (a click or a burst of static, gone by then, is not
 //    followed), or whose mean keeps past 1.8 times the carrier before over
 //    them, over their last 8 ms and over the last 2 of those (a carrier
