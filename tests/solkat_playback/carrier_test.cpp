@@ -62,10 +62,13 @@ public:
 
     void reset() { prime = true; }
 
-    float crestAfter(float crest, float in) const
+    // both crests after sample `in`: the envelope's, and those a rise is
+    // judged against (at the same pace while the level starts)
+    void takeCrests(float in)
     {
-        const float attack = level.warm ? aPeak : aRiseCrest;
-        return in > crest ? crest + attack * (in - crest) : crest * peakRelease;
+        const float riseAttack = level.warm ? aPeak : aRiseCrest;
+        peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
+        riseCrest = in > riseCrest ? riseCrest + riseAttack * (in - riseCrest) : riseCrest * peakRelease;
     }
 
     void execute(float* x, float* levels, size_t count, const float* envelope = nullptr)
@@ -637,8 +640,7 @@ private:
         riseCrest = riseCrestBefore;
         for (int64_t m = to; m < last(); ++m) {
             smooth(level, env[m]);
-            peak = env[m] > peak ? peak + aPeak * (env[m] - peak) : peak * peakRelease;
-            riseCrest = crestAfter(riseCrest, env[m]);
+            takeCrests(env[m]);
         }
     }
 
@@ -755,8 +757,7 @@ private:
             if (!gaps.empty() && gaps.back().click && gaps.back().to == last())
                 gaps.back().to = last() + 1;
         } else if (watch != Watch::Fall) {
-            peak = in > peak ? peak + aPeak * (in - peak) : peak * peakRelease;
-            riseCrest = crestAfter(riseCrest, in);
+            takeCrests(in);
         }
         takeClean();
         if (!confirmed && !held)

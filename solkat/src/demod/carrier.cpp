@@ -557,6 +557,14 @@ SOLKAT_INLINE_LANES float crestAfter(float peak, float in, float attack, float r
     return in > peak ? peak + attack * (in - peak) : peak * release;
 }
 
+// Both crests, the envelope's and those a rise is judged against, after
+// sample `in`.
+void takeCrests(solkat_carrier_s& c, float in)
+{
+    c.peak = crestAfter(c.peak, in, crestAttack(c), c.peakRelease);
+    c.riseCrest = crestAfter(c.riseCrest, in, riseCrestAttack(c), c.peakRelease);
+}
+
 // The envelope's sample m, for m within the reading ahead of the output
 // (the ring holds the last ahead + 1; before the first input, the ring's
 // start holds that input). Any other m still reads a sample of the ring.
@@ -1223,8 +1231,7 @@ void dismissClick(solkat_carrier_s& c)
     for (int64_t m = to; m < c.n; ++m) {
         const float in = envAt(c, m);
         smoothLevel(c, c.ahead_, in);
-        c.peak = crestAfter(c.peak, in, crestAttack(c), c.peakRelease);
-        c.riseCrest = crestAfter(c.riseCrest, in, riseCrestAttack(c), c.peakRelease);
+        takeCrests(c, in);
     }
 }
 
@@ -1478,10 +1485,8 @@ float step(solkat_carrier_s& c, float in, float& level, bool audio)
     const bool held = c.watch == Watch::None && c.n < c.clickHold;
     if (held)
         holdClick(c);
-    else if (c.watch != Watch::Fall) {
-        c.peak = crestAfter(c.peak, in, crestAttack(c), c.peakRelease);
-        c.riseCrest = crestAfter(c.riseCrest, in, riseCrestAttack(c), c.peakRelease);
-    }
+    else if (c.watch != Watch::Fall)
+        takeCrests(c, in);
     if (guardCleanDue(c.guard))
         guardCleanEnd(c.guard, cleanBlockSum(c, c.guard.cleanBlock));
     if (!confirmed && !held)
@@ -1563,10 +1568,11 @@ bool plain(const solkat_carrier_s& c)
            && !c.guard.found;
 }
 
-// A sample that may start a watch (watchStep's first test, when none runs).
-inline bool mayStep(float in, float peak, double level)
+// A sample that may start a watch (watchStep's first test, when none runs),
+// against the crests a rise is judged against.
+inline bool mayStep(float in, float riseCrest, double level)
 {
-    return std::fabs(in) > kStepOverPeak * peak || in < kFallUnder * level;
+    return std::fabs(in) > kStepOverPeak * riseCrest || in < kFallUnder * level;
 }
 
 typedef int64_t Long2 __attribute__((vector_size(16)));

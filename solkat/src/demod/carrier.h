@@ -23,8 +23,7 @@
 //    its band at a time, passes them before they have taken it in: a
 //    weak burst is watched and blanked, and its peaks lift no crests that
 //    the bursts after it must pass) that most of the next 40 ms keep, its
-//    last 8 ms
-//    among them (a click or a burst of static, gone by then, is not
+//    last 8 ms among them (a click or a burst of static, gone by then, is not
 //    followed), or whose mean keeps past 1.8 times the carrier before over
 //    them, over their last 8 ms and over the last 2 of those (a carrier
 //    under deep bass and a tone keeps under twice the old crests most of
