@@ -229,6 +229,12 @@ const JudgeCase kCases[] = {
     // range the bass widens, up to 55 ms before the step (early -17.9 dB)
     {"AmStepUnderDeepBass_48k", 5020891952203871024ULL, {}, 1},
     {"SamStepUnderDeepBass_48k", 5020891952203871024ULL, {}, 2},
+    // AM 96k tone+bass 1398Hz/44% 75Hz/46% | dropout at 1.138s len 0.038s | AGC decay 1000 hang: under the bass the
+    // fall was watched from late in the dropout and the carrier came back before its watch ended; the crests after
+    // it, taken from the carrier back, hid that rise, and the level climbed to the carrier from the dropout's
+    // (below 40 Hz -16.2 dB, peak +4.1 dB over the steady one; SAM -16.1 and +4.2)
+    {"AmDropoutUnderBass_96k", 10959005541903600189ULL, {}, 1},
+    {"SamDropoutUnderBass_96k", 10959005541903600189ULL, {}, 2},
 };
 
 void PrintTo(const JudgeCase& c, std::ostream* os)

@@ -496,7 +496,9 @@ private:
         fast.push_back(static_cast<float>(pass(guardFilter, guardIc1, guardIc2, sum / static_cast<double>(guardBlock))));
     }
 
-    void startStep(int64_t e, bool rise)
+    // (the crests from the samples under `under`: after a fall, under its
+    // threshold)
+    void startStep(int64_t e, bool rise, float under = std::numeric_limits<float>::infinity())
     {
         if (edges.size() == 4)
             edges.pop_back();
@@ -515,9 +517,11 @@ private:
         float all = 0.0f, past = 0.0f;
         for (int64_t m = e; m <= last(); ++m) {
             smooth(level, env[m]);
-            all = std::max(all, env[m]);
-            if (m >= crestFrom)
-                past = std::max(past, env[m]);
+            if (env[m] < under) {
+                all = std::max(all, env[m]);
+                if (m >= crestFrom)
+                    past = std::max(past, env[m]);
+            }
         }
         peak = riseCrest = past > 0.0f ? past : all;
     }
@@ -582,7 +586,10 @@ private:
             --e;
         while (e < last() && !past(e))
             ++e;
-        startStep(e, rise);
+        if (rise)
+            startStep(e, rise);
+        else
+            startStep(e, rise, threshold);
         if (rise)
             keepRiseBlank(e - blankHalf);
         if (!rise && edges.size() == 1)
@@ -650,16 +657,44 @@ private:
             dismissClick();
             return;
         }
-        const bool gap = watch == Watch::Fall && run > 0 && runAbs < (1.0f / 16.0f) * from * run;
+        const bool fall = watch == Watch::Fall;
+        const bool gap = fall && run > 0 && runAbs < (1.0f / 16.0f) * from * run;
+        // else the longest run under the threshold after the first broke,
+        // if it lies near 0 (the first of equal ones)
+        int64_t lateFrom = 0, lateLength = 0;
+        double lateSum = 0.0, lateAbs = 0.0;
+        if (fall && !gap) {
+            for (int64_t k = watchStart + run; k <= last();) {
+                if (env[k] >= threshold) {
+                    ++k;
+                    continue;
+                }
+                int64_t end = k;
+                double sum = 0.0, mag = 0.0;
+                while (end <= last() && env[end] < threshold) {
+                    sum += env[end];
+                    mag += std::fabs(env[end]);
+                    ++end;
+                }
+                if (end - k > lateLength) {
+                    lateFrom = k;
+                    lateLength = end - k;
+                    lateSum = sum;
+                    lateAbs = mag;
+                }
+                k = end;
+            }
+        }
+        const bool late = lateLength > 0 && lateAbs < (1.0f / 16.0f) * from * lateLength;
         watch = Watch::None;
-        if (!gap)
+        if (!gap && !late)
             return;
         const int64_t first = firstFree();
-        int64_t start = std::max(watchStart, first);
-        double sum = runSum;
-        while (start > first && env[start - 1] < threshold)
+        int64_t start = std::max(gap ? watchStart : lateFrom, first);
+        double sum = gap ? runSum : lateSum;
+        while (gap && start > first && env[start - 1] < threshold)
             sum += env[--start];
-        const int64_t to = watchStart + run;
+        const int64_t to = gap ? watchStart + run : lateFrom + lateLength;
         if (to <= start)
             return;
         gaps.push_back({start, to, static_cast<float>(sum / static_cast<double>(to - start)), false});

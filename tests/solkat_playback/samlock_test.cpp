@@ -379,8 +379,10 @@ std::vector<Case> levelCases()
                                 1.0 + 9.0 * uniform(99, 3 * k + 1), 20.0 + 10.0 * uniform(99, 3 * k + 2), 0.0, 100 + k});
         all.push_back({"20 static crashes in 10 s", s, 10.0, kRange, Reads::Unlocked, 0.05});
     }
-    // keyed on 5-50 ms into a recording
-    for (const int ms : {5, 20, 50})
+    // keyed on 5-50 ms into a recording: the silence before it lies within
+    // the mirror images' block, and a trough of the images before it may
+    // start a fall's watch, or that silence last nearly a fall's whole watch
+    for (const int ms : {5, 9, 15, 20, 50})
         for (const bool on : {false, true}) {
             Station s;
             s.from = ms / 1000.0;

@@ -72,6 +72,8 @@ constexpr float kFallHeld = 0.9f;
 // the carrier has a sixth of it, and an overmodulated one no less, whatever
 // rides on it)
 constexpr float kGapUnder = 1.0f / 16.0f;
+// The crests after a rise or a level step: of every sample since its edge.
+constexpr float kAnyCrest = std::numeric_limits<float>::infinity();
 // After a step up the level is the envelope's own where that is higher,
 // for this long: the channel filter's ringing rides on the new carrier.
 constexpr double kRingMs = 5.0;
@@ -179,6 +181,14 @@ constexpr float kBassSpread = 0.05f;
 constexpr double kBassSwingMs = 100.0;
 
 enum class Watch : uint8_t { None, Rise, Fall };
+
+// A run of a fall's watch under its threshold: its first sample, its
+// length, its sum and that of its magnitudes.
+struct Run {
+    int64_t from = 0;
+    uint32_t length = 0;
+    double sum = 0.0, abs = 0.0;
+};
 
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 
@@ -384,6 +394,9 @@ struct solkat_carrier_s {
     // its sum and that of its magnitudes; the level before it
     uint32_t run = 0;
     double runSum = 0.0, runAbs = 0.0;
+    // the run under way after that one broke, and the longest of those so
+    // far (the first of equal ones)
+    Run late, longest;
     Smooth before;
     float peakBefore = 0.0f, riseCrestBefore = 0.0f;
     // beside an in-phase input, the channel's envelope: this call's (its
@@ -899,7 +912,7 @@ int64_t firstEdge(const solkat_carrier_s& c)
     return std::max<int64_t>({c.n - c.ahead + 1, last + 1, 0});
 }
 
-void startStep(solkat_carrier_s& c, int64_t e, bool rise);
+void startStep(solkat_carrier_s& c, int64_t e, bool rise, float under);
 double meanBetween(const solkat_carrier_s& c, int64_t from, int64_t to);
 void keepRiseBlank(solkat_carrier_s& c, int64_t to);
 
@@ -945,7 +958,7 @@ void confirm(solkat_carrier_s& c)
         --e;
     while (e < c.n && !past(e))
         ++e;
-    startStep(c, e, rise);
+    startStep(c, e, rise, rise ? kAnyCrest : c.threshold);
     if (rise)
         keepRiseBlank(c, e - static_cast<int64_t>(c.blankHalf));
     // the audio's carrier until a fall's edge, no other before it, is the
@@ -955,12 +968,15 @@ void confirm(solkat_carrier_s& c)
     c.watch = Watch::None;
 }
 
-// A step from edge e: the level starts again there, the crests too (after
-// a fall, from past the edge's millisecond: the envelope falls through the
-// channel filter there, and crests taken from its way down would stand at
-// about half the carrier before, which the carrier coming back at its old
-// level would then hardly pass).
-void startStep(solkat_carrier_s& c, int64_t e, bool rise)
+// A step from edge e: the level starts again there, the crests too, from
+// the samples under `under` (after a fall, from past the edge's millisecond:
+// the envelope falls through the channel filter there, and crests taken from
+// its way down would stand at about half the carrier before, which the
+// carrier coming back at its old level would then hardly pass; and from what
+// keeps under the fall's threshold: a carrier back before the watch ended,
+// after a dropout nearly as long, is then watched as the rise it is, not
+// taken for the crests of the carrier after the fall).
+void startStep(solkat_carrier_s& c, int64_t e, bool rise, float under)
 {
     c.staticSince = kNever;
     if (c.edgeCount == solkat_carrier_s::kEdges)
@@ -978,10 +994,13 @@ void startStep(solkat_carrier_s& c, int64_t e, bool rise)
     const int64_t crestFrom = rise ? e : std::min(e + static_cast<int64_t>(c.edgeLength), c.n);
     float all = 0.0f, past = 0.0f;
     for (int64_t m = e; m <= c.n; ++m) {
-        smoothLevel(c, c.ahead_, envAt(c, m));
-        all = std::max(all, envAt(c, m));
+        const float v = envAt(c, m);
+        smoothLevel(c, c.ahead_, v);
+        if (v >= under)
+            continue;
+        all = std::max(all, v);
         if (m >= crestFrom)
-            past = std::max(past, envAt(c, m));
+            past = std::max(past, v);
     }
     c.peak = c.riseCrest = past > 0.0f ? past : all; // (digital silence has no crests of its own)
 }
@@ -1024,7 +1043,7 @@ bool takeLevelStep(solkat_carrier_s& c)
     const int64_t from = std::max(m + 1, last + static_cast<int64_t>(c.ringLength));
     if (e < last + static_cast<int64_t>(c.ahead) && from < e)
         c.here = static_cast<float>(meanBetween(c, from, e));
-    startStep(c, e, g.foundRise);
+    startStep(c, e, g.foundRise, kAnyCrest);
     return true;
 }
 
@@ -1108,6 +1127,7 @@ void startWatch(solkat_carrier_s& c, Watch w, float threshold, float from)
     c.threshold = threshold;
     c.watchStart = c.n;
     c.age = c.held = c.tailHeld = c.run = 0;
+    c.late = c.longest = Run{};
     c.watchSum = c.runSum = c.runAbs = c.tailSum = 0.0;
     c.before = c.ahead_;
     c.peakBefore = c.peak;
@@ -1275,23 +1295,29 @@ void holdClick(solkat_carrier_s& c)
 
 // A fall that came back before it counted as a step: if it was a gap, the
 // gap (with its edges down to the watch's threshold) plays at its own mean,
-// and the level is what it would be without it.
+// and the level is what it would be without it. The gap is the run under
+// the threshold the watch began with, or where that was no gap (the watch
+// began on a trough of the programme before the carrier dropped out), the
+// longest run under it after that.
 void dismiss(solkat_carrier_s& c)
 {
     if (c.watch == Watch::Rise) {
         dismissClick(c);
         return;
     }
-    const bool gap = c.watch == Watch::Fall && c.run > 0 && c.runAbs < kGapUnder * c.from * c.run;
+    const bool fall = c.watch == Watch::Fall;
+    const bool first = fall && c.run > 0 && c.runAbs < kGapUnder * c.from * c.run;
+    const Run& r = c.longest;
+    const bool later = fall && !first && r.length > 0 && r.abs < kGapUnder * c.from * r.length;
     c.watch = Watch::None;
-    if (!gap)
+    if (!first && !later)
         return;
-    const int64_t first = firstFree(c);
-    int64_t from = std::max(c.watchStart, first);
-    double sum = c.runSum;
-    while (from > first && envAt(c, from - 1) < c.threshold)
+    const int64_t lo = firstFree(c);
+    int64_t from = std::max(first ? c.watchStart : r.from, lo);
+    double sum = first ? c.runSum : r.sum;
+    while (first && from > lo && envAt(c, from - 1) < c.threshold)
         sum += envAt(c, --from);
-    const int64_t to = c.watchStart + c.run;
+    const int64_t to = first ? c.watchStart + c.run : r.from + r.length;
     if (to <= from)
         return;
     c.pushGap({from, to, static_cast<float>(sum / static_cast<double>(to - from)), false});
@@ -1360,6 +1386,18 @@ bool watchStep(solkat_carrier_s& c, float in)
         ++c.run;
         c.runSum += in;
         c.runAbs += std::fabs(in);
+    } else if (!rise) {
+        if (in >= c.threshold) {
+            c.late = Run{};
+        } else {
+            if (c.late.length == 0)
+                c.late.from = c.n;
+            ++c.late.length;
+            c.late.sum += in;
+            c.late.abs += std::fabs(in);
+            if (c.late.length > c.longest.length)
+                c.longest = c.late;
+        }
     }
     const float keep = rise ? kStepHeld : kFallHeld;
     const uint32_t length = rise ? c.riseWatch : c.fallWatch;

@@ -61,7 +61,9 @@
 //    The step is known before its edge goes out, so the carrier on either
 //    side of it is that side's own: no thump.
 //    The level starts again from the edge at once (the crests too: after
-//    a fall, from past the edge's millisecond), the audio's carrier
+//    a fall, from past the edge's millisecond and from what keeps under
+//    the fall's threshold, so that a carrier back before the fall's watch
+//    ends is watched as the rise it is), the audio's carrier
 //    when the edge goes out (between two steps at the envelope's mean,
 //    gaps left out; with a rise then watched, the level from before it; a
 //    small step found after the edge before it went out, but within the
@@ -84,6 +86,9 @@
 //    it and the range at each watch's start and end.
 //  - A fall that comes back before it counts, lying near 0 on the mean, is
 //    a gap: it plays at its own mean (quiet), and the level leaves it out.
+//    Where its watch began on a trough of the programme that came back
+//    before the carrier dropped out, the gap is the longest stretch under
+//    the watch's threshold after that.
 //  - Where the carrier taken off the audio changes at once (a step's edge, a
 //    gap's two ends, a click), the audio is blanked: a quarter of a
 //    millisecond either side of the change (the whole of a click), faded
