@@ -157,5 +157,51 @@ TEST_P(ModeTone, ConsecutiveSpansJoin)
 INSTANTIATE_TEST_SUITE_P(Modes, ModeTone, ::testing::ValuesIn(modeCases()),
                          [](const ::testing::TestParamInfo<ModeCase>& i) { return std::string(i.param.name); });
 
+// AM plays what its range holds, up to the range's edge from the carrier, as
+// a receiver's audio filter after its detector does: an overmodulated tone
+// (the carrier half its sidebands' sum, as selective fading leaves a
+// station) has an envelope with harmonics past that edge, which no
+// programme sent through the range has. A 2.5 kHz tone in a range of
+// +-3 kHz plays at the level a 1.5 kHz one does, and its harmonics at 5
+// and 7.5 kHz stay out; the 1.5 kHz tone's second harmonic, at 3 kHz, is
+// inside and plays as the envelope has it.
+TEST(AmAudioBand, StopsAtTheRangesEdge)
+{
+    SetAgcParameters(0, 0, -100, 0, 0, 100);
+    const double f0 = 20000.0;
+    struct Case {
+        double tone;
+        double harmonic; // the envelope's second harmonic, past the range's edge or inside it
+        bool past;
+    };
+    double level[2] = {};
+    for (const Case c : {Case{2500.0, 5000.0, true}, Case{1500.0, 3000.0, false}}) {
+        const Signal overmodulated = [&](double t) {
+            return 0.25 * (0.5 + std::cos(2 * M_PI * c.tone * t)) * std::polar(1.0, 2 * M_PI * f0 * t);
+        };
+        const std::string name = "band-" + std::to_string(static_cast<int>(c.tone));
+        const Recording rec = writeRecording(name + ".iq", 96000, 1.5, overmodulated);
+        const Wav wav = demodToFile(rec, {kHz(f0 - 3000), kHz(f0 + 3000), 0, 0, kCentreHz}, name + ".wav");
+        ASSERT_TRUE(wav.ok);
+        const size_t from = 24000, n = 48000;
+        ASSERT_GE(wav.samples.size(), from + n);
+        const double tone = wavtone::fitSine(wav.samples, from, n, c.tone / 48000.0).power();
+        const double second = wavtone::fitSine(wav.samples, from, n, c.harmonic / 48000.0).power();
+        const double third = wavtone::fitSine(wav.samples, from, n, 1.5 * c.harmonic / 48000.0).power();
+        const double secondDb = 10.0 * std::log10(second / tone), thirdDb = 10.0 * std::log10(third / tone);
+        std::printf("tone %.0f Hz: amplitude %.3f, harmonics %.1f and %.1f dB re the tone\n", c.tone,
+                    std::sqrt(tone), secondDb, thirdDb);
+        level[c.past ? 0 : 1] = std::sqrt(tone);
+        if (c.past) {
+            EXPECT_LT(secondDb, -60.0);
+            EXPECT_LT(thirdDb, -60.0);
+        } else {
+            // |0.5 + cos| has its second harmonic 6.9 dB under the tone
+            EXPECT_NEAR(secondDb, -6.9, 1.0);
+        }
+    }
+    EXPECT_NEAR(20.0 * std::log10(level[0] / level[1]), 0.0, 0.5);
+}
+
 
 }

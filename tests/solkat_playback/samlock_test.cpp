@@ -382,7 +382,7 @@ std::vector<Case> levelCases()
     // keyed on 5-50 ms into a recording: the silence before it lies within
     // the mirror images' block, and a trough of the images before it may
     // start a fall's watch, or that silence last nearly a fall's whole watch
-    for (const int ms : {5, 9, 15, 20, 50})
+    for (const int ms : {5, 6, 8, 9, 15, 20, 50})
         for (const bool on : {false, true}) {
             Station s;
             s.from = ms / 1000.0;

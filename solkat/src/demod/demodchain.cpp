@@ -481,10 +481,16 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
     // than the rest of the channel at its oversampled rate)
     const double farEdge = std::max(std::fabs(q->filterCentre + halfWidth - q->carrier), std::fabs(q->filterCentre - halfWidth - q->carrier));
     const bool nfm = q->mode == DemodMode::NFM;
+    // (AM's and SAM's, like a receiver's audio filter after its detector,
+    // up to that edge and through the channel filter's own transition past
+    // it: a programme reaches no further, while what an envelope gives past
+    // it is the detector's own (the envelope of the hiss reaches twice as
+    // far, and so do the harmonics of a carrier faded under its sidebands))
     const double audioBand = q->mode == DemodMode::WFM ? kWfmAudioHz
-                             : nfm                     ? farEdge
+                             : nfm || am               ? farEdge
                                                        : std::max(2.0 * halfWidth + std::fabs(pbt), farEdge);
-    q->audio = audioResampler(q->channelRate, cfg.audioRate, audioBand, q->maxChan, nfm ? 1.5 * farEdge : 0.0);
+    const double stopAt = nfm ? 1.5 * farEdge : am ? farEdge + transition : 0.0;
+    q->audio = audioResampler(q->channelRate, cfg.audioRate, audioBand, q->maxChan, stopAt);
     q->mirrorLength = mirrorLengthFor(cfg.inRate, transition);
     q->maxOut = solkat_resamp_max_output(q->audio);
     if (am && q->audio)
