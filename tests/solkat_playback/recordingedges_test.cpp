@@ -236,15 +236,16 @@ INSTANTIATE_TEST_SUITE_P(Modes, StrongNeighbour, ::testing::ValuesIn(strongCases
 // over the first 10 ms leaving -27 dB of it). The first 10 ms of a 1 kHz
 // tone at any phase leave no more than -60 dB of it, and its first 100 ms
 // differ from the same stretch 1 s into a longer recording by no more than
-// -40 dB of its peak; two tones by no more than -30 dB (-20 from rest; in
-// their first quarter millisecond the mirror images the channel filter
-// runs on before the first sample still show, -32 dB, then -46 and less).
-// With the AGC off, tones over bass differ from 10 ms on by no more than
-// -35 dB (from rest -23; their first milliseconds are the mirror images',
-// which continue bass with the carrier's phase, and with the AGC on its
-// gain, taken at once from the first 10 ms, is not yet that of the
-// stretch inside). A carrier at -20 dBFS over noise at -80 dBFS, 96 kS/s,
-// AM and SAM, the AGC as the program starts and off.
+// -40 dB of its peak; two tones by no more than -45 dB (-20 from rest). With
+// the AGC off, tones over bass differ by no more than -38 dB over 83 Hz
+// and -30 dB over 110 Hz with two more tones, and from 10 ms on by no more
+// than -45 dB: the mirror images continue the bass with its own phase, in
+// bins fine enough to hold it apart from the carrier (in bins of 94 Hz it
+// shared the carrier's and played -15 and -11 dB off; from rest -23 from
+// 10 ms on). With the AGC on its gain, taken at once from the first 10 ms,
+// is not yet that of the stretch inside under bass. A carrier at -20 dBFS
+// over noise at -80 dBFS, 96 kS/s, AM and SAM, the AGC as the program
+// starts and off.
 TEST(RecordingEdges, AnAmStationPlaysFromTheFirstSampleAsInsideTheRecording)
 {
     constexpr double kRate = 96000.0, kCarrier = 0.1;
@@ -261,11 +262,11 @@ TEST(RecordingEdges, AnAmStationPlaysFromTheFirstSampleAsInsideTheRecording)
         {"1 kHz between", M_PI / 4, -40.0, -40.0, true},
         {"1 kHz at a zero crossing", M_PI / 2, -40.0, -40.0, true},
         {"1 kHz between, falling", 3 * M_PI / 4, -40.0, -40.0, true},
-        {"440 Hz and 1.7 kHz", -1.0, -30.0, -40.0, true,
+        {"440 Hz and 1.7 kHz", -1.0, -45.0, -40.0, true,
          [](double t) { return 0.3 * std::sin(2 * M_PI * 440 * t + 0.5) + 0.2 * std::sin(2 * M_PI * 1700 * t + 2); }},
-        {"1 kHz over 83 Hz", -1.0, 0.0, -35.0, false,
+        {"1 kHz over 83 Hz", -1.0, -38.0, -45.0, false,
          [](double t) { return 0.3 * std::sin(2 * M_PI * 1000 * t) + 0.3 * std::cos(2 * M_PI * 83 * t + 1); }},
-        {"three tones over 110 Hz", -1.0, 0.0, -35.0, false,
+        {"three tones over 110 Hz", -1.0, -30.0, -45.0, false,
          [](double t) {
              return 0.15 * std::sin(2 * M_PI * 440 * t + 0.5) + 0.1 * std::sin(2 * M_PI * 1300 * t + 2) +
                     0.1 * std::sin(2 * M_PI * 2900 * t) + 0.4 * std::cos(2 * M_PI * 110 * t + 1);

@@ -83,6 +83,12 @@ constexpr double kMirrorBinsPerTransition = 2.0;
 constexpr double kMirrorMaxBinHz = 125.0;
 constexpr size_t kMirrorMinLength = 1024;
 constexpr size_t kMirrorMaxLength = 32768;
+// AM's and SAM's bass lies a few bins from their carrier, whose lobe (4 bins
+// either side) would take it in, so that the images carried it with the
+// carrier's phase: their bins are at most half the cut under their audio,
+// in blocks up to the longest a mirror takes (at 2 MS/s, 31 Hz).
+constexpr double kMirrorAmBinHz = 0.5 * kSubsonicCornerHz;
+constexpr size_t kMirrorAmMaxLength = 65536;
 
 double finiteOr0(double v)
 {
@@ -300,12 +306,13 @@ void destroyParts(solkat_demod q)
 }
 
 // Length of the mirror images' block (a power of two) at a rate, for a
-// channel filter's transition [Hz].
-size_t mirrorLengthFor(double rate, double transition)
+// channel filter's transition [Hz], AM's or SAM's (am) or another mode's.
+size_t mirrorLengthFor(double rate, double transition, bool am)
 {
     size_t n = kMirrorMinLength;
-    const double bin = std::min(transition / kMirrorBinsPerTransition, kMirrorMaxBinHz);
-    while (n < kMirrorMaxLength && static_cast<double>(n) * bin < rate)
+    const double bin = std::min(transition / kMirrorBinsPerTransition, am ? kMirrorAmBinHz : kMirrorMaxBinHz);
+    const size_t most = am ? kMirrorAmMaxLength : kMirrorMaxLength;
+    while (n < most && static_cast<double>(n) * bin < rate)
         n *= 2;
     return n;
 }
@@ -491,7 +498,7 @@ solkat_demod solkat_demod_create(const DemodConfig& cfgIn, const char** why)
                                                        : std::max(2.0 * halfWidth + std::fabs(pbt), farEdge);
     const double stopAt = nfm ? 1.5 * farEdge : am ? farEdge + transition : 0.0;
     q->audio = audioResampler(q->channelRate, cfg.audioRate, audioBand, q->maxChan, stopAt);
-    q->mirrorLength = mirrorLengthFor(cfg.inRate, transition);
+    q->mirrorLength = mirrorLengthFor(cfg.inRate, transition, am);
     q->maxOut = solkat_resamp_max_output(q->audio);
     if (am && q->audio)
         q->am = solkat_amdet_create(q->mode == DemodMode::SAM, q->channelRate, cfg.audioRate, q->maxChan, q->maxOut,
