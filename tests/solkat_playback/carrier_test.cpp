@@ -586,10 +586,7 @@ private:
             --e;
         while (e < last() && !past(e))
             ++e;
-        if (rise)
-            startStep(e, rise);
-        else
-            startStep(e, rise, threshold);
+        startStep(e, rise, rise ? std::numeric_limits<float>::infinity() : threshold);
         if (rise)
             keepRiseBlank(e - blankHalf);
         if (!rise && edges.size() == 1)
@@ -660,18 +657,20 @@ private:
         const bool fall = watch == Watch::Fall;
         const bool gap = fall && run > 0 && runAbs < (1.0f / 16.0f) * from * run;
         // else the longest run under the threshold after the first broke,
-        // if it lies near 0 (the first of equal ones)
+        // among the samples the watch took in, if it lies near 0 (the first
+        // of equal ones)
         int64_t lateFrom = 0, lateLength = 0;
         double lateSum = 0.0, lateAbs = 0.0;
         if (fall && !gap) {
-            for (int64_t k = watchStart + run; k <= last();) {
+            const int64_t taken = watchStart + age;
+            for (int64_t k = watchStart + run; k < taken;) {
                 if (env[k] >= threshold) {
                     ++k;
                     continue;
                 }
                 int64_t end = k;
                 double sum = 0.0, mag = 0.0;
-                while (end <= last() && env[end] < threshold) {
+                while (end < taken && env[end] < threshold) {
                     sum += env[end];
                     mag += std::fabs(env[end]);
                     ++end;

@@ -394,9 +394,6 @@ struct solkat_carrier_s {
     // its sum and that of its magnitudes; the level before it
     uint32_t run = 0;
     double runSum = 0.0, runAbs = 0.0;
-    // the run under way after that one broke, and the longest of those so
-    // far (the first of equal ones)
-    Run late, longest;
     Smooth before;
     float peakBefore = 0.0f, riseCrestBefore = 0.0f;
     // beside an in-phase input, the channel's envelope: this call's (its
@@ -1127,7 +1124,6 @@ void startWatch(solkat_carrier_s& c, Watch w, float threshold, float from)
     c.threshold = threshold;
     c.watchStart = c.n;
     c.age = c.held = c.tailHeld = c.run = 0;
-    c.late = c.longest = Run{};
     c.watchSum = c.runSum = c.runAbs = c.tailSum = 0.0;
     c.before = c.ahead_;
     c.peakBefore = c.peak;
@@ -1293,6 +1289,28 @@ void holdClick(solkat_carrier_s& c)
     }
 }
 
+// The longest run under a fall's threshold after its first (the first of
+// equal ones), among the samples its watch has taken in.
+Run longestLaterRun(const solkat_carrier_s& c)
+{
+    Run best, now;
+    for (int64_t m = c.watchStart + c.run; m < c.watchStart + c.age; ++m) {
+        const float v = envAt(c, m);
+        if (v >= c.threshold) {
+            now = Run{};
+            continue;
+        }
+        if (now.length == 0)
+            now.from = m;
+        ++now.length;
+        now.sum += v;
+        now.abs += std::fabs(v);
+        if (now.length > best.length)
+            best = now;
+    }
+    return best;
+}
+
 // A fall that came back before it counted as a step: if it was a gap, the
 // gap (with its edges down to the watch's threshold) plays at its own mean,
 // and the level is what it would be without it. The gap is the run under
@@ -1307,7 +1325,7 @@ void dismiss(solkat_carrier_s& c)
     }
     const bool fall = c.watch == Watch::Fall;
     const bool first = fall && c.run > 0 && c.runAbs < kGapUnder * c.from * c.run;
-    const Run& r = c.longest;
+    const Run r = fall && !first ? longestLaterRun(c) : Run{};
     const bool later = fall && !first && r.length > 0 && r.abs < kGapUnder * c.from * r.length;
     c.watch = Watch::None;
     if (!first && !later)
@@ -1386,18 +1404,6 @@ bool watchStep(solkat_carrier_s& c, float in)
         ++c.run;
         c.runSum += in;
         c.runAbs += std::fabs(in);
-    } else if (!rise) {
-        if (in >= c.threshold) {
-            c.late = Run{};
-        } else {
-            if (c.late.length == 0)
-                c.late.from = c.n;
-            ++c.late.length;
-            c.late.sum += in;
-            c.late.abs += std::fabs(in);
-            if (c.late.length > c.longest.length)
-                c.longest = c.late;
-        }
     }
     const float keep = rise ? kStepHeld : kFallHeld;
     const uint32_t length = rise ? c.riseWatch : c.fallWatch;
